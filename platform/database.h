@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+
+namespace Platform {
+
+class RowCursor;
+
+struct DatabaseError
+{
+    int code = 0;        // SQLite's result code, 0 for errors of our own
+    QString message;     // SQLite's message, with the statement that failed
+};
+
+// The statements available inside one transaction or read. Parameters are positional ("?")
+// and bound by type: null QVariant -> NULL, bool/integers -> INTEGER, double -> REAL,
+// QByteArray -> BLOB, everything else as text.
+class Transaction
+{
+public:
+    explicit Transaction(sqlite3 *db) : m_db(db) {}
+
+    std::expected<void, DatabaseError> execute(const QString &sql, const QVariantList &params = {});
+    // Column 0 of the first row as an integer; nullopt when there is no row.
+    std::expected<std::optional<qint64>, DatabaseError> queryInt64(const QString &sql,
+                                                                    const QVariantList &params = {});
+    // Every row, read through `cursor`s (valid only during the callback).
+    std::expected<void, DatabaseError> query(const QString &sql, const QVariantList &params,
+                                             const std::function<void(const RowCursor &)> &eachRow);
+    qint64 lastInsertRowId() const;
+    int changes() const;
+
+private:
+    sqlite3 *m_db;
+};
+
+// One SQLite database file. Writes run on a dedicated connection on a worker thread, one
+// transaction at a time in submission order; results come back on the context's thread.
+// The *Sync variants run on the caller's thread (start-up, tests, tools).
+class Database : public QObject
+{
+    Q_OBJECT
+public:
+    using Body = std::function<std::expected<void, DatabaseError>(Transaction &)>;
+    using Done = std::function<void(std::expected<void, DatabaseError>)>;
+
+    // ":memory:" opens a private in-memory database (then everything runs on one connection).
+    static std::expected<std::unique_ptr<Database>, DatabaseError> open(const QString &path);
+    ~Database() override;
+
+    QString path() const { return m_path; }
+
+    // Runs `body` inside BEGIN IMMEDIATE ... COMMIT; rolls back when it returns an error.
+    void writeTransaction(Body body, QObject *context, Done done);
+    std::expected<void, DatabaseError> writeTransactionSync(const Body &body);
+    // Read-only access (no transaction is committed).
+    void read(Body body, QObject *context, Done done);
+    std::expected<void, DatabaseError> readSync(const Body &body);
+
+    // Blocks until every submitted job has finished (quit, tests).
+    void waitForIdle();
+
+Q_SIGNALS:
+    // A write transaction committed; `tables` names the tables its statements touched.
+    void committed(const QStringList &tables);
+
+private:
+    explicit Database(QString path);
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    QString m_path;
+};
+
+} // namespace Platform
