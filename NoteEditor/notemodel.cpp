@@ -1,0 +1,7 @@
+#include "NoteEditor/notemodel.h"
+
+namespace NoteEditor {
+
+NoteModel::~NoteModel() = default;
+
+} // namespace NoteEditor
