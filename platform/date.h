@@ -59,6 +59,12 @@ private:
     TimePoint m_time{};
 };
 
+// The row and backend reader of times (same rules as Date::parseISO8601).
+inline std::expected<Date, DateParseError> parseISO8601Date(QStringView text)
+{
+    return Date::parseISO8601(text);
+}
+
 inline size_t qHash(const Date &d, size_t seed = 0) noexcept
 {
     return ::qHash(d.microsecondsSinceEpoch(), seed);

@@ -4,6 +4,7 @@
 #include <QtCore/QPointer>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace Platform {
