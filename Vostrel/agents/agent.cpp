@@ -1,0 +1,38 @@
+#include "Vostrel/agents/agent.h"
+
+#include "platform/uuid.h"
+
+namespace Vostrel {
+
+Agent::Agent(const QString &id, QObject *parent)
+    : QObject(parent), m_id(id.isEmpty() ? Platform::newUuidString() : id)
+{
+}
+
+Agent::~Agent() = default;
+
+void Agent::setId(const QString &id)
+{
+    if (m_id == id)
+        return;
+    m_id = id;
+    Q_EMIT idChanged();
+}
+
+void Agent::setRank(const QString &rank)
+{
+    if (m_rank == rank)
+        return;
+    m_rank = rank;
+    Q_EMIT rankChanged();
+}
+
+void Agent::setName(const QString &name)
+{
+    if (m_name == name)
+        return;
+    m_name = name;
+    Q_EMIT nameChanged();
+}
+
+} // namespace Vostrel

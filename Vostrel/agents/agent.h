@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+namespace Vostrel {
+
+// One of the user's own AI agents. One object per id, owned by the agent cache; task
+// assignees and pickers hold that same object. Setters store silently when the value is
+// equal and notify otherwise.
+class Agent : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString id READ id WRITE setId NOTIFY idChanged)
+    Q_PROPERTY(QString rank READ rank WRITE setRank NOTIFY rankChanged)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
+public:
+    // An empty id gives a new random one in lower case.
+    explicit Agent(const QString &id = {}, QObject *parent = nullptr);
+    ~Agent() override;
+
+    QString id() const { return m_id; }
+    void setId(const QString &id);
+    // String order key among the user's agents; newer keys sort first.
+    QString rank() const { return m_rank; }
+    void setRank(const QString &rank);
+    // The display name.
+    QString name() const { return m_name; }
+    void setName(const QString &name);
+
+Q_SIGNALS:
+    void idChanged();
+    void rankChanged();
+    void nameChanged();
+
+private:
+    QString m_id;
+    QString m_rank;
+    QString m_name;
+};
+
+} // namespace Vostrel
