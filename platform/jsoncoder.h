@@ -22,7 +22,8 @@ class JsonCoder
 public:
     enum class DateStyle { Iso8601, ReferenceSeconds };
 
-    constexpr explicit JsonCoder(DateStyle style = DateStyle::Iso8601) : m_style(style) {}
+    constexpr JsonCoder() = default; // ISO 8601, the row form; `= {}` defaults work
+    constexpr explicit JsonCoder(DateStyle style) : m_style(style) {}
     static constexpr JsonCoder row() { return JsonCoder(DateStyle::Iso8601); }
     static constexpr JsonCoder pasteboard() { return JsonCoder(DateStyle::ReferenceSeconds); }
 
@@ -31,7 +32,7 @@ public:
     std::expected<Date, JsonError> decodeDate(const QJsonValue &value) const;
 
 private:
-    DateStyle m_style;
+    DateStyle m_style = DateStyle::Iso8601;
 };
 
 // Compact JSON text with sorted keys and "/" escaped as "\/". A number that is not finite
