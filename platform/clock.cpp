@@ -36,7 +36,8 @@ TimerHandle Clock::schedule(std::chrono::milliseconds delay, QObject *context, s
     TimerHandle handle;
     handle.m_state = std::make_shared<TimerHandle::State>();
     QPointer<QObject> guard(context);
-    start(std::max(delay, std::chrono::milliseconds(0)), guard, guarded(handle.m_state, guard, std::move(job)));
+    start(std::max(delay, std::chrono::milliseconds(0)), guard, guarded(handle.m_state, guard, std::move(job)),
+          handle.m_state);
     return handle;
 }
 
@@ -78,7 +79,7 @@ std::chrono::nanoseconds SystemClock::monotonic() const
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
-void SystemClock::start(std::chrono::milliseconds delay, QPointer<QObject> context, Job job)
+void SystemClock::start(std::chrono::milliseconds delay, QPointer<QObject> context, Job job, TimerState)
 {
     auto *timer = new QTimer;
     timer->setSingleShot(true);
@@ -123,13 +124,14 @@ void ManualClock::advance(std::chrono::milliseconds by)
 
 int ManualClock::pendingTimers() const
 {
-    return int(m_pending.size());
+    return int(std::count_if(m_pending.begin(), m_pending.end(), [](const Pending &p) { return p.live(); }));
 }
 
-void ManualClock::start(std::chrono::milliseconds delay, QPointer<QObject>, Job job)
+void ManualClock::start(std::chrono::milliseconds delay, QPointer<QObject> context, Job job, TimerState state)
 {
+    const bool hadContext = !context.isNull();
     m_pending.push_back(Pending{m_monotonic + std::chrono::duration_cast<std::chrono::nanoseconds>(delay), m_sequence++,
-                                std::move(job)});
+                                std::move(job), std::move(state), std::move(context), hadContext});
 }
 
 } // namespace Platform

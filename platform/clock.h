@@ -49,7 +49,10 @@ public:
 
 protected:
     using Job = std::function<void()>;
-    virtual void start(std::chrono::milliseconds delay, QPointer<QObject> context, Job job) = 0;
+    using TimerState = std::shared_ptr<TimerHandle::State>;
+    // `job` is already guarded (it does nothing once cancelled or its context is gone);
+    // `state` lets a clock see that without running it.
+    virtual void start(std::chrono::milliseconds delay, QPointer<QObject> context, Job job, TimerState state) = 0;
     static Job guarded(const std::shared_ptr<TimerHandle::State> &state, QPointer<QObject> context, Job job);
 };
 
@@ -60,7 +63,7 @@ public:
     std::chrono::nanoseconds monotonic() const override;
 
 protected:
-    void start(std::chrono::milliseconds delay, QPointer<QObject> context, Job job) override;
+    void start(std::chrono::milliseconds delay, QPointer<QObject> context, Job job, TimerState state) override;
 };
 
 // A clock that moves only when told. `advance` fires due timers in deadline order (ties in
@@ -76,10 +79,10 @@ public:
 
     void advance(std::chrono::milliseconds by);
     void setNow(Date date) { m_now = date; } // moves wall time only
-    int pendingTimers() const;
+    int pendingTimers() const; // jobs that would still run
 
 protected:
-    void start(std::chrono::milliseconds delay, QPointer<QObject> context, Job job) override;
+    void start(std::chrono::milliseconds delay, QPointer<QObject> context, Job job, TimerState state) override;
 
 private:
     struct Pending
@@ -87,6 +90,10 @@ private:
         std::chrono::nanoseconds deadline;
         quint64 sequence;
         Job job;
+        TimerState state;
+        QPointer<QObject> context;
+        bool hadContext = false;
+        bool live() const { return !state->cancelled && !state->fired && (!hadContext || context); }
     };
     Date m_now;
     std::chrono::nanoseconds m_monotonic{0};

@@ -101,16 +101,25 @@ void Settings::load()
         return;
     }
     // Keep the unreadable file for inspection and start empty; the next write makes a new one.
-    const QString aside = m_filePath + QStringLiteral(".corrupt-")
-                          + QString::number(Date::now().microsecondsSinceEpoch() / 1000);
-    const bool moved = QFile::rename(m_filePath, aside);
-    qCWarning(lcSettings) << "settings file is not a JSON object, starting empty:" << m_filePath
-                          << (error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("not an object"))
-                          << (moved ? QStringLiteral("kept as %1").arg(aside) : QStringLiteral("could not be moved aside"));
+    const QString stem = m_filePath + QStringLiteral(".corrupt-")
+                         + QString::number(Date::now().microsecondsSinceEpoch() / 1000);
+    QString aside = stem;
+    for (int n = 1; QFile::exists(aside) && n < 100; ++n)
+        aside = stem + u'-' + QString::number(n);
+    if (QFile::rename(m_filePath, aside)) {
+        qCWarning(lcSettings) << "settings file is unreadable, starting empty; kept as" << aside;
+    } else {
+        // Writing now would destroy the only copy.
+        m_writable = false;
+        qCWarning(lcSettings) << "settings file is unreadable and could not be moved aside; changes stay in memory"
+                              << m_filePath;
+    }
 }
 
 void Settings::store() const
 {
+    if (!m_writable)
+        return;
     const QFileInfo info(m_filePath);
     if (!QDir().mkpath(info.absolutePath())) {
         qCWarning(lcSettings) << "cannot create settings folder" << info.absolutePath();

@@ -34,6 +34,7 @@ private:
 
     QString m_filePath;
     QJsonObject m_values;
+    bool m_writable = true; // false while an unreadable file could not be moved aside
 };
 
 } // namespace Platform

@@ -2,6 +2,8 @@
 
 #include <QtCore/QTime>
 
+#include <optional>
+
 namespace Platform {
 
 SharedCalendar::SharedCalendar(QTimeZone zone, Qt::DayOfWeek firstWeekday, QLocale locale)
@@ -29,26 +31,27 @@ Date SharedCalendar::fromLocal(const QDate &day, const QTime &time) const
 {
     if (!day.isValid() || !time.isValid())
         return Date();
-    QDateTime wall(day, time, m_zone);
-    if (!wall.isValid()) {
-        // A wall time skipped by a DST change: take the first valid time after it.
-        for (int minutes = 1; minutes <= 24 * 60 && !wall.isValid(); ++minutes)
-            wall = QDateTime(day, time.addSecs(minutes * 60), m_zone);
-        if (!wall.isValid())
-            return Date();
+    // QDateTime picks the later occurrence of a repeated hour, so the offsets are tried here.
+    constexpr qint64 kDayMs = 86'400'000;
+    const qint64 naive = QDateTime(day, time, QTimeZone::utc()).toMSecsSinceEpoch();
+    const auto offsetAt = [this](qint64 utcMs) {
+        return qint64(m_zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(utcMs, QTimeZone::utc()))) * 1000;
+    };
+    const qint64 offsetBefore = offsetAt(naive - kDayMs);
+    std::optional<qint64> best;
+    for (const qint64 offset : {offsetBefore, offsetAt(naive), offsetAt(naive + kDayMs)}) {
+        const qint64 utc = naive - offset;
+        if (offsetAt(utc) == offset && (!best || utc < *best))
+            best = utc;
     }
-    // In an overlap Qt may pick either occurrence; take the earlier one.
-    const QDateTime earlier = wall.addSecs(-3600);
-    if (earlier.isValid() && earlier.toTimeZone(m_zone).date() == day && earlier.toTimeZone(m_zone).time() == time)
-        wall = earlier;
-    return Date::fromQDateTime(wall);
+    // A wall time skipped by a forward change moves on by the length of the gap.
+    const qint64 utc = best ? *best : naive - offsetBefore;
+    return Date::fromMicrosecondsSinceEpoch(utc * 1000);
 }
 
 Date SharedCalendar::startOfDay(const QDate &day) const
 {
-    if (!day.isValid())
-        return Date();
-    return Date::fromQDateTime(day.startOfDay(m_zone));
+    return fromLocal(day, QTime(0, 0));
 }
 
 Date SharedCalendar::startOfDay(const Date &date) const
@@ -58,7 +61,7 @@ Date SharedCalendar::startOfDay(const Date &date) const
 
 Date SharedCalendar::endOfDay(const Date &date) const
 {
-    return startOfDay(localDate(date).addDays(1)).addingMicroseconds(-1);
+    return startOfDay(localDate(date).addDays(1)).addingMicroseconds(-1'000'000);
 }
 
 Date SharedCalendar::addingDays(const Date &date, int days) const

@@ -25,7 +25,7 @@ public:
     QDateTime localDateTime(const Date &date) const;  // the wall time in this calendar's zone
     Date startOfDay(const Date &date) const;
     Date startOfDay(const QDate &day) const;
-    Date endOfDay(const Date &date) const;            // last microsecond of the day
+    Date endOfDay(const Date &date) const;            // 23:59:59, the last whole second of the day
     Date addingDays(const Date &date, int days) const; // keeps wall time across DST
     int daysBetween(const Date &from, const Date &to) const; // whole days between day starts
     bool isSameDay(const Date &a, const Date &b) const;
@@ -35,8 +35,8 @@ public:
     Date startOfWeek(const Date &date) const;
     Date startOfMonth(const Date &date) const;
     Date startOfYear(const Date &date) const;
-    // Wall time in this zone to a point in time (the earlier one in a DST overlap, the
-    // next valid one in a gap).
+    // Wall time in this zone to a point in time: the earlier one in a DST overlap; a time
+    // skipped by a DST gap is moved forward by the length of the gap (02:30 -> 03:30).
     Date fromLocal(const QDate &day, const QTime &time) const;
 
 private:

@@ -10,7 +10,7 @@ UndoManager::~UndoManager() = default;
 
 UndoManager &UndoManager::shared()
 {
-    static UndoManager *manager = new UndoManager;
+    static UndoManager *manager = new UndoManager; // lives as long as the process
     return *manager;
 }
 
@@ -35,9 +35,10 @@ void UndoManager::registerUndo(QObject *target, std::function<void()> action)
 {
     if (!action)
         return;
-    if (!m_undoing && !m_redoing && !m_open)
+    if (!m_undoing && !m_redoing)
         m_redoStack.clear();
-    openGroup().actions.push_back(Action{QPointer<QObject>(target), std::move(action)});
+    openGroup().actions.push_back(Action{QPointer<QObject>(target), target != nullptr, std::move(action)});
+    Q_EMIT changed();
 }
 
 void UndoManager::setActionName(const QString &name)
@@ -56,6 +57,13 @@ void UndoManager::setActionName(const QString &name)
     Q_EMIT changed();
 }
 
+void UndoManager::trimToLevels(std::vector<Group> &stack) const
+{
+    // The oldest steps go first.
+    if (m_levels > 0 && int(stack.size()) > m_levels)
+        stack.erase(stack.begin(), stack.begin() + (int(stack.size()) - m_levels));
+}
+
 void UndoManager::closeOpenGroup()
 {
     if (!m_open)
@@ -64,13 +72,9 @@ void UndoManager::closeOpenGroup()
     m_open.reset();
     if (group.actions.empty())
         return;
-    if (m_undoing) {
-        m_redoStack.push_back(std::move(group));
-    } else {
-        m_undoStack.push_back(std::move(group));
-        if (m_levels > 0 && int(m_undoStack.size()) > m_levels)
-            m_undoStack.erase(m_undoStack.begin(), m_undoStack.begin() + (int(m_undoStack.size()) - m_levels));
-    }
+    std::vector<Group> &stack = m_undoing ? m_redoStack : m_undoStack;
+    stack.push_back(std::move(group));
+    trimToLevels(stack);
     Q_EMIT changed();
 }
 
@@ -101,12 +105,10 @@ void UndoManager::runGroup(Group group)
     // Actions run newest first; inverses they register form one new group with the same name.
     m_open = Group{group.name, {}};
     for (auto it = group.actions.rbegin(); it != group.actions.rend(); ++it) {
-        if (it->target.isNull() && it->run)
+        if (it->hasTarget && it->target.isNull())
             continue;
         it->run();
     }
-    if (m_open && m_open->name.isEmpty())
-        m_open->name = group.name;
 }
 
 void UndoManager::undo()
@@ -186,10 +188,8 @@ void UndoManager::removeAllActions(QObject *target)
 void UndoManager::setLevelsOfUndo(int levels)
 {
     m_levels = std::max(0, levels);
-    if (m_levels > 0 && int(m_undoStack.size()) > m_levels)
-        m_undoStack.erase(m_undoStack.begin(), m_undoStack.begin() + (int(m_undoStack.size()) - m_levels));
-    if (m_levels > 0 && int(m_redoStack.size()) > m_levels)
-        m_redoStack.erase(m_redoStack.begin(), m_redoStack.begin() + (int(m_redoStack.size()) - m_levels));
+    trimToLevels(m_undoStack);
+    trimToLevels(m_redoStack);
     Q_EMIT changed();
 }
 

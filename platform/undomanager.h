@@ -56,6 +56,7 @@ private:
     struct Action
     {
         QPointer<QObject> target;
+        bool hasTarget = false; // an action without a target runs as long as it is kept
         std::function<void()> run;
     };
     struct Group
@@ -64,6 +65,7 @@ private:
         std::vector<Action> actions;
     };
     void closeOpenGroup();
+    void trimToLevels(std::vector<Group> &stack) const;
     Group &openGroup();
     void runGroup(Group group);
 
