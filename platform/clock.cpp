@@ -28,30 +28,26 @@ void TimerHandle::cancel()
 
 bool TimerHandle::isActive() const
 {
-    return m_state && !m_state->cancelled && !m_state->fired;
+    return m_state && m_state->live();
 }
 
 TimerHandle Clock::schedule(std::chrono::milliseconds delay, QObject *context, std::function<void()> job)
 {
     TimerHandle handle;
     handle.m_state = std::make_shared<TimerHandle::State>();
-    QPointer<QObject> guard(context);
-    start(std::max(delay, std::chrono::milliseconds(0)), guard, guarded(handle.m_state, guard, std::move(job)),
+    handle.m_state->hasContext = context != nullptr;
+    handle.m_state->context = context;
+    start(std::max(delay, std::chrono::milliseconds(0)), QPointer<QObject>(context), guarded(handle.m_state, std::move(job)),
           handle.m_state);
     return handle;
 }
 
-Clock::Job Clock::guarded(const std::shared_ptr<TimerHandle::State> &state, QPointer<QObject> context, Job job)
+Clock::Job Clock::guarded(const std::shared_ptr<TimerHandle::State> &state, Job job)
 {
-    const bool hadContext = !context.isNull();
-    return [state, context, hadContext, job = std::move(job)]() {
-        if (state->cancelled || state->fired)
-            return;
+    return [state, job = std::move(job)]() {
         // A job tied to an object never outlives it.
-        if (hadContext && context.isNull()) {
-            state->cancelled = true;
+        if (!state->live())
             return;
-        }
         state->fired = true;
         if (job)
             job();
@@ -124,14 +120,13 @@ void ManualClock::advance(std::chrono::milliseconds by)
 
 int ManualClock::pendingTimers() const
 {
-    return int(std::count_if(m_pending.begin(), m_pending.end(), [](const Pending &p) { return p.live(); }));
+    return int(std::count_if(m_pending.begin(), m_pending.end(), [](const Pending &p) { return p.state->live(); }));
 }
 
-void ManualClock::start(std::chrono::milliseconds delay, QPointer<QObject> context, Job job, TimerState state)
+void ManualClock::start(std::chrono::milliseconds delay, QPointer<QObject>, Job job, TimerState state)
 {
-    const bool hadContext = !context.isNull();
     m_pending.push_back(Pending{m_monotonic + std::chrono::duration_cast<std::chrono::nanoseconds>(delay), m_sequence++,
-                                std::move(job), std::move(state), std::move(context), hadContext});
+                                std::move(job), std::move(state)});
 }
 
 } // namespace Platform

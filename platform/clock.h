@@ -25,6 +25,9 @@ private:
     {
         bool cancelled = false;
         bool fired = false;
+        bool hasContext = false;
+        QPointer<QObject> context; // the job dies with it
+        bool live() const { return !cancelled && !fired && (!hasContext || context); }
     };
     std::shared_ptr<State> m_state;
 };
@@ -53,7 +56,7 @@ protected:
     // `job` is already guarded (it does nothing once cancelled or its context is gone);
     // `state` lets a clock see that without running it.
     virtual void start(std::chrono::milliseconds delay, QPointer<QObject> context, Job job, TimerState state) = 0;
-    static Job guarded(const std::shared_ptr<TimerHandle::State> &state, QPointer<QObject> context, Job job);
+    static Job guarded(const std::shared_ptr<TimerHandle::State> &state, Job job);
 };
 
 class SystemClock final : public Clock
@@ -91,9 +94,6 @@ private:
         quint64 sequence;
         Job job;
         TimerState state;
-        QPointer<QObject> context;
-        bool hadContext = false;
-        bool live() const { return !state->cancelled && !state->fired && (!hadContext || context); }
     };
     Date m_now;
     std::chrono::nanoseconds m_monotonic{0};

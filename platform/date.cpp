@@ -99,7 +99,7 @@ double Date::secondsSinceReferenceDate() const
 
 QDateTime Date::toQDateTime() const
 {
-    return QDateTime::fromMSecsSinceEpoch(floorDiv(microsecondsSinceEpoch(), 1000), QTimeZone::utc());
+    return QDateTime::fromMSecsSinceEpoch(floorDiv(microsecondsSinceEpoch(), 1000), Qt::UTC);
 }
 
 QDateTime Date::toLocalDateTime() const

@@ -59,13 +59,15 @@ void appendString(QString &out, const QString &text)
 
 void appendNumber(QString &out, double number)
 {
-    // Integral values are written without a fraction, the rest with the shortest text
-    // that reads back to the same double.
-    if (number == std::trunc(number) && std::fabs(number) <= 9007199254740992.0) {
+    // Integral values are written without a fraction, the rest with the shortest text that
+    // reads back to the same double; only very large or very small magnitudes use an exponent.
+    const double magnitude = std::fabs(number);
+    if (number == std::trunc(number) && magnitude <= 9007199254740992.0) {
         out += QString::number(static_cast<qint64>(number));
         return;
     }
-    out += QString::number(number, 'g', QLocale::FloatingPointShortest);
+    const bool exponent = magnitude >= 1e16 || magnitude < 1e-4;
+    out += QString::number(number, exponent ? 'g' : 'f', QLocale::FloatingPointShortest);
 }
 
 void appendValue(QString &out, const QJsonValue &value)

@@ -47,7 +47,16 @@ Settings &Settings::standard()
 
 void Settings::setStandardFilePath(const QString &filePath)
 {
-    standardInstance() = std::make_unique<Settings>(filePath.isEmpty() ? defaultFilePath() : filePath);
+    const QString target = filePath.isEmpty() ? defaultFilePath() : filePath;
+    auto &instance = standardInstance();
+    if (!instance) {
+        instance = std::make_unique<Settings>(target);
+        return;
+    }
+    // The same object moves, so connections to it stay valid.
+    instance->m_filePath = target;
+    instance->m_writable = true;
+    instance->load();
 }
 
 QJsonValue Settings::value(const QString &key) const
