@@ -48,7 +48,7 @@ public:
     // "2026-01-31T09:05:00.250Z": UTC, milliseconds, or microseconds when there are any.
     QString iso8601String() const;
     // Strict ISO 8601: "YYYY-MM-DDTHH:MM:SS", optional fraction (any digits; microseconds
-    // kept), then "Z" or "+HH:MM"/"-HH:MM"/"+HHMM". Anything else is refused.
+    // kept), then "Z" or "+HH:MM"/"-HH:MM"/"+HHMM"/"+HH". Anything else is refused.
     static std::expected<Date, DateParseError> parseISO8601(QStringView text);
 
     constexpr TimePoint timePoint() const { return m_time; }
