@@ -50,7 +50,8 @@ public:
     static const QString collapsedKeyPrefix;     // "collapsedList."
 
     // Constructing queues no save; the creator saves a new list explicitly.
-    explicit List(const Init &init = {}, QObject *parent = nullptr);
+    explicit List(QObject *parent = nullptr);
+    explicit List(const Init &init, QObject *parent = nullptr);
     ~List() override;
 
     bool autoSaveEnabled() const { return m_autoSaveEnabled; }
