@@ -30,10 +30,11 @@ public:
     explicit Transaction(sqlite3 *db) : m_db(db) {}
 
     std::expected<void, DatabaseError> execute(const QString &sql, const QVariantList &params = {});
-    // Column 0 of the first row as an integer; nullopt when there is no row.
+    // Column 0 of the first row as an integer; nullopt when there is no row or it is NULL.
     std::expected<std::optional<qint64>, DatabaseError> queryInt64(const QString &sql,
                                                                     const QVariantList &params = {});
-    // Every row, read through `cursor`s (valid only during the callback).
+    // Every row, read through `cursor`s (valid only during the callback; RowCursor::detached
+    // keeps a copy).
     std::expected<void, DatabaseError> query(const QString &sql, const QVariantList &params,
                                              const std::function<void(const RowCursor &)> &eachRow);
     qint64 lastInsertRowId() const;
@@ -54,19 +55,28 @@ public:
     using Done = std::function<void(std::expected<void, DatabaseError>)>;
 
     // ":memory:" opens a private in-memory database (then everything runs on one connection).
+    // A file is opened in WAL mode; readSync then uses a second, read-only connection so a
+    // read on the GUI thread does not wait for a running write.
     static std::expected<std::unique_ptr<Database>, DatabaseError> open(const QString &path);
     ~Database() override;
 
     QString path() const { return m_path; }
 
-    // Runs `body` inside BEGIN IMMEDIATE ... COMMIT; rolls back when it returns an error.
+    // Runs `body` inside BEGIN IMMEDIATE ... COMMIT on the worker thread; rolls back when it
+    // returns an error. `done` is always delivered later through `context`'s event loop (also
+    // for ":memory:"), never from inside this call; it is dropped when `context` is destroyed
+    // first. The body runs on the worker thread: it must touch only what it captured.
     void writeTransaction(Body body, QObject *context, Done done);
+    // Queued behind every job submitted before it, then waits for its result. Must not be
+    // called from inside a body.
     std::expected<void, DatabaseError> writeTransactionSync(const Body &body);
-    // Read-only access (no transaction is committed).
+    // Read-only access (no transaction is committed), queued like a write.
     void read(Body body, QObject *context, Done done);
+    // Reads the committed state at once (":memory:": queued behind the submitted jobs).
     std::expected<void, DatabaseError> readSync(const Body &body);
 
-    // Blocks until every submitted job has finished (quit, tests).
+    // Blocks until every submitted job has finished (quit, tests). The `done` callbacks of
+    // those jobs are still delivered later by the event loop.
     void waitForIdle();
 
 Q_SIGNALS:

@@ -15,9 +15,21 @@ using ChangeSet = std::optional<QSet<QString>>;
 
 // A record that the batch save manager can write. Implemented by QObject records; the
 // manager identifies a queued record by object identity.
+//
+// A record's destructor must begin with `BatchSaveManager::shared().forget(this);` so that
+// a save still queued is written while rowWrites() can run. This base destructor only
+// removes leftovers (logging that their writes were lost), so no queue ever holds a dangling
+// pointer.
+//
+// Structured columns: build their text with jsonColumnText and put it with putJSONColumn
+// (Vostrel/store/jsoncolumn.h). A value that cannot be encoded is left out of both `row`
+// and `changes`, and a warning is logged, instead of being written as NULL.
 class BatchSaveable
 {
 public:
+    BatchSaveable() = default;
+    BatchSaveable(const BatchSaveable &) = default;
+    BatchSaveable &operator=(const BatchSaveable &) = default;
     virtual ~BatchSaveable();
 
     virtual QString id() const = 0;

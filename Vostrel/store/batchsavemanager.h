@@ -6,6 +6,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 
 #include <chrono>
 #include <limits>
@@ -19,7 +20,11 @@ struct PendingSave
 };
 
 // Queues changed records and writes them, after edits pause, as one SQLite transaction in
-// a fixed table order. A flush whose transaction fails keeps its records queued and retries.
+// a fixed table order. A flush whose transaction fails keeps its records queued and retries
+// (2 s, 5 s, 10 s, 10 s, 10 s); after the last try they stay queued for the next flush.
+//
+// Records call forget(this) FIRST THING in their destructor, while their members are still
+// alive, so that what they still owe the database is written. Used on the GUI thread only.
 class BatchSaveManager : public QObject
 {
     Q_OBJECT
@@ -38,8 +43,9 @@ public:
     // `field` is the observer's backing name ("_title"); one leading "_" is dropped.
     void save(BatchSaveable *record, std::optional<QString> field = std::nullopt,
               std::optional<std::chrono::milliseconds> delay = std::nullopt);
+    // Writes everything queued now plus `extraWrites` (deletes and updates no record makes).
     void flush(QList<RowWrite> extraWrites = {});
-    // Queues the records whole, flushes and waits for the write to finish (task modal close, quit).
+    // Queues the records whole, flushes and blocks until that write has finished (task modal close).
     void saveNowAndWait(const QList<BatchSaveable *> &records);
     // Flushes everything and blocks until all transactions have finished (quit).
     void flushAndWait();
@@ -48,6 +54,20 @@ public:
 
     // A record about to be destroyed: its pending save is written now so nothing is lost.
     void forget(BatchSaveable *record);
+
+    // Runs one write inside a transaction: upsert (SELECT, then UPDATE `changes` or INSERT
+    // `row`), update (nothing when `changes` is empty) or delete.
+    static std::expected<void, Platform::DatabaseError> execute(Platform::Transaction &transaction,
+                                                                const RowWrite &write);
+    // Position of `table` in tableOrder; tables not listed come last.
+    static qint64 tablePosition(const QString &table);
+
+    // Writes of failed flushes whose records no longer exist, and failed extra writes; they
+    // join the next flush.
+    const QList<RowWrite> &failedWrites() const { return m_failedWrites; }
+    int retryCount() const { return m_retryCount; }
+    bool isRetryScheduled() const { return m_retryTask.isActive(); }
+    static constexpr int maxRetries = 5;
 
     const QList<PendingSave> &pendingSaves() const { return m_pendingSaves; }
     qint64 writeCount() const { return m_writeCount; }
@@ -60,7 +80,31 @@ Q_SIGNALS:
     void flushFinished(bool ok, const QString &error);
 
 private:
-    void runWrites(QList<RowWrite> writes, QList<PendingSave> sources);
+    friend class BatchSaveable;
+
+    // One queued record as a flush wrote it; kept until its transaction has finished so a
+    // failure can put it back. `object` is cleared when the record is forgotten meanwhile.
+    struct FlushSource
+    {
+        BatchSaveable *object = nullptr;
+        ChangeSet fields;
+        QList<RowWrite> writes;
+    };
+    struct RunningFlush
+    {
+        QList<FlushSource> sources;
+        QList<RowWrite> loose; // extra and failed writes, tied to no living record
+        QStringList ids;
+    };
+
+    void startFlush(QList<RowWrite> extraWrites, bool wait);
+    void runWrites(QList<RowWrite> writes, QList<FlushSource> sources, QList<RowWrite> loose, bool wait);
+    void finishFlush(quint64 flushId, const std::expected<void, Platform::DatabaseError> &result);
+    void requeue(const QList<FlushSource> &sources);
+    void scheduleRetry();
+    // Drops every reference to `record` without writing it (last resort of ~BatchSaveable).
+    void discard(BatchSaveable *record);
+    static void discardEverywhere(BatchSaveable *record);
 
     QPointer<Platform::Database> m_database;
     QList<PendingSave> m_pendingSaves;
@@ -69,7 +113,11 @@ private:
     QHash<QString, qint64> m_writeCounts;
     qint64 m_readWriteCount = noMerge;
     Platform::TimerHandle m_batchTask;
+    Platform::TimerHandle m_retryTask;
     int m_retryCount = 0;
+    QList<RowWrite> m_failedWrites;
+    QHash<quint64, RunningFlush> m_running;
+    quint64 m_nextFlushId = 1;
 };
 
 } // namespace Vostrel

@@ -1,0 +1,3 @@
+#include "Vostrel/store/storelogging.h"
+
+Q_LOGGING_CATEGORY(lcStore, "vostrel.store")

@@ -1,0 +1,505 @@
+#include "platform/database.h"
+
+#include "platform/rowcursor.h"
+
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QMetaObject>
+#include <QtCore/QThread>
+
+#include <sqlite3.h>
+
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <thread>
+
+Q_LOGGING_CATEGORY(lcDatabase, "platform.database")
+
+namespace Platform {
+
+namespace {
+
+DatabaseError errorOf(sqlite3 *db, const QString &sql)
+{
+    const int code = db ? sqlite3_errcode(db) : SQLITE_ERROR;
+    QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no database connection");
+    if (!sql.isEmpty())
+        message += QStringLiteral(" (in \"%1\")").arg(sql);
+    return {code, message};
+}
+
+// Owns a prepared statement for the scope of one call.
+struct Statement
+{
+    sqlite3_stmt *handle = nullptr;
+    Statement() = default;
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    ~Statement() { sqlite3_finalize(handle); }
+};
+
+std::expected<void, DatabaseError> bindAll(sqlite3 *db, sqlite3_stmt *statement, const QString &sql,
+                                           const QVariantList &params)
+{
+    const int expected = sqlite3_bind_parameter_count(statement);
+    if (expected != params.size()) {
+        return std::unexpected(DatabaseError{
+            SQLITE_RANGE, QStringLiteral("expected %1 parameters, got %2 (in \"%3\")")
+                              .arg(expected)
+                              .arg(params.size())
+                              .arg(sql)});
+    }
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant &value = params.at(i);
+        const int index = i + 1;
+        int rc = SQLITE_OK;
+        if (value.isNull()) {
+            rc = sqlite3_bind_null(statement, index);
+        } else {
+            switch (value.typeId()) {
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(statement, index, value.toBool() ? 1 : 0);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::ULong:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Char:
+            case QMetaType::SChar:
+            case QMetaType::UChar:
+                rc = sqlite3_bind_int64(statement, index, value.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(statement, index, value.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = value.toByteArray();
+                rc = sqlite3_bind_blob64(statement, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                         SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray text = value.toString().toUtf8();
+                rc = sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()),
+                                         SQLITE_TRANSIENT, SQLITE_UTF8);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            return std::unexpected(errorOf(db, sql));
+    }
+    return {};
+}
+
+std::expected<void, DatabaseError> prepareOne(sqlite3 *db, const QString &sql, const QVariantList &params,
+                                              Statement &statement)
+{
+    if (!db)
+        return std::unexpected(errorOf(nullptr, sql));
+    const QByteArray utf8 = sql.toUtf8();
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &statement.handle, &tail) != SQLITE_OK)
+        return std::unexpected(errorOf(db, sql));
+    if (!statement.handle)
+        return std::unexpected(DatabaseError{SQLITE_MISUSE, QStringLiteral("no statement in \"%1\"").arg(sql)});
+    if (tail && QByteArrayView(tail).trimmed().size() > 0) {
+        return std::unexpected(
+            DatabaseError{SQLITE_MISUSE, QStringLiteral("more than one statement in \"%1\"").arg(sql)});
+    }
+    return bindAll(db, statement.handle, sql, params);
+}
+
+std::expected<void, DatabaseError> execPlain(sqlite3 *db, const char *sql)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        DatabaseError error{sqlite3_errcode(db), QString::fromUtf8(message ? message : sqlite3_errmsg(db))
+                                                     + QStringLiteral(" (in \"%1\")").arg(QLatin1String(sql))};
+        sqlite3_free(message);
+        return std::unexpected(error);
+    }
+    return {};
+}
+
+} // namespace
+
+// ---- Transaction ----------------------------------------------------------------------
+
+std::expected<void, DatabaseError> Transaction::execute(const QString &sql, const QVariantList &params)
+{
+    if (!m_db)
+        return std::unexpected(errorOf(nullptr, sql));
+    // Several statements (a schema) are allowed when nothing is bound.
+    const QByteArray utf8 = sql.toUtf8();
+    const char *cursor = utf8.constData();
+    const char *end = cursor + utf8.size();
+    int statements = 0;
+    while (cursor < end) {
+        Statement statement;
+        const char *next = nullptr;
+        if (sqlite3_prepare_v2(m_db, cursor, int(end - cursor), &statement.handle, &next) != SQLITE_OK)
+            return std::unexpected(errorOf(m_db, sql));
+        cursor = next ? next : end;
+        if (!statement.handle)
+            continue; // whitespace or a comment
+        if (++statements > 1 && !params.isEmpty()) {
+            return std::unexpected(DatabaseError{
+                SQLITE_MISUSE, QStringLiteral("more than one statement with parameters in \"%1\"").arg(sql)});
+        }
+        if (auto bound = bindAll(m_db, statement.handle, sql, params); !bound)
+            return bound;
+        int rc;
+        while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE)
+            return std::unexpected(errorOf(m_db, sql));
+    }
+    return {};
+}
+
+std::expected<std::optional<qint64>, DatabaseError> Transaction::queryInt64(const QString &sql,
+                                                                           const QVariantList &params)
+{
+    Statement statement;
+    if (auto prepared = prepareOne(m_db, sql, params, statement); !prepared)
+        return std::unexpected(prepared.error());
+    const int rc = sqlite3_step(statement.handle);
+    if (rc == SQLITE_DONE)
+        return std::optional<qint64>{};
+    if (rc != SQLITE_ROW)
+        return std::unexpected(errorOf(m_db, sql));
+    if (sqlite3_column_count(statement.handle) < 1 || sqlite3_column_type(statement.handle, 0) == SQLITE_NULL)
+        return std::optional<qint64>{};
+    return std::optional<qint64>(sqlite3_column_int64(statement.handle, 0));
+}
+
+std::expected<void, DatabaseError> Transaction::query(const QString &sql, const QVariantList &params,
+                                                      const std::function<void(const RowCursor &)> &eachRow)
+{
+    Statement statement;
+    if (auto prepared = prepareOne(m_db, sql, params, statement); !prepared)
+        return prepared;
+    int rc;
+    while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW) {
+        const RowCursor cursor(statement.handle);
+        if (eachRow)
+            eachRow(cursor);
+    }
+    if (rc != SQLITE_DONE)
+        return std::unexpected(errorOf(m_db, sql));
+    return {};
+}
+
+qint64 Transaction::lastInsertRowId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+int Transaction::changes() const
+{
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
+
+// ---- Database -------------------------------------------------------------------------
+
+struct Database::Impl
+{
+    sqlite3 *writer = nullptr;
+    sqlite3 *reader = nullptr; // == writer for ":memory:"
+    bool inMemory = false;
+
+    std::mutex readerMutex;
+
+    // The worker's queue. `busy` counts queued and running jobs.
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::deque<std::function<void()>> jobs;
+    int busy = 0;
+    bool stopping = false;
+    std::thread worker;
+
+    // Tables named by INSERT, UPDATE or DELETE statements prepared in the running write
+    // transaction (including those reached through triggers); filled by the authorizer.
+    QStringList touched;
+
+    ~Impl()
+    {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        if (worker.joinable())
+            worker.join();
+        if (reader && reader != writer)
+            sqlite3_close_v2(reader);
+        if (writer)
+            sqlite3_close_v2(writer);
+    }
+
+    void start()
+    {
+        worker = std::thread([this] { run(); });
+    }
+
+    void run()
+    {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+                if (jobs.empty())
+                    return; // stopping with nothing left to do
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            job();
+            {
+                std::lock_guard lock(mutex);
+                --busy;
+            }
+            idle.notify_all();
+        }
+    }
+
+    void submit(std::function<void()> job)
+    {
+        {
+            std::lock_guard lock(mutex);
+            jobs.push_back(std::move(job));
+            ++busy;
+        }
+        wake.notify_one();
+    }
+
+    bool onWorker() const { return std::this_thread::get_id() == worker.get_id(); }
+
+    static int authorize(void *userData, int action, const char *table, const char *, const char *, const char *)
+    {
+        if (action != SQLITE_INSERT && action != SQLITE_UPDATE && action != SQLITE_DELETE)
+            return SQLITE_OK;
+        if (!table || qstrncmp(table, "sqlite_", 7) == 0)
+            return SQLITE_OK;
+        auto *self = static_cast<Impl *>(userData);
+        const QString name = QString::fromUtf8(table);
+        if (!self->touched.contains(name))
+            self->touched.append(name);
+        return SQLITE_OK;
+    }
+
+    // Runs on the worker. Returns the result and the touched tables when it committed.
+    std::expected<void, DatabaseError> runWrite(const Body &body, QStringList *committedTables)
+    {
+        touched.clear();
+        if (auto begun = execPlain(writer, "BEGIN IMMEDIATE"); !begun)
+            return begun;
+        Transaction transaction(writer);
+        auto result = body ? body(transaction) : std::expected<void, DatabaseError>{};
+        if (!result) {
+            if (!sqlite3_get_autocommit(writer))
+                (void)execPlain(writer, "ROLLBACK");
+            return result;
+        }
+        if (auto committed = execPlain(writer, "COMMIT"); !committed) {
+            if (!sqlite3_get_autocommit(writer))
+                (void)execPlain(writer, "ROLLBACK");
+            return committed;
+        }
+        if (committedTables)
+            *committedTables = touched;
+        return {};
+    }
+
+    static std::expected<void, DatabaseError> runRead(sqlite3 *db, const Body &body)
+    {
+        if (auto begun = execPlain(db, "BEGIN"); !begun)
+            return begun;
+        Transaction transaction(db);
+        auto result = body ? body(transaction) : std::expected<void, DatabaseError>{};
+        // Nothing a read did is kept.
+        if (!sqlite3_get_autocommit(db))
+            (void)execPlain(db, "ROLLBACK");
+        return result;
+    }
+};
+
+namespace {
+
+std::expected<sqlite3 *, DatabaseError> openConnection(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        DatabaseError error{rc, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc))};
+        error.message += QStringLiteral(" (opening \"%1\")").arg(path);
+        sqlite3_close_v2(db);
+        return std::unexpected(error);
+    }
+    sqlite3_busy_timeout(db, 5000);
+    return db;
+}
+
+} // namespace
+
+Database::Database(QString path) : d(std::make_unique<Impl>()), m_path(std::move(path)) {}
+
+Database::~Database()
+{
+    d.reset(); // finishes the queued jobs, then closes the connections
+}
+
+std::expected<std::unique_ptr<Database>, DatabaseError> Database::open(const QString &path)
+{
+    if (path.isEmpty())
+        return std::unexpected(DatabaseError{SQLITE_CANTOPEN, QStringLiteral("no database path")});
+    std::unique_ptr<Database> database(new Database(path));
+    Impl &d = *database->d;
+    d.inMemory = path == QLatin1String(":memory:");
+
+    auto writer = openConnection(path);
+    if (!writer)
+        return std::unexpected(writer.error());
+    d.writer = *writer;
+    sqlite3_set_authorizer(d.writer, &Impl::authorize, &d);
+
+    if (d.inMemory) {
+        d.reader = d.writer;
+    } else {
+        // WAL lets the read connection see committed data while the worker writes.
+        Statement statement;
+        if (auto prepared = prepareOne(d.writer, QStringLiteral("PRAGMA journal_mode=WAL"), {}, statement); !prepared)
+            return std::unexpected(prepared.error());
+        if (sqlite3_step(statement.handle) != SQLITE_ROW)
+            return std::unexpected(errorOf(d.writer, QStringLiteral("PRAGMA journal_mode=WAL")));
+        const QString mode = QString::fromUtf8(
+            reinterpret_cast<const char *>(sqlite3_column_text(statement.handle, 0)));
+        if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+            qCWarning(lcDatabase) << "could not switch to WAL mode, journal mode is" << mode;
+
+        auto reader = openConnection(path);
+        if (!reader)
+            return std::unexpected(reader.error());
+        d.reader = *reader;
+        if (auto readOnly = execPlain(d.reader, "PRAGMA query_only = 1"); !readOnly)
+            return std::unexpected(readOnly.error());
+    }
+    d.start();
+    return database;
+}
+
+namespace {
+
+// Hands `result` to `done` on `context`'s thread (or the database's when there is none).
+// The worker posts to the database object, which outlives every job; the context is only
+// touched on its own thread.
+void deliver(QObject *database, QPointer<QObject> context, bool hadContext, Database::Done done,
+             std::expected<void, DatabaseError> result)
+{
+    if (!done)
+        return;
+    QMetaObject::invokeMethod(
+        database,
+        [context, hadContext, done = std::move(done), result = std::move(result)]() mutable {
+            if (!hadContext) {
+                done(std::move(result));
+                return;
+            }
+            if (!context)
+                return;
+            if (context->thread() == QThread::currentThread()) {
+                done(std::move(result));
+                return;
+            }
+            QMetaObject::invokeMethod(
+                context.data(), [done = std::move(done), result = std::move(result)]() mutable { done(std::move(result)); },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+void Database::writeTransaction(Body body, QObject *context, Done done)
+{
+    QPointer<QObject> guard(context);
+    const bool hadContext = context != nullptr;
+    Impl *impl = d.get(); // `d` is already null while the destructor drains the queue
+    impl->submit([this, impl, body = std::move(body), guard, hadContext, done = std::move(done)]() mutable {
+        QStringList tables;
+        auto result = impl->runWrite(body, &tables);
+        if (result && !tables.isEmpty()) {
+            QMetaObject::invokeMethod(
+                this, [this, tables] { Q_EMIT committed(tables); }, Qt::QueuedConnection);
+        }
+        deliver(this, guard, hadContext, std::move(done), std::move(result));
+    });
+}
+
+std::expected<void, DatabaseError> Database::writeTransactionSync(const Body &body)
+{
+    if (d->onWorker()) {
+        return std::unexpected(
+            DatabaseError{SQLITE_MISUSE, QStringLiteral("a transaction cannot wait for itself")});
+    }
+    std::promise<std::expected<void, DatabaseError>> promise;
+    auto future = promise.get_future();
+    Impl *impl = d.get();
+    impl->submit([this, impl, &body, &promise] {
+        QStringList tables;
+        auto result = impl->runWrite(body, &tables);
+        if (result && !tables.isEmpty()) {
+            QMetaObject::invokeMethod(
+                this, [this, tables] { Q_EMIT committed(tables); }, Qt::QueuedConnection);
+        }
+        promise.set_value(std::move(result));
+    });
+    return future.get();
+}
+
+void Database::read(Body body, QObject *context, Done done)
+{
+    QPointer<QObject> guard(context);
+    const bool hadContext = context != nullptr;
+    Impl *impl = d.get();
+    impl->submit([this, impl, body = std::move(body), guard, hadContext, done = std::move(done)]() mutable {
+        auto result = Impl::runRead(impl->writer, body);
+        deliver(this, guard, hadContext, std::move(done), std::move(result));
+    });
+}
+
+std::expected<void, DatabaseError> Database::readSync(const Body &body)
+{
+    if (d->onWorker()) {
+        return std::unexpected(
+            DatabaseError{SQLITE_MISUSE, QStringLiteral("a transaction cannot wait for a read")});
+    }
+    if (!d->inMemory) {
+        std::lock_guard lock(d->readerMutex);
+        return Impl::runRead(d->reader, body);
+    }
+    std::promise<std::expected<void, DatabaseError>> promise;
+    auto future = promise.get_future();
+    Impl *impl = d.get();
+    impl->submit([impl, &body, &promise] { promise.set_value(Impl::runRead(impl->writer, body)); });
+    return future.get();
+}
+
+void Database::waitForIdle()
+{
+    if (d->onWorker())
+        return;
+    std::unique_lock lock(d->mutex);
+    d->idle.wait(lock, [this] { return d->busy == 0; });
+}
+
+} // namespace Platform

@@ -1,0 +1,297 @@
+#include "platform/rowcursor.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace Platform {
+
+namespace {
+
+RowError missingColumn(QStringView column)
+{
+    return {column.toString(), QStringLiteral("missing column \"%1\"").arg(column)};
+}
+
+RowError nullColumn(QStringView column)
+{
+    return {column.toString(), QStringLiteral("null in column \"%1\"").arg(column)};
+}
+
+RowError notConvertible(QStringView column, const char *kind)
+{
+    return {column.toString(), QStringLiteral("column \"%1\" does not hold %2").arg(column, QLatin1String(kind))};
+}
+
+bool isInteger(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isReal(const QVariant &value)
+{
+    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+}
+
+std::optional<QString> asText(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return value.toString();
+    if (value.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(value.toByteArray());
+    if (isInteger(value))
+        return QString::number(value.toLongLong());
+    if (isReal(value))
+        return QString::number(value.toDouble(), 'g', 17);
+    return std::nullopt;
+}
+
+std::optional<qint64> asInt64(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? 1 : 0;
+    if (isInteger(value))
+        return value.toLongLong();
+    if (isReal(value)) {
+        const double real = value.toDouble();
+        // Only whole numbers inside the range convert; 2.5 is not an integer.
+        if (std::isfinite(real) && std::trunc(real) == real && real >= -9.2233720368547758e18
+            && real < 9.2233720368547758e18)
+            return qint64(real);
+        return std::nullopt;
+    }
+    if (value.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const qint64 parsed = value.toString().trimmed().toLongLong(&ok);
+        if (ok)
+            return parsed;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> asDouble(const QVariant &value)
+{
+    if (isReal(value) || isInteger(value))
+        return value.toDouble();
+    if (value.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double parsed = value.toString().trimmed().toDouble(&ok);
+        if (ok)
+            return parsed;
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> asBool(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    if (isInteger(value))
+        return value.toLongLong() != 0;
+    if (isReal(value))
+        return value.toDouble() != 0.0;
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed();
+        if (text == QLatin1String("1") || text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (text == QLatin1String("0") || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+RowCursor::RowCursor(QStringList columns, QVariantList values)
+    : m_columns(std::move(columns)), m_values(std::move(values))
+{
+    // A short value list reads as NULLs rather than out of range.
+    while (m_values.size() < m_columns.size())
+        m_values.append(QVariant());
+}
+
+RowCursor::RowCursor(sqlite3_stmt *statement)
+{
+    if (!statement)
+        return;
+    const int count = sqlite3_column_count(statement);
+    m_columns.reserve(count);
+    m_values.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        m_columns.append(QString::fromUtf8(sqlite3_column_name(statement, i)));
+        switch (sqlite3_column_type(statement, i)) {
+        case SQLITE_INTEGER:
+            m_values.append(QVariant(qint64(sqlite3_column_int64(statement, i))));
+            break;
+        case SQLITE_FLOAT:
+            m_values.append(QVariant(sqlite3_column_double(statement, i)));
+            break;
+        case SQLITE_TEXT: {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
+            m_values.append(QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, i))));
+            break;
+        }
+        case SQLITE_BLOB: {
+            const auto *bytes = static_cast<const char *>(sqlite3_column_blob(statement, i));
+            m_values.append(QVariant(QByteArray(bytes, sqlite3_column_bytes(statement, i))));
+            break;
+        }
+        default:
+            m_values.append(QVariant());
+            break;
+        }
+    }
+}
+
+int RowCursor::indexOf(QStringView column) const
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns.at(i) == column)
+            return i;
+    }
+    return -1;
+}
+
+bool RowCursor::hasColumn(QStringView column) const
+{
+    return indexOf(column) >= 0;
+}
+
+QStringList RowCursor::columnNames() const
+{
+    return m_columns;
+}
+
+QVariant RowCursor::value(QStringView column) const
+{
+    const int index = indexOf(column);
+    return index < 0 ? QVariant() : m_values.at(index);
+}
+
+namespace {
+
+// Shared shape of every reader: missing column fails, NULL gives nullopt, else convert.
+template<typename T, typename Convert>
+std::expected<std::optional<T>, RowError> readOptional(const QStringList &columns, const QVariantList &values,
+                                                       QStringView column, const char *kind, Convert convert)
+{
+    const qsizetype index = columns.indexOf(column.toString());
+    if (index < 0)
+        return std::unexpected(missingColumn(column));
+    const QVariant &value = values.at(index);
+    if (value.isNull())
+        return std::optional<T>{};
+    std::optional<T> converted = convert(value);
+    if (!converted)
+        return std::unexpected(notConvertible(column, kind));
+    return converted;
+}
+
+template<typename T>
+std::expected<T, RowError> required(std::expected<std::optional<T>, RowError> optional, QStringView column)
+{
+    if (!optional)
+        return std::unexpected(optional.error());
+    if (!*optional)
+        return std::unexpected(nullColumn(column));
+    return std::move(**optional);
+}
+
+} // namespace
+
+std::expected<std::optional<QString>, RowError> RowCursor::getStringOptional(QStringView column) const
+{
+    return readOptional<QString>(m_columns, m_values, column, "text", asText);
+}
+
+std::expected<QString, RowError> RowCursor::getString(QStringView column) const
+{
+    return required(getStringOptional(column), column);
+}
+
+std::expected<std::optional<qint64>, RowError> RowCursor::getInt64Optional(QStringView column) const
+{
+    return readOptional<qint64>(m_columns, m_values, column, "an integer", asInt64);
+}
+
+std::expected<qint64, RowError> RowCursor::getInt64(QStringView column) const
+{
+    return required(getInt64Optional(column), column);
+}
+
+std::expected<std::optional<double>, RowError> RowCursor::getDoubleOptional(QStringView column) const
+{
+    return readOptional<double>(m_columns, m_values, column, "a number", asDouble);
+}
+
+std::expected<double, RowError> RowCursor::getDouble(QStringView column) const
+{
+    return required(getDoubleOptional(column), column);
+}
+
+std::expected<std::optional<bool>, RowError> RowCursor::getBoolOptional(QStringView column) const
+{
+    return readOptional<bool>(m_columns, m_values, column, "a boolean", asBool);
+}
+
+std::expected<bool, RowError> RowCursor::getBool(QStringView column) const
+{
+    return required(getBoolOptional(column), column);
+}
+
+std::expected<std::optional<Date>, RowError> RowCursor::getDateOptional(QStringView column) const
+{
+    auto text = getStringOptional(column);
+    if (!text)
+        return std::unexpected(text.error());
+    if (!*text)
+        return std::optional<Date>{};
+    // An empty or malformed text is present but not a date: an error, never "no date".
+    auto date = Date::parseISO8601(**text);
+    if (!date)
+        return std::unexpected(RowError{column.toString(), date.error().message()});
+    return std::optional<Date>(*date);
+}
+
+std::expected<Date, RowError> RowCursor::getDate(QStringView column) const
+{
+    return required(getDateOptional(column), column);
+}
+
+std::expected<std::optional<QJsonValue>, RowError> RowCursor::getJSONValueOptional(QStringView column) const
+{
+    auto text = getStringOptional(column);
+    if (!text)
+        return std::unexpected(text.error());
+    if (!*text)
+        return std::optional<QJsonValue>{};
+    auto json = decodeJSONText(**text);
+    if (!json)
+        return std::unexpected(RowError{column.toString(), json.error().message});
+    return std::optional<QJsonValue>(*json);
+}
+
+std::expected<QJsonValue, RowError> RowCursor::getJSONValue(QStringView column) const
+{
+    return required(getJSONValueOptional(column), column);
+}
+
+RowCursor RowCursor::detached() const
+{
+    return RowCursor(m_columns, m_values);
+}
+
+} // namespace Platform
