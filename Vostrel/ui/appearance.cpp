@@ -1,5 +1,12 @@
 #include "Vostrel/ui/appearance.h"
 
+#include "Vostrel/ui/namedcolors.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QPalette>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QStyle>
+
 namespace Vostrel {
 
 Appearance::Appearance(QObject *parent) : QObject(parent) {}
@@ -48,6 +55,24 @@ void Appearance::update(std::optional<ColorScheme> forced, ColorScheme system)
         Q_EMIT forcedColorSchemeChanged();
     if (colorScheme() != before)
         Q_EMIT colorSchemeChanged(colorScheme());
+}
+
+void Appearance::setSystemAccentColor(std::optional<QColor> color)
+{
+    if (color == m_systemAccent)
+        return;
+    m_systemAccent = color;
+    Q_EMIT systemAccentColorChanged();
+}
+
+QColor Appearance::systemAccentColor(ColorScheme scheme) const
+{
+    if (m_systemAccent)
+        return *m_systemAccent;
+    // The style's own palette, not the application's: ours carries the chosen accent.
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()) && QApplication::style())
+        return QApplication::style()->standardPalette().color(QPalette::Active, QPalette::Highlight);
+    return NamedColors::color(u"BlueAccent", scheme);
 }
 
 } // namespace Vostrel

@@ -4,6 +4,7 @@
 #include "Vostrel/ui/colorscheme.h"
 
 #include <QtCore/QObject>
+#include <QtGui/QColor>
 
 #include <optional>
 
@@ -35,16 +36,24 @@ public:
 
     static std::optional<ColorScheme> forcedColorScheme(AppearanceMode mode);
 
+    // The accent colour the user set on the desktop, when the desktop reports one.
+    std::optional<QColor> reportedSystemAccentColor() const { return m_systemAccent; }
+    void setSystemAccentColor(std::optional<QColor> color);
+    // The desktop's accent colour, else the widget style's highlight, else "BlueAccent".
+    QColor systemAccentColor(ColorScheme scheme) const;
+
 Q_SIGNALS:
     void forcedColorSchemeChanged();
     // The drawn appearance changed.
     void colorSchemeChanged(Vostrel::ColorScheme scheme);
+    void systemAccentColorChanged();
 
 private:
     void update(std::optional<ColorScheme> forced, ColorScheme system);
 
     std::optional<ColorScheme> m_forced;
     ColorScheme m_system = ColorScheme::light;
+    std::optional<QColor> m_systemAccent;
 };
 
 } // namespace Vostrel
