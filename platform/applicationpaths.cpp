@@ -4,7 +4,9 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QStandardPaths>
 
-Q_LOGGING_CATEGORY(lcPaths, "vostrel.platform.paths")
+namespace {
+Q_LOGGING_CATEGORY(lcPlatform, "vostrel.platform")
+}
 
 namespace Platform {
 
@@ -19,7 +21,7 @@ QString &dataFolderOverride()
 QString ensured(const QString &folder)
 {
     if (!QDir().mkpath(folder))
-        qCWarning(lcPaths) << "cannot create folder" << folder;
+        qCWarning(lcPlatform) << "cannot create folder" << folder;
     return folder;
 }
 

@@ -99,6 +99,7 @@ ManualClock::~ManualClock() = default;
 
 void ManualClock::advance(std::chrono::milliseconds by)
 {
+    by = std::max(by, std::chrono::milliseconds(0)); // time never runs backwards here
     const auto target = m_monotonic + std::chrono::duration_cast<std::chrono::nanoseconds>(by);
     // Jobs may schedule further jobs; those that fall due before the target fire too.
     while (true) {

@@ -12,7 +12,9 @@
 
 #include <memory>
 
-Q_LOGGING_CATEGORY(lcSettings, "vostrel.platform.settings")
+namespace {
+Q_LOGGING_CATEGORY(lcPlatform, "vostrel.platform")
+}
 
 namespace Platform {
 
@@ -98,7 +100,7 @@ void Settings::load()
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcSettings) << "cannot read settings file" << m_filePath << file.errorString();
+        qCWarning(lcPlatform) << "cannot read settings file" << m_filePath << file.errorString();
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -116,11 +118,11 @@ void Settings::load()
     for (int n = 1; QFile::exists(aside) && n < 100; ++n)
         aside = stem + u'-' + QString::number(n);
     if (QFile::rename(m_filePath, aside)) {
-        qCWarning(lcSettings) << "settings file is unreadable, starting empty; kept as" << aside;
+        qCWarning(lcPlatform) << "settings file is unreadable, starting empty; kept as" << aside;
     } else {
         // Writing now would destroy the only copy.
         m_writable = false;
-        qCWarning(lcSettings) << "settings file is unreadable and could not be moved aside; changes stay in memory"
+        qCWarning(lcPlatform) << "settings file is unreadable and could not be moved aside; changes stay in memory"
                               << m_filePath;
     }
 }
@@ -131,17 +133,17 @@ void Settings::store() const
         return;
     const QFileInfo info(m_filePath);
     if (!QDir().mkpath(info.absolutePath())) {
-        qCWarning(lcSettings) << "cannot create settings folder" << info.absolutePath();
+        qCWarning(lcPlatform) << "cannot create settings folder" << info.absolutePath();
         return;
     }
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcSettings) << "cannot write settings file" << m_filePath << file.errorString();
+        qCWarning(lcPlatform) << "cannot write settings file" << m_filePath << file.errorString();
         return;
     }
     file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented));
     if (!file.commit())
-        qCWarning(lcSettings) << "cannot save settings file" << m_filePath << file.errorString();
+        qCWarning(lcPlatform) << "cannot save settings file" << m_filePath << file.errorString();
 }
 
 } // namespace Platform
