@@ -1,17 +1,29 @@
+#include "platform/applicationpaths.h"
+#include "platform/settings.h"
+
 #include <QApplication>
 #include <QLocale>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 // Every suite runs inside a QApplication so that event loops, timers and offscreen
-// widgets behave as in the program. The locale is pinned so texts do not follow the host.
+// widgets behave as in the program. The locale is pinned so texts do not follow the host,
+// and settings and data files go to a private folder, never the user's own.
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vostrel-tests"));
+
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 3;
+    Platform::ApplicationPaths::setDataFolderOverride(home.filePath(QStringLiteral("data")));
+    Platform::Settings::setStandardFilePath(home.filePath(QStringLiteral("config/settings.json")));
+
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
