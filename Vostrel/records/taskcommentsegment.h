@@ -21,8 +21,6 @@ public:
     const QString *textValue() const { return std::get_if<QString>(&m_value); }
     const Mention *mentionValue() const { return std::get_if<Mention>(&m_value); }
 
-    bool operator==(const TaskCommentSegment &) const = default;
-
 private:
     explicit TaskCommentSegment(std::variant<QString, Mention> value) : m_value(std::move(value)) {}
     std::variant<QString, Mention> m_value;
