@@ -32,15 +32,15 @@ public:
     // The values a new list starts with; everything not named keeps its initial value.
     struct Init
     {
-        QString id;                          // empty: a new random id
-        QString title;
-        std::optional<QString> notes;
-        std::optional<Cover> cover;
-        std::optional<Icon> icon;
+        QString id{};                        // empty: a new random id
+        QString title{};
+        std::optional<QString> notes{};
+        std::optional<Cover> cover{};
+        std::optional<Icon> icon{};
         ColorAsset color = ColorAsset::primary;
-        std::optional<QString> createdBy;
-        std::optional<QString> workspaceId;
-        QString rank;
+        std::optional<QString> createdBy{};
+        std::optional<QString> workspaceId{};
+        QString rank{};
         List *parentList = nullptr;
     };
 
