@@ -1,19 +1,17 @@
 #include "Vostrel/records/workspace.h"
 
 #include "Vostrel/records/urltext.h"
+#include "Vostrel/store/rowmapping.h"
 #include "platform/try.h"
 #include "platform/uuid.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QJsonArray>
-#include <QtCore/QLoggingCategory>
 #include <QtCore/QSet>
 
 namespace Vostrel {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcWorkspace, "vostrel.records")
 
 QVariant optionalText(const std::optional<QString> &text)
 {
@@ -41,8 +39,11 @@ std::expected<QList<WorkspaceMember>, Platform::RowError> readEntries(const Plat
     for (qsizetype i = 0; i < array.size(); ++i) {
         auto entry = WorkspaceMember::fromJson(array.at(i), Platform::JsonCoder::row());
         if (!entry) {
-            qCWarning(lcWorkspace).noquote() << "workspace" << workspaceId << "column" << column
-                                             << "entry" << i << "skipped:" << entry.error().message;
+            logSkippedRow(QStringLiteral("workspaces"),
+                          Platform::RowError{column.toString(), QStringLiteral("workspace %1, entry %2: %3")
+                                                                     .arg(workspaceId)
+                                                                     .arg(i)
+                                                                     .arg(entry.error().message)});
             continue;
         }
         entries.append(std::move(*entry));
