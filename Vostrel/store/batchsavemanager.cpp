@@ -136,15 +136,18 @@ void BatchSaveManager::startFlush(QList<RowWrite> extraWrites, bool wait)
     m_batchTask.cancel();
     m_retryTask.cancel(); // this flush carries whatever a retry would have written
 
-    QList<FlushSource> sources;
-    sources.reserve(m_pendingSaves.size());
-    for (const PendingSave &pending : std::as_const(m_pendingSaves))
-        sources.append(FlushSource{pending.object, pending.fields, pending.object->rowWrites(pending.fields)});
+    QList<FlushSource> retried;
+    QList<FlushSource> fresh;
+    for (const PendingSave &pending : std::as_const(m_pendingSaves)) {
+        FlushSource source{pending.object, pending.fields, pending.object->rowWrites(pending.fields)};
+        (m_retrying.contains(pending.object) ? retried : fresh).append(std::move(source));
+    }
     m_pendingSaves.clear();
+    m_retrying.clear();
 
-    QList<RowWrite> loose = std::exchange(m_failedWrites, {});
-    loose.append(std::move(extraWrites));
-    runWrites({}, std::move(sources), std::move(loose), wait);
+    // Earlier failures first (they are older), each group in one transaction.
+    runWrites({}, std::move(retried), std::exchange(m_failedWrites, {}), wait);
+    runWrites({}, std::move(fresh), std::move(extraWrites), wait);
 }
 
 void BatchSaveManager::runWrites(QList<RowWrite> writes, QList<FlushSource> sources, QList<RowWrite> loose,
@@ -210,7 +213,9 @@ void BatchSaveManager::finishFlush(quint64 flushId, const std::expected<void, Pl
     }
 
     if (result) {
-        m_retryCount = 0;
+        // Only when nothing failed is left does the next failure start the back-off afresh.
+        if (m_retrying.isEmpty() && m_failedWrites.isEmpty())
+            m_retryCount = 0;
         Q_EMIT flushFinished(true, QString());
         return;
     }
@@ -234,6 +239,7 @@ void BatchSaveManager::requeue(const QList<FlushSource> &sources)
             m_failedWrites.append(source.writes);
             continue;
         }
+        m_retrying.insert(source.object);
         PendingSave pending{source.object, source.fields};
         auto later = std::find_if(m_pendingSaves.begin(), m_pendingSaves.end(),
                                   [&](const PendingSave &p) { return p.object == source.object; });
@@ -322,6 +328,7 @@ void BatchSaveManager::forget(BatchSaveable *record)
                 source.object = nullptr;
         }
     }
+    m_retrying.remove(record);
     auto entry = std::find_if(m_pendingSaves.begin(), m_pendingSaves.end(),
                               [record](const PendingSave &pending) { return pending.object == record; });
     if (entry == m_pendingSaves.end())
@@ -340,6 +347,7 @@ void BatchSaveManager::discard(BatchSaveable *record)
                 source.object = nullptr;
         }
     }
+    m_retrying.remove(record);
     const qsizetype removed = m_pendingSaves.removeIf(
         [record](const PendingSave &pending) { return pending.object == record; });
     if (removed > 0)

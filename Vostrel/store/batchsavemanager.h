@@ -22,6 +22,8 @@ struct PendingSave
 // Queues changed records and writes them, after edits pause, as one SQLite transaction in
 // a fixed table order. A flush whose transaction fails keeps its records queued and retries
 // (2 s, 5 s, 10 s, 10 s, 10 s); after the last try they stay queued for the next flush.
+// What failed before is written in a transaction of its own, ahead of the fresh writes, so
+// one record that cannot be stored never holds back the others.
 //
 // Records call forget(this) FIRST THING in their destructor, while their members are still
 // alive, so that what they still owe the database is written. Used on the GUI thread only.
@@ -76,7 +78,8 @@ public:
     bool isSaving(const QString &id) const { return m_savingIds.contains(id); }
 
 Q_SIGNALS:
-    // Emitted when a flush's transaction has finished, with its error when it failed.
+    // Emitted when a flush's transaction has finished, with its error when it failed. A flush
+    // that carries earlier failures runs (and reports) two transactions.
     void flushFinished(bool ok, const QString &error);
 
 private:
@@ -116,6 +119,7 @@ private:
     Platform::TimerHandle m_retryTask;
     int m_retryCount = 0;
     QList<RowWrite> m_failedWrites;
+    QSet<const BatchSaveable *> m_retrying; // queued records that a failed flush put back
     QHash<quint64, RunningFlush> m_running;
     quint64 m_nextFlushId = 1;
 };
