@@ -46,7 +46,8 @@ private:
 
 // One SQLite database file. Writes run on a dedicated connection on a worker thread, one
 // transaction at a time in submission order; results come back on the context's thread.
-// The *Sync variants run on the caller's thread (start-up, tests, tools).
+// The *Sync variants block the caller until their result is there (start-up, quit, tests).
+// `committed` is emitted on the database's own thread.
 class Database : public QObject
 {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include <expected>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace Vostrel {
 
@@ -25,17 +26,23 @@ namespace detail {
 template<typename Mapper>
 using MappedValue =
     typename std::remove_cvref_t<std::invoke_result_t<Mapper &, const Platform::RowCursor &>>::value_type;
-}
+template<typename T, typename Mapper>
+using Value = std::conditional_t<std::is_void_v<T>, MappedValue<Mapper>, T>;
+// QList needs copyable values; move-only ones (std::unique_ptr) come in a std::vector.
+template<typename V>
+using Rows = std::conditional_t<std::is_copy_constructible_v<V>, QList<V>, std::vector<V>>;
+} // namespace detail
 
 // Maps rows with `mapper` (a row reader returning std::expected<T, RowError>). One malformed
 // row is skipped and logged; it never fails the whole read nor hides the other records.
-// T defaults to what the mapper gives.
+// T defaults to what the mapper gives. The result is a QList, or a std::vector for
+// move-only values.
 template<typename T = void, typename Mapper>
 auto mapRows(const QList<Platform::RowCursor> &rows, Mapper mapper, const QString &table = {},
              RowMappingReport *report = nullptr)
 {
-    using Value = std::conditional_t<std::is_void_v<T>, detail::MappedValue<Mapper>, T>;
-    QList<Value> values;
+    using Value = detail::Value<T, Mapper>;
+    detail::Rows<Value> values;
     values.reserve(rows.size());
     for (const Platform::RowCursor &row : rows) {
         auto mapped = mapper(row);
@@ -45,7 +52,7 @@ auto mapRows(const QList<Platform::RowCursor> &rows, Mapper mapper, const QStrin
                 report->skipped.append(mapped.error());
             continue;
         }
-        values.append(Value(std::move(*mapped)));
+        values.push_back(Value(std::move(*mapped)));
     }
     return values;
 }
@@ -55,11 +62,10 @@ auto mapRows(const QList<Platform::RowCursor> &rows, Mapper mapper, const QStrin
 template<typename T = void, typename Mapper>
 auto queryRows(Platform::Transaction &transaction, const QString &sql, const QVariantList &params, Mapper mapper,
                const QString &table = {}, RowMappingReport *report = nullptr)
-    -> std::expected<QList<std::conditional_t<std::is_void_v<T>, detail::MappedValue<Mapper>, T>>,
-                     Platform::DatabaseError>
+    -> std::expected<detail::Rows<detail::Value<T, Mapper>>, Platform::DatabaseError>
 {
-    using Value = std::conditional_t<std::is_void_v<T>, detail::MappedValue<Mapper>, T>;
-    QList<Value> values;
+    using Value = detail::Value<T, Mapper>;
+    detail::Rows<Value> values;
     auto ran = transaction.query(sql, params, [&](const Platform::RowCursor &row) {
         auto mapped = mapper(row);
         if (!mapped) {
@@ -68,7 +74,7 @@ auto queryRows(Platform::Transaction &transaction, const QString &sql, const QVa
                 report->skipped.append(mapped.error());
             return;
         }
-        values.append(Value(std::move(*mapped)));
+        values.push_back(Value(std::move(*mapped)));
     });
     if (!ran)
         return std::unexpected(ran.error());

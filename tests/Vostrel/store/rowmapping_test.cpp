@@ -52,6 +52,16 @@ TEST(RowMappingTest, SkipsEachMalformedRowAndKeepsTheRest)
     EXPECT_EQ(columns, (QStringList{QStringLiteral("id"), QStringLiteral("count"), QStringLiteral("at"),
                                     QStringLiteral("count")}));
 
+    // Move-only values, as row readers of QObject records give them.
+    const auto owned = Vostrel::mapRows(rows, [](const RowCursor &row) -> std::expected<std::unique_ptr<Item>, RowError> {
+        auto item = readItem(row);
+        if (!item)
+            return std::unexpected(item.error());
+        return std::make_unique<Item>(*item);
+    });
+    ASSERT_EQ(owned.size(), 2u);
+    EXPECT_EQ(owned.back()->id, QStringLiteral("f"));
+
     // Without a report it still maps; every bad row is only logged.
     EXPECT_EQ(Vostrel::mapRows(rows, readItem).size(), 2);
     EXPECT_TRUE(Vostrel::mapRows(QList<RowCursor>{}, readItem).isEmpty());
