@@ -11,14 +11,15 @@ namespace Vostrel {
 
 namespace {
 
-const QString serverAddress = QStringLiteral("https://mcp.vostrel.app/mcp");
-const QString claudeWeb = QStringLiteral("https://claude.ai");
-const QString chatGPTHost = QStringLiteral("chatgpt.com");
-const QString grokWeb = QStringLiteral("https://grok.com");
-const QString cursorWeb = QStringLiteral("https://cursor.com");
-const QString geminiWeb = QStringLiteral("https://gemini.google.com");
-const QString museWeb = QStringLiteral("https://muse.chat");
-const QString harkWeb = QStringLiteral("https://hark.ai");
+// Plain literals, not QString globals: other files' static initialisers may ask for these.
+constexpr auto serverAddress = u"https://mcp.vostrel.app/mcp";
+constexpr auto claudeWeb = u"https://claude.ai";
+constexpr auto chatGPTHost = u"chatgpt.com";
+constexpr auto grokWeb = u"https://grok.com";
+constexpr auto cursorWeb = u"https://cursor.com";
+constexpr auto geminiWeb = u"https://gemini.google.com";
+constexpr auto museWeb = u"https://muse.chat";
+constexpr auto harkWeb = u"https://hark.ai";
 
 QString quoted(const QString &text)
 {
@@ -29,28 +30,29 @@ QString quoted(const QString &text)
 // inside another link's query.
 QString encodedServerAddress()
 {
-    const QByteArray encoded = QUrl::toPercentEncoding(serverAddress, QByteArray(), QByteArrayLiteral("-._~"));
-    return encoded.isEmpty() ? serverAddress : QString::fromLatin1(encoded);
+    const QString address = QString::fromUtf16(serverAddress);
+    const QByteArray encoded = QUrl::toPercentEncoding(address, QByteArray(), QByteArrayLiteral("-._~"));
+    return encoded.isEmpty() ? address : QString::fromLatin1(encoded);
 }
 
 // {"url":"<server>"} as Base64, the configuration that Cursor's install link carries.
 QString installConfiguration()
 {
-    const QByteArray json = QByteArrayLiteral("{\"url\":\"") + serverAddress.toUtf8() + QByteArrayLiteral("\"}");
+    const QByteArray json = QByteArrayLiteral("{\"url\":\"") + QString::fromUtf16(serverAddress).toUtf8() + QByteArrayLiteral("\"}");
     return QString::fromLatin1(json.toBase64());
 }
 
 QString grokBotPrompt()
 {
-    return QStringLiteral("Add ") + serverAddress
+    return QStringLiteral("Add ") + QString::fromUtf16(serverAddress)
         + QStringLiteral(" as a custom MCP server named Vostrel. Once I have allowed it in Vostrel, "
                          "call its identify tool with app ")
         + quoted(QStringLiteral("Grok Bot")) + QStringLiteral(" and your own name.");
 }
 
-QUrl link(const QString &base, const QString &path, const QString &query = {})
+QUrl link(QStringView base, const QString &path, const QString &query = {})
 {
-    QString text = base + path;
+    QString text = base.toString() + path;
     if (!query.isEmpty())
         text += u'?' + query;
     return QUrl(text, QUrl::StrictMode);
@@ -76,7 +78,7 @@ const QList<MCPApp> &MCPApp::allCases()
 
 QUrl MCPApp::serverURL()
 {
-    return QUrl(serverAddress);
+    return QUrl(QString::fromUtf16(serverAddress));
 }
 
 QString MCPApp::displayName() const
@@ -169,9 +171,9 @@ QUrl MCPApp::appURL() const
 {
     switch (m_value) {
     case muse:
-        return QUrl(museWeb);
+        return QUrl(QString::fromUtf16(museWeb));
     case hark:
-        return QUrl(harkWeb);
+        return QUrl(QString::fromUtf16(harkWeb));
     case grokBot:
         return QUrl(QStringLiteral("grokbot:"));
     default:
@@ -190,7 +192,7 @@ MCPApp::Setup MCPApp::setup() const
                                        + encodedServerAddress()));
     case chatGPT:
     case chatGPTDot:
-        return Setup::connector(link(QStringLiteral("https://") + chatGPTHost, QStringLiteral("/plugins")));
+        return Setup::connector(link(QString(QStringLiteral("https://") + QString::fromUtf16(chatGPTHost)), QStringLiteral("/plugins")));
     case muse:
     case hark:
         return Setup::connector(appURL());
@@ -212,7 +214,7 @@ void MCPApp::openSetup(const std::function<void(const QUrl &)> &openURL) const
     const Setup built = setup();
     switch (built.kind()) {
     case Setup::Kind::connector:
-        copyToPasteboard(serverAddress);
+        copyToPasteboard(QString::fromUtf16(serverAddress));
         break;
     case Setup::Kind::install:
         break;
@@ -285,7 +287,7 @@ std::optional<MCPApp::WakeSetup> MCPApp::wakeSetup(const MCPAgent &agent) const
             + QStringLiteral(" The event gives the task, with its latest comments, and the reason. If this "
                              "chat can't subscribe to events, say so and tell me to send this message in a "
                              "Work chat on ")
-            + chatGPTHost + QStringLiteral(" or to a dot instead.");
+            + QString::fromUtf16(chatGPTHost) + QStringLiteral(" or to a dot instead.");
         return wake;
     case muse:
         wake.delivery = MCPAgent::Delivery::check;

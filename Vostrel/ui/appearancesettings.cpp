@@ -9,9 +9,6 @@
 
 namespace Vostrel {
 
-const QString AppearanceSettings::appearanceModeKey = QStringLiteral("appearanceMode");
-const QString AppearanceSettings::accentColorKey = QStringLiteral("accentColor");
-
 AppearanceSettings::AppearanceSettings(Platform::Settings &settings, Appearance &appearance, QObject *parent)
     : QObject(parent), m_settings(settings), m_appearance(appearance)
 {
@@ -20,9 +17,9 @@ AppearanceSettings::AppearanceSettings(Platform::Settings &settings, Appearance 
 void AppearanceSettings::start()
 {
     connect(&m_settings, &Platform::Settings::valueChanged, this, [this](const QString &key) {
-        if (key == appearanceModeKey)
+        if (key == appearanceModeKey())
             applyMode();
-        else if (key == accentColorKey)
+        else if (key == accentColorKey())
             applyAccent();
     });
     connect(&m_appearance, &Appearance::colorSchemeChanged, this, [this] {
@@ -36,12 +33,12 @@ void AppearanceSettings::start()
 
 AppearanceMode AppearanceSettings::storedAppearanceMode(const Platform::Settings &settings)
 {
-    return appearanceModeFromString(settings.value(appearanceModeKey).toString()).value_or(AppearanceMode::system);
+    return appearanceModeFromString(settings.value(appearanceModeKey()).toString()).value_or(AppearanceMode::system);
 }
 
 AccentColor AppearanceSettings::storedAccentColor(const Platform::Settings &settings)
 {
-    return accentColorFromString(settings.value(accentColorKey).toString()).value_or(AccentColor::blue);
+    return accentColorFromString(settings.value(accentColorKey()).toString()).value_or(AccentColor::blue);
 }
 
 void AppearanceSettings::applyMode()

@@ -23,8 +23,8 @@ class AppearanceSettings : public QObject
 {
     Q_OBJECT
 public:
-    static const QString appearanceModeKey; // "appearanceMode"
-    static const QString accentColorKey;    // "accentColor"
+    static QString appearanceModeKey() { return QStringLiteral("appearanceMode"); }
+    static QString accentColorKey() { return QStringLiteral("accentColor"); }
 
     AppearanceSettings(Platform::Settings &settings, Appearance &appearance, QObject *parent = nullptr);
 

@@ -15,12 +15,12 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPortal, "vostrel.ui.appearance")
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
-const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
-const QString colorSchemeKey = QStringLiteral("color-scheme");
-const QString accentColorKey = QStringLiteral("accent-color");
+QString portalService() { return QStringLiteral("org.freedesktop.portal.Desktop"); }
+QString portalPath() { return QStringLiteral("/org/freedesktop/portal/desktop"); }
+QString settingsInterface() { return QStringLiteral("org.freedesktop.portal.Settings"); }
+QString appearanceGroup() { return QStringLiteral("org.freedesktop.appearance"); }
+QString colorSchemeKey() { return QStringLiteral("color-scheme"); }
+QString accentColorKey() { return QStringLiteral("accent-color"); }
 
 // The portal wraps values in one or two variants depending on its version.
 QVariant unwrapped(QVariant value)
@@ -41,38 +41,38 @@ bool PortalAppearance::start()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface()
-        || !bus.interface()->isServiceRegistered(portalService).value()) {
+        || !bus.interface()->isServiceRegistered(portalService()).value()) {
         qCInfo(lcPortal) << "No desktop settings portal; the light appearance is used.";
         return false;
     }
     bool answered = false;
-    for (const QString &key : {colorSchemeKey, accentColorKey}) {
-        QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
+    for (const QString &key : {colorSchemeKey(), accentColorKey()}) {
+        QDBusMessage call = QDBusMessage::createMethodCall(portalService(), portalPath(), settingsInterface(),
                                                            QStringLiteral("Read"));
-        call << appearanceGroup << key;
+        call << appearanceGroup() << key;
         const QDBusMessage reply = bus.call(call, QDBus::Block, 2000);
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
             continue;
         answered = true;
         apply(key, reply.arguments().constFirst());
     }
-    bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
+    bus.connect(portalService(), portalPath(), settingsInterface(), QStringLiteral("SettingChanged"), this,
                 SLOT(settingChanged(QString, QString, QDBusVariant)));
     return answered;
 }
 
 void PortalAppearance::settingChanged(const QString &group, const QString &key, const QDBusVariant &value)
 {
-    if (group == appearanceGroup)
+    if (group == appearanceGroup())
         apply(key, value.variant());
 }
 
 void PortalAppearance::apply(const QString &key, const QVariant &value)
 {
-    if (key == colorSchemeKey) {
+    if (key == colorSchemeKey()) {
         if (const std::optional<ColorScheme> scheme = colorSchemeFromPortalValue(value))
             m_appearance.setSystemColorScheme(*scheme);
-    } else if (key == accentColorKey) {
+    } else if (key == accentColorKey()) {
         m_appearance.setSystemAccentColor(accentColorFromPortalValue(value));
     }
 }
