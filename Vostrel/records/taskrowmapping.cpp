@@ -227,21 +227,7 @@ std::expected<std::unique_ptr<Task>, Platform::RowError> Task::fromRow(const Pla
 std::vector<std::unique_ptr<Task>> Task::fromRows(const QList<Platform::RowCursor> &rows,
                                                    RowMappingReport *report)
 {
-    // QList cannot hold the owning pointers, so ownership passes through a raw pointer.
-    const QList<Task *> mapped = mapRows(
-        rows,
-        [](const Platform::RowCursor &row) -> std::expected<Task *, Platform::RowError> {
-            auto task = fromRow(row);
-            if (!task)
-                return std::unexpected(task.error());
-            return task->release();
-        },
-        tasksTable, report);
-    std::vector<std::unique_ptr<Task>> tasks;
-    tasks.reserve(mapped.size());
-    for (Task *task : mapped)
-        tasks.emplace_back(task);
-    return tasks;
+    return mapRows(rows, &Task::fromRow, tasksTable, report);
 }
 
 } // namespace Vostrel
