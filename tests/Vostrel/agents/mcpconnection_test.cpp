@@ -1,5 +1,7 @@
 #include "Vostrel/agents/mcpconnection.h"
 #include "Vostrel/agents/mcpwake.h"
+#include "Vostrel/agents/mcpwork.h"
+#include "Vostrel/records/task.h"
 
 #include <gtest/gtest.h>
 
@@ -106,4 +108,16 @@ TEST(MCPWake, EveryFieldCounts)
     reordered.knownActivityIds = {"a2", "a1"};
     EXPECT_EQ(base, reordered);
     EXPECT_EQ(qHash(base), qHash(reordered));
+}
+
+TEST(MCPWork, IdentityFollowsTheSharedTask)
+{
+    auto task = std::make_unique<Task>();
+    task->setId(QStringLiteral("t-1"));
+    const MCPWork work{task.get(), TaskAgentIdentity("Ava"), std::nullopt};
+    EXPECT_EQ(work.id(), "t-1");
+    task->setId(QStringLiteral("t-2"));
+    EXPECT_EQ(work.id(), "t-2");
+    task.reset();
+    EXPECT_TRUE(work.id().isEmpty());
 }
