@@ -40,16 +40,17 @@ namespace {
 constexpr std::array<std::chrono::milliseconds, BatchSaveManager::maxRetries> retryDelays{2s, 5s, 10s, 10s, 10s};
 
 // Every live manager, so that a record destroyed without forget() leaves no dangling entry.
+// Never freed: records may still be destroyed while static objects are torn down at exit.
 std::mutex &registryMutex()
 {
-    static std::mutex mutex;
-    return mutex;
+    static auto *mutex = new std::mutex;
+    return *mutex;
 }
 
 QList<BatchSaveManager *> &registry()
 {
-    static QList<BatchSaveManager *> managers;
-    return managers;
+    static auto *managers = new QList<BatchSaveManager *>;
+    return *managers;
 }
 
 // Table and column names come from code, but a column may be a keyword ("order").
