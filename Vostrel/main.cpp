@@ -1,7 +1,10 @@
+#include "Vostrel/app/application.h"
 #include "Vostrel/ui/mainwindow.h"
+#include "platform/applicationpaths.h"
 
 #include <QtCore/QSocketNotifier>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
 
 #include <csignal>
 #include <cstdio>
@@ -60,6 +63,13 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("vostrel"));
     QApplication::setOrganizationName(QStringLiteral("Vostrel"));
     quitOnTerminationSignals(app);
+
+    Vostrel::Application application;
+    if (auto started = application.start(Platform::ApplicationPaths::localDatabasePath()); !started) {
+        std::fprintf(stderr, "vostrel: %s\n", qPrintable(started.error().message));
+        QMessageBox::critical(nullptr, QStringLiteral("Vostrel"), started.error().message);
+        return 1;
+    }
 
     Vostrel::MainWindow window;
     window.show();
