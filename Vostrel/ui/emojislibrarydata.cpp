@@ -129,7 +129,7 @@ double emojiVersionForMacOS(const QVersionNumber &systemVersion)
 {
     const QVersionNumber v = systemVersion.normalized();
     const auto atLeast = [&v](int major, int minor, int patch = 0) {
-        return QVersionNumber::compare(v, QVersionNumber(major, minor, patch)) >= 0;
+        return QVersionNumber::compare(v, QVersionNumber(major, minor, patch).normalized()) >= 0;
     };
     if (atLeast(13, 3))
         return 15.0;
