@@ -45,7 +45,7 @@ WorkspaceMember member(std::optional<QString> userId, QString email, std::option
 }
 
 // Tasks and statuses with saving off; the clock stands on Wednesday 14 January 2026, 10:00.
-class TaskGrouping_ : public ::testing::Test
+class TaskGroupTest : public ::testing::Test
 {
 protected:
     Task *task(const QString &title = {})
@@ -96,7 +96,7 @@ TEST(TaskGroupingValues, RawValuesInOrderAndCoding)
         EXPECT_FALSE(taskGroupingFromJson(bad).has_value());
 }
 
-TEST_F(TaskGrouping_, IdsTitlesAndIconsOfEveryKind)
+TEST_F(TaskGroupTest, IdsTitlesAndIconsOfEveryKind)
 {
     Status *review = status(StatusCategory::review, u"s-review"_qs, u"m"_qs, u"QA"_qs);
     const WorkspaceMember ada = member(u"u1"_qs, u"ada@example.com"_qs, u"Ada"_qs, u"Lovelace"_qs);
@@ -139,7 +139,7 @@ TEST_F(TaskGrouping_, IdsTitlesAndIconsOfEveryKind)
     EXPECT_EQ(TaskGroup::status(review).title(), u"Review"_qs);
 }
 
-TEST_F(TaskGrouping_, StatusGroupSymbolFollowsTheCategory)
+TEST_F(TaskGroupTest, StatusGroupSymbolFollowsTheCategory)
 {
     const struct
     {
@@ -161,7 +161,7 @@ TEST_F(TaskGrouping_, StatusGroupSymbolFollowsTheCategory)
     EXPECT_FALSE(TaskGroup::of(Kind::overdue).isClosedStatus());
 }
 
-TEST_F(TaskGrouping_, EqualityAndHashing)
+TEST_F(TaskGroupTest, EqualityAndHashing)
 {
     Status *first = status(StatusCategory::active, u"same"_qs, u"a"_qs);
     Status *copy = status(StatusCategory::active, u"same"_qs, u"z"_qs, u"Other name"_qs);
@@ -186,7 +186,7 @@ TEST_F(TaskGrouping_, EqualityAndHashing)
     EXPECT_NE(qHash(TaskGroup::of(Kind::today)), qHash(TaskGroup::of(Kind::tomorrow)));
 }
 
-TEST_F(TaskGrouping_, AllGroupsOfEachGroupingInDisplayOrder)
+TEST_F(TaskGroupTest, AllGroupsOfEachGroupingInDisplayOrder)
 {
     const QList<Status *> given{status(StatusCategory::done, u"d"_qs, u"a"_qs),
                                 status(StatusCategory::notStarted, u"n"_qs, u"b"_qs)};
@@ -206,7 +206,7 @@ TEST_F(TaskGrouping_, AllGroupsOfEachGroupingInDisplayOrder)
         EXPECT_EQ(ids(TaskGroup::allGroups(c.grouping, given, members)), c.ids) << toString(c.grouping).toStdString();
 }
 
-TEST_F(TaskGrouping_, PriorityAndDateGroupOfATask)
+TEST_F(TaskGroupTest, PriorityAndDateGroupOfATask)
 {
     const struct
     {
@@ -251,7 +251,7 @@ TEST_F(TaskGrouping_, PriorityAndDateGroupOfATask)
     }
 }
 
-TEST_F(TaskGrouping_, AssigneeGroupMatchesUserIdOrInvitedEmail)
+TEST_F(TaskGroupTest, AssigneeGroupMatchesUserIdOrInvitedEmail)
 {
     const QList<WorkspaceMember> members{
         member(u"u1"_qs, u"ada@example.com"_qs, u"Ada"_qs),
@@ -284,7 +284,7 @@ TEST_F(TaskGrouping_, AssigneeGroupMatchesUserIdOrInvitedEmail)
     }
 }
 
-TEST_F(TaskGrouping_, StatusGroupOfATaskWithoutStatusObject)
+TEST_F(TaskGroupTest, StatusGroupOfATaskWithoutStatusObject)
 {
     Status *todoB = status(StatusCategory::notStarted, u"todo-b"_qs, u"c"_qs);
     Status *todoA = status(StatusCategory::notStarted, u"todo-a"_qs, u"c"_qs);
@@ -315,7 +315,7 @@ TEST_F(TaskGrouping_, StatusGroupOfATaskWithoutStatusObject)
     EXPECT_FALSE(TaskGroup::groupOf(*closed, TaskGrouping::status, {todoA}, {}).has_value());
 }
 
-TEST_F(TaskGrouping_, SectionsKeepOrderAndShowEmptyGroupsOnlyWhenAsked)
+TEST_F(TaskGroupTest, SectionsKeepOrderAndShowEmptyGroupsOnlyWhenAsked)
 {
     Status *todo = status(StatusCategory::notStarted, u"todo"_qs, u"a"_qs);
     Status *active = status(StatusCategory::active, u"active"_qs, u"b"_qs);
@@ -368,7 +368,7 @@ TEST_F(TaskGrouping_, SectionsKeepOrderAndShowEmptyGroupsOnlyWhenAsked)
     }
 }
 
-TEST_F(TaskGrouping_, SectionsTakeATaskLinkedToAnotherObjectOfAListedStatus)
+TEST_F(TaskGroupTest, SectionsTakeATaskLinkedToAnotherObjectOfAListedStatus)
 {
     Status *listed = status(StatusCategory::active, u"same"_qs, u"a"_qs);
     Status *otherObject = status(StatusCategory::active, u"same"_qs, u"a"_qs);
@@ -380,7 +380,7 @@ TEST_F(TaskGrouping_, SectionsTakeATaskLinkedToAnotherObjectOfAListedStatus)
     EXPECT_EQ(titles(sections.front().second), QStringList{u"t"_qs});
 }
 
-TEST_F(TaskGrouping_, HeaderColours)
+TEST_F(TaskGroupTest, HeaderColours)
 {
     const QColor accent(0x12, 0x34, 0x56);
     const QColor secondary = QGuiApplication::palette().color(QPalette::PlaceholderText);
@@ -423,7 +423,7 @@ TEST_F(TaskGrouping_, HeaderColours)
         EXPECT_FALSE(none.color(accent).has_value()) << none.id().toStdString();
 }
 
-TEST_F(TaskGrouping_, TasksByDaySplitsOverdueAndDays)
+TEST_F(TaskGroupTest, TasksByDaySplitsOverdueAndDays)
 {
     Task *threeDaysAgo = task(u"old"_qs);
     threeDaysAgo->setDate(local(2026, 1, 11, 9));
