@@ -133,7 +133,7 @@ TEST(JSONValue, FromUntypedParserOutput)
     EXPECT_EQ(JSONValue::fromAny(QVariant(u"s"_qs)), JSONValue::string(u"s"_qs));
     EXPECT_EQ(JSONValue::fromAny(QVariant(QDate(2026, 1, 2))), JSONValue::string(u"2026-01-02"_qs));
 
-    const char *text = R"({"args":{"ids":["a","b"],"limit":5,"deep":[{"ok":false,"none":null}]}})";
+    const char *text = R"({"args":{"deep":[{"none":null,"ok":false}],"ids":["a","b"],"limit":5}})";
     const QVariant parsed = QJsonDocument::fromJson(text).toVariant();
     const JSONValue value = JSONValue::fromAny(parsed);
     EXPECT_EQ(value.valueForKey(u"args"_qs).valueForKey(u"limit"_qs).intValue(), 5);
