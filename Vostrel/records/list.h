@@ -111,6 +111,8 @@ public:
 
     // One row of the workspace's lists query (lists.* plus a JSON "sections" column). A
     // section object that does not decode is skipped and logged; the list is still read.
+    // The list belongs to the calling thread; a reader off the GUI thread hands it over with
+    // moveToThread (its sections follow as children).
     static std::expected<std::unique_ptr<List>, Platform::RowError> fromRow(const Platform::RowCursor &row);
     // Every readable row of a lists query; an unreadable row is skipped and logged.
     static std::vector<std::unique_ptr<List>> fromRows(const QList<Platform::RowCursor> &rows);
