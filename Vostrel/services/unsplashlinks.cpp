@@ -1,0 +1,20 @@
+#include "Vostrel/services/unsplashlinks.h"
+
+#include "Vostrel/services/imagesearchjson.h"
+#include "platform/try.h"
+
+namespace Vostrel {
+
+QJsonValue UnsplashLinks::toJson(const Platform::JsonCoder &) const
+{
+    return QJsonObject{{QStringLiteral("downloadLocation"), downloadLocation}};
+}
+
+std::expected<UnsplashLinks, Platform::JsonError> UnsplashLinks::fromJson(const QJsonValue &value,
+                                                                          const Platform::JsonCoder &)
+{
+    const QJsonObject object = VTRY(ImageSearchJson::object(value, u"the photo's links"));
+    return UnsplashLinks{VTRY(ImageSearchJson::string(object, QStringLiteral("downloadLocation")))};
+}
+
+} // namespace Vostrel
