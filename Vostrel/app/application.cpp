@@ -1,9 +1,13 @@
 #include "Vostrel/app/application.h"
 
-#include "Vostrel/store/batchsavemanager.h"
 #include "Vostrel/records/workspace.h"
+#include "Vostrel/store/batchsavemanager.h"
 #include "Vostrel/store/datamanager.h"
+#include "Vostrel/ui/appearance.h"
+#include "Vostrel/ui/appearancesettings.h"
+#include "Vostrel/ui/portalappearance.h"
 #include "platform/database.h"
+#include "platform/settings.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -38,6 +42,10 @@ std::expected<void, StartupError> Application::start(const QString &databasePath
 
     BatchSaveManager::shared().setDatabase(m_database.get());
     m_dataManager = std::make_unique<DataManager>();
+
+    // The user's own appearance choice first, then the desktop's light/dark and accent.
+    (new AppearanceSettings(Platform::Settings::standard(), Appearance::shared(), this))->start();
+    (new PortalAppearance(Appearance::shared(), this))->start();
     return {};
 }
 
