@@ -21,8 +21,7 @@ endfunction()
 
 # vostrel_add_test_suite(NAME <target> DIR <folder> DEPENDS <targets...>)
 #
-# One test executable per module, every *_test.cpp under DIR. Tests run offscreen under a
-# fixed non-UTC time zone and a fixed locale, so date texts do not depend on the machine.
+# One test executable per module, every *_test.cpp under DIR.
 function(vostrel_add_test_suite)
   cmake_parse_arguments(T "" "NAME;DIR" "DEPENDS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${T_DIR}/*_test.cpp" "${T_DIR}/*.h" "${T_DIR}/*.qrc")
@@ -35,7 +34,6 @@ function(vostrel_add_test_suite)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Prague;LANG=en_GB.UTF-8;LC_ALL=en_GB.UTF-8;VOSTREL_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures"
-      TIMEOUT 120)
+    PROPERTIES TIMEOUT 120)
+  # The zone, locale and platform plugin are pinned by the test main itself.
 endfunction()

@@ -49,4 +49,9 @@ void ApplicationPaths::setDataFolderOverride(const QString &folder)
     dataFolderOverride() = folder;
 }
 
+QString ApplicationPaths::overriddenDataFolder()
+{
+    return dataFolderOverride();
+}
+
 } // namespace Platform

@@ -15,6 +15,7 @@ public:
 
     // Redirects dataFolder() (tests use a temporary folder); empty restores the default.
     static void setDataFolderOverride(const QString &folder);
+    static QString overriddenDataFolder(); // empty when the default is in force
 };
 
 } // namespace Platform

@@ -1,5 +1,6 @@
 #include "Vostrel/app/application.h"
 
+#include "Vostrel/app/globalconstants.h"
 #include "Vostrel/records/workspace.h"
 #include "Vostrel/store/batchsavemanager.h"
 #include "Vostrel/store/datamanager.h"
@@ -29,6 +30,13 @@ Application::~Application()
 
 std::expected<void, StartupError> Application::start(const QString &databasePath)
 {
+    // Without a valid backend address nothing can sync; refuse to start with a message the
+    // user can act on instead of failing later inside a request.
+    if (const auto &backend = configuredBackendProjectURL(); !backend)
+        return std::unexpected(StartupError{
+            tr("The backend address in the setting \"%1\" is not valid: %2")
+                .arg(QString::fromUtf16(backendProjectURLSettingKey), backend.error().message)});
+
     const QString folder = QFileInfo(databasePath).absolutePath();
     if (!QDir().mkpath(folder))
         return std::unexpected(StartupError{

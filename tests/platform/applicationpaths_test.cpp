@@ -13,7 +13,7 @@ class ApplicationPathsTest : public TempDirTest
 protected:
     void TearDown() override
     {
-        ApplicationPaths::setDataFolderOverride({});
+        ApplicationPaths::setDataFolderOverride(m_override);
         if (m_hadXdg)
             qputenv("XDG_DATA_HOME", m_xdg);
         else
@@ -21,6 +21,7 @@ protected:
     }
 
 private:
+    QString m_override = ApplicationPaths::overriddenDataFolder();
     bool m_hadXdg = qEnvironmentVariableIsSet("XDG_DATA_HOME");
     QByteArray m_xdg = qgetenv("XDG_DATA_HOME");
 };
@@ -41,6 +42,7 @@ TEST_F(ApplicationPathsTest, FoldersLiveUnderTheDataFolderAndAreMadeOnDemand)
 TEST_F(ApplicationPathsTest, DefaultIsTheSharedDataLocationNotThePerProgramOne)
 {
     // The three programs have different names; the folder must not depend on them.
+    ApplicationPaths::setDataFolderOverride({});
     qputenv("XDG_DATA_HOME", path(QStringLiteral("xdg")).toUtf8());
     const QString expected = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/vostrel");
     EXPECT_TRUE(expected.startsWith(path(QStringLiteral("xdg"))));

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <ctime>
+
 #include <gtest/gtest.h>
 
 // Every suite runs inside a QApplication so that event loops, timers and offscreen
@@ -12,6 +14,10 @@
 // and settings and data files go to a private folder, never the user's own.
 int main(int argc, char **argv)
 {
+    // Dates and texts are checked in a fixed non-UTC zone, whatever the host's.
+    qputenv("TZ", "Europe/Prague");
+    ::tzset();
+    qputenv("LANG", "en_GB.UTF-8");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
