@@ -2,6 +2,7 @@
 
 #include "Vostrel/records/list.h"
 #include "Vostrel/records/listsection.h"
+#include "Vostrel/records/rerank.h"
 #include "Vostrel/records/task.h"
 #include "Vostrel/ui/rank.h"
 #include "platform/sharedcalendar.h"
@@ -9,20 +10,6 @@
 #include <algorithm>
 
 namespace Vostrel {
-
-namespace {
-
-// Fresh time-based ranks for the whole array, in array order: the first item gets the rank
-// of now, each next one the rank of one millisecond earlier, so the array order holds and
-// the run sorts before every rank made earlier.
-void rerankFromFront(const QList<Task *> &tasks, void (Task::*setRank)(const QString &))
-{
-    const Platform::Date now = Platform::Date::now();
-    for (qsizetype k = 0; k < tasks.size(); ++k)
-        (tasks[k]->*setRank)(generateRank(now.addingMicroseconds(-1000 * qint64(k))));
-}
-
-} // namespace
 
 bool operator<(const TaskListOrderKey &a, const TaskListOrderKey &b)
 {
@@ -119,8 +106,11 @@ void updateTasksKeepingOrder(const QList<Task *> &tasks, const TaskChange &chang
             out.append(pair.first);
         return out;
     };
-    rerankFromFront(tasksOf(listMoved), &Task::setRankInList);
-    rerankFromFront(tasksOf(dayMoved), &Task::setRankInDate);
+    // Moved tasks go to the front of their new list or day, keeping their earlier order.
+    const QList<Task *> inList = tasksOf(listMoved);
+    const QList<Task *> inDay = tasksOf(dayMoved);
+    rerankTasks(0, inList.size(), TaskRank::inList, inList);
+    rerankTasks(0, inDay.size(), TaskRank::inDate, inDay);
 }
 
 void updateTasksKeepingOrder(const QSet<Task *> &tasks, const TaskChange &change)
