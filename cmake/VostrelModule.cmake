@@ -30,6 +30,8 @@ function(vostrel_add_test_suite)
   endif()
   add_executable(${T_NAME} ${sources})
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPENDS} vostrel_testsupport)
+  # Absolute, so tests find their fixtures whatever folder they run in.
+  target_compile_definitions(${T_NAME} PRIVATE VOSTREL_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
   target_precompile_headers(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/qt_pch.h)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST

@@ -15,8 +15,7 @@ namespace {
 
 QByteArray fixture(const char *name)
 {
-    const QDir here = QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir();
-    QFile file(here.filePath(QStringLiteral("../../fixtures/imagesearch/") + QString::fromLatin1(name)));
+    QFile file(QStringLiteral(VOSTREL_FIXTURES_DIR "/imagesearch/") + QString::fromLatin1(name));
     if (!file.open(QIODevice::ReadOnly))
         ADD_FAILURE() << "missing fixture " << name;
     return file.readAll();
