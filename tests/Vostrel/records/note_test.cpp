@@ -6,6 +6,8 @@
 #include <QMimeData>
 #include <QSignalSpy>
 
+#include "support/recorddatabase.h"
+
 #include <gtest/gtest.h>
 
 using namespace Vostrel;
@@ -17,55 +19,14 @@ const QString kSchema = QStringLiteral(
     "CREATE TABLE notes (id TEXT PRIMARY KEY, workspace_id TEXT, updated_at TEXT, deleted_at TEXT, "
     "parent_id TEXT, list_id TEXT, title TEXT NOT NULL, markdown TEXT NOT NULL, rank TEXT)");
 
-class NoteDatabase
+class NoteDatabase : public RecordTestDatabase
 {
 public:
-    NoteDatabase()
-    {
-        auto opened = Platform::Database::open(QStringLiteral(":memory:"));
-        EXPECT_TRUE(opened.has_value());
-        db = std::move(*opened);
-        EXPECT_TRUE(db->writeTransactionSync([](Platform::Transaction &t) { return t.execute(kSchema); }).has_value());
-    }
+    NoteDatabase() : RecordTestDatabase({kSchema}) {}
 
-    void apply(const QList<RowWrite> &writes)
-    {
-        auto done = db->writeTransactionSync([&writes](Platform::Transaction &t) -> std::expected<void, Platform::DatabaseError> {
-            for (const RowWrite &write : writes) {
-                if (auto r = BatchSaveManager::execute(t, write); !r)
-                    return r;
-            }
-            return {};
-        });
-        ASSERT_TRUE(done.has_value()) << done.error().message.toStdString();
-    }
-
-    void execute(const QString &sql, const QVariantList &params = {})
-    {
-        EXPECT_TRUE(db->writeTransactionSync([&](Platform::Transaction &t) { return t.execute(sql, params); }).has_value());
-    }
-
-    QList<Platform::RowCursor> rows()
-    {
-        QList<Platform::RowCursor> out;
-        EXPECT_TRUE(db->readSync([&](Platform::Transaction &t) {
-                          return t.query(u"SELECT * FROM notes ORDER BY id"_qs, {},
-                                         [&out](const Platform::RowCursor &row) { out.append(row.detached()); });
-                      }).has_value());
-        return out;
-    }
-
-    std::unique_ptr<Platform::Database> db;
+    using RecordTestDatabase::rows;
+    QList<Platform::RowCursor> rows() { return rows(u"SELECT * FROM notes ORDER BY id"_qs); }
 };
-
-std::optional<ChangeSet> queuedFields(const BatchSaveable *record)
-{
-    for (const PendingSave &pending : BatchSaveManager::shared().pendingSaves()) {
-        if (pending.object == record)
-            return pending.fields;
-    }
-    return std::nullopt;
-}
 
 Platform::RowCursor noteRow(QVariantMap overrides, const QStringList &without = {})
 {

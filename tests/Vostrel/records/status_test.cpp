@@ -6,6 +6,8 @@
 
 #include <QSignalSpy>
 
+#include "support/recorddatabase.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,52 +22,14 @@ const QString kSchema = QStringLiteral(
     "is_default INTEGER NOT NULL, deleted_at TEXT, name TEXT NOT NULL, color TEXT, rank TEXT NOT NULL)");
 
 // An in-memory database with the statuses table; writes go through the store's executor.
-class StatusDatabase
+class StatusDatabase : public RecordTestDatabase
 {
 public:
-    StatusDatabase()
-    {
-        auto opened = Platform::Database::open(QStringLiteral(":memory:"));
-        EXPECT_TRUE(opened.has_value());
-        db = std::move(*opened);
-        auto created = db->writeTransactionSync([](Platform::Transaction &t) { return t.execute(kSchema); });
-        EXPECT_TRUE(created.has_value());
-    }
+    StatusDatabase() : RecordTestDatabase({kSchema}) {}
 
-    void apply(const QList<RowWrite> &writes)
-    {
-        auto done = db->writeTransactionSync([&writes](Platform::Transaction &t) -> std::expected<void, Platform::DatabaseError> {
-            for (const RowWrite &write : writes) {
-                if (auto r = BatchSaveManager::execute(t, write); !r)
-                    return r;
-            }
-            return {};
-        });
-        ASSERT_TRUE(done.has_value()) << done.error().message.toStdString();
-    }
-
-    QList<Platform::RowCursor> rows(const QString &sql = QStringLiteral("SELECT * FROM statuses ORDER BY id"))
-    {
-        QList<Platform::RowCursor> out;
-        auto done = db->readSync([&](Platform::Transaction &t) {
-            return t.query(sql, {}, [&out](const Platform::RowCursor &row) { out.append(row.detached()); });
-        });
-        EXPECT_TRUE(done.has_value());
-        return out;
-    }
-
-    std::unique_ptr<Platform::Database> db;
+    using RecordTestDatabase::rows;
+    QList<Platform::RowCursor> rows() { return rows(QStringLiteral("SELECT * FROM statuses ORDER BY id")); }
 };
-
-// The fields queued for `record` in the shared batch save manager; nullopt when none is queued.
-std::optional<ChangeSet> queuedFields(const BatchSaveable *record)
-{
-    for (const PendingSave &pending : BatchSaveManager::shared().pendingSaves()) {
-        if (pending.object == record)
-            return pending.fields;
-    }
-    return std::nullopt;
-}
 
 Platform::RowCursor statusRow(QVariantMap overrides, const QStringList &without = {})
 {

@@ -5,6 +5,8 @@
 
 #include <QSignalSpy>
 
+#include "support/recorddatabase.h"
+
 #include <gtest/gtest.h>
 
 using namespace Vostrel;
@@ -29,56 +31,11 @@ const QString kProfileQuery = QStringList{
     u"FROM profiles JOIN user_settings ON user_settings.id = profiles.id"_qs,
     u"WHERE profiles.id = ? AND profiles.first_name IS NOT NULL"_qs}.join(u'\n');
 
-class ProfileDatabase
+class ProfileDatabase : public RecordTestDatabase
 {
 public:
-    ProfileDatabase()
-    {
-        auto opened = Platform::Database::open(QStringLiteral(":memory:"));
-        EXPECT_TRUE(opened.has_value());
-        db = std::move(*opened);
-        for (const QString &sql : kSchema)
-            execute(sql);
-    }
-
-    void execute(const QString &sql, const QVariantList &params = {})
-    {
-        auto done = db->writeTransactionSync([&](Platform::Transaction &t) { return t.execute(sql, params); });
-        EXPECT_TRUE(done.has_value()) << done.error().message.toStdString();
-    }
-
-    void apply(const QList<RowWrite> &writes)
-    {
-        auto done = db->writeTransactionSync([&writes](Platform::Transaction &t) -> std::expected<void, Platform::DatabaseError> {
-            for (const RowWrite &write : writes) {
-                if (auto r = BatchSaveManager::execute(t, write); !r)
-                    return r;
-            }
-            return {};
-        });
-        ASSERT_TRUE(done.has_value()) << done.error().message.toStdString();
-    }
-
-    QList<Platform::RowCursor> rows(const QString &sql, const QVariantList &params = {})
-    {
-        QList<Platform::RowCursor> out;
-        EXPECT_TRUE(db->readSync([&](Platform::Transaction &t) {
-                          return t.query(sql, params, [&out](const Platform::RowCursor &row) { out.append(row.detached()); });
-                      }).has_value());
-        return out;
-    }
-
-    std::unique_ptr<Platform::Database> db;
+    ProfileDatabase() : RecordTestDatabase(kSchema) {}
 };
-
-std::optional<ChangeSet> queuedFields(const BatchSaveable *record)
-{
-    for (const PendingSave &pending : BatchSaveManager::shared().pendingSaves()) {
-        if (pending.object == record)
-            return pending.fields;
-    }
-    return std::nullopt;
-}
 
 Platform::RowCursor profileRow(QVariantMap overrides)
 {

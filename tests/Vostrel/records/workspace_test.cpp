@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 
+#include "support/recorddatabase.h"
+
 #include <gtest/gtest.h>
 
 using namespace Vostrel;
@@ -34,46 +36,10 @@ const QString kWorkspaceQuery = u"SELECT workspaces.*, "
     "FROM workspace_invites i WHERE i.workspace_id = workspaces.id) AS invites "
     "FROM workspaces ORDER BY id"_qs;
 
-class WorkspaceDatabase
+class WorkspaceDatabase : public RecordTestDatabase
 {
 public:
-    WorkspaceDatabase()
-    {
-        auto opened = Platform::Database::open(QStringLiteral(":memory:"));
-        EXPECT_TRUE(opened.has_value());
-        db = std::move(*opened);
-        for (const QString &sql : kSchema)
-            execute(sql);
-    }
-
-    void execute(const QString &sql, const QVariantList &params = {})
-    {
-        auto done = db->writeTransactionSync([&](Platform::Transaction &t) { return t.execute(sql, params); });
-        EXPECT_TRUE(done.has_value()) << done.error().message.toStdString();
-    }
-
-    void apply(const QList<RowWrite> &writes)
-    {
-        auto done = db->writeTransactionSync([&writes](Platform::Transaction &t) -> std::expected<void, Platform::DatabaseError> {
-            for (const RowWrite &write : writes) {
-                if (auto r = BatchSaveManager::execute(t, write); !r)
-                    return r;
-            }
-            return {};
-        });
-        ASSERT_TRUE(done.has_value()) << done.error().message.toStdString();
-    }
-
-    QList<Platform::RowCursor> rows(const QString &sql)
-    {
-        QList<Platform::RowCursor> out;
-        EXPECT_TRUE(db->readSync([&](Platform::Transaction &t) {
-                          return t.query(sql, {}, [&out](const Platform::RowCursor &row) { out.append(row.detached()); });
-                      }).has_value());
-        return out;
-    }
-
-    std::unique_ptr<Platform::Database> db;
+    WorkspaceDatabase() : RecordTestDatabase(kSchema) {}
 };
 
 WorkspaceMember member(const QString &userId, const QString &email, WorkspaceMemberRole role,

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Vostrel/store/batchsavemanager.h"
+#include "platform/database.h"
+#include "platform/rowcursor.h"
+
+#include <QtCore/QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+// An in-memory database with the tables a record test needs, for round trips of row writes
+// through real SQLite.
+class RecordTestDatabase
+{
+public:
+    explicit RecordTestDatabase(const QStringList &schema)
+    {
+        auto opened = Platform::Database::open(QStringLiteral(":memory:"));
+        EXPECT_TRUE(opened.has_value());
+        db = std::move(*opened);
+        for (const QString &sql : schema)
+            execute(sql);
+    }
+
+    void execute(const QString &sql, const QVariantList &params = {})
+    {
+        auto done = db->writeTransactionSync([&](Platform::Transaction &t) { return t.execute(sql, params); });
+        EXPECT_TRUE(done.has_value()) << done.error().message.toStdString();
+    }
+
+    // Runs the writes as the batch save manager does, in one transaction.
+    void apply(const QList<Vostrel::RowWrite> &writes)
+    {
+        auto done = db->writeTransactionSync(
+            [&writes](Platform::Transaction &t) -> std::expected<void, Platform::DatabaseError> {
+                for (const Vostrel::RowWrite &write : writes) {
+                    if (auto r = Vostrel::BatchSaveManager::execute(t, write); !r)
+                        return r;
+                }
+                return {};
+            });
+        ASSERT_TRUE(done.has_value()) << done.error().message.toStdString();
+    }
+
+    QList<Platform::RowCursor> rows(const QString &sql, const QVariantList &params = {})
+    {
+        QList<Platform::RowCursor> out;
+        auto done = db->readSync([&](Platform::Transaction &t) {
+            return t.query(sql, params, [&out](const Platform::RowCursor &row) { out.append(row.detached()); });
+        });
+        EXPECT_TRUE(done.has_value());
+        return out;
+    }
+
+    std::unique_ptr<Platform::Database> db;
+};
+
+// The fields queued for `record` in the shared batch save manager; nullopt when none is queued.
+inline std::optional<Vostrel::ChangeSet> queuedFields(const Vostrel::BatchSaveable *record)
+{
+    for (const Vostrel::PendingSave &pending : Vostrel::BatchSaveManager::shared().pendingSaves()) {
+        if (pending.object == record)
+            return pending.fields;
+    }
+    return std::nullopt;
+}
