@@ -67,3 +67,19 @@ inline std::optional<Vostrel::ChangeSet> queuedFields(const Vostrel::BatchSaveab
     }
     return std::nullopt;
 }
+
+// A row of `values` with `overrides` applied; an override of the text "<absent>", and every
+// column named in `without`, removes that column so readers can be tested on missing columns.
+inline Platform::RowCursor rowWith(QVariantMap values, const QVariantMap &overrides,
+                                   const QStringList &without = {})
+{
+    for (auto it = overrides.cbegin(); it != overrides.cend(); ++it) {
+        if (it.value().typeId() == QMetaType::QString && it.value().toString() == u"<absent>")
+            values.remove(it.key());
+        else
+            values.insert(it.key(), it.value());
+    }
+    for (const QString &column : without)
+        values.remove(column);
+    return Platform::RowCursor(values.keys(), values.values());
+}

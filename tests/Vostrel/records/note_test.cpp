@@ -41,11 +41,7 @@ Platform::RowCursor noteRow(QVariantMap overrides, const QStringList &without = 
         {u"markdown"_qs, u"# Plan"_qs},
         {u"rank"_qs, u"m"_qs},
     };
-    for (auto it = overrides.cbegin(); it != overrides.cend(); ++it)
-        values.insert(it.key(), it.value());
-    for (const QString &column : without)
-        values.remove(column);
-    return Platform::RowCursor(values.keys(), values.values());
+    return rowWith(values, overrides, without);
 }
 
 class NoteTest : public ::testing::Test

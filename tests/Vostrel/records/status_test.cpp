@@ -43,11 +43,7 @@ Platform::RowCursor statusRow(QVariantMap overrides, const QStringList &without 
         {QStringLiteral("color"), QStringLiteral("vividPink")},
         {QStringLiteral("rank"), QStringLiteral("abc")},
     };
-    for (auto it = overrides.cbegin(); it != overrides.cend(); ++it)
-        values.insert(it.key(), it.value());
-    for (const QString &column : without)
-        values.remove(column);
-    return Platform::RowCursor(values.keys(), values.values());
+    return rowWith(values, overrides, without);
 }
 
 class StatusTest : public ::testing::Test

@@ -56,13 +56,7 @@ Platform::RowCursor profileRow(QVariantMap overrides)
         {u"triage_enabled"_qs, 1},
         {u"triage_workspace_id"_qs, u"w9"_qs},
     };
-    for (auto it = overrides.cbegin(); it != overrides.cend(); ++it) {
-        if (it.value().toString() == u"<absent>")
-            values.remove(it.key());
-        else
-            values.insert(it.key(), it.value());
-    }
-    return Platform::RowCursor(values.keys(), values.values());
+    return rowWith(values, overrides);
 }
 
 QStringList tablesOf(const QList<RowWrite> &writes)

@@ -74,13 +74,7 @@ Platform::RowCursor workspaceRow(QVariantMap overrides)
         {u"members"_qs, QVariant()},
         {u"invites"_qs, QVariant()},
     };
-    for (auto it = overrides.cbegin(); it != overrides.cend(); ++it) {
-        if (it.value().toString() == u"<absent>")
-            values.remove(it.key());
-        else
-            values.insert(it.key(), it.value());
-    }
-    return Platform::RowCursor(values.keys(), values.values());
+    return rowWith(values, overrides);
 }
 
 QString json(const QJsonArray &array)
