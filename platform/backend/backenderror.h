@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace Platform {
+
+struct BackendError
+{
+    enum class Kind {
+        NotConfigured, // no valid project URL or public key
+        NotSignedIn,   // the call needs a session and there is none
+        Network,       // the request did not complete (refused, reset, DNS...)
+        Timeout,       // no complete reply within the time-out
+        Http,          // a status >= 400 whose body is not a REST error
+        Rest,          // a REST error object: code, message, details, hint
+        InvalidReply,  // a successful reply whose body could not be read
+    };
+    Kind kind = Kind::Network;
+    int httpStatus = 0;
+    std::optional<QString> code;
+    QString message;
+    QString details;
+    QString hint;
+
+    // One line for logs and toasts; never holds request data or tokens.
+    QString description() const;
+};
+
+} // namespace Platform
