@@ -229,6 +229,7 @@ struct Database::Impl
     // Tables named by INSERT, UPDATE or DELETE statements prepared in the running write
     // transaction (including those reached through triggers); filled by the authorizer.
     QStringList touched;
+    Body writePrologue;
 
     ~Impl()
     {
@@ -303,7 +304,11 @@ struct Database::Impl
         if (auto begun = execPlain(writer, "BEGIN IMMEDIATE"); !begun)
             return begun;
         Transaction transaction(writer);
-        auto result = body ? body(transaction) : std::expected<void, DatabaseError>{};
+        std::expected<void, DatabaseError> result;
+        if (writePrologue)
+            result = writePrologue(transaction);
+        if (result && body)
+            result = body(transaction);
         if (!result) {
             if (!sqlite3_get_autocommit(writer))
                 (void)execPlain(writer, "ROLLBACK");
@@ -352,6 +357,11 @@ std::expected<sqlite3 *, DatabaseError> openConnection(const QString &path)
 } // namespace
 
 Database::Database(QString path) : d(std::make_unique<Impl>()), m_path(std::move(path)) {}
+
+void Database::setWritePrologue(Body prologue)
+{
+    d->writePrologue = std::move(prologue);
+}
 
 Database::~Database()
 {

@@ -76,6 +76,10 @@ public:
     // Reads the committed state at once (":memory:": queued behind the submitted jobs).
     std::expected<void, DatabaseError> readSync(const Body &body);
 
+    // Runs inside every write transaction, before its body, on the worker thread; its failure
+    // rolls the transaction back. Set it before the first job is submitted.
+    void setWritePrologue(Body prologue);
+
     // Blocks until every submitted job has finished (quit, tests). The `done` callbacks of
     // those jobs are still delivered later by the event loop.
     void waitForIdle();

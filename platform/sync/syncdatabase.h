@@ -113,6 +113,9 @@ private:
     struct Impl;
     friend struct Impl;
     void setStatus(const SyncStatus &status);
+    // applyRemoteRows that also stores the table's download checkpoint (when not empty).
+    void applyRemoteRowsImpl(const QString &table, const QList<QJsonObject> &rows, const QStringList &deletedIds,
+                             const QString &checkpoint, QObject *context, VoidDone done);
 
     SyncSchema m_schema;
     std::unique_ptr<Database> m_database;

@@ -20,6 +20,9 @@ struct SyncError
     Kind kind = Kind::Database;
     QString message;
     std::optional<QString> code; // the backend's REST error code, when there is one
+    // The backend could not be reached (network, time-out, no credentials): such a failure
+    // says nothing about the change itself and does not count as one of its tries.
+    bool unreachable = false;
 };
 
 } // namespace Platform
