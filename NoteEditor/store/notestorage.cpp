@@ -1,0 +1,7 @@
+#include "NoteEditor/store/notestorage.h"
+
+namespace NoteEditor {
+
+NoteStorage::~NoteStorage() = default;
+
+} // namespace NoteEditor
