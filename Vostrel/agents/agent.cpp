@@ -35,4 +35,33 @@ void Agent::setName(const QString &name)
     Q_EMIT nameChanged();
 }
 
+QString Agent::displayName() const
+{
+    return m_name.isEmpty() ? QStringLiteral("New Agent") : m_name;
+}
+
+void Agent::setTitle(const QString &title)
+{
+    if (m_title == title)
+        return;
+    m_title = title;
+    Q_EMIT titleChanged();
+}
+
+void Agent::setAvatar(const AgentAvatar &avatar)
+{
+    if (m_avatar == avatar)
+        return;
+    m_avatar = avatar;
+    Q_EMIT avatarChanged();
+}
+
+void Agent::setArchivedAt(const std::optional<Platform::Date> &archivedAt)
+{
+    if (m_archivedAt == archivedAt)
+        return;
+    m_archivedAt = archivedAt;
+    Q_EMIT archivedAtChanged();
+}
+
 } // namespace Vostrel

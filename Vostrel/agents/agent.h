@@ -1,7 +1,12 @@
 #pragma once
 
+#include "Vostrel/agents/agentavatar.h"
+#include "platform/date.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QString>
+
+#include <optional>
 
 namespace Vostrel {
 
@@ -27,16 +32,32 @@ public:
     // The display name.
     QString name() const { return m_name; }
     void setName(const QString &name);
+    // name(), or "New Agent" for an agent without a name.
+    QString displayName() const;
+    // What the agent does, in a few words.
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+    AgentAvatar avatar() const { return m_avatar; }
+    void setAvatar(const AgentAvatar &avatar);
+    // Archived agents are kept but offered nowhere.
+    std::optional<Platform::Date> archivedAt() const { return m_archivedAt; }
+    void setArchivedAt(const std::optional<Platform::Date> &archivedAt);
 
 Q_SIGNALS:
     void idChanged();
     void rankChanged();
     void nameChanged();
+    void titleChanged();
+    void avatarChanged();
+    void archivedAtChanged();
 
 private:
     QString m_id;
     QString m_rank;
     QString m_name;
+    QString m_title;
+    AgentAvatar m_avatar;
+    std::optional<Platform::Date> m_archivedAt;
 };
 
 } // namespace Vostrel

@@ -1,11 +1,25 @@
 #include "Vostrel/store/datamanager.h"
 
+#include "Vostrel/agents/agent.h"
+#include "Vostrel/focus/focusmanager.h"
+#include "Vostrel/focus/focussegment.h"
+#include "Vostrel/records/list.h"
+#include "Vostrel/records/note.h"
 #include "Vostrel/records/status.h"
 #include "Vostrel/records/task.h"
 #include "Vostrel/records/workspace.h"
+#include "Vostrel/services/featuremanager.h"
+#include "Vostrel/services/usermanager.h"
+#include "Vostrel/services/workspacemanager.h"
 #include "Vostrel/store/batchsavemanager.h"
 #include "Vostrel/store/storelogging.h"
+#include "platform/settings.h"
 #include "platform/undomanager.h"
+
+#if __has_include("Vostrel/store/syncmanager.h")
+#include "Vostrel/store/syncmanager.h"
+#define VOSTREL_HAS_SYNC_MANAGER 1
+#endif
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
@@ -16,11 +30,19 @@ namespace Vostrel {
 
 namespace {
 
+const QString preferredCalendarKey = QStringLiteral("preferredCalendarIdentifier");
+
 template<typename Record>
 void forgetOnDestruction(QObject *owner, QHash<QString, Record *> &cache, Record *record)
 {
-    // A record deleted by someone else must not stay behind as a dangling entry.
-    QObject::connect(record, &QObject::destroyed, owner, [&cache, record] {
+    // A record deleted by someone else must not stay behind as a dangling entry. Look under
+    // the id it was cached with first; scan only when that entry is another object.
+    const QString id = record->id();
+    QObject::connect(record, &QObject::destroyed, owner, [&cache, record, id] {
+        if (const auto it = cache.find(id); it != cache.end() && it.value() == record) {
+            cache.erase(it);
+            return;
+        }
         for (auto it = cache.begin(); it != cache.end();) {
             if (it.value() == record)
                 it = cache.erase(it);
@@ -30,69 +52,255 @@ void forgetOnDestruction(QObject *owner, QHash<QString, Record *> &cache, Record
     });
 }
 
+// Takes `record` into `cache` unless its id is cached already; true when it was added.
+template<typename Record>
+Record *addToCache(QObject *owner, QHash<QString, Record *> &cache, std::unique_ptr<Record> record, bool &added)
+{
+    added = false;
+    if (!record)
+        return nullptr;
+    if (Record *cached = cache.value(record->id()))
+        return cached;
+    Record *raw = record.release();
+    raw->setParent(owner);
+    cache.insert(raw->id(), raw);
+    forgetOnDestruction(owner, cache, raw);
+    added = true;
+    return raw;
+}
+
+template<typename Record>
+std::unique_ptr<Record> takeFromCache(QObject *owner, QHash<QString, Record *> &cache, const QString &id)
+{
+    Record *raw = cache.take(id);
+    if (!raw)
+        return nullptr;
+    QObject::disconnect(raw, nullptr, owner, nullptr);
+    raw->setParent(nullptr);
+    return std::unique_ptr<Record>(raw);
+}
+
 } // namespace
 
 const QString DataManager::completeUndoName = QStringLiteral("Complete Task(s)");
 const QString DataManager::cancelUndoName = QStringLiteral("Cancel Task(s)");
 
-DataManager::DataManager(QObject *parent) : QObject(parent) {}
+DataManager::DataManager(QObject *parent) : QObject(parent)
+{
+#ifdef VOSTREL_HAS_SYNC_MANAGER
+    m_syncManager = new SyncManager(this);
+    m_syncManager->setDataManager(this);
+#endif
+    // Through the setter, so that a missing setting stays missing and a present one is
+    // written back as it was read.
+    const QJsonValue stored = Platform::Settings::standard().value(preferredCalendarKey);
+    setPreferredCalendarIdentifier(stored.isString() ? std::optional<QString>(stored.toString()) : std::nullopt);
+}
 
 DataManager::~DataManager()
 {
     m_closingQueue.cancel();
     Platform::UndoManager::shared().removeAllActions(this);
+    if (m_undoManager)
+        static_cast<Platform::UndoManager *>(m_undoManager.data())->removeAllActions(this);
     // Children are deleted by ~QObject, after the caches are gone: stop listening first.
-    for (Task *task : std::as_const(m_tasks))
-        disconnect(task, nullptr, this, nullptr);
-    for (Status *status : std::as_const(m_statuses))
-        disconnect(status, nullptr, this, nullptr);
+    const auto stopListening = [this](const auto &cache) {
+        for (QObject *record : cache)
+            disconnect(record, nullptr, this, nullptr);
+    };
+    stopListening(m_tasks);
+    stopListening(m_statuses);
+    stopListening(m_lists);
+    stopListening(m_notes);
+    stopListening(m_segments);
+    stopListening(m_agents);
 }
 
-Task *DataManager::addTask(std::unique_ptr<Task> task)
+// --- managers
+
+FocusManager *DataManager::focusManager() const
 {
-    if (!task)
-        return nullptr;
-    if (Task *cached = m_tasks.value(task->id()))
-        return cached;
-    Task *raw = task.release();
-    raw->setParent(this);
-    m_tasks.insert(raw->id(), raw);
-    forgetOnDestruction(this, m_tasks, raw);
-    return raw;
+    return static_cast<FocusManager *>(m_focusManager.data());
 }
 
-Task *DataManager::task(const QString &id) const
+void DataManager::setFocusManager(FocusManager *manager)
 {
-    return m_tasks.value(id);
+    if (m_focusManager == manager)
+        return;
+    m_focusManager = manager;
+    Q_EMIT focusManagerChanged();
 }
 
-std::unique_ptr<Task> DataManager::takeTask(const QString &id)
+UserManager *DataManager::userManager() const
 {
-    Task *raw = m_tasks.take(id);
-    if (!raw)
-        return nullptr;
-    disconnect(raw, nullptr, this, nullptr);
-    raw->setParent(nullptr);
-    return std::unique_ptr<Task>(raw);
+    return static_cast<UserManager *>(m_userManager.data());
 }
 
-Status *DataManager::addStatus(std::unique_ptr<Status> status)
+void DataManager::setUserManager(UserManager *manager)
 {
-    if (!status)
-        return nullptr;
-    if (Status *cached = m_statuses.value(status->id()))
-        return cached;
-    Status *raw = status.release();
-    raw->setParent(this);
-    m_statuses.insert(raw->id(), raw);
-    forgetOnDestruction(this, m_statuses, raw);
-    return raw;
+    if (m_userManager == manager)
+        return;
+    m_userManager = manager;
+    Q_EMIT userManagerChanged();
 }
 
-Status *DataManager::status(const QString &id) const
+WorkspaceManager *DataManager::workspaceManager() const
 {
-    return m_statuses.value(id);
+    return static_cast<WorkspaceManager *>(m_workspaceManager.data());
 }
+
+void DataManager::setWorkspaceManager(WorkspaceManager *manager)
+{
+    if (m_workspaceManager == manager)
+        return;
+    m_workspaceManager = manager;
+    Q_EMIT workspaceManagerChanged();
+}
+
+FeatureManager *DataManager::featureManager() const
+{
+    return static_cast<FeatureManager *>(m_featureManager.data());
+}
+
+void DataManager::setFeatureManager(FeatureManager *manager)
+{
+    if (m_featureManager == manager)
+        return;
+    m_featureManager = manager;
+    Q_EMIT featureManagerChanged();
+}
+
+Platform::UndoManager *DataManager::undoManager() const
+{
+    return static_cast<Platform::UndoManager *>(m_undoManager.data());
+}
+
+void DataManager::setUndoManager(Platform::UndoManager *manager)
+{
+    if (m_undoManager == manager)
+        return;
+    m_undoManager = manager;
+    Q_EMIT undoManagerChanged();
+}
+
+// --- flags and calendar selection
+
+void DataManager::setIsUserCacheLoaded(bool loaded)
+{
+    if (m_isUserCacheLoaded == loaded)
+        return;
+    m_isUserCacheLoaded = loaded;
+    Q_EMIT isUserCacheLoadedChanged();
+}
+
+void DataManager::setIsWorkspaceCacheLoaded(bool loaded)
+{
+    if (m_isWorkspaceCacheLoaded == loaded)
+        return;
+    m_isWorkspaceCacheLoaded = loaded;
+    Q_EMIT isWorkspaceCacheLoadedChanged();
+}
+
+void DataManager::setHasCompletedFirstLoad(bool completed)
+{
+    if (m_hasCompletedFirstLoad == completed)
+        return;
+    m_hasCompletedFirstLoad = completed;
+    Q_EMIT hasCompletedFirstLoadChanged();
+}
+
+void DataManager::setPreferredCalendarIdentifier(const std::optional<QString> &identifier)
+{
+    const bool changed = m_preferredCalendarIdentifier != identifier;
+    m_preferredCalendarIdentifier = identifier;
+    // The setting follows every assignment, changed or not.
+    if (identifier)
+        Platform::Settings::standard().setValue(preferredCalendarKey, *identifier);
+    else
+        Platform::Settings::standard().remove(preferredCalendarKey);
+    if (changed)
+        Q_EMIT preferredCalendarIdentifierChanged();
+}
+
+void DataManager::setCalendarStoreRevision(qint64 revision)
+{
+    if (m_calendarStoreRevision == revision)
+        return;
+    m_calendarStoreRevision = revision;
+    Q_EMIT calendarStoreRevisionChanged();
+}
+
+// --- caches
+
+DataManager::CacheChangeScope::CacheChangeScope(DataManager &manager) : m_manager(manager)
+{
+    ++m_manager.m_cacheScopeDepth;
+}
+
+DataManager::CacheChangeScope::~CacheChangeScope()
+{
+    if (--m_manager.m_cacheScopeDepth > 0)
+        return;
+    const unsigned bits = std::exchange(m_manager.m_pendingCacheChanges, 0u);
+    m_manager.emitCacheChanges(bits);
+}
+
+void DataManager::cacheChanged(unsigned bit)
+{
+    if (m_cacheScopeDepth > 0) {
+        m_pendingCacheChanges |= bit;
+        return;
+    }
+    emitCacheChanges(bit);
+}
+
+void DataManager::emitCacheChanges(unsigned bits)
+{
+    if (bits & tasksBit)
+        Q_EMIT allTasksChanged();
+    if (bits & listsBit)
+        Q_EMIT allListsChanged();
+    if (bits & statusesBit)
+        Q_EMIT allStatusesChanged();
+    if (bits & notesBit)
+        Q_EMIT allNotesChanged();
+    if (bits & segmentsBit)
+        Q_EMIT allSegmentsChanged();
+    if (bits & agentsBit)
+        Q_EMIT allAgentsChanged();
+}
+
+#define VOSTREL_CACHE_OPERATIONS(Type, add, get, take, cache, bit)                         \
+    Type *DataManager::add(std::unique_ptr<Type> record)                                   \
+    {                                                                                      \
+        bool added = false;                                                                \
+        Type *cached = addToCache(this, cache, std::move(record), added);                  \
+        if (added) {                                                                       \
+            connect(cached, &QObject::destroyed, this, [this] { cacheChanged(bit); });    \
+            cacheChanged(bit);                                                             \
+        }                                                                                  \
+        return cached;                                                                     \
+    }                                                                                      \
+    Type *DataManager::get(const QString &id) const                                        \
+    {                                                                                      \
+        return cache.value(id);                                                            \
+    }                                                                                      \
+    std::unique_ptr<Type> DataManager::take(const QString &id)                             \
+    {                                                                                      \
+        std::unique_ptr<Type> taken = takeFromCache(this, cache, id);                      \
+        if (taken)                                                                         \
+            cacheChanged(bit);                                                             \
+        return taken;                                                                      \
+    }
+
+VOSTREL_CACHE_OPERATIONS(Task, addTask, task, takeTask, m_tasks, tasksBit)
+VOSTREL_CACHE_OPERATIONS(Status, addStatus, status, takeStatus, m_statuses, statusesBit)
+VOSTREL_CACHE_OPERATIONS(List, addList, list, takeList, m_lists, listsBit)
+VOSTREL_CACHE_OPERATIONS(Note, addNote, note, takeNote, m_notes, notesBit)
+VOSTREL_CACHE_OPERATIONS(FocusSegment, addSegment, segment, takeSegment, m_segments, segmentsBit)
+VOSTREL_CACHE_OPERATIONS(Agent, addAgent, agent, takeAgent, m_agents, agentsBit)
+
+#undef VOSTREL_CACHE_OPERATIONS
 
 QList<Status *> DataManager::sortedStatuses() const
 {
@@ -104,6 +312,11 @@ QList<Status *> DataManager::sortedStatuses() const
     std::sort(sorted.begin(), sorted.end(),
               [](const Status *a, const Status *b) { return Status::sortsBefore(*a, *b); });
     return sorted;
+}
+
+Workspace *DataManager::currentWorkspace() const
+{
+    return m_currentWorkspace;
 }
 
 void DataManager::setCurrentWorkspace(Workspace *workspace)
@@ -276,6 +489,129 @@ void DataManager::registerStatusUndo(const QList<StatusSnapshot> &before, const 
         registerStatusUndo(after, name);
     });
     undo.setActionName(name);
+}
+
+} // namespace Vostrel
+
+namespace Vostrel {
+
+// --- store queries
+
+QList<Task *> DataManager::tasksForList(const QString &listId) const
+{
+    QList<Task *> result;
+    for (Task *task : m_tasks) {
+        if (task->listId() == listId && !task->deletedAt())
+            result.append(task);
+    }
+    std::sort(result.begin(), result.end(), [](const Task *a, const Task *b) {
+        if (a->rankInList() != b->rankInList())
+            return a->rankInList() < b->rankInList();
+        return a->id() < b->id();
+    });
+    return result;
+}
+
+QList<Task *> DataManager::tasksInLists(const QList<List *> &lists) const
+{
+    QList<Task *> result;
+    for (const List *list : lists) {
+        if (list)
+            result.append(tasksForList(list->id()));
+    }
+    return result;
+}
+
+namespace {
+
+void sortByRank(QList<List *> &lists)
+{
+    std::sort(lists.begin(), lists.end(), [](const List *a, const List *b) {
+        if (a->rank() != b->rank())
+            return a->rank() < b->rank();
+        return a->id() < b->id();
+    });
+}
+
+} // namespace
+
+QList<List *> DataManager::rootLists() const
+{
+    QList<List *> roots;
+    for (List *list : m_lists) {
+        if (!list->parentId() && !list->archivedAt())
+            roots.append(list);
+    }
+    sortByRank(roots);
+    return roots;
+}
+
+QList<List *> DataManager::childLists(const List &parent) const
+{
+    QList<List *> children;
+    for (List *list : m_lists) {
+        if (list->parentId() == parent.id() && !list->archivedAt())
+            children.append(list);
+    }
+    sortByRank(children);
+    return children;
+}
+
+QList<List *> DataManager::lists() const
+{
+    // Group the children once, so the outline costs one pass over the cache, and stop at
+    // lists already placed: a parent cycle in stored rows must not recurse for ever.
+    QHash<QString, QList<List *>> children;
+    for (List *list : m_lists) {
+        if (list->parentId() && !list->archivedAt())
+            children[*list->parentId()].append(list);
+    }
+    for (QList<List *> &group : children)
+        sortByRank(group);
+
+    QList<List *> outline;
+    QSet<const List *> placed;
+    std::function<void(List *)> visit = [&](List *list) {
+        if (placed.contains(list))
+            return;
+        placed.insert(list);
+        outline.append(list);
+        for (List *child : children.value(list->id()))
+            visit(child);
+    };
+    for (List *root : rootLists())
+        visit(root);
+    return outline;
+}
+
+bool DataManager::isListArchived(const List &list) const
+{
+    QSet<QString> visited;
+    const List *current = &list;
+    while (current) {
+        if (current->archivedAt())
+            return true;
+        if (!current->parentId() || visited.contains(current->id()))
+            return false;
+        visited.insert(current->id());
+        current = m_lists.value(*current->parentId());
+    }
+    return false;
+}
+
+QList<Agent *> DataManager::agents() const
+{
+    QList<Agent *> result;
+    for (Agent *agent : m_agents) {
+        if (!agent->archivedAt())
+            result.append(agent);
+    }
+    std::sort(result.begin(), result.end(), [](const Agent *a, const Agent *b) {
+        if (a->rank() != b->rank())
+            return a->rank() < b->rank();
+        return a->id() < b->id();
+    });
+    return result;
 }
 
 } // namespace Vostrel

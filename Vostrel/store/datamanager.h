@@ -8,17 +8,32 @@
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+namespace Platform {
+class UndoManager;
+}
+
 namespace Vostrel {
 
+class Agent;
+class FeatureManager;
+class FocusManager;
+class FocusSegment;
+class List;
+class Note;
 class Status;
+class SyncManager;
 class Task;
+class UserManager;
 class Workspace;
+class WorkspaceManager;
 
 // The application's record caches and the operations around them. One object per id:
 // records added here are owned by the manager (as QObject children) and shared by every
@@ -30,10 +45,64 @@ public:
     static const QString completeUndoName; // "Complete Task(s)"
     static const QString cancelUndoName;   // "Cancel Task(s)"
 
+    // Creates the sync manager as a child (`new SyncManager(this)`) and hands it this data
+    // manager (`SyncManager::setDataManager(this)`); reads "preferredCalendarIdentifier".
+    // Nothing is loaded here.
     explicit DataManager(QObject *parent = nullptr);
     ~DataManager() override;
 
+    // --- other managers (weak; the application object owns them and sets them after start)
+
+    FocusManager *focusManager() const;
+    void setFocusManager(FocusManager *manager);
+    UserManager *userManager() const;
+    void setUserManager(UserManager *manager);
+    WorkspaceManager *workspaceManager() const;
+    void setWorkspaceManager(WorkspaceManager *manager);
+    FeatureManager *featureManager() const;
+    void setFeatureManager(FeatureManager *manager);
+    // Receives the undo actions of the data operations; none until the window hands it over.
+    Platform::UndoManager *undoManager() const;
+    void setUndoManager(Platform::UndoManager *manager);
+
+    // The local database and its watched queries; owned, never null once constructed with
+    // the sync layer present.
+    SyncManager *syncManager() const { return m_syncManager; }
+
+    // --- load flags
+
+    // True once the user-level queries have delivered; also set by sign-out.
+    bool isUserCacheLoaded() const { return m_isUserCacheLoaded; }
+    void setIsUserCacheLoaded(bool loaded);
+    // False while the workspace caches are being (re)filled.
+    bool isWorkspaceCacheLoaded() const { return m_isWorkspaceCacheLoaded; }
+    void setIsWorkspaceCacheLoaded(bool loaded);
+    bool hasCompletedFirstLoad() const { return m_hasCompletedFirstLoad; }
+    void setHasCompletedFirstLoad(bool completed);
+    // The last seen state of the notes feature (plain field, not observed).
+    bool loadsNotes() const { return m_loadsNotes; }
+
+    // --- calendar selection
+
+    std::optional<QString> preferredCalendarIdentifier() const { return m_preferredCalendarIdentifier; }
+    // Writes the setting "preferredCalendarIdentifier" on every call (removes it for none);
+    // notifies only on a change.
+    void setPreferredCalendarIdentifier(const std::optional<QString> &identifier);
+    qint64 calendarStoreRevision() const { return m_calendarStoreRevision; }
+    void setCalendarStoreRevision(qint64 revision);
+    qint64 eventWriteCount() const { return m_eventWriteCount; }
+    void countEventWrite() { ++m_eventWriteCount; }
+    std::function<void()> onCalendarStoreChanged;
+
     // --- caches
+    //
+    // Each cache maps a record id to the one shared object, owned by the data manager as a
+    // QObject child. addX keeps an already cached object with the same id and drops the new
+    // one; takeX hands a record back to the caller. A cache signals `allXChanged()` only when
+    // its set of ids changed; inside a CacheChangeScope each cache signals at most once, when
+    // the outermost scope ends. Records deleted by someone else leave their cache.
+
+    const QHash<QString, Task *> &allTasks() const { return m_tasks; }
 
     // Takes `task` into the cache and returns the cached object. When a task with that id is
     // already cached, that object stays and `task` is dropped.
@@ -46,11 +115,95 @@ public:
     Status *addStatus(std::unique_ptr<Status> status);
     Status *status(const QString &id) const;
     QList<Status *> statuses() const { return m_statuses.values(); }
+    const QHash<QString, Status *> &allStatuses() const { return m_statuses; }
+    std::unique_ptr<Status> takeStatus(const QString &id);
     // The cached statuses that are not deleted, in listing order (category, rank, id).
     QList<Status *> sortedStatuses() const;
 
+    const QHash<QString, List *> &allLists() const { return m_lists; }
+    List *addList(std::unique_ptr<List> list);
+    List *list(const QString &id) const;
+    std::unique_ptr<List> takeList(const QString &id);
+
+    const QHash<QString, Note *> &allNotes() const { return m_notes; }
+    Note *addNote(std::unique_ptr<Note> note);
+    Note *note(const QString &id) const;
+    std::unique_ptr<Note> takeNote(const QString &id);
+
+    const QHash<QString, FocusSegment *> &allSegments() const { return m_segments; }
+    FocusSegment *addSegment(std::unique_ptr<FocusSegment> segment);
+    FocusSegment *segment(const QString &id) const;
+    std::unique_ptr<FocusSegment> takeSegment(const QString &id);
+
+    const QHash<QString, Agent *> &allAgents() const { return m_agents; }
+    Agent *addAgent(std::unique_ptr<Agent> agent);
+    Agent *agent(const QString &id) const;
+    std::unique_ptr<Agent> takeAgent(const QString &id);
+
+    // Groups cache changes so that each cache announces one change for a whole merge.
+    class CacheChangeScope
+    {
+    public:
+        explicit CacheChangeScope(DataManager &manager);
+        ~CacheChangeScope();
+        CacheChangeScope(const CacheChangeScope &) = delete;
+        CacheChangeScope &operator=(const CacheChangeScope &) = delete;
+
+    private:
+        DataManager &m_manager;
+    };
+
+    // The tasks of tasksForList for each list, in the given order.
+    QList<Task *> tasksInLists(const QList<List *> &lists) const;
+    // The cached tasks filed in `listId` that are not deleted, by rank in the list.
+    QList<Task *> tasksForList(const QString &listId) const;
+    // Unarchived root lists by rank; children of a list by rank; the unarchived lists in
+    // outline order (each root followed depth-first by its children).
+    QList<List *> rootLists() const;
+    QList<List *> childLists(const List &list) const;
+    QList<List *> lists() const;
+    // True when the list or an ancestor (through parentId, cycles stopped) is archived.
+    bool isListArchived(const List &list) const;
+    // The unarchived agents by rank.
+    QList<Agent *> agents() const;
+
+    // --- sign-in and loading
+
+    // The signed-in account changed: `userId` is its lower-case id, none when signed out.
+    // Sign-in loads the workspace, connects the sync and starts the user and focus-session
+    // watches; sign-out disconnects, stops the watches, ends the focus session, forgets the
+    // workspaces and the "activeWorkspaceId" setting and marks the user cache loaded.
+    void handleAuthChange(const std::optional<QString> &userId);
+    // With a signed-in user and an active workspace: marks the workspace caches not loaded
+    // and (re)starts the workspace watch. Otherwise nothing.
+    void loadUserAndWorkspace();
+    // The notes feature as the feature manager reports it; false without one.
+    bool notesFeatureEnabled() const;
+    // One step of following the notes feature: a change is stored in loadsNotes() and
+    // restarts a running workspace watch. Stays armed for the life of the data manager.
+    void trackNotesFeature();
+    void scheduleNotesFeatureTracking();
+    // Starts the focus-session watch of `workspaceId` through the sync manager.
+    void watchActiveFocusSession(const QString &workspaceId);
+
+    // --- linking cached records after merges (never queue a save)
+
+    void linkParentList(List &list);
+    void linkTaskList(Task &task);
+    void linkTaskStatus(Task &task);
+    void linkSegmentFocusedItem(FocusSegment &segment);
+    void relinkChangedLists(const QSet<QString> &listIds);
+    void relinkTaskStatuses();
+    void relinkChangedTasks(const QSet<QString> &taskIds);
+    void relinkSegments(const QList<FocusSegment *> &segments);
+    void refreshFocusedItemOfCurrentSession(const QSet<QString> &taskIds, const QSet<QString> &listIds);
+    // The merge hooks the sync manager calls.
+    void listsDidChange(const QSet<QString> &listIds) { relinkChangedLists(listIds); }
+    void tasksDidChange(const QSet<QString> &taskIds) { relinkChangedTasks(taskIds); }
+    void segmentsDidChange(const QList<FocusSegment *> &segments) { relinkSegments(segments); }
+
     // The active workspace (owned by the workspace manager) and the signed-in user.
-    Workspace *currentWorkspace() const { return m_currentWorkspace; }
+    Workspace *currentWorkspace() const;
     void setCurrentWorkspace(Workspace *workspace);
     std::optional<QString> currentUserId() const { return m_currentUserId; }
     void setCurrentUserId(const std::optional<QString> &userId);
@@ -87,6 +240,22 @@ public:
     void prepareForQuit();
 
 Q_SIGNALS:
+    void focusManagerChanged();
+    void userManagerChanged();
+    void workspaceManagerChanged();
+    void featureManagerChanged();
+    void undoManagerChanged();
+    void isUserCacheLoadedChanged();
+    void isWorkspaceCacheLoadedChanged();
+    void hasCompletedFirstLoadChanged();
+    void preferredCalendarIdentifierChanged();
+    void calendarStoreRevisionChanged();
+    void allTasksChanged();
+    void allListsChanged();
+    void allStatusesChanged();
+    void allNotesChanged();
+    void allSegmentsChanged();
+    void allAgentsChanged();
     void closingQueueChanged();
     // The toast that confirms completed tasks, with their ids; and its dismissal.
     void completionToastRequested(const QStringList &completedTaskIds);
@@ -112,8 +281,37 @@ private:
     template<typename Change>
     void changeClosingQueue(Change &&change);
 
+    enum CacheBit : unsigned {
+        tasksBit = 1, listsBit = 2, statusesBit = 4, notesBit = 8, segmentsBit = 16, agentsBit = 32
+    };
+    void cacheChanged(unsigned bit);
+    // Deletes every cached record (sign-out) and forgets the closing queue and undo history.
+    void clearCaches();
+    void emitCacheChanges(unsigned bits);
+
+    SyncManager *m_syncManager = nullptr;
+    QPointer<QObject> m_focusManager;
+    QPointer<QObject> m_userManager;
+    QPointer<QObject> m_workspaceManager;
+    QPointer<QObject> m_featureManager;
+    QPointer<QObject> m_undoManager;
+    bool m_isUserCacheLoaded = false;
+    bool m_isWorkspaceCacheLoaded = false;
+    bool m_hasCompletedFirstLoad = false;
+    bool m_loadsNotes = false;
+    std::optional<QString> m_preferredCalendarIdentifier;
+    qint64 m_calendarStoreRevision = 0;
+    qint64 m_eventWriteCount = 0;
+    QMetaObject::Connection m_notesTracking;
+    int m_cacheScopeDepth = 0;
+    unsigned m_pendingCacheChanges = 0;
+
     QHash<QString, Task *> m_tasks;
     QHash<QString, Status *> m_statuses;
+    QHash<QString, List *> m_lists;
+    QHash<QString, Note *> m_notes;
+    QHash<QString, FocusSegment *> m_segments;
+    QHash<QString, Agent *> m_agents;
     QPointer<Workspace> m_currentWorkspace;
     std::optional<QString> m_currentUserId;
     TaskClosingQueue m_closingQueue;

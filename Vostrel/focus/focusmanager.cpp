@@ -1,0 +1,65 @@
+#include "Vostrel/focus/focusmanager.h"
+
+#include "Vostrel/focus/focusitemid.h"
+#include "Vostrel/focus/focussegment.h"
+#include "Vostrel/focus/focussession.h"
+#include "Vostrel/records/list.h"
+#include "Vostrel/records/task.h"
+#include "Vostrel/store/datamanager.h"
+
+#include <chrono>
+
+namespace Vostrel {
+
+FocusManager::FocusManager(QObject *parent) : QObject(parent) {}
+
+FocusManager::~FocusManager()
+{
+    m_timer.cancel();
+}
+
+void FocusManager::setCurrentSession(std::unique_ptr<FocusSession> session)
+{
+    if (session.get() == m_currentSession.get())
+        return;
+    m_currentSession = std::move(session);
+    Q_EMIT currentSessionChanged();
+}
+
+void FocusManager::startTimer()
+{
+    m_timer.cancel();
+    m_timer = Platform::Clock::current().schedule(std::chrono::seconds(1), this, [this] {
+        Q_EMIT tick();
+        startTimer();
+    });
+}
+
+void FocusManager::clearSession()
+{
+    m_timer.cancel();
+    m_timer = {};
+    setCurrentSession(nullptr);
+}
+
+void FocusManager::refreshSessionFocusedItem(FocusSession &session)
+{
+    const QList<FocusSegment *> segments = session.segments();
+    if (segments.isEmpty())
+        return;
+    FocusSegment *last = segments.last();
+    const std::optional<FocusItemId> itemId = segmentFocusedItemId(*last);
+    if (!itemId) {
+        last->setFocusedItem(std::nullopt);
+    } else if (m_dataManager) {
+        if (itemId->kind() == FocusItemId::Kind::task) {
+            if (Task *task = m_dataManager->task(itemId->id()))
+                last->setFocusedItem(FocusItem::task(task));
+        } else if (List *list = m_dataManager->list(itemId->id())) {
+            last->setFocusedItem(FocusItem::list(list));
+        }
+    }
+    Q_EMIT sessionFocusedItemRefreshed(&session);
+}
+
+} // namespace Vostrel

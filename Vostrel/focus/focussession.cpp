@@ -1,0 +1,118 @@
+#include "Vostrel/focus/focussession.h"
+
+#include "Vostrel/focus/focussegment.h"
+#include "platform/try.h"
+#include "platform/uuid.h"
+
+namespace Vostrel {
+
+namespace {
+
+template<typename T, typename Signal>
+void assign(FocusSession *session, T &field, const T &value, Signal signal)
+{
+    if (field == value)
+        return;
+    field = value;
+    Q_EMIT(session->*signal)();
+}
+
+} // namespace
+
+FocusSession::FocusSession(const QString &id, QObject *parent)
+    : QObject(parent), m_id(id.isEmpty() ? Platform::newUuidString() : id)
+{
+}
+
+FocusSession::~FocusSession() = default;
+
+void FocusSession::setWorkspaceId(const std::optional<QString> &workspaceId)
+{
+    assign(this, m_workspaceId, workspaceId, &FocusSession::workspaceIdChanged);
+}
+
+void FocusSession::setUserId(const std::optional<QString> &userId)
+{
+    assign(this, m_userId, userId, &FocusSession::userIdChanged);
+}
+
+void FocusSession::setCreatedAt(const std::optional<Platform::Date> &createdAt)
+{
+    assign(this, m_createdAt, createdAt, &FocusSession::createdAtChanged);
+}
+
+void FocusSession::setUpdatedAt(const std::optional<Platform::Date> &updatedAt)
+{
+    assign(this, m_updatedAt, updatedAt, &FocusSession::updatedAtChanged);
+}
+
+void FocusSession::setStartedAt(const std::optional<Platform::Date> &startedAt)
+{
+    assign(this, m_startedAt, startedAt, &FocusSession::startedAtChanged);
+}
+
+void FocusSession::setTimerSeconds(const std::optional<qint64> &timerSeconds)
+{
+    assign(this, m_timerSeconds, timerSeconds, &FocusSession::timerSecondsChanged);
+}
+
+void FocusSession::setStartedByDevice(const std::optional<QString> &device)
+{
+    assign(this, m_startedByDevice, device, &FocusSession::startedByDeviceChanged);
+}
+
+QList<FocusSegment *> FocusSession::segments() const
+{
+    // A segment deleted elsewhere drops out instead of dangling.
+    QList<FocusSegment *> alive;
+    alive.reserve(m_segments.size());
+    for (const QPointer<FocusSegment> &segment : m_segments) {
+        if (segment)
+            alive.append(segment.data());
+    }
+    return alive;
+}
+
+void FocusSession::setSegments(const QList<FocusSegment *> &segments)
+{
+    if (this->segments() == segments)
+        return;
+    m_segments.clear();
+    for (FocusSegment *segment : segments) {
+        if (segment)
+            m_segments.append(segment);
+    }
+    Q_EMIT segmentsChanged();
+}
+
+bool FocusSession::isPaused() const
+{
+    const QList<FocusSegment *> all = segments();
+    return all.isEmpty() || all.last()->completedAt().has_value();
+}
+
+std::optional<FocusItem> FocusSession::focusedItem() const
+{
+    const QList<FocusSegment *> all = segments();
+    if (all.isEmpty())
+        return std::nullopt;
+    return all.last()->focusedItem();
+}
+
+std::expected<std::unique_ptr<FocusSession>, Platform::RowError> FocusSession::fromRow(const Platform::RowCursor &row)
+{
+    const QString id = VTRY(row.getString(u"id"));
+    if (id.isEmpty())
+        return std::unexpected(Platform::RowError{QStringLiteral("id"), QStringLiteral("The id is empty.")});
+    auto session = std::make_unique<FocusSession>(id);
+    session->m_workspaceId = VTRY(row.getStringOptional(u"workspace_id"));
+    session->m_userId = VTRY(row.getStringOptional(u"user_id"));
+    session->m_createdAt = VTRY(row.getDateOptional(u"created_at"));
+    session->m_updatedAt = VTRY(row.getDateOptional(u"updated_at"));
+    session->m_startedAt = VTRY(row.getDateOptional(u"started_at"));
+    session->m_timerSeconds = VTRY(row.getInt64Optional(u"timer_seconds"));
+    session->m_startedByDevice = VTRY(row.getStringOptional(u"started_by_device"));
+    return session;
+}
+
+} // namespace Vostrel
