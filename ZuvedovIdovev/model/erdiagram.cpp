@@ -1,0 +1,56 @@
+#include "ZuvedovIdovev/model/erdiagram.h"
+
+#include "ZuvedovIdovev/model/enumtext.h"
+#include "ZuvedovIdovev/model/modelhashing.h"
+
+#include <QtCore/QStringList>
+
+namespace ZuvedovIdovev {
+
+namespace {
+constexpr const char16_t *keyNames[] = {u"PK", u"FK", u"UK"};
+}
+
+QString ERDiagram::Attribute::text(Key key)
+{
+    return EnumText::text(keyNames, key);
+}
+
+std::optional<ERDiagram::Attribute::Key> ERDiagram::Attribute::keyFromText(QStringView text)
+{
+    return EnumText::fromText<Key>(keyNames, text);
+}
+
+QString ERDiagram::Attribute::keyBadge() const
+{
+    QStringList parts;
+    for (Key key : keys)
+        parts.append(text(key));
+    return parts.join(u',');
+}
+
+size_t qHash(const ERDiagram::Attribute &value, size_t seed)
+{
+    seed = ModelHashing::fields(seed, value.type, value.name, value.keys.size());
+    for (ERDiagram::Attribute::Key key : value.keys)
+        seed = qHashMulti(seed, ERDiagram::Attribute::text(key));
+    return seed;
+}
+
+size_t qHash(const ERDiagram::Entity &value, size_t seed)
+{
+    return ModelHashing::fields(seed, value.name, value.attributes);
+}
+
+size_t qHash(const ERDiagram::Relation &value, size_t seed)
+{
+    return ModelHashing::fields(seed, value.from, value.to, value.fromCard, value.toCard,
+                                value.label, value.identifying);
+}
+
+size_t qHash(const ERDiagram &value, size_t seed)
+{
+    return ModelHashing::fields(seed, value.entities, value.relations);
+}
+
+} // namespace ZuvedovIdovev

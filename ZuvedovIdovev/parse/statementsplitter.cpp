@@ -1,0 +1,324 @@
+#include "ZuvedovIdovev/parse/statementsplitter.h"
+
+#include "ZuvedovIdovev/text/diagramtext.h"
+
+#include <array>
+#include <optional>
+
+namespace ZuvedovIdovev::MermaidParser {
+
+namespace {
+
+struct Opening
+{
+    QStringView text;
+    std::array<QStringView, 2> closers;
+};
+
+// Longest openings first, so that "[(" wins over "[" and "(((" over "((".
+const std::array<Opening, 11> &openings()
+{
+    static const std::array<Opening, 11> table{{
+        {u"(((", {u")))", {}}},
+        {u"((", {u"))", {}}},
+        {u"([", {u"])", {}}},
+        {u"[(", {u")]", {}}},
+        {u"[[", {u"]]", {}}},
+        {u"{{", {u"}}", {}}},
+        {u"[/", {u"/]", u"\\]"}},
+        {u"[\\", {u"\\]", u"/]"}},
+        {u"[", {u"]", {}}},
+        {u"(", {u")", {}}},
+        {u"{", {u"}", {}}},
+    }};
+    return table;
+}
+
+enum class Mode { plain, quoted, bracketed, piped, linkText };
+
+class Splitter
+{
+public:
+    Splitter(QStringView line, bool splitAtSemicolons)
+        : m_line(line), m_split(splitAtSemicolons)
+    {
+    }
+
+    QList<Written> run();
+
+private:
+    void visible(QStringView chars)
+    {
+        m_text.append(chars);
+        m_syntax.append(chars);
+    }
+    void masked(QChar c)
+    {
+        m_text.append(c);
+        m_syntax.append(c == u' ' || c == u'\t' ? c : QChar(Written::mask));
+    }
+    void endStatement()
+    {
+        m_done.append(Written{m_text, m_syntax});
+        m_text.clear();
+        m_syntax.clear();
+        m_atStart = true;
+        m_styleLike.reset();
+    }
+    qsizetype runLength(qsizetype at, QChar c) const
+    {
+        qsizetype end = at;
+        while (end < m_line.size() && m_line.at(end) == c)
+            ++end;
+        return end - at;
+    }
+    bool completeLink(qsizetype at, qsizetype run) const
+    {
+        if (run > 2)
+            return true;
+        if (run < 2 || at + 2 >= m_line.size())
+            return false;
+        const QChar next = m_line.at(at + 2);
+        return next == u'>' || next == u'x' || next == u'o';
+    }
+    bool styleLike()
+    {
+        if (!m_styleLike) {
+            qsizetype i = 0;
+            while (i < m_text.size() && (m_text.at(i) == u' ' || m_text.at(i) == u'\t'))
+                ++i;
+            const QStringView rest = QStringView(m_text).sliced(i);
+            m_styleLike = DiagramText::startsWithKeyword(rest, u"style")
+                || DiagramText::startsWithKeyword(rest, u"classDef")
+                || DiagramText::startsWithKeyword(rest, u"linkStyle");
+        }
+        return *m_styleLike;
+    }
+    bool endsWithCharacterCode() const
+    {
+        qsizetype i = m_text.size();
+        while (i > 0 && DiagramText::isIdCharacter(DiagramText::codePointBefore(m_text, i)))
+            i -= DiagramText::codePointBefore(m_text, i) > 0xFFFF ? 2 : 1;
+        return i < m_text.size() && i > 0 && m_text.at(i - 1) == u'#';
+    }
+    void plain(qsizetype &i);
+
+    QStringView m_line;
+    bool m_split;
+    Mode m_mode = Mode::plain;
+    std::array<QStringView, 2> m_closers;
+    QChar m_linkChar;
+    bool m_quoteInBrackets = false;
+    bool m_atStart = true;
+    std::optional<bool> m_styleLike;
+    QString m_text;
+    QString m_syntax;
+    QList<Written> m_done;
+    bool m_comment = false;
+};
+
+void Splitter::plain(qsizetype &i)
+{
+    const QChar c = m_line.at(i);
+    const QChar next = i + 1 < m_line.size() ? m_line.at(i + 1) : QChar();
+    if (c == u';') {
+        if (!m_split || (endsWithCharacterCode() && !styleLike()))
+            visible(QStringView(&c, 1));
+        else
+            endStatement();
+        ++i;
+        return;
+    }
+    if (c == u'%' && next == u'%' && m_atStart) {
+        m_comment = true;
+        i = m_line.size();
+        return;
+    }
+    if (c == u'"') {
+        visible(u"\"");
+        m_mode = Mode::quoted;
+        m_quoteInBrackets = false;
+        m_atStart = false;
+        ++i;
+        return;
+    }
+    if (c == u'[' || c == u'(' || c == u'{') {
+        for (const Opening &opening : openings()) {
+            if (m_line.sliced(i).startsWith(opening.text)) {
+                visible(opening.text);
+                m_closers = opening.closers;
+                m_mode = Mode::bracketed;
+                m_atStart = false;
+                i += opening.text.size();
+                return;
+            }
+        }
+    }
+    if (c == u'>' && !m_text.isEmpty()
+        && DiagramText::isIdCharacter(DiagramText::codePointBefore(m_text, m_text.size()))) {
+        visible(u">");
+        m_closers = {u"]", {}};
+        m_mode = Mode::bracketed;
+        m_atStart = false;
+        ++i;
+        return;
+    }
+    if (c == u'|') {
+        visible(u"|");
+        m_mode = Mode::piped;
+        m_atStart = false;
+        ++i;
+        return;
+    }
+    if ((c == u'-' || c == u'=') && next == c) {
+        const qsizetype run = runLength(i, c);
+        m_atStart = false;
+        if (completeLink(i, run)) {
+            visible(m_line.sliced(i, run));
+            i += run;
+        } else {
+            visible(m_line.sliced(i, 2));
+            m_mode = Mode::linkText;
+            m_linkChar = c;
+            i += 2;
+        }
+        return;
+    }
+    if (c == u'-' && next == u'.') {
+        m_atStart = false;
+        const QChar after = i + 2 < m_line.size() ? m_line.at(i + 2) : QChar();
+        if (after == u'.' || after == u'-') {
+            visible(u"-");
+            ++i;
+        } else {
+            visible(u"-.");
+            m_mode = Mode::linkText;
+            m_linkChar = u'.';
+            i += 2;
+        }
+        return;
+    }
+    visible(QStringView(&c, 1));
+    if (c != u' ' && c != u'\t')
+        m_atStart = false;
+    ++i;
+}
+
+QList<Written> Splitter::run()
+{
+    qsizetype i = 0;
+    while (i < m_line.size() && !m_comment) {
+        const QChar c = m_line.at(i);
+        switch (m_mode) {
+        case Mode::plain:
+            plain(i);
+            break;
+        case Mode::quoted:
+            if (c == u'"') {
+                if (m_quoteInBrackets) {
+                    masked(c);
+                    m_mode = Mode::bracketed;
+                } else {
+                    visible(u"\"");
+                    m_mode = Mode::plain;
+                }
+            } else {
+                masked(c);
+            }
+            ++i;
+            break;
+        case Mode::bracketed: {
+            if (c == u'"') {
+                masked(c);
+                m_mode = Mode::quoted;
+                m_quoteInBrackets = true;
+                ++i;
+                break;
+            }
+            bool closed = false;
+            for (QStringView closer : m_closers) {
+                if (!closer.isEmpty() && m_line.sliced(i).startsWith(closer)) {
+                    visible(closer);
+                    i += closer.size();
+                    m_mode = Mode::plain;
+                    closed = true;
+                    break;
+                }
+            }
+            if (!closed) {
+                masked(c);
+                ++i;
+            }
+            break;
+        }
+        case Mode::piped:
+            if (c == u'|') {
+                visible(u"|");
+                m_mode = Mode::plain;
+            } else {
+                masked(c);
+            }
+            ++i;
+            break;
+        case Mode::linkText:
+            if (m_linkChar == u'.') {
+                if (c == u'.') {
+                    // A run of dots closes the text only when a "-" follows it.
+                    const qsizetype run = runLength(i, u'.');
+                    if (i + run < m_line.size() && m_line.at(i + run) == u'-') {
+                        visible(m_line.sliced(i, run));
+                        m_mode = Mode::plain;
+                    } else {
+                        for (qsizetype k = 0; k < run; ++k)
+                            masked(u'.');
+                    }
+                    i += run;
+                    break;
+                }
+            } else if (c == m_linkChar) {
+                const qsizetype run = runLength(i, c);
+                if (completeLink(i, run)) {
+                    visible(m_line.sliced(i, run));
+                    m_mode = Mode::plain;
+                    i += run;
+                    break;
+                }
+            }
+            masked(c);
+            ++i;
+            break;
+        }
+    }
+    if (!m_comment || !m_text.isEmpty()) {
+        if (!m_comment)
+            m_done.append(Written{m_text, m_syntax});
+    }
+
+    QList<Written> statements;
+    for (const Written &statement : std::as_const(m_done)) {
+        const QStringView trimmedText = DiagramText::trimmed(statement.text);
+        if (trimmedText.isEmpty())
+            continue;
+        const qsizetype begin = trimmedText.data() - statement.text.constData();
+        statements.append(Written{trimmedText.toString(),
+                                  statement.syntax.sliced(begin, trimmedText.size())});
+    }
+    return statements;
+}
+
+} // namespace
+
+QList<Written> splitStatements(QStringView line, bool splitAtSemicolons)
+{
+    return Splitter(line, splitAtSemicolons).run();
+}
+
+QString syntaxCopy(QStringView text)
+{
+    const QList<Written> statements = splitStatements(text, false);
+    if (statements.isEmpty() || statements.first().syntax.size() != text.size())
+        return {};
+    return statements.first().syntax;
+}
+
+} // namespace ZuvedovIdovev::MermaidParser
