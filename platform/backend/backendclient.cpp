@@ -83,7 +83,7 @@ std::expected<BackendSession, BackendError> BackendClient::currentSession() cons
 
 void BackendClient::upsert(const QString &table, const QJsonArray &rows, QObject *context, Done done)
 {
-    send(Verb::Post, table, {}, QJsonDocument(rows).toJson(QJsonDocument::Compact),
+    send(Verb::Post, QStringLiteral("/rest/v1/") + table, {}, QJsonDocument(rows).toJson(QJsonDocument::Compact),
          "resolution=merge-duplicates,return=minimal", context,
          [done = std::move(done)](std::expected<QByteArray, BackendError> result) { done(asVoid(result)); });
 }
@@ -94,7 +94,7 @@ void BackendClient::update(const QString &table, const QJsonObject &values, cons
     QList<std::pair<QString, QString>> query;
     for (const BackendFilter &filter : filters)
         query.append({filter.column, filter.queryValue()});
-    send(Verb::Patch, table, query, QJsonDocument(values).toJson(QJsonDocument::Compact), "return=minimal", context,
+    send(Verb::Patch, QStringLiteral("/rest/v1/") + table, query, QJsonDocument(values).toJson(QJsonDocument::Compact), "return=minimal", context,
          [done = std::move(done)](std::expected<QByteArray, BackendError> result) { done(asVoid(result)); });
 }
 
@@ -102,16 +102,16 @@ void BackendClient::remove(const QString &table, const QList<BackendFilter> &fil
 {
     if (filters.isEmpty()) {
         // A delete without a filter would empty the table.
-        Clock::current().schedule(std::chrono::milliseconds(0), context, [done] {
+        QMetaObject::invokeMethod(context ? context : this, [done] {
             done(std::unexpected(BackendError{BackendError::Kind::Rest, 0, std::nullopt,
                                               QStringLiteral("refusing a delete without a filter"), {}, {}}));
-        });
+        }, Qt::QueuedConnection);
         return;
     }
     QList<std::pair<QString, QString>> query;
     for (const BackendFilter &filter : filters)
         query.append({filter.column, filter.queryValue()});
-    send(Verb::Delete, table, query, {}, "return=minimal", context,
+    send(Verb::Delete, QStringLiteral("/rest/v1/") + table, query, {}, "return=minimal", context,
          [done = std::move(done)](std::expected<QByteArray, BackendError> result) { done(asVoid(result)); });
 }
 
@@ -123,7 +123,7 @@ void BackendClient::select(const QString &table, const QList<BackendFilter> &fil
         query.append({filter.column, filter.queryValue()});
     if (!order.isEmpty())
         query.append({QStringLiteral("order"), order});
-    send(Verb::Get, table, query, {}, {}, context, [done = std::move(done)](std::expected<QByteArray, BackendError> result) {
+    send(Verb::Get, QStringLiteral("/rest/v1/") + table, query, {}, {}, context, [done = std::move(done)](std::expected<QByteArray, BackendError> result) {
         if (!result) {
             done(std::unexpected(result.error()));
             return;
@@ -141,16 +141,30 @@ void BackendClient::select(const QString &table, const QList<BackendFilter> &fil
     });
 }
 
-void BackendClient::send(Verb verb, const QString &table, const QList<std::pair<QString, QString>> &query,
-                         const QByteArray &body, const QByteArray &prefer, QObject *context, RawDone done)
+void BackendClient::uploadObject(const QString &bucket, const QString &path, const QByteArray &data,
+                                 const QString &contentType, QObject *context, Done done)
 {
+    QStringList segments;
+    for (const QString &segment : path.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        segments << encoded(segment);
+    send(Verb::Post, QStringLiteral("/storage/v1/object/") + encoded(bucket) + QLatin1Char('/') + segments.join(QLatin1Char('/')),
+         {}, data, {}, context,
+         [done = std::move(done)](std::expected<QByteArray, BackendError> result) { done(asVoid(result)); },
+         {{"Content-Type", contentType.toUtf8()}, {"x-upsert", "true"}});
+}
+
+void BackendClient::send(Verb verb, const QString &resource, const QList<std::pair<QString, QString>> &query,
+                         const QByteArray &body, const QByteArray &prefer, QObject *context, RawDone done,
+                         const QList<std::pair<QByteArray, QByteArray>> &headers)
+{
+    const QString table = resource.section(QLatin1Char('/'), -1);
     const QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
     auto fail = [this, guard, hasContext, done](BackendError error) {
-        Clock::current().schedule(std::chrono::milliseconds(0), this, [guard, hasContext, done, error] {
+        QMetaObject::invokeMethod(this, [guard, hasContext, done, error] {
             if (!hasContext || guard)
                 done(std::unexpected(error));
-        });
+        }, Qt::QueuedConnection);
     };
     if (!isConfigured()) {
         fail(BackendError{BackendError::Kind::NotConfigured, 0, std::nullopt, QStringLiteral("no project URL or public key"), {}, {}});
@@ -166,7 +180,7 @@ void BackendClient::send(Verb verb, const QString &table, const QList<std::pair<
     QString path = url.path();
     if (path.endsWith(QLatin1Char('/')))
         path.chop(1);
-    url.setPath(path + QStringLiteral("/rest/v1/") + table);
+    url.setPath(path + resource, QUrl::TolerantMode);
     QStringList parts;
     for (const auto &[key, value] : query)
         parts << encoded(key) + QLatin1Char('=') + encoded(value);
@@ -181,6 +195,8 @@ void BackendClient::send(Verb verb, const QString &table, const QList<std::pair<
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     if (!prefer.isEmpty())
         request.setRawHeader("Prefer", prefer);
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
 
     QNetworkReply *reply = m_network->sendCustomRequest(request, verbName(int(verb)), body);
     auto timedOut = std::make_shared<bool>(false);
@@ -213,7 +229,9 @@ void BackendClient::send(Verb verb, const QString &table, const QList<std::pair<
             if (document.isObject() && (object.contains(QLatin1String("code")) || object.contains(QLatin1String("message")))) {
                 BackendError error{BackendError::Kind::Rest, status, std::nullopt, object.value(QLatin1String("message")).toString(),
                                    object.value(QLatin1String("details")).toString(), object.value(QLatin1String("hint")).toString()};
-                const QJsonValue code = object.value(QLatin1String("code"));
+                QJsonValue code = object.value(QLatin1String("code"));
+                if (code.isUndefined())
+                    code = object.value(QLatin1String("statusCode")); // the storage service's spelling
                 if (code.isString())
                     error.code = code.toString();
                 else if (code.isDouble())

@@ -66,14 +66,20 @@ public:
     void select(const QString &table, const QList<BackendFilter> &filters, QObject *context, RowsDone done,
                 const QString &columns = QStringLiteral("*"), const QString &order = {});
 
+    // POST of a storage object ("/storage/v1/object/<bucket>/<path>"), replacing one that exists.
+    void uploadObject(const QString &bucket, const QString &path, const QByteArray &data, const QString &contentType,
+                      QObject *context, Done done);
+
 Q_SIGNALS:
     void sessionChanged();
 
 private:
     enum class Verb { Get, Post, Patch, Delete };
     using RawDone = std::function<void(std::expected<QByteArray, BackendError>)>;
-    void send(Verb verb, const QString &table, const QList<std::pair<QString, QString>> &query,
-              const QByteArray &body, const QByteArray &prefer, QObject *context, RawDone done);
+    // `path` below the project URL, e.g. "/rest/v1/tasks".
+    void send(Verb verb, const QString &path, const QList<std::pair<QString, QString>> &query,
+              const QByteArray &body, const QByteArray &prefer, QObject *context, RawDone done,
+              const QList<std::pair<QByteArray, QByteArray>> &headers = {});
 
     QUrl m_baseUrl;
     QString m_publicKey;

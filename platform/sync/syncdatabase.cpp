@@ -243,6 +243,8 @@ struct SyncDatabase::Impl
 
     bool busy = false; // an upload or a download is running
     bool uploadWanted = false;
+    bool uploadPosted = false;
+    bool downloadPosted = false;
     bool downloadWanted = false;
     std::optional<std::chrono::nanoseconds> lastUploadStart;
     TimerHandle uploadTimer;
@@ -350,7 +352,7 @@ struct SyncDatabase::Impl
             uploadWanted = true;
             return;
         }
-        if (uploadTimer.isActive())
+        if (uploadTimer.isActive() || uploadPosted)
             return;
         std::chrono::milliseconds delay{0};
         if (!now && lastUploadStart) {
@@ -359,6 +361,15 @@ struct SyncDatabase::Impl
                 delay = options.crudThrottle - since;
         }
         const quint64 gen = generation;
+        if (delay.count() == 0) {
+            uploadPosted = true;
+            QMetaObject::invokeMethod(q, [this, gen] {
+                uploadPosted = false;
+                if (gen == generation)
+                    runUpload();
+            }, Qt::QueuedConnection);
+            return;
+        }
         uploadTimer = Clock::current().schedule(delay, q, [this, gen] {
             if (gen == generation)
                 runUpload();
@@ -373,12 +384,16 @@ struct SyncDatabase::Impl
             downloadWanted = true;
             return;
         }
+        if (downloadPosted)
+            return;
         const quint64 gen = generation;
         downloadTimer.cancel();
-        downloadTimer = Clock::current().schedule(std::chrono::milliseconds(0), q, [this, gen] {
+        downloadPosted = true;
+        QMetaObject::invokeMethod(q, [this, gen] {
+            downloadPosted = false;
             if (gen == generation)
                 runDownload();
-        });
+        }, Qt::QueuedConnection);
     }
 
     void scheduleNextPeriodicDownload()
@@ -920,11 +935,11 @@ void SyncDatabase::applyRemoteRowsImpl(const QString &table, const QList<QJsonOb
 {
     const SyncTable *declared = m_schema.table(table);
     if (!declared) {
-        Clock::current().schedule(std::chrono::milliseconds(0), context, [done, table] {
+        QMetaObject::invokeMethod(context ? context : this, [done, table] {
             if (done)
                 done(std::unexpected(SyncError{SyncError::Kind::InvalidData, QStringLiteral("unknown table \"%1\"").arg(table),
                                                std::nullopt, false}));
-        });
+        }, Qt::QueuedConnection);
         return;
     }
     const SyncTable schemaTable = *declared;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/backend/backenderror.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QStringList>
+
+#include <expected>
+#include <functional>
+
+namespace Platform {
+class BackendClient;
+}
+
+namespace Vostrel {
+
+// The signed-in user's cached files and the attachments staged for upload. The user is the
+// backend client's session; without one nothing happens. Used on the GUI thread.
+class FilesManager : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr auto bucket = "files";
+
+    explicit FilesManager(Platform::BackendClient *client, QObject *parent = nullptr);
+
+    // <data folder>/Files/<user id>: downloaded and cached files.
+    QString filesFolder() const;
+    // <data folder>/PendingUploads/<user id>: attachments waiting for their row's upload.
+    QString pendingUploadsFolder() const;
+    // "storage://files/<user id>/<file name>"
+    static QString storageReference(const QString &userId, const QString &fileName);
+
+    using Done = std::function<void(std::expected<void, Platform::BackendError>)>;
+    // Uploads each staged file whose storage reference is among `references`, then deletes the
+    // staged copy. A file refused as too large (413) or by row-level security is deleted without
+    // upload; any other failure stops the run and is reported (the file stays staged).
+    void uploadPendingFiles(const QStringList &references, QObject *context, Done done);
+    // Removes regular files not modified for 7 days from filesFolder().
+    void removeOldFiles();
+
+private:
+    QString userFolder(const QString &root) const;
+    QPointer<Platform::BackendClient> m_client;
+};
+
+} // namespace Vostrel

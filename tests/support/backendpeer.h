@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QtCore/QHash>
+#include <QtCore/QJsonObject>
+#include <QtCore/QMap>
+#include <QtCore/QUrl>
+#include <QtCore/QUrlQuery>
+#include <QtHttpServer/QAbstractHttpServer>
+#include <QtHttpServer/QHttpServerResponder>
+
+#include <optional>
+#include <vector>
+
+// A loopback stand-in for the hosted backend's REST interface over its tables, on 127.0.0.1
+// and a free port. Tables live in memory as rows by id; every write sets "updated_at" (strictly
+// increasing). Requests must carry the public key and the bearer token. Failures on demand:
+// an HTTP status without a REST body, a request that never gets an answer, or a REST error
+// with a code for writes touching one row.
+class BackendPeer : public QAbstractHttpServer
+{
+public:
+    struct Request
+    {
+        QByteArray method;
+        QString table;
+        QUrlQuery query;
+        QByteArray body;
+        QByteArray prefer;
+    };
+
+    explicit BackendPeer(QString apiKey = QStringLiteral("peer-public-key"),
+                         QString token = QStringLiteral("peer-access-token"));
+    ~BackendPeer() override;
+
+    QUrl url() const { return m_url; }
+    QString apiKey() const { return m_apiKey; }
+    QString token() const { return m_token; }
+    void setToken(QString token) { m_token = std::move(token); }
+
+    // Rows as stored.
+    std::optional<QJsonObject> row(const QString &table, const QString &id) const;
+    QList<QJsonObject> rows(const QString &table) const;
+    int rowCount(const QString &table) const { return int(m_tables.value(table).size()); }
+
+    // Another device's writes.
+    QJsonObject putRow(const QString &table, QJsonObject row);
+    void deleteRow(const QString &table, const QString &id);
+
+    // The next `count` requests answer `status` with a body that is no REST error.
+    void failNext(int status = 500, int count = 1);
+    // The next `count` requests are never answered.
+    void hangNext(int count = 1);
+    // Writes of `table` that touch `id` are refused with this REST error (until cleared).
+    void refuse(const QString &table, const QString &id, const QString &code, int status = 409,
+                const QString &message = QStringLiteral("refused"));
+    void clearRefusals() { m_refusals.clear(); }
+
+    QList<Request> requests() const { return m_requests; }
+    QList<Request> writeRequests() const; // everything but GET
+    void clearRequests() { m_requests.clear(); }
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+
+private:
+    struct Refusal
+    {
+        QString code;
+        int status;
+        QString message;
+    };
+    QString nextTimestamp();
+    QList<QJsonObject> matching(const QString &table, const QUrlQuery &query) const;
+
+    QString m_apiKey;
+    QString m_token;
+    QUrl m_url;
+    QHash<QString, QMap<QString, QJsonObject>> m_tables;
+    QHash<QString, Refusal> m_refusals; // "table/id"
+    int m_failCount = 0;
+    int m_failStatus = 500;
+    int m_hangCount = 0;
+    qint64 m_clock = 0;
+    QList<Request> m_requests;
+    std::vector<QHttpServerResponder> m_hanging;
+};
