@@ -212,7 +212,7 @@ void BackendClient::send(Verb verb, const QString &resource, const QList<std::pa
             return;
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
-        const QByteArray payload = reply->readAll();
+        const QByteArray payload = reply->isOpen() ? reply->readAll() : QByteArray();
         if (*timedOut) {
             qCWarning(lcBackend).noquote() << verbName(int(verb)) << tableName << "timed out";
             done(std::unexpected(BackendError{BackendError::Kind::Timeout, 0, std::nullopt, QStringLiteral("timed out"), {}, {}}));
