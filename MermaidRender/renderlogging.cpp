@@ -1,0 +1,7 @@
+#include "MermaidRender/renderlogging.h"
+
+namespace MermaidRender {
+
+Q_LOGGING_CATEGORY(lcRender, "vostrel.diagramrender")
+
+} // namespace MermaidRender

@@ -1,0 +1,84 @@
+#include "bench/support/benchmain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QCoreApplication>
+
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace Bench {
+namespace {
+
+struct Pair
+{
+    std::string ours;
+    std::string peer;
+    double maxRatio;
+};
+
+std::vector<Pair> &pairs()
+{
+    static std::vector<Pair> all;
+    return all;
+}
+
+// Remembers the real time per iteration of every run, in nanoseconds, while printing as usual.
+class RecordingReporter : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> nanoseconds;
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const double perIteration = run.GetAdjustedRealTime()
+                                        / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            nanoseconds[run.benchmark_name()] = perIteration * 1e9;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+bool compare(std::string ours, std::string peer, double maxRatio)
+{
+    pairs().push_back({std::move(ours), std::move(peer), maxRatio});
+    return true;
+}
+
+} // namespace Bench
+
+int main(int argc, char **argv)
+{
+    // Some code under measurement expects an application object (event loop, locale).
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Bench::RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    int status = 0;
+    for (const Bench::Pair &pair : Bench::pairs()) {
+        const auto ours = reporter.nanoseconds.find(pair.ours);
+        const auto peer = reporter.nanoseconds.find(pair.peer);
+        if (ours == reporter.nanoseconds.end() || peer == reporter.nanoseconds.end()) {
+            std::printf("ratio %s / %s: not measured (filtered out)\n", pair.ours.c_str(),
+                        pair.peer.c_str());
+            continue;
+        }
+        const double ratio = ours->second / peer->second;
+        const bool within = ratio <= pair.maxRatio;
+        std::printf("ratio %s / %s = %.2f (limit %.2f) %s\n", pair.ours.c_str(), pair.peer.c_str(),
+                    ratio, pair.maxRatio, within ? "ok" : "OVER");
+        if (!within)
+            status = 1;
+    }
+    return status;
+}
