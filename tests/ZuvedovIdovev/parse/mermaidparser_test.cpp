@@ -1,0 +1,195 @@
+#include "ZuvedovIdovev/parse/mermaidparser.h"
+#include "ZuvedovIdovev/model/classdiagram.h"
+#include "ZuvedovIdovev/model/sequencediagram.h"
+#include "tests/ZuvedovIdovev/diagramdescribe.h"
+
+#include <gtest/gtest.h>
+
+using namespace ZuvedovIdovev;
+
+namespace {
+
+// "error@5: message", "note@-: message"
+QStringList described(const QList<ParseDiagnostic> &diagnostics)
+{
+    QStringList result;
+    for (const ParseDiagnostic &d : diagnostics) {
+        result.append(ParseDiagnostic::rawValue(d.severity) + u'@'
+                      + (d.line ? QString::number(*d.line) : QStringLiteral("-")) + u": "
+                      + d.message);
+    }
+    return result;
+}
+
+QString manyEdges(int count)
+{
+    QString text = QStringLiteral("graph TD\n");
+    for (int i = 0; i < count; ++i)
+        text += u"A --> N" + QString::number(i) + u'\n';
+    return text;
+}
+
+struct TitledModel
+{
+    std::optional<QString> title;
+    friend bool operator==(const TitledModel &, const TitledModel &) = default;
+};
+size_t qHash(const TitledModel &m, size_t seed)
+{
+    return qHashMulti(seed, m.title.value_or(QString()));
+}
+
+struct DiagnoseCase
+{
+    QString source;
+    QStringList expected;
+};
+
+TEST(MermaidParserDiagnose, ExplainsEveryOutcome)
+{
+    const DiagnoseCase cases[] = {
+        {"", {"error@-: source is empty"}},
+        {QString(60000, u' '), {"error@-: source is empty"}},
+        {" \n\t\n", {"error@-: source is empty"}},
+        {"%% only\n\n%% comments", {"error@-: source contains only comments/blank lines"}},
+        {"accTitle: x\n%% c", {"error@-: source contains only comments/blank lines"}},
+        {"Graph TD\nA", {"error@1: unknown diagram type 'Graph' — did you mean 'graph'?"}},
+        {"state\nA", {"error@1: unknown diagram type 'state'"}},
+        {"erdiagram\nA", {"error@1: unknown diagram type 'erdiagram' — did you mean 'erDiagram'?"}},
+        {"flowchat\nA", {"error@1: unknown diagram type 'flowchat' — did you mean 'flowchart'?"}},
+        {"foo\nA", {"error@1: unknown diagram type 'foo'"}},
+        {"\n%% c\n\n\nbogus TD", {"error@5: unknown diagram type 'bogus'"}},
+        {"graph TD\nfoo bar",
+         {"error@1: recognized 'graph' but the body produced no usable content — check the type's core syntax"}},
+        {"stateDiagram-v2\ndirection LR",
+         {"error@1: recognized 'stateDiagram-v2' but the body produced no usable content — check the type's core syntax"}},
+        {"pie\n\"a\": 1", {"error@1: recognized 'pie' but pie chart diagrams are not supported yet"}},
+        {"block\nA", {"error@1: unknown diagram type 'block'"}},
+        {"graph TD", {"note@1: the flowchart has no nodes, so there's nothing to draw; it renders empty"}},
+        {"stateDiagram\n[*] --> A", {}},
+        {"graph LR\nA --> B", {}},
+        {"graph LR\nA --> B\n%% c\nbogus ??; C", {"note@4: couldn't read 'bogus ?\?'; left out of the diagram"}},
+        {"---\ntitle: T\n---\ngraph XY\nA",
+         {"note@4: unknown direction 'XY'; laid out top-down"}},
+        {"---\ntitle: T\n---\nwat\nA", {"error@4: unknown diagram type 'wat'"}},
+        {"---\nunclosed\ngraph TD\nA", {"error@1: unknown diagram type '---'"}},
+        {manyEdges(501), {"error@-: flowchart has 501 edges; the cap is 500 (MermaidParser.maxEdges)"}},
+        {manyEdges(500), {}},
+        {QString(50001, u'x'), {"error@-: source is 50001 characters; the cap is 50000 (MermaidParser.maxTextSize)"}},
+    };
+    for (const DiagnoseCase &c : cases)
+        EXPECT_EQ(described(MermaidParser::diagnose(c.source)), c.expected) << c.source.left(60).toStdString();
+}
+
+TEST(MermaidParserEntry, DispatchesByHeaderPrefix)
+{
+    struct Case
+    {
+        const char *source;
+        std::optional<MermaidDiagram::Kind> kind;
+    };
+    using K = MermaidDiagram::Kind;
+    const Case cases[] = {
+        {"graph TD\nA", K::flowchart},          {"flowchart LR\nA", K::flowchart},
+        {"graphviz\nA", K::flowchart},          {"Graph TD\nA", std::nullopt},
+        {"stateDiagram\nA", K::state},          {"stateDiagram-v2\nA", K::state},
+        {"state\nA", std::nullopt},             {"pie\n\"a\": 1", std::nullopt},
+        {"\xEF\xBB\xBFgraph TD\nA", K::flowchart},
+        {"accTitle: t\n---\ngraph TD\nA", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const auto diagram = MermaidParser::parse(QString::fromUtf8(c.source));
+        EXPECT_EQ(diagram ? std::optional(diagram->kind()) : std::nullopt, c.kind) << c.source;
+    }
+}
+
+TEST(MermaidParserEntry, SizeCapCountsUserPerceivedCharacters)
+{
+    const QString family = QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9");
+    QString header = QStringLiteral("graph TD\nA\n%%");
+    QString atCap = header + family.repeated(int(MermaidParser::maxTextSize - header.size()));
+    EXPECT_TRUE(MermaidParser::parse(atCap));
+    const QString overCap = atCap + u'x';
+    EXPECT_FALSE(MermaidParser::parse(overCap));
+    EXPECT_FALSE(MermaidParser::parseWithMetadata(overCap));
+}
+
+TEST(MermaidParserEntry, EdgeCapIsInclusive)
+{
+    EXPECT_TRUE(MermaidParser::parse(manyEdges(500)));
+    EXPECT_FALSE(MermaidParser::parse(manyEdges(501)));
+}
+
+TEST(MermaidParserEntry, MetadataTravelsBesideTheDiagram)
+{
+    const QString source = QStringLiteral(
+        "---\ntitle: \"Q3 plan\"\n---\naccTitle: Sales\naccDescr {\n first\n second }\ngraph LR\nA --> B");
+    const auto parsed = MermaidParser::parseWithMetadata(source);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->metadata.title, QStringLiteral("Q3 plan"));
+    EXPECT_EQ(parsed->metadata.accessibilityTitle, QStringLiteral("Sales"));
+    EXPECT_EQ(parsed->metadata.accessibilityDescription, QStringLiteral("first second"));
+    EXPECT_EQ(parsed->diagram, *MermaidParser::parse(QStringLiteral("graph LR\nA --> B")));
+    EXPECT_EQ(parsed->diagram.titleText(), std::nullopt);
+}
+
+TEST(MermaidParserEntry, CarriageReturnLineEndsReadAsLineFeeds)
+{
+    const QString lf = QStringLiteral("---\ntitle: T\n---\ngraph LR\nA --> B\nsubgraph S\nC\nend\n");
+    QString crlf = lf;
+    crlf.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    const auto a = MermaidParser::parseWithMetadata(lf);
+    const auto b = MermaidParser::parseWithMetadata(crlf);
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(a->diagram, b->diagram);
+    EXPECT_EQ(a->metadata, b->metadata);
+    EXPECT_EQ(MermaidParser::diagnose(QStringLiteral("graph XY\r\nA\r\n")),
+              MermaidParser::diagnose(QStringLiteral("graph XY\nA\n")));
+    EXPECT_EQ(MermaidParser::parse(QStringLiteral("stateDiagram\r\n[*] --> A\r\n")),
+              MermaidParser::parse(QStringLiteral("stateDiagram\n[*] --> A\n")));
+}
+
+TEST(MermaidDiagramValue, NamesKindsAndComparesByKindAndModel)
+{
+    using K = MermaidDiagram::Kind;
+    EXPECT_EQ(MermaidDiagram::typeName(K::er), "entity relationship");
+    EXPECT_EQ(MermaidDiagram::typeName(K::c4), "C4");
+    EXPECT_EQ(MermaidDiagram::typeName(K::treeView), "treeView");
+    EXPECT_EQ(MermaidDiagram::typeName(K::eventModeling), "eventmodeling");
+    EXPECT_EQ(MermaidDiagram::typeName(K::gitGraph), "git graph");
+    EXPECT_EQ(MermaidDiagram::typeName(K::zenuml), "zenuml sequence");
+    EXPECT_EQ(MermaidDiagram::typeName(K::block), "block");
+
+    const MermaidDiagram flow(K::flowchart, Flowchart{});
+    const MermaidDiagram state(K::state, StateDiagram{});
+    const MermaidDiagram sequence(K::sequence, SequenceDiagram{});
+    const MermaidDiagram classes(K::classDiagram, ClassDiagram{});
+    EXPECT_NE(flow, state);
+    EXPECT_NE(sequence, classes);
+    EXPECT_EQ(flow, MermaidDiagram(K::flowchart, Flowchart{}));
+    EXPECT_EQ(qHash(flow), qHash(MermaidDiagram(K::flowchart, Flowchart{})));
+    Flowchart other;
+    other.direction = Flowchart::Direction::leftRight;
+    EXPECT_NE(flow, MermaidDiagram(K::flowchart, other));
+    EXPECT_EQ(flow.model<StateDiagram>(), nullptr);
+    ASSERT_NE(flow.model<Flowchart>(), nullptr);
+    EXPECT_EQ(flow.titleText(), std::nullopt);
+
+    EXPECT_EQ(MermaidDiagram(K::pie, TitledModel{QStringLiteral("Pets")}).titleText(), QStringLiteral("Pets"));
+    EXPECT_EQ(MermaidDiagram(K::mindmap, TitledModel{QStringLiteral("Pets")}).titleText(), std::nullopt);
+}
+
+TEST(ParseDiagnosticValue, SeverityRawValuesAndEquality)
+{
+    EXPECT_EQ(ParseDiagnostic::severityFromRawValue(u"error"), ParseDiagnostic::Severity::error);
+    EXPECT_EQ(ParseDiagnostic::severityFromRawValue(u"note"), ParseDiagnostic::Severity::note);
+    for (QStringView bad : {u"warning", u"Error", u""})
+        EXPECT_EQ(ParseDiagnostic::severityFromRawValue(bad), std::nullopt);
+    const ParseDiagnostic withoutLine{ParseDiagnostic::Severity::error, std::nullopt, "m"};
+    const ParseDiagnostic lineOne{ParseDiagnostic::Severity::error, 1, "m"};
+    EXPECT_NE(withoutLine, lineOne);
+    EXPECT_NE(qHash(withoutLine), qHash(lineOne));
+}
+
+} // namespace
