@@ -1,0 +1,17 @@
+#pragma once
+
+#include "NoteEditor/document/attributedtext.h"
+
+#include <QtCore/QString>
+
+namespace NoteEditor::LineText {
+
+// Written inline text at a place where the reader trims white space (after a block's marker, at
+// the edges of a table cell): an edge white-space character becomes "&#N;" and a literal "&#" at
+// the start (or an entity at the end) gets a backslash.
+QString protectEdges(const QString &written, bool trailingToo);
+
+// Reads inline text, first turning such edge marks back into their characters.
+AttributedText readInline(QStringView raw, bool trailingToo);
+
+} // namespace NoteEditor::LineText
