@@ -168,6 +168,11 @@ SyncManager::~SyncManager()
     }
 }
 
+DataManager *SyncManager::dataManager() const
+{
+    return m_dataManager;
+}
+
 void SyncManager::setDataManager(DataManager *dataManager)
 {
     m_dataManager = dataManager;

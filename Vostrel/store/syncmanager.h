@@ -91,7 +91,7 @@ public:
     explicit SyncManager(QObject *parent = nullptr);
     ~SyncManager() override;
 
-    DataManager *dataManager() const { return m_dataManager; }
+    DataManager *dataManager() const;
     void setDataManager(DataManager *dataManager);
 
     // The local database, opened on first use ("vostrel.sqlite" with the local schema); null
