@@ -1,0 +1,74 @@
+#include "ZuvedovIdovev/parse/statementsplitter.h"
+#include "tests/ZuvedovIdovev/diagramdescribe.h"
+
+#include <gtest/gtest.h>
+
+using namespace ZuvedovIdovev;
+
+namespace {
+
+// Statements as "text" or, with their syntax, "text => syntax" where "#" stands for the mask.
+QStringList split(const char *line, bool withSyntax)
+{
+    QStringList result;
+    for (const auto &statement : MermaidParser::splitStatements(QString::fromUtf8(line), true)) {
+        EXPECT_EQ(statement.text.size(), statement.syntax.size());
+        QString syntax = statement.syntax;
+        syntax.replace(QChar(MermaidParser::Written::mask), u'#');
+        result.append(withSyntax ? statement.text + u" => " + syntax : statement.text);
+    }
+    return result;
+}
+
+TEST(StatementSplitter, CutsAtSemicolonsOutsideLabels)
+{
+    struct Case
+    {
+        const char *line;
+        QStringList statements;
+    };
+    const Case cases[] = {
+        {"graph TD; A-->B; B-->C", {"graph TD", "A-->B", "B-->C"}},
+        {"A[#quot;hi#quot;]", {"A[#quot;hi#quot;]"}},
+        {"A --> B; C", {"A --> B", "C"}},
+        {"A -->|#35;| B", {"A -->|#35;| B"}},
+        {"A#35;B", {"A#35;B"}},
+        {"style A fill:#f9f;stroke:#333", {"style A fill:#f9f", "stroke:#333"}},
+        {"%% note", {}},
+        {"  %% note", {}},
+        {"A --> B %% note", {"A --> B %% note"}},
+        {"A --> B; %% note", {"A --> B"}},
+        {"", {}},
+        {" \t ", {}},
+        {";;;", {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(split(c.line, false), c.statements) << c.line;
+}
+
+TEST(StatementSplitter, MasksLabelContentInTheSyntaxCopy)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"A[\"x; y\"] --> B", "A[\"x; y\"] --> B => A[### ##] --> B"},
+        {"A -- text --> B", "A -- text --> B => A -- #### --> B"},
+        {"A --> B", "A --> B => A --> B"},
+        {"A --- B", "A --- B => A --- B"},
+        {"A -. text .-> B", "A -. text .-> B => A -. #### .-> B"},
+        {"A -.-> B", "A -.-> B => A -.-> B"},
+        {"A -..- B", "A -..- B => A -..- B"},
+        {"A>x] --> B", "A>x] --> B => A>#] --> B"},
+        {"A[(db)]", "A[(db)] => A[(##)]"},
+        {"A[/in/]", "A[/in/] => A[/##/]"},
+        {"A[/in\\]", "A[/in\\] => A[/##\\]"},
+        {"A[abc --> B", "A[abc --> B => A[### ### #"},
+        {"A -->|a]b| B", "A -->|a]b| B => A -->|###| B"},
+        {"A -- x #35; y --> B", "A -- x #35; y --> B => A -- # #### # --> B"},
+    };
+    for (const auto &[line, expected] : cases) {
+        const QStringList statements = split(line, true);
+        ASSERT_EQ(statements.size(), 1) << line;
+        EXPECT_EQ(statements.first(), QString::fromUtf8(expected));
+    }
+}
+
+} // namespace
