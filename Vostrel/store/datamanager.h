@@ -1,6 +1,11 @@
 #pragma once
 
+#include "Vostrel/records/cover.h"
 #include "Vostrel/records/statuscategory.h"
+#include "Vostrel/records/taskseed.h"
+#include "Vostrel/store/datachangeerror.h"
+#include "Vostrel/ui/colorasset.h"
+#include "Vostrel/ui/icon.h"
 #include "Vostrel/store/taskclosingqueue.h"
 #include "platform/date.h"
 
@@ -12,6 +17,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <expected>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +29,10 @@ class UndoManager;
 namespace Vostrel {
 
 class Agent;
+class DataChange;
+struct DataChangeFocusSegment;
+struct DataChangeList;
+struct DataChangeTask;
 class FeatureManager;
 class FocusManager;
 class FocusSegment;
@@ -167,6 +177,64 @@ public:
     // The unarchived agents by rank.
     QList<Agent *> agents() const;
 
+    // --- record operations
+
+    // Removes the tasks from the cache with deletedAt now; undoable ("Delete Task(s)").
+    // Deleted records stay alive (owned by the data manager) so their undo can bring them back.
+    void deleteTasks(const QList<Task *> &tasks);
+    // Clears deletedAt and caches the tasks again; undoable ("Restore Task(s)").
+    void restoreTasks(const QList<Task *> &tasks);
+    // Moves the tasks that are not in `status` yet to it; a pending status is dropped first.
+    void setStatus(const QList<Task *> &tasks, Status &status);
+
+    struct NewList
+    {
+        QString id;
+        List *parent = nullptr;
+        QString title;
+        std::optional<QString> notes;
+        std::optional<Cover> cover;
+        std::optional<Icon> icon;
+        ColorAsset color = ColorAsset::primary;
+        QList<TaskSeed> seeds;                           // tasks without a section
+        QList<std::pair<QString, QList<TaskSeed>>> sections; // section title and its tasks
+    };
+    // A new list of the signed-in user in the active workspace, with its sections and seeded
+    // tasks, cached and queued for saving at once; undoable ("Create List"). Null when nobody
+    // is signed in or a cached list already has the id.
+    List *createList(const NewList &values);
+    // Deletes the list, its child lists (all depths) and their tasks; undoable ("Delete List").
+    void deleteList(List &list);
+    // Brings a deleted list back into the cache; undoable ("Restore List").
+    void restoreList(List &list);
+
+    // A new, not yet stored segment with these times.
+    std::unique_ptr<FocusSegment> editFocusSegment(const QString &id, const Platform::Date &start,
+                                                   const std::optional<Platform::Date> &end) const;
+    // Caches a new segment; optionally undoable ("Create Focus Segment"). Null when a cached
+    // segment already has its id.
+    FocusSegment *createFocusSegment(std::unique_ptr<FocusSegment> segment, bool registerUndo);
+    void deleteFocusSegment(FocusSegment &segment);  // "Delete Focus Segment"
+    void restoreFocusSegment(FocusSegment &segment); // "Restore Focus Segment"
+
+    // --- agent-made and voice-captured changes
+
+    // What the caller of applyChangeEvent brings along (its task manager's part).
+    struct DataChangeCaller
+    {
+        // Set before anything else when a task is created, so the caller's view does not
+        // select it.
+        bool suppressNextInsertedSelection = false;
+        // Deleting a list goes through the caller's data manager; none refuses the delete.
+        QPointer<DataManager> dataManager;
+    };
+    // Carries out the change and stores in it the closure that reverses it. Fails, changing
+    // nothing, when the record is missing, a create names a cached id, nobody is signed in,
+    // too many tasks are cached, or the change would do nothing.
+    std::expected<void, DataChangeError> applyChangeEvent(DataChange &change, DataChangeCaller *caller = nullptr);
+    // Writes the values into the task through its setters; a status only when it differs.
+    void applyTaskValues(const DataChangeTask &values, Task &task);
+
     // --- sign-in and loading
 
     // The signed-in account changed: `userId` is its lower-case id, none when signed out.
@@ -302,6 +370,20 @@ private:
     std::optional<QString> m_preferredCalendarIdentifier;
     qint64 m_calendarStoreRevision = 0;
     qint64 m_eventWriteCount = 0;
+    Platform::UndoManager &undo() const;
+    std::optional<QString> signedInUserId() const;
+    std::optional<QString> activeWorkspaceId() const;
+    // Caches a new task and queues its whole row before anything can wait, so no watcher
+    // pass sees it without unsynced changes.
+    Task *cacheNewTask(std::unique_ptr<Task> task);
+    std::expected<Task *, DataChangeError> createTaskFromValues(const QString &id, const DataChangeTask &values);
+    std::expected<void, DataChangeError> applyTaskChange(DataChange &change, const DataChangeTask &values,
+                                                         DataChangeCaller *caller);
+    std::expected<void, DataChangeError> applyListChange(DataChange &change, const DataChangeList &values,
+                                                         DataChangeCaller *caller);
+    std::expected<void, DataChangeError> applySegmentChange(DataChange &change,
+                                                            const DataChangeFocusSegment &values);
+
     QMetaObject::Connection m_notesTracking;
     int m_cacheScopeDepth = 0;
     unsigned m_pendingCacheChanges = 0;
