@@ -4,6 +4,7 @@
 #include "NoteEditor/blockviews/youtubedetails.h"
 #include "NoteEditor/chrome/drawingappearance.h"
 #include "NoteEditor/document/block.h"
+#include "NoteEditor/store/notesummary.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -26,7 +27,6 @@ namespace NoteEditor {
 class ArtworkRasterizer;
 class BlockMeasurer;
 class LinkPreviewLoader;
-class NoteSummary;
 class TextBlockRenderer;
 class YouTubeDetailsLoader;
 
@@ -54,8 +54,8 @@ public:
         QHash<QUrl, QImage> images;         // by image url; video posters by video url
         QHash<QString, LinkPreview> links;  // by bookmark url text
         QHash<QUrl, YouTubeDetails> videos; // by video url
-        // How a sub-page block finds the page it links to; null or nullptr answer: unknown.
-        std::function<const NoteSummary *(const QUuid &)> page;
+        // How a sub-page block finds the page it links to; none: unknown.
+        std::function<std::optional<NoteSummary>(const QUuid &)> page;
         double scale = 2; // device pixels per page point
         DrawingAppearance appearance;
         QColor accent;

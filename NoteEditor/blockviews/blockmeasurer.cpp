@@ -1,0 +1,116 @@
+#include "NoteEditor/blockviews/blockmeasurer.h"
+
+#include "MermaidRender/mermaidrenderer.h"
+#include "NoteEditor/blockviews/bookmarkblockview.h"
+#include "NoteEditor/blockviews/chartimagerenderer.h"
+#include "NoteEditor/blockviews/diagramblockview.h"
+#include "NoteEditor/blockviews/imageblockview.h"
+#include "NoteEditor/blockviews/tableblockview.h"
+#include "NoteEditor/blockviews/textblockrenderer.h"
+#include "NoteEditor/blockviews/textheightestimator.h"
+#include "NoteEditor/blockviews/videoblockview.h"
+#include "NoteEditor/editor/editorstyle.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace NoteEditor {
+
+BlockMeasurer::BlockMeasurer(TextBlockRenderer &renderer) : m_renderer(&renderer) {}
+
+BlockMeasurer::BlockMeasurer(std::unique_ptr<TextHeightEstimator> estimator)
+    : m_estimator(std::move(estimator))
+{
+}
+
+BlockMeasurer::~BlockMeasurer() = default;
+
+double BlockMeasurer::textHeight(const Block &block, double width)
+{
+    if (m_estimator)
+        return m_estimator->height(block.text, block.kind, block.indent, width);
+    return m_renderer->height(block.text, block.kind, block.indent, width);
+}
+
+double BlockMeasurer::cellHeight(const AttributedText &cell, double width)
+{
+    const EditorStyle::Metrics &m = EditorStyle::textStyle(BlockKind::paragraph);
+    const double containerWidth = std::max(width + 3 + 3, 40.0);
+    const double used = m_estimator ? m_estimator->usedHeight(cell, BlockKind::paragraph, containerWidth)
+                                    : m_renderer->usedHeight(cell, BlockKind::paragraph, containerWidth);
+    return std::max(m.lineHeight, std::ceil(used)) + m.top + m.bottom;
+}
+
+double BlockMeasurer::tableHeight(const Block &block, double width)
+{
+    const TableRef table = block.table ? *block.table
+                                       : TableRef::make(std::vector<TableRef::Row>(3, TableRef::Row(3)), {});
+    const double boxWidth = width - block.indent * EditorStyle::indentWidth;
+    const auto columns = TableBlockView::columnWidths(0, table.columnCount(), boxWidth);
+    double total = 0;
+    for (const auto &row : table.rows) {
+        double rowHeight = 0;
+        for (size_t c = 0; c < std::min(row.size(), columns.size()); ++c)
+            rowHeight = std::max(rowHeight, cellHeight(row[c], columns[c] - 16));
+        total += rowHeight + 6;
+    }
+    return total + 12;
+}
+
+double BlockMeasurer::measure(const Block &block, const std::optional<QSizeF> &mediaSize,
+                              double width)
+{
+    const double x = block.indent * EditorStyle::indentWidth;
+    switch (block.kind) {
+    case BlockKind::divider:
+        return EditorStyle::dividerHeight;
+    case BlockKind::image:
+        return ImageBlockView::pictureSize(block, mediaSize, width - x).height() + 12;
+    case BlockKind::video:
+        return VideoBlockView::blockHeight(block.indent, width);
+    case BlockKind::file:
+        return fileHeight;
+    case BlockKind::bookmark:
+        return (block.bookmark && block.bookmark->isCompact ? BookmarkBlockView::compactHeight
+                                                            : BookmarkBlockView::fullHeight)
+               + 12;
+    case BlockKind::page: {
+        const EditorStyle::Metrics &m = EditorStyle::textStyle(BlockKind::paragraph);
+        return m.top + m.lineHeight + m.bottom;
+    }
+    case BlockKind::table:
+        return tableHeight(block, width);
+    case BlockKind::chart: {
+        if (!block.chart)
+            return 232 + 12;
+        return ChartImageRenderer({}, false, width - x, *block.chart).height() + 12;
+    }
+    case BlockKind::diagram: {
+        std::optional<QSizeF> fitted;
+        if (block.diagram) {
+            fitted = DiagramBlockView::fittedSize(
+                MermaidRender::MermaidRenderer::naturalSize(
+                    block.diagram->source, ZuvedovIdovev::DiagramSpacing::defaultSpacing()),
+                width - x);
+        }
+        return (fitted ? fitted->height() + 32 : 120) + 12;
+    }
+    default:
+        return textHeight(block, width);
+    }
+}
+
+double BlockMeasurer::height(const Block &block, const std::optional<QSizeF> &mediaSize,
+                             double width)
+{
+    const auto it = m_cache.constFind(block.id);
+    if (it != m_cache.cend() && it->width == width && it->mediaSize == mediaSize
+        && it->block == block)
+        return it->height;
+    ++m_measures;
+    const double h = measure(block, mediaSize, width);
+    m_cache.insert(block.id, Entry{block, width, mediaSize, h});
+    return h;
+}
+
+} // namespace NoteEditor

@@ -1,0 +1,80 @@
+#include "NoteEditor/blockviews/blockviewservices.h"
+
+#include "MermaidRender/mermaidrenderer.h"
+#include "NoteEditor/blockviews/chartimagerenderer.h"
+#include "NoteEditor/document/seriespalette.h"
+#include "NoteEditor/editor/editorstyle.h"
+#include "NoteEditor/export/exportrun.h"
+#include "NoteEditor/markdown/notemarkdown.h"
+
+#include <QtGui/QImage>
+
+namespace NoteEditor {
+
+QColor systemAccentColor()
+{
+    return QColor(0x00, 0x7A, 0xFF);
+}
+
+std::optional<Block> artworkBlockFromSource(const Block &code)
+{
+    if (code.kind != BlockKind::code)
+        return std::nullopt;
+    const QString text = code.text.string();
+    Block artwork = Block::makeText(BlockKind::paragraph);
+    artwork.id = code.id;
+    artwork.indent = code.indent;
+    if (code.language == QLatin1String("chart")) {
+        ChartRef chart = ChartRef::fromSource(text);
+        if (!chart.spec)
+            return std::nullopt;
+        artwork.kind = BlockKind::chart;
+        artwork.chart = std::move(chart);
+        return artwork;
+    }
+    if (code.language == QLatin1String("mermaid")) {
+        if (!MermaidRender::MermaidRenderer::naturalSize(
+                text, ZuvedovIdovev::DiagramSpacing::defaultSpacing()))
+            return std::nullopt;
+        artwork.kind = BlockKind::diagram;
+        artwork.diagram = DiagramRef{text};
+        return artwork;
+    }
+    return std::nullopt;
+}
+
+std::optional<QImage> exportArtworkImage(const Block &block, double width)
+{
+    if (block.kind == BlockKind::chart && block.chart) {
+        ChartImageRenderer renderer(systemAccentColor(), false, width, *block.chart);
+        renderer.setScale(2);
+        return renderer.image();
+    }
+    if (block.kind == BlockKind::diagram && block.diagram) {
+        const auto standard = MermaidRender::DiagramTheme::standard(false);
+        MermaidRender::DiagramTheme theme;
+        theme.ink = standard.ink;
+        theme.secondaryText = standard.secondaryText;
+        theme.tertiaryText = standard.tertiaryText;
+        theme.hairline = standard.hairline;
+        theme.canvas = QColor(Qt::white); // the card background of the light appearance
+        theme.accent = systemAccentColor();
+        theme.palette = seriesPalette(theme.accent);
+        theme.prefersDark = false;
+        return MermaidRender::MermaidRenderer::render(
+            block.diagram->source, theme, ZuvedovIdovev::DiagramSpacing::defaultSpacing());
+    }
+    return std::nullopt;
+}
+
+void installBlockViewServices()
+{
+    static const bool installed = [] {
+        setArtworkBlockFactory(&artworkBlockFromSource);
+        setExportArtworkRenderer(&exportArtworkImage);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+} // namespace NoteEditor
