@@ -5,6 +5,8 @@
 #include "memorynotestorage.h"
 #include "platform/clock.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
