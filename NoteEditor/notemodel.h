@@ -9,7 +9,12 @@
 namespace NoteEditor {
 
 // What the editor needs of a note. The application's note records implement it; the editor
-// reads and writes notes only through it.
+// reads and writes notes only through it, by whole values.
+//
+// The note store accepts only ids in the 8-4-4-4-12 hex form (either letter case) and reads a
+// parent id in any other form as no parent. On every save it assigns, in this order: the
+// parent's id in lower case (or none), the plain title, the Markdown with its "# " title line,
+// and the time of the change.
 class NoteModel
 {
 public:
