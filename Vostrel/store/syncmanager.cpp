@@ -10,6 +10,9 @@
 #include "platform/backend/backendclient.h"
 #include "platform/sync/syncdatabase.h"
 
+#include <QtCore/QSemaphore>
+#include <QtCore/QThreadPool>
+
 namespace Vostrel {
 
 namespace {
@@ -28,6 +31,35 @@ struct ReadResult
 };
 
 } // namespace
+
+// --- decoding
+
+int decodePartCount(qsizetype rows)
+{
+    // Below a few thousand rows the hand-over costs more than it saves.
+    constexpr qsizetype rowsPerPart = 4000;
+    const int threads = std::max(1, QThread::idealThreadCount());
+    return int(std::clamp<qsizetype>(rows / rowsPerPart, 1, std::min(threads, 8)));
+}
+
+void runDecodeParts(int parts, const std::function<void(int)> &work)
+{
+    // A pool of our own: the database's work may itself run on the global pool.
+    static QThreadPool *pool = [] {
+        auto *threads = new QThreadPool;
+        threads->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 7));
+        return threads;
+    }();
+    QSemaphore done;
+    for (int part = 1; part < parts; ++part) {
+        pool->start([&work, &done, part] {
+            work(part);
+            done.release();
+        });
+    }
+    work(0);
+    done.acquire(parts - 1);
+}
 
 // --- Watcher
 
