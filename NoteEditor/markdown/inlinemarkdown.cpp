@@ -498,39 +498,100 @@ void closeMarkers(const std::vector<Token> &tokens, QString &output)
     if (tokens.empty())
         return;
     qsizetype spaces = 0;
-    while (spaces < output.size() && output[output.size() - 1 - spaces] == u' ')
+    while (spaces < output.size() && output[output.size() - 1 - spaces].isSpace())
         ++spaces;
+    const QString trailing = output.right(spaces);
     output.chop(spaces);
     for (auto it = tokens.rbegin(); it != tokens.rend(); ++it)
         output += closingMarker(*it);
-    output += QString(spaces, u' ');
+    output += trailing;
 }
 
 namespace {
+
+bool isEmphasis(const Token &token)
+{
+    return token.kind == Token::Kind::bold || token.kind == Token::Kind::italic;
+}
+
+std::vector<Token> outerTokens(const std::vector<Token> &tokens)
+{
+    std::vector<Token> outer;
+    for (const Token &token : tokens) {
+        if (!isEmphasis(token))
+            outer.push_back(token);
+    }
+    return outer;
+}
+
+bool has(const std::vector<Token> &tokens, Token::Kind kind)
+{
+    return std::any_of(tokens.begin(), tokens.end(), [&](const Token &t) { return t.kind == kind; });
+}
+
+// Writes the leading spaces of text[start, end), then the opening markers, then the rest.
+// Returns false, writing only the spaces, when the run holds nothing but spaces: markers around
+// nothing would read back as literal text.
+bool openAround(const std::vector<Token> &opening, QStringView whole, qsizetype start,
+                qsizetype end, bool inLink, QString &output)
+{
+    // Every white-space character, not only the space: a marker followed by, say, a no-break
+    // space at the start of a line would read as a list mark.
+    qsizetype spaces = start;
+    while (spaces < end && whole[spaces].isSpace())
+        ++spaces;
+    escapeInto(whole, start, spaces, inLink, output);
+    if (spaces == end)
+        return false;
+    for (const Token &token : opening)
+        output += openingMarker(token);
+    escapeInto(whole, spaces, end, inLink, output);
+    return true;
+}
 
 void appendRunOf(const InlineStyles &styles, QStringView whole, qsizetype start, qsizetype end,
                  std::vector<Token> &openMarkers, QString &output)
 {
     std::vector<Token> wanted = wantedTokens(styles);
+    const std::vector<Token> outer = outerTokens(wanted);
+    const bool inLink = insideLink(wanted);
+    if (outer == outerTokens(openMarkers)) {
+        // Only bold and italic change. Both are written with "*", and the reader toggles them
+        // by what is set, not by nesting: closing one and reopening the other would make
+        // ambiguous runs such as "****", so only the changes are written.
+        std::vector<Token> closing;
+        std::vector<Token> opening;
+        std::vector<Token> kept = outer;
+        for (Token::Kind kind : {Token::Kind::bold, Token::Kind::italic}) {
+            const bool was = has(openMarkers, kind);
+            const bool want = has(wanted, kind);
+            const Token token{kind, {}, HighlightColor::purple};
+            if (was && !want)
+                closing.push_back(token);
+            else if (!was && want)
+                opening.push_back(token);
+            else if (was)
+                kept.push_back(token);
+        }
+        closeMarkers(closing, output);
+        if (opening.empty()) {
+            escapeInto(whole, start, end, inLink, output);
+        } else if (openAround(opening, whole, start, end, inLink, output)) {
+            kept.insert(kept.end(), opening.begin(), opening.end());
+        }
+        openMarkers = std::move(kept);
+        return;
+    }
     size_t k = 0;
     while (k < openMarkers.size() && k < wanted.size() && openMarkers[k] == wanted[k])
         ++k;
     closeMarkers(std::vector<Token>(openMarkers.begin() + qsizetype(k), openMarkers.end()), output);
     if (k < wanted.size()) {
-        qsizetype spaces = start;
-        while (spaces < end && whole[spaces] == u' ')
-            ++spaces;
-        output += whole.mid(start, spaces - start);
-        if (spaces == end) {
-            // Nothing but spaces: markers around nothing would read back as literal text.
+        if (!openAround(std::vector<Token>(wanted.begin() + qsizetype(k), wanted.end()), whole,
+                        start, end, inLink, output))
             wanted.resize(k);
-        } else {
-            for (size_t i = k; i < wanted.size(); ++i)
-                output += openingMarker(wanted[i]);
-        }
-        escapeInto(whole, spaces, end, insideLink(wanted), output);
     } else {
-        escapeInto(whole, start, end, insideLink(wanted), output);
+        escapeInto(whole, start, end, inLink, output);
     }
     openMarkers = std::move(wanted);
 }
