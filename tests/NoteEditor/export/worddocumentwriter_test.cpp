@@ -473,3 +473,23 @@ TEST(WordDocumentWriter, OpensInLibreOffice)
     // Word's own numbering shows the list numbers.
     EXPECT_TRUE(out.contains(QStringLiteral("1.")) && out.contains(QStringLiteral("2."))) << out.toStdString();
 }
+
+// An archive that cannot hold the document is an error, never a truncated file.
+TEST(WordDocumentWriter, PackageThatDoesNotFitTheArchiveIsAnError)
+{
+    setExportArtworkRenderer([](const Block &, double) -> std::optional<QImage> {
+        QImage dot(1, 1, QImage::Format_RGB32);
+        dot.fill(Qt::black);
+        return dot;
+    });
+    Block chart = Block::makeText(BlockKind::chart);
+    chart.chart = ChartRef::fromSource(QStringLiteral("{}"));
+    // Six parts and 65,530 pictures are one entry more than the format counts.
+    std::vector<Block> blocks(65530, chart);
+    WordDocumentWriter writer(blocks, letterWidth, letterHeight, 64);
+    auto package = writer.package();
+    setExportArtworkRenderer({});
+    ASSERT_FALSE(package.has_value());
+    EXPECT_EQ(package.error().code, WordExportError::Code::ArchiveFailed);
+    EXPECT_FALSE(package.error().message.isEmpty());
+}
