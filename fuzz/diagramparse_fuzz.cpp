@@ -16,9 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         __builtin_trap();
     if (diagram && !(withMetadata->diagram == *diagram))
         __builtin_trap();
-    // A text that yields no diagram is always explained by exactly one error.
-    if (!diagram && (diagnostics.size() != 1
-                     || diagnostics.first().severity != ZuvedovIdovev::ParseDiagnostic::Severity::error))
+    // A text that yields no diagram is explained by exactly one error, which comes first; a
+    // text that does yields notes only.
+    qsizetype errors = 0;
+    for (const auto &diagnostic : diagnostics)
+        errors += diagnostic.severity == ZuvedovIdovev::ParseDiagnostic::Severity::error;
+    if (diagram ? errors != 0
+                : (errors != 1
+                   || diagnostics.first().severity != ZuvedovIdovev::ParseDiagnostic::Severity::error))
         __builtin_trap();
     return 0;
 }

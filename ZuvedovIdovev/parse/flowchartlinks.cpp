@@ -332,7 +332,13 @@ const QList<ShapeDelimiter> &nodeShapeDelimiters()
 const QHash<QString, Flowchart::NodeShape> &nodeShapeNames()
 {
     static const QHash<QString, Shape> names = [] {
-        const std::pair<Shape, std::initializer_list<const char *>> rows[] = {
+        // Fixed-size name lists: an initializer_list member would not outlive this table.
+        struct Row
+        {
+            Shape shape;
+            const char *names[6];
+        };
+        const Row rows[] = {
             {Shape::rectangle, {"rect", "rectangle", "proc", "process"}},
             {Shape::rounded, {"rounded", "event"}},
             {Shape::stadium, {"stadium", "pill", "terminal"}},
@@ -350,9 +356,11 @@ const QHash<QString, Flowchart::NodeShape> &nodeShapeNames()
              {"subproc", "subprocess", "subroutine", "fr-rect", "framed-rectangle"}},
         };
         QHash<QString, Shape> result;
-        for (const auto &[shape, list] : rows) {
-            for (const char *name : list)
-                result.insert(QString::fromLatin1(name), shape);
+        for (const Row &row : rows) {
+            for (const char *name : row.names) {
+                if (name)
+                    result.insert(QString::fromLatin1(name), row.shape);
+            }
         }
         return result;
     }();

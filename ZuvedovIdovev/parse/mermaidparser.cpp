@@ -337,15 +337,25 @@ QList<ParseDiagnostic> diagnose(QStringView text)
         }
     }
     if (known) {
+        // A flowchart that yields nothing keeps the grammar's notes after the error, so that the
+        // statements it could not read are named.
+        QList<ParseDiagnostic> notes;
         if (isFlowchartHeader(header.text)) {
             if (const std::optional<Statements> statements = flowchartStatements(lines)) {
+                const FlowchartReport report = [&](qsizetype index, const QString &message) {
+                    const qint64 line =
+                        index < 0 ? statements->headerLine : statements->bodyLines.at(index);
+                    notes.append(ParseDiagnostic{ParseDiagnostic::Severity::note, line, message});
+                };
                 const std::optional<CountedFlowchart> counted = parseFlowchartCounted(
-                    statements->header, statements->body, FlowchartReport(), maxEdges + 1);
+                    statements->header, statements->body, report, maxEdges + 1);
                 if (counted && counted->edgeCount > maxEdges)
-                    return {error(std::nullopt,
-                                  u"flowchart has " + QString::number(counted->edgeCount)
-                                      + u" edges; the cap is " + QString::number(maxEdges)
-                                      + u" (MermaidParser.maxEdges)")};
+                    return QList<ParseDiagnostic>{
+                               error(std::nullopt,
+                                     u"flowchart has " + QString::number(counted->edgeCount)
+                                         + u" edges; the cap is " + QString::number(maxEdges)
+                                         + u" (MermaidParser.maxEdges)")}
+                        + notes;
             }
         }
         const HeaderRow *row = rowFor(header.text);
@@ -353,9 +363,11 @@ QList<ParseDiagnostic> diagnose(QStringView text)
             return {error(header.number, u"recognized '" + word + u"' but "
                                              + MermaidDiagram::typeName(row->kind)
                                              + u" diagrams are not supported yet")};
-        return {error(header.number,
-                      u"recognized '" + word
-                          + u"' but the body produced no usable content — check the type's core syntax")};
+        return QList<ParseDiagnostic>{
+                   error(header.number,
+                         u"recognized '" + word
+                             + u"' but the body produced no usable content — check the type's core syntax")}
+            + notes;
     }
     if (const std::optional<QString> suggested = suggestion(word))
         return {error(header.number, u"unknown diagram type '" + word + u"' — did you mean '"

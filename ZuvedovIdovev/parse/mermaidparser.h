@@ -34,8 +34,9 @@ struct ParsedWithMetadata
 };
 std::optional<ParsedWithMetadata> parseWithMetadata(QStringView text);
 
-// Why the text yields no diagram (one error), or what was ignored in a flowchart that parses
-// (notes), in the order found.
+// Why the text yields no diagram (one error, first; for a flowchart followed by the grammar's
+// notes on the statements it could not read), or what was ignored in a flowchart that parses
+// (notes), in the order found. The header is looked for after the metadata lines.
 QList<ParseDiagnostic> diagnose(QStringView text);
 
 // What a body grammar is given: the trimmed header line, the content lines after it, and the
