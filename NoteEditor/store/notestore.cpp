@@ -1,5 +1,6 @@
 #include "NoteEditor/store/notestore.h"
 
+#include "NoteEditor/export/noteexport.h"
 #include "NoteEditor/markdown/notemarkdown.h"
 #include "NoteEditor/notemodel.h"
 #include "NoteEditor/preview/notepreviewrenderer.h"
@@ -382,6 +383,35 @@ QString NoteStore::markdownForFile(const QString &name, const QUrl &url)
     while (end > start && isBreak(text[end - 1]))
         --end;
     return text.sliced(start, end - start);
+}
+
+std::vector<Block> NoteStore::exportBlocks(const std::vector<Block> &blocks) const
+{
+    return NoteEditor::exportBlocks(blocks, [this](const QUuid &page) -> std::optional<QString> {
+        const NoteSummary *summary = findSummary(page);
+        return summary ? std::optional<QString>(summary->title()) : std::nullopt;
+    });
+}
+
+std::expected<QUrl, NoteStoreError> NoteStore::exportFile(const QUuid &id,
+                                                          NoteExportFormat format) const
+{
+    const std::optional<NoteDocument> document = this->document(id);
+    if (!document)
+        return std::unexpected(NoteStoreError{NoteStoreError::Code::UnknownNote,
+                                              QStringLiteral("The note does not exist.")});
+    const std::vector<Block> prepared = exportBlocks(document->blocks);
+    const auto failed = [](const NoteExportError &error) {
+        return NoteStoreError{NoteStoreError::Code::ExportFailed, error.message};
+    };
+    const std::expected<QByteArray, NoteExportError> data = exportData(format, prepared);
+    if (!data)
+        return std::unexpected(failed(data.error()));
+    const std::expected<QString, NoteExportError> path =
+        writeExportFile(*data, exportName(prepared), format);
+    if (!path)
+        return std::unexpected(failed(path.error()));
+    return QUrl::fromLocalFile(*path);
 }
 
 bool NoteStore::appendBlocks(const QUuid &id, const std::vector<Block> &blocks)

@@ -2,6 +2,8 @@
 
 #include "NoteEditor/document/block.h"
 #include "NoteEditor/document/notedocument.h"
+#include "NoteEditor/export/noteexportformat.h"
+#include "NoteEditor/store/notestoreerror.h"
 #include "NoteEditor/store/notesummary.h"
 
 #include <QtCore/QHash>
@@ -10,6 +12,7 @@
 #include <QtCore/QUrl>
 #include <QtCore/QUuid>
 
+#include <expected>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -107,6 +110,11 @@ public:
 
     // The Markdown line of an attached file, without surrounding line breaks.
     static QString markdownForFile(const QString &name, const QUrl &url);
+
+    // Blocks as they are exported, sub-pages titled as the store knows them now.
+    std::vector<Block> exportBlocks(const std::vector<Block> &blocks) const;
+    // Exports the stored note into a file in a new folder under the temporary folder.
+    std::expected<QUrl, NoteStoreError> exportFile(const QUuid &id, NoteExportFormat format) const;
 
 Q_SIGNALS:
     void allSummariesChanged();

@@ -542,6 +542,50 @@ TEST_F(NoteStoreTest, DeleteStopsAtLoopsInTheParentChain)
     EXPECT_EQ(order(), QList<QUuid>{outside});
 }
 
+TEST_F(NoteStoreTest, ExportBlocksTitleSubpagesAsTheStoreKnowsThem)
+{
+    const QUuid renamed = add(u"Now called this"_qs, {}, 1);
+    const QUuid untitled = add({}, {}, 2);
+    open();
+    std::vector<Block> blocks{Block::makeText(BlockKind::title, u"Doc"_qs),
+                              Block::makeText(BlockKind::page, u"Old name"_qs),
+                              Block::makeText(BlockKind::page, u"Kept"_qs),
+                              Block::makeText(BlockKind::page, u"Unknown"_qs)};
+    blocks[1].pageID = renamed;
+    blocks[2].pageID = untitled;
+    blocks[3].pageID = QUuid::createUuid();
+    const std::vector<Block> prepared = store->exportBlocks(blocks);
+    ASSERT_EQ(prepared.size(), 4u);
+    EXPECT_EQ(prepared[1].text.string(), u"Now called this"_qs);
+    EXPECT_EQ(prepared[2].text.string(), u"Kept"_qs);
+    EXPECT_EQ(prepared[3].text.string(), u"Unknown"_qs);
+    EXPECT_EQ(blocks[1].text.string(), u"Old name"_qs);
+}
+
+TEST_F(NoteStoreTest, ExportFileWritesTheNoteUnderItsTitle)
+{
+    const QUuid id = add(u"Trip/plan"_qs, u"pack the bags\n"_qs, 1);
+    open();
+    const std::expected<QUrl, NoteStoreError> unknown =
+        store->exportFile(QUuid::createUuid(), NoteExportFormat::word);
+    ASSERT_FALSE(unknown.has_value());
+    EXPECT_EQ(unknown.error().code, NoteStoreError::Code::UnknownNote);
+
+    const std::expected<QUrl, NoteStoreError> file = store->exportFile(id, NoteExportFormat::word);
+    ASSERT_TRUE(file.has_value()) << file.error().message.toStdString();
+    const QFileInfo info(file->toLocalFile());
+    EXPECT_TRUE(info.isFile());
+    EXPECT_GT(info.size(), 0);
+    EXPECT_TRUE(info.fileName().endsWith(u".docx"_qs)) << info.fileName().toStdString();
+    EXPECT_FALSE(info.fileName().contains(u'/'));
+    // The title's separator leads into no other folder: the file sits in its own new folder.
+    QDir parent = info.dir();
+    ASSERT_TRUE(parent.cdUp());
+    EXPECT_EQ(parent.canonicalPath(), QDir(QDir::tempPath()).canonicalPath());
+    EXPECT_TRUE(noteIdFromText(info.dir().dirName()).has_value()) << info.dir().dirName().toStdString();
+    QDir(info.dir()).removeRecursively();
+}
+
 TEST(NoteStoreMarkdownForFile, IsOneLineThatReadsBackAsTheAttachment)
 {
     const struct
