@@ -127,4 +127,9 @@ void setExportArtworkRenderer(ExportArtworkRenderer renderer)
     artworkRenderer() = std::move(renderer);
 }
 
+ExportArtworkRenderer exportArtworkRenderer()
+{
+    return artworkRenderer();
+}
+
 } // namespace NoteEditor

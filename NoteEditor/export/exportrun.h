@@ -44,5 +44,6 @@ std::optional<QImage> exportImage(const Block &block, double availableWidth);
 // they register themselves here. Without a renderer such blocks export no picture.
 using ExportArtworkRenderer = std::function<std::optional<QImage>(const Block &, double width)>;
 void setExportArtworkRenderer(ExportArtworkRenderer renderer);
+ExportArtworkRenderer exportArtworkRenderer();
 
 } // namespace NoteEditor

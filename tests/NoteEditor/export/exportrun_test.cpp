@@ -11,6 +11,22 @@ using namespace NoteEditor;
 
 namespace {
 
+// Puts a renderer in place for one test and gives the previous one back afterwards, so that
+// the block views' renderer survives for the tests that follow.
+class ScopedArtworkRenderer
+{
+public:
+    explicit ScopedArtworkRenderer(ExportArtworkRenderer renderer)
+        : m_previous(exportArtworkRenderer())
+    {
+        setExportArtworkRenderer(std::move(renderer));
+    }
+    ~ScopedArtworkRenderer() { setExportArtworkRenderer(m_previous); }
+
+private:
+    ExportArtworkRenderer m_previous;
+};
+
 ExportRun plain(const QString &text)
 {
     ExportRun run;
@@ -149,12 +165,14 @@ TEST(ExportImage, ChartsAndDiagramsComeFromTheRegisteredRenderer)
     diagram.diagram = DiagramRef{QStringLiteral("graph TD; A-->B")};
     Block chartWithout = Block::makeText(BlockKind::chart);
 
-    setExportArtworkRenderer({});
-    EXPECT_FALSE(exportImage(chart, 100));
+    {
+        ScopedArtworkRenderer none({});
+        EXPECT_FALSE(exportImage(chart, 100));
+    }
 
     double seenWidth = 0;
     int calls = 0;
-    setExportArtworkRenderer([&](const Block &block, double width) -> std::optional<QImage> {
+    ScopedArtworkRenderer counting([&](const Block &block, double width) -> std::optional<QImage> {
         ++calls;
         seenWidth = width;
         if (block.kind == BlockKind::diagram)
@@ -168,7 +186,6 @@ TEST(ExportImage, ChartsAndDiagramsComeFromTheRegisteredRenderer)
     EXPECT_FALSE(exportImage(diagram, 100));
     EXPECT_FALSE(exportImage(chartWithout, 100));
     EXPECT_EQ(calls, 2);
-    setExportArtworkRenderer({});
 }
 
 TEST(ExportColor, HexStringsOfColours)

@@ -20,6 +20,22 @@ using namespace NoteEditor;
 
 namespace {
 
+// Puts a renderer in place for one test and gives the previous one back afterwards, so that
+// the block views' renderer survives for the tests that follow.
+class ScopedArtworkRenderer
+{
+public:
+    explicit ScopedArtworkRenderer(ExportArtworkRenderer renderer)
+        : m_previous(exportArtworkRenderer())
+    {
+        setExportArtworkRenderer(std::move(renderer));
+    }
+    ~ScopedArtworkRenderer() { setExportArtworkRenderer(m_previous); }
+
+private:
+    ExportArtworkRenderer m_previous;
+};
+
 constexpr double letterWidth = 612;
 constexpr double letterHeight = 792;
 
@@ -477,7 +493,7 @@ TEST(WordDocumentWriter, OpensInLibreOffice)
 // An archive that cannot hold the document is an error, never a truncated file.
 TEST(WordDocumentWriter, PackageThatDoesNotFitTheArchiveIsAnError)
 {
-    setExportArtworkRenderer([](const Block &, double) -> std::optional<QImage> {
+    ScopedArtworkRenderer dots([](const Block &, double) -> std::optional<QImage> {
         QImage dot(1, 1, QImage::Format_RGB32);
         dot.fill(Qt::black);
         return dot;
@@ -488,7 +504,6 @@ TEST(WordDocumentWriter, PackageThatDoesNotFitTheArchiveIsAnError)
     std::vector<Block> blocks(65530, chart);
     WordDocumentWriter writer(blocks, letterWidth, letterHeight, 64);
     auto package = writer.package();
-    setExportArtworkRenderer({});
     ASSERT_FALSE(package.has_value());
     EXPECT_EQ(package.error().code, WordExportError::Code::ArchiveFailed);
     EXPECT_FALSE(package.error().message.isEmpty());
