@@ -488,6 +488,35 @@ TEST(WordDocumentWriter, OpensInLibreOffice)
         EXPECT_TRUE(out.contains(QString::fromUtf8(expected))) << expected << "\n" << out.toStdString();
     // Word's own numbering shows the list numbers.
     EXPECT_TRUE(out.contains(QStringLiteral("1.")) && out.contains(QStringLiteral("2."))) << out.toStdString();
+
+    // The picture's drawing is understood, not skipped: it reaches the printed page.
+    const QString pdfimages = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
+    if (pdfimages.isEmpty())
+        return;
+    QProcess print;
+    print.setWorkingDirectory(dir.path());
+    print.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir.filePath(QStringLiteral("lo"))).toString(),
+                          QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                          QStringLiteral("--outdir"), dir.path(), docx});
+    ASSERT_TRUE(print.waitForStarted(10000));
+    if (!print.waitForFinished(90000)) {
+        print.kill();
+        print.waitForFinished(5000);
+        FAIL() << "LibreOffice did not finish printing in time";
+    }
+    QProcess images;
+    images.start(pdfimages, {QStringLiteral("-list"), dir.filePath(QStringLiteral("note.pdf"))});
+    ASSERT_TRUE(images.waitForFinished(30000));
+    const QStringList lines = QString::fromUtf8(images.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    // After a header of two lines, one line per picture (and per alpha mask): one picture, the
+    // green one of 120 by 60 pixels.
+    QStringList pictures;
+    for (const QString &line : lines.mid(2)) {
+        const QStringList columns = line.simplified().split(u' ');
+        if (columns.size() > 4 && columns[2] == QLatin1String("image"))
+            pictures << columns[3] + u'x' + columns[4];
+    }
+    EXPECT_EQ(pictures, QStringList{QStringLiteral("120x60")}) << lines.join(u'\n').toStdString();
 }
 
 // An archive that cannot hold the document is an error, never a truncated file.
