@@ -413,12 +413,15 @@ void Reader::parse(qsizetype begin, qsizetype end, AttributedText &target, Inlin
         }
         if (matches(pos, end, u"<mark")) {
             // "<mark", optional white space, data-color="name", optional white space, ">".
+            // The colour attribute may be left out: a bare "<mark>" highlights in purple.
             qsizetype p = pos + 5;
             while (p < end && m_text[p].isSpace())
                 ++p;
             bool ok = matches(p, end, u"data-color=\"");
             QString name;
-            if (ok) {
+            if (!ok && p < end && m_text[p] == u'>') {
+                ok = true;
+            } else if (ok) {
                 p += 12;
                 const qsizetype nameStart = p;
                 while (p < end && (m_text[p].isLetterOrNumber() || m_text[p] == u'_'
