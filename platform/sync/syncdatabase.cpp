@@ -581,7 +581,10 @@ struct SyncDatabase::Impl
             finishJob();
             return;
         }
-        const Date now = Clock::current().now();
+        // Every completed download gets a time of its own, which is what tells readers to re-read.
+        Date now = Clock::current().now();
+        if (q->m_status.lastSyncedAt && now <= *q->m_status.lastSyncedAt)
+            now = q->m_status.lastSyncedAt->addingMicroseconds(1);
         const quint64 gen = generation;
         q->m_database->writeTransaction(
             [iso = now.iso8601String()](Transaction &tx) -> std::expected<void, DatabaseError> {

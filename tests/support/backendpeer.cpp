@@ -215,6 +215,22 @@ bool BackendPeer::handleRequest(const QHttpServerRequest &request, QTcpSocket *s
               Status::Unauthorized);
         return true;
     }
+    static const QString storage = QStringLiteral("/storage/v1/object/");
+    if (path.startsWith(storage) && method == "POST") {
+        const QString key = path.mid(storage.size());
+        for (auto it = m_objectRefusals.cbegin(); it != m_objectRefusals.cend(); ++it) {
+            if (key.endsWith(it.key())) {
+                reply(responder, QJsonDocument(QJsonObject{{QStringLiteral("statusCode"), QString::number(it->status)},
+                                                           {QStringLiteral("error"), QStringLiteral("refused")},
+                                                           {QStringLiteral("message"), it->message}}),
+                      Status(it->status));
+                return true;
+            }
+        }
+        m_objects.insert(key, request.body());
+        reply(responder, QJsonDocument(QJsonObject{{QStringLiteral("Key"), key}}), Status::Ok);
+        return true;
+    }
     if (table.isEmpty() || table.contains(QLatin1Char('/'))) {
         reply(responder, QJsonDocument(QJsonObject{{QStringLiteral("code"), QStringLiteral("PGRST205")},
                                                    {QStringLiteral("message"), QStringLiteral("unknown table")}}),

@@ -55,6 +55,11 @@ public:
                 const QString &message = QStringLiteral("refused"));
     void clearRefusals() { m_refusals.clear(); }
 
+    // Storage objects by "<bucket>/<path>".
+    QHash<QString, QByteArray> objects() const { return m_objects; }
+    // Storage uploads whose path ends with `suffix` are refused with this status and message.
+    void refuseObject(const QString &suffix, int status, const QString &message) { m_objectRefusals.insert(suffix, {QString(), status, message}); }
+
     QList<Request> requests() const { return m_requests; }
     QList<Request> writeRequests() const; // everything but GET
     void clearRequests() { m_requests.clear(); }
@@ -78,6 +83,8 @@ private:
     QUrl m_url;
     QHash<QString, QMap<QString, QJsonObject>> m_tables;
     QHash<QString, Refusal> m_refusals; // "table/id"
+    QHash<QString, QByteArray> m_objects;
+    QHash<QString, Refusal> m_objectRefusals;
     int m_failCount = 0;
     int m_failStatus = 500;
     int m_hangCount = 0;
