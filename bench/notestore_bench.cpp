@@ -173,6 +173,6 @@ void BM_CompareEveryNoteOnce(benchmark::State &state)
 BENCHMARK(BM_CompareEveryNoteOnce)->Unit(benchmark::kMicrosecond);
 
 [[maybe_unused]] const bool reloadPair =
-    Bench::compare("BM_NoteStoreReloadAfterOneChange", "BM_CompareEveryNoteOnce", 8.0);
+    Bench::compare("BM_NoteStoreReloadAfterOneChange", "BM_CompareEveryNoteOnce", 4.0);
 
 } // namespace
