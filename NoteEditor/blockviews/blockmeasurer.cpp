@@ -103,13 +103,14 @@ double BlockMeasurer::measure(const Block &block, const std::optional<QSizeF> &m
 double BlockMeasurer::height(const Block &block, const std::optional<QSizeF> &mediaSize,
                              double width)
 {
-    const auto it = m_cache.constFind(block.id);
-    if (it != m_cache.cend() && it->width == width && it->mediaSize == mediaSize
+    const auto key = std::make_pair(block.id, width);
+    const auto it = m_cache.constFind(key);
+    if (it != m_cache.cend() && it->mediaSize == mediaSize
         && it->block == block)
         return it->height;
     ++m_measures;
     const double h = measure(block, mediaSize, width);
-    m_cache.insert(block.id, Entry{block, width, mediaSize, h});
+    m_cache.insert(key, Entry{block, width, mediaSize, h});
     return h;
 }
 

@@ -7,6 +7,7 @@
 #include <QtCore/QUuid>
 
 #include <memory>
+#include <utility>
 #include <optional>
 
 namespace NoteEditor {
@@ -47,7 +48,7 @@ private:
 
     TextBlockRenderer *m_renderer = nullptr;
     std::unique_ptr<TextHeightEstimator> m_estimator;
-    QHash<QUuid, Entry> m_cache;
+    QHash<std::pair<QUuid, double>, Entry> m_cache; // by block id and width
     int m_measures = 0;
 };
 

@@ -161,7 +161,7 @@ public:
             beginParagraph();
         m_cursor.setBlockFormat(paragraphStyle(block));
         // A dummy char format so the paragraph's own height follows the block's font.
-        m_cursor.setBlockCharFormat(pdfRunFormat(block, std::nullopt, false));
+        m_cursor.mergeBlockCharFormat(pdfRunFormat(block, std::nullopt, false));
 
         const QString marker = listMarker(block, number);
         if (!marker.isEmpty())
@@ -221,7 +221,7 @@ public:
                                            ? Qt::AlignRight
                                            : Qt::AlignLeft);
                 cellCursor.setBlockFormat(paragraph);
-                cellCursor.setBlockCharFormat(pdfRunFormat(blank, std::nullopt, r == 0));
+                cellCursor.mergeBlockCharFormat(pdfRunFormat(blank, std::nullopt, r == 0));
                 for (const auto &run : exportRuns(row[size_t(c)]))
                     cellCursor.insertText(lineSeparated(run.text),
                                           pdfRunFormat(blank, run, r == 0));
