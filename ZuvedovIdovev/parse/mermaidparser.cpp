@@ -1,7 +1,10 @@
 #include "ZuvedovIdovev/parse/mermaidparser.h"
 
 #include "ZuvedovIdovev/diagramlogging.h"
+#include "ZuvedovIdovev/parse/classgrammar.h"
+#include "ZuvedovIdovev/parse/ergrammar.h"
 #include "ZuvedovIdovev/parse/flowchartgrammar.h"
+#include "ZuvedovIdovev/parse/sequencegrammar.h"
 #include "ZuvedovIdovev/parse/stategrammar.h"
 #include "ZuvedovIdovev/parse/statementsplitter.h"
 #include "ZuvedovIdovev/text/diagramtext.h"
@@ -247,11 +250,11 @@ const QList<HeaderRow> &headerTable()
     // grammar have none here; giving a kind its grammar is filling in its row.
     static const QList<HeaderRow> table{
         row({"graph", "flowchart"}, Kind::flowchart, nullptr),
-        row({"sequenceDiagram"}, Kind::sequence, nullptr),
+        row({"sequenceDiagram"}, Kind::sequence, &sequenceGrammar),
         row({"pie"}, Kind::pie, nullptr),
         row({"stateDiagram"}, Kind::state, &stateGrammar),
-        row({"classDiagram"}, Kind::classDiagram, nullptr),
-        row({"erDiagram"}, Kind::er, nullptr),
+        row({"classDiagram"}, Kind::classDiagram, &classGrammar),
+        row({"erDiagram"}, Kind::er, &erGrammar),
         row({"gantt"}, Kind::gantt, nullptr),
         row({"timeline"}, Kind::timeline, nullptr),
         row({"mindmap"}, Kind::mindmap, nullptr),
