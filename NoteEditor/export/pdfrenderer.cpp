@@ -106,7 +106,7 @@ QTextBlockFormat paragraphStyle(const Block &block)
     case BlockKind::toggle:
         format.setLeftMargin(x + 18);
         format.setTextIndent(-18);
-        format.setTabPositions({QTextOption::Tab(0, QTextOption::LeftTab)});
+        format.setTabPositions({QTextOption::Tab(x + 18, QTextOption::LeftTab)});
         format.setBottomMargin(3);
         break;
     case BlockKind::quote:
