@@ -2,7 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QtCore/QCoreApplication>
+#include <QtGui/QGuiApplication>
 
 #include <cstdio>
 #include <map>
@@ -55,8 +55,11 @@ bool compare(std::string ours, std::string peer, double maxRatio)
 
 int main(int argc, char **argv)
 {
-    // Some code under measurement expects an application object (event loop, locale).
-    QCoreApplication app(argc, argv);
+    // Code under measurement expects an application object (event loop, locale, fonts); no
+    // window is shown, so the offscreen platform serves unless another one is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
