@@ -64,4 +64,20 @@ void Agent::setArchivedAt(const std::optional<Platform::Date> &archivedAt)
     Q_EMIT archivedAtChanged();
 }
 
+void Agent::setIsShared(bool isShared)
+{
+    if (m_isShared == isShared)
+        return;
+    m_isShared = isShared;
+    Q_EMIT isSharedChanged();
+}
+
+void Agent::setWorkspaceId(const std::optional<QString> &workspaceId)
+{
+    if (m_workspaceId == workspaceId)
+        return;
+    m_workspaceId = workspaceId;
+    Q_EMIT workspaceIdChanged();
+}
+
 } // namespace Vostrel

@@ -42,6 +42,11 @@ public:
     // Archived agents are kept but offered nowhere.
     std::optional<Platform::Date> archivedAt() const { return m_archivedAt; }
     void setArchivedAt(const std::optional<Platform::Date> &archivedAt);
+    // Shared agents are offered to every member of a team workspace.
+    bool isShared() const { return m_isShared; }
+    void setIsShared(bool isShared);
+    std::optional<QString> workspaceId() const { return m_workspaceId; }
+    void setWorkspaceId(const std::optional<QString> &workspaceId);
 
 Q_SIGNALS:
     void idChanged();
@@ -50,6 +55,8 @@ Q_SIGNALS:
     void titleChanged();
     void avatarChanged();
     void archivedAtChanged();
+    void isSharedChanged();
+    void workspaceIdChanged();
 
 private:
     QString m_id;
@@ -58,6 +65,8 @@ private:
     QString m_title;
     AgentAvatar m_avatar;
     std::optional<Platform::Date> m_archivedAt;
+    bool m_isShared = false;
+    std::optional<QString> m_workspaceId;
 };
 
 } // namespace Vostrel

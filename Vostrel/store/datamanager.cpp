@@ -13,13 +13,9 @@
 #include "Vostrel/services/workspacemanager.h"
 #include "Vostrel/store/batchsavemanager.h"
 #include "Vostrel/store/storelogging.h"
+#include "Vostrel/store/syncmanager.h"
 #include "platform/settings.h"
 #include "platform/undomanager.h"
-
-#if __has_include("Vostrel/store/syncmanager.h")
-#include "Vostrel/store/syncmanager.h"
-#define VOSTREL_HAS_SYNC_MANAGER 1
-#endif
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
@@ -87,10 +83,8 @@ const QString DataManager::cancelUndoName = QStringLiteral("Cancel Task(s)");
 
 DataManager::DataManager(QObject *parent) : QObject(parent)
 {
-#ifdef VOSTREL_HAS_SYNC_MANAGER
     m_syncManager = new SyncManager(this);
     m_syncManager->setDataManager(this);
-#endif
     // Through the setter, so that a missing setting stays missing and a present one is
     // written back as it was read.
     const QJsonValue stored = Platform::Settings::standard().value(preferredCalendarKey);

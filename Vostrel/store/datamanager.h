@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Vostrel/agents/agentavatar.h"
 #include "Vostrel/records/cover.h"
 #include "Vostrel/records/statuscategory.h"
 #include "Vostrel/records/taskseed.h"
@@ -216,6 +217,21 @@ public:
     FocusSegment *createFocusSegment(std::unique_ptr<FocusSegment> segment, bool registerUndo);
     void deleteFocusSegment(FocusSegment &segment);  // "Delete Focus Segment"
     void restoreFocusSegment(FocusSegment &segment); // "Restore Focus Segment"
+
+    // --- default content of a new workspace
+
+    // The first unarchived root list titled exactly "Getting Started", not deleted, of the
+    // active workspace; null when there is none.
+    List *gettingStartedList() const;
+    // The Getting Started list, made with its sections and starter tasks when missing; null
+    // when nobody is signed in.
+    List *createDefaultContent();
+    // The workspace's first agent, "Tumbly", shared in a team workspace. Made here while the
+    // agents feature is off or unknown; with the feature on it is the agents manager's to
+    // make and greet, and none is attached yet, so nothing is made.
+    void createDefaultAgent();
+    // A new agent of the active workspace with a fresh rank, cached at once.
+    Agent *createAgent(const QString &name, const QString &title, bool isShared, const AgentAvatar &avatar);
 
     // --- agent-made and voice-captured changes
 

@@ -16,13 +16,9 @@
 #include "Vostrel/services/workspacemanager.h"
 #include "Vostrel/store/batchsavemanager.h"
 #include "Vostrel/store/storelogging.h"
+#include "Vostrel/store/syncmanager.h"
 #include "platform/settings.h"
 #include "platform/undomanager.h"
-
-#if __has_include("Vostrel/store/syncmanager.h")
-#include "Vostrel/store/syncmanager.h"
-#define VOSTREL_HAS_SYNC_MANAGER 1
-#endif
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
@@ -34,7 +30,6 @@ void DataManager::handleAuthChange(const std::optional<QString> &userId)
 {
     if (userId) {
         loadUserAndWorkspace();
-#ifdef VOSTREL_HAS_SYNC_MANAGER
         if (!m_syncManager)
             return;
         m_syncManager->connect();
@@ -42,7 +37,6 @@ void DataManager::handleAuthChange(const std::optional<QString> &userId)
         WorkspaceManager *workspaces = workspaceManager();
         if (workspaces && workspaces->activeWorkspace() && !m_syncManager->activeSessionTask())
             m_syncManager->watchActiveFocusSession(workspaces->activeWorkspace()->id());
-#endif
         return;
     }
 
@@ -50,12 +44,10 @@ void DataManager::handleAuthChange(const std::optional<QString> &userId)
     // cleared, so nothing of theirs is left to be written after the clear, under the next user.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     BatchSaveManager::shared().flushAndWait();
-#ifdef VOSTREL_HAS_SYNC_MANAGER
     if (m_syncManager) {
         m_syncManager->disconnect();
         m_syncManager->stopActiveSessionWatchers();
     }
-#endif
     if (FocusManager *focus = focusManager())
         focus->clearSession();
     if (WorkspaceManager *workspaces = workspaceManager()) {
@@ -105,20 +97,14 @@ void DataManager::loadUserAndWorkspace()
     if (!workspaces || !workspaces->activeWorkspace())
         return;
     setIsWorkspaceCacheLoaded(false);
-#ifdef VOSTREL_HAS_SYNC_MANAGER
     if (m_syncManager)
         m_syncManager->watchWorkspace(workspaces->activeWorkspace()->id());
-#endif
 }
 
 void DataManager::watchActiveFocusSession(const QString &workspaceId)
 {
-#ifdef VOSTREL_HAS_SYNC_MANAGER
     if (m_syncManager)
         m_syncManager->watchActiveFocusSession(workspaceId);
-#else
-    Q_UNUSED(workspaceId);
-#endif
 }
 
 bool DataManager::notesFeatureEnabled() const
@@ -142,10 +128,8 @@ void DataManager::trackNotesFeature()
     if (enabled == m_loadsNotes)
         return;
     m_loadsNotes = enabled;
-#ifdef VOSTREL_HAS_SYNC_MANAGER
     if (m_syncManager && m_syncManager->workspaceTask())
         loadUserAndWorkspace();
-#endif
 }
 
 void DataManager::scheduleNotesFeatureTracking()
