@@ -62,7 +62,7 @@ QStringList tableLines(const std::optional<TableRef> &table, const QString &pref
 {
     const TableRef ref = table ? TableRef::make(table->rows, table->alignments)
                                : TableRef::make(std::vector<TableRef::Row>(3, TableRef::Row(3)), {});
-    auto rowLine = [&](const TableRef::Row &row) {
+    auto rowLine = [&](const TableRef::Row &row) -> QString {
         QStringList cells;
         for (const AttributedText &cell : row)
             cells.append(cellText(cell));

@@ -1,0 +1,106 @@
+#include "NoteEditor/markdown/notemarkdown.h"
+
+#include <QtCore/QString>
+
+#include <cstddef>
+#include <cstdint>
+
+// Any text is read; the blocks read are written and read again and must come back the same,
+// apart from what the dialect gives back by design: white space at the edges of a styled stretch
+// is written outside its markers, an empty paragraph takes the level its position allows, an
+// empty sub-page title reads back as "Untitled", and a carriage return before a line feed is a
+// line end.
+
+using namespace NoteEditor;
+
+namespace {
+
+QString withoutCR(QString text)
+{
+    text.remove(u'\r');
+    return text;
+}
+
+// Characters, and styles on everything but white space.
+bool sameText(const AttributedText &a, const AttributedText &b)
+{
+    if (withoutCR(a.string()) != withoutCR(b.string()))
+        return false;
+    if (a.string().contains(u'\r') || b.string().contains(u'\r'))
+        return true;
+    for (qsizetype i = 0; i < a.length(); ++i) {
+        if (a.string()[i].isSpace())
+            continue;
+        if (!(a.stylesAt(i) == b.stylesAt(i)))
+            return false;
+    }
+    return true;
+}
+
+bool sameBlock(const Block &a, const Block &b)
+{
+    if (a.kind != b.kind || a.checked != b.checked || a.isExpanded != b.isExpanded
+        || a.language != b.language)
+        return false;
+    const bool emptyParagraph = a.kind == BlockKind::paragraph && a.text.isEmpty();
+    if (!emptyParagraph && a.indent != b.indent)
+        return false;
+    if (a.kind == BlockKind::page) {
+        auto title = [](const Block &block) {
+            return block.text.isEmpty() ? QStringLiteral("Untitled") : withoutCR(block.text.string());
+        };
+        if (title(a) != title(b))
+            return false;
+    } else if (!sameText(a.text, b.text)) {
+        return false;
+    }
+    if (a.table.has_value() != b.table.has_value())
+        return false;
+    if (a.table) {
+        if (a.table->rows.size() != b.table->rows.size() || a.table->alignments != b.table->alignments)
+            return false;
+        for (size_t r = 0; r < a.table->rows.size(); ++r) {
+            if (a.table->rows[r].size() != b.table->rows[r].size())
+                return false;
+            for (size_t c = 0; c < a.table->rows[r].size(); ++c)
+                if (!sameText(a.table->rows[r][c], b.table->rows[r][c]))
+                    return false;
+        }
+    }
+    auto sameName = [](const QString &x, const QString &y) { return withoutCR(x) == withoutCR(y); };
+    if (a.image.has_value() != b.image.has_value() || a.video.has_value() != b.video.has_value()
+        || a.file.has_value() != b.file.has_value() || a.bookmark.has_value() != b.bookmark.has_value())
+        return false;
+    if (a.image && (!sameName(a.image->name, b.image->name) || a.image->url != b.image->url
+                    || a.image->isFilled != b.image->isFilled))
+        return false;
+    if (a.video && (!sameName(a.video->name, b.video->name) || a.video->url != b.video->url))
+        return false;
+    if (a.file && (!sameName(a.file->name, b.file->name) || a.file->url != b.file->url))
+        return false;
+    if (a.bookmark && (!sameName(a.bookmark->title, b.bookmark->title) || a.bookmark->url != b.bookmark->url
+                       || a.bookmark->isCompact != b.bookmark->isCompact))
+        return false;
+    return a.pageID == b.pageID && a.chart == b.chart && a.diagram == b.diagram;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size > 64 * 1024)
+        return 0;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    const std::vector<Block> first = parseMarkdownBlocks(text, true, true);
+    const QString written = markdownForBlocks(first, true);
+    const std::vector<Block> second = parseMarkdownBlocks(written, true, true);
+    if (first.size() != second.size())
+        __builtin_trap();
+    for (size_t i = 0; i < first.size(); ++i) {
+        if (!sameBlock(first[i], second[i]))
+            __builtin_trap();
+    }
+    // The other reading modes and a limit never fail either.
+    (void)parseMarkdownBlocks(text, false, false, 5);
+    return 0;
+}
