@@ -244,6 +244,11 @@ QString classMemberText(QStringView member)
     return prefix + ClassDiagram::genericDisplayText(rest.toString());
 }
 
+std::optional<ClassDiagram> parseClassDiagram(const QList<QString> &lines)
+{
+    return ClassReader().read(lines);
+}
+
 std::optional<MermaidDiagram> classGrammar(const GrammarInput &input)
 {
     std::optional<ClassDiagram> diagram = parseClassDiagram(input.bodyLines);
