@@ -1,6 +1,10 @@
 #include "ZuvedovIdovev/parse/mermaidparser.h"
 
 #include "ZuvedovIdovev/diagramlogging.h"
+#include "ZuvedovIdovev/grammar/packetgrammar.h"
+#include "ZuvedovIdovev/grammar/piegrammar.h"
+#include "ZuvedovIdovev/grammar/quadrantgrammar.h"
+#include "ZuvedovIdovev/grammar/timelinegrammar.h"
 #include "ZuvedovIdovev/parse/classgrammar.h"
 #include "ZuvedovIdovev/parse/ergrammar.h"
 #include "ZuvedovIdovev/parse/flowchartgrammar.h"
@@ -34,10 +38,19 @@ struct NumberedLine
     qint64 number = 0;
 };
 
+} // namespace
+} // namespace ZuvedovIdovev::MermaidParser
+
+Q_DECLARE_TYPEINFO(ZuvedovIdovev::MermaidParser::NumberedLine, Q_RELOCATABLE_TYPE);
+
+namespace ZuvedovIdovev::MermaidParser {
+namespace {
+
 QList<NumberedLine> contentLines(QStringView text)
 {
     QList<NumberedLine> lines;
     const QList<QStringView> pieces = DiagramText::splitLines(text);
+    lines.reserve(pieces.size());
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const QStringView line = DiagramText::trimmed(pieces.at(i));
         if (isContent(line))
@@ -184,8 +197,10 @@ QString testPrefix(const QString &known)
 QList<ParseDiagnostic> flowchartNotes(const QString &source)
 {
     QList<ParseDiagnostic> notes;
+    const QList<DiagramMetadata::Line> kept = DiagramMetadata::extract(source).lines;
     QList<NumberedLine> lines;
-    for (const DiagramMetadata::Line &line : DiagramMetadata::extract(source).lines) {
+    lines.reserve(kept.size());
+    for (const DiagramMetadata::Line &line : kept) {
         const QStringView trimmedLine = DiagramText::trimmed(line.text);
         if (isContent(trimmedLine))
             lines.append(NumberedLine{trimmedLine.toString(), line.number});
@@ -251,16 +266,16 @@ const QList<HeaderRow> &headerTable()
     static const QList<HeaderRow> table{
         row({"graph", "flowchart"}, Kind::flowchart, nullptr),
         row({"sequenceDiagram"}, Kind::sequence, &sequenceGrammar),
-        row({"pie"}, Kind::pie, nullptr),
+        row({"pie"}, Kind::pie, &pieGrammar),
         row({"stateDiagram"}, Kind::state, &stateGrammar),
         row({"classDiagram"}, Kind::classDiagram, &classGrammar),
         row({"erDiagram"}, Kind::er, &erGrammar),
         row({"gantt"}, Kind::gantt, nullptr),
-        row({"timeline"}, Kind::timeline, nullptr),
+        row({"timeline"}, Kind::timeline, &timelineGrammar),
         row({"mindmap"}, Kind::mindmap, nullptr),
         row({"journey"}, Kind::journey, nullptr),
-        row({"quadrantChart"}, Kind::quadrant, nullptr),
-        row({"packet"}, Kind::packet, nullptr),
+        row({"quadrantChart"}, Kind::quadrant, &quadrantGrammar),
+        row({"packet"}, Kind::packet, &packetGrammar),
         row({"xychart"}, Kind::xychart, nullptr),
         row({"kanban"}, Kind::kanban, nullptr),
         row({"radar"}, Kind::radar, nullptr),
@@ -317,8 +332,10 @@ QList<ParseDiagnostic> diagnose(QStringView text)
                                         + u" (MermaidParser.maxTextSize)")};
 
     // The header after any front matter and metadata lines, numbered in the text as passed in.
+    const QList<DiagramMetadata::Line> kept = DiagramMetadata::extract(source).lines;
     QList<NumberedLine> lines;
-    for (const DiagramMetadata::Line &line : DiagramMetadata::extract(source).lines) {
+    lines.reserve(kept.size());
+    for (const DiagramMetadata::Line &line : kept) {
         const QStringView trimmedLine = DiagramText::trimmed(line.text);
         if (isContent(trimmedLine))
             lines.append(NumberedLine{trimmedLine.toString(), line.number});
