@@ -371,17 +371,17 @@ TEST_F(SyncLoopTest, RetriesBackOffAndAChangeThatKeepsFailingIsParkedWithoutBloc
     peer.refuse("tasks", "stuck", "XX000", 500, "internal error"); // not fatal, never succeeds
     write({"INSERT INTO tasks(id, title) VALUES ('stuck', 'S')"});
     write({"INSERT INTO tasks(id, title) VALUES ('next', 'N')"});
-    clock->advance(std::chrono::seconds(1));
-    ASSERT_TRUE(settle([&] { return peer.writeRequests().size() == 1; }));
+    ASSERT_TRUE(settle([&] { return peer.writeRequests().size() == 1 && db->currentStatus().uploadError; }));
     clock->advance(std::chrono::milliseconds(4999));
     QCoreApplication::processEvents();
     EXPECT_EQ(peer.writeRequests().size(), 1); // waits the retry delay
     clock->advance(std::chrono::milliseconds(1));
-    ASSERT_TRUE(settle([&] { return peer.writeRequests().size() == 2; }));
-    clock->advance(std::chrono::seconds(9));
+    ASSERT_TRUE(settle([&] { return peer.writeRequests().size() == 2; })) << peer.writeRequests().size();
+    ASSERT_TRUE(settle([&] { return !db->currentStatus().uploading; }));
+    clock->advance(std::chrono::milliseconds(9999));
     QCoreApplication::processEvents();
     EXPECT_EQ(peer.writeRequests().size(), 2); // the delay doubled
-    clock->advance(std::chrono::seconds(1));
+    clock->advance(std::chrono::milliseconds(1));
     ASSERT_TRUE(settle([&] { return db->rejectedChangesSync()->size() == 1; }));
     clock->advance(std::chrono::seconds(1)); // the upload throttle
     ASSERT_TRUE(settle([&] { return peer.row("tasks", "next").has_value(); }));
@@ -389,7 +389,7 @@ TEST_F(SyncLoopTest, RetriesBackOffAndAChangeThatKeepsFailingIsParkedWithoutBloc
     const auto parked = db->rejectedChangesSync();
     ASSERT_EQ(parked->size(), 1);
     EXPECT_EQ(parked->at(0).id, "stuck");
-    EXPECT_EQ(queued(), 0);
+    EXPECT_TRUE(settle([&] { return queued() == 0; }));
     // The local row itself is kept.
     EXPECT_EQ(db->getAllRowsSync("SELECT id FROM tasks WHERE id = 'stuck'")->size(), 1);
 }
