@@ -2,6 +2,7 @@
 
 #include "platform/rowcursor.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QMetaObject>
 #include <QtCore/QThread>
@@ -37,6 +38,64 @@ struct Statement
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
     ~Statement() { sqlite3_finalize(handle); }
+};
+
+// Prepared statements kept per connection, so that a statement run once per row of a large
+// write is compiled once. A statement in use is taken out of the cache (a nested use of the
+// same text prepares its own) and put back, reset and unbound, when its call ends.
+struct StatementCache
+{
+    std::mutex mutex;
+    QHash<sqlite3 *, QHash<QByteArray, sqlite3_stmt *>> statements;
+
+    static StatementCache &shared()
+    {
+        static StatementCache cache;
+        return cache;
+    }
+    sqlite3_stmt *take(sqlite3 *db, const QByteArray &sql)
+    {
+        std::lock_guard lock(mutex);
+        auto connection = statements.find(db);
+        if (connection == statements.end())
+            return nullptr;
+        return connection->take(sql);
+    }
+    void give(sqlite3 *db, const QByteArray &sql, sqlite3_stmt *statement)
+    {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        std::lock_guard lock(mutex);
+        auto &connection = statements[db];
+        if (connection.contains(sql) || connection.size() >= 256) {
+            sqlite3_finalize(statement);
+            return;
+        }
+        connection.insert(sql, statement);
+    }
+    // Before the connection closes.
+    void drop(sqlite3 *db)
+    {
+        std::lock_guard lock(mutex);
+        for (sqlite3_stmt *statement : statements.take(db))
+            sqlite3_finalize(statement);
+    }
+};
+
+// A statement from the cache (or freshly prepared) for the scope of one call.
+struct CachedStatement
+{
+    sqlite3 *db = nullptr;
+    QByteArray sql;
+    sqlite3_stmt *handle = nullptr;
+    CachedStatement() = default;
+    CachedStatement(const CachedStatement &) = delete;
+    CachedStatement &operator=(const CachedStatement &) = delete;
+    ~CachedStatement()
+    {
+        if (handle)
+            StatementCache::shared().give(db, sql, handle);
+    }
 };
 
 std::expected<void, DatabaseError> bindAll(sqlite3 *db, sqlite3_stmt *statement, const QString &sql,
@@ -116,6 +175,32 @@ std::expected<void, DatabaseError> prepareOne(sqlite3 *db, const QString &sql, c
     return bindAll(db, statement.handle, sql, params);
 }
 
+std::expected<void, DatabaseError> prepareCached(sqlite3 *db, const QString &sql, const QVariantList &params,
+                                                 CachedStatement &statement)
+{
+    if (!db)
+        return std::unexpected(errorOf(nullptr, sql));
+    statement.db = db;
+    statement.sql = sql.toUtf8();
+    statement.handle = StatementCache::shared().take(db, statement.sql);
+    if (!statement.handle) {
+        const char *tail = nullptr;
+        if (sqlite3_prepare_v2(db, statement.sql.constData(), int(statement.sql.size()), &statement.handle, &tail) != SQLITE_OK) {
+            statement.handle = nullptr;
+            return std::unexpected(errorOf(db, sql));
+        }
+        if (!statement.handle)
+            return std::unexpected(DatabaseError{SQLITE_MISUSE, QStringLiteral("no statement in \"%1\"").arg(sql)});
+        if (tail && QByteArrayView(tail).trimmed().size() > 0) {
+            sqlite3_finalize(statement.handle);
+            statement.handle = nullptr;
+            return std::unexpected(
+                DatabaseError{SQLITE_MISUSE, QStringLiteral("more than one statement in \"%1\"").arg(sql)});
+        }
+    }
+    return bindAll(db, statement.handle, sql, params);
+}
+
 std::expected<void, DatabaseError> execPlain(sqlite3 *db, const char *sql)
 {
     char *message = nullptr;
@@ -136,6 +221,18 @@ std::expected<void, DatabaseError> Transaction::execute(const QString &sql, cons
 {
     if (!m_db)
         return std::unexpected(errorOf(nullptr, sql));
+    if (!params.isEmpty()) {
+        // With parameters there is exactly one statement: run it from the cache.
+        CachedStatement statement;
+        if (auto prepared = prepareCached(m_db, sql, params, statement); !prepared)
+            return prepared;
+        int rc;
+        while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE)
+            return std::unexpected(errorOf(m_db, sql));
+        return {};
+    }
     // Several statements (a schema) are allowed when nothing is bound.
     const QByteArray utf8 = sql.toUtf8();
     const char *cursor = utf8.constData();
@@ -167,8 +264,8 @@ std::expected<void, DatabaseError> Transaction::execute(const QString &sql, cons
 std::expected<std::optional<qint64>, DatabaseError> Transaction::queryInt64(const QString &sql,
                                                                            const QVariantList &params)
 {
-    Statement statement;
-    if (auto prepared = prepareOne(m_db, sql, params, statement); !prepared)
+    CachedStatement statement;
+    if (auto prepared = prepareCached(m_db, sql, params, statement); !prepared)
         return std::unexpected(prepared.error());
     const int rc = sqlite3_step(statement.handle);
     if (rc == SQLITE_DONE)
@@ -240,10 +337,14 @@ struct Database::Impl
         wake.notify_all();
         if (worker.joinable())
             worker.join();
-        if (reader && reader != writer)
+        if (reader && reader != writer) {
+            StatementCache::shared().drop(reader);
             sqlite3_close_v2(reader);
-        if (writer)
+        }
+        if (writer) {
+            StatementCache::shared().drop(writer);
             sqlite3_close_v2(writer);
+        }
     }
 
     void start()
