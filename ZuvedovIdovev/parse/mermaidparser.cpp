@@ -1,6 +1,9 @@
 #include "ZuvedovIdovev/parse/mermaidparser.h"
 
 #include "ZuvedovIdovev/diagramlogging.h"
+#include "ZuvedovIdovev/grammar/journeygrammar.h"
+#include "ZuvedovIdovev/grammar/kanbangrammar.h"
+#include "ZuvedovIdovev/grammar/mindmapgrammar.h"
 #include "ZuvedovIdovev/grammar/packetgrammar.h"
 #include "ZuvedovIdovev/grammar/piegrammar.h"
 #include "ZuvedovIdovev/grammar/quadrantgrammar.h"
@@ -272,12 +275,12 @@ const QList<HeaderRow> &headerTable()
         row({"erDiagram"}, Kind::er, &erGrammar),
         row({"gantt"}, Kind::gantt, nullptr),
         row({"timeline"}, Kind::timeline, &timelineGrammar),
-        row({"mindmap"}, Kind::mindmap, nullptr),
-        row({"journey"}, Kind::journey, nullptr),
+        row({"mindmap"}, Kind::mindmap, &mindmapGrammar),
+        row({"journey"}, Kind::journey, &journeyGrammar),
         row({"quadrantChart"}, Kind::quadrant, &quadrantGrammar),
         row({"packet"}, Kind::packet, &packetGrammar),
         row({"xychart"}, Kind::xychart, nullptr),
-        row({"kanban"}, Kind::kanban, nullptr),
+        row({"kanban"}, Kind::kanban, &kanbanGrammar),
         row({"radar"}, Kind::radar, nullptr),
         row({"treeView"}, Kind::treeView, nullptr),
         row({"venn"}, Kind::venn, nullptr),
