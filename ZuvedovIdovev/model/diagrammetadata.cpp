@@ -56,6 +56,7 @@ DiagramMetadata::Extracted DiagramMetadata::extract(QStringView source)
 {
     const QList<QStringView> lines = DiagramText::splitLines(source);
     Extracted result;
+    result.lines.reserve(lines.size());
     qsizetype next = 0;
 
     if (DiagramText::trimmed(lines.first()) == u"---") {

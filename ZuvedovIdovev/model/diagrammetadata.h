@@ -54,3 +54,5 @@ struct DiagramMetadata::Split
 size_t qHash(const DiagramMetadata &metadata, size_t seed = 0);
 
 } // namespace ZuvedovIdovev
+
+Q_DECLARE_TYPEINFO(ZuvedovIdovev::DiagramMetadata::Line, Q_RELOCATABLE_TYPE);

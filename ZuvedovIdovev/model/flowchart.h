@@ -84,6 +84,15 @@ public:
     friend bool operator==(const Flowchart &, const Flowchart &) = default;
 };
 
+} // namespace ZuvedovIdovev
+
+// Model records hold only Qt containers and plain values, which may be moved in memory.
+Q_DECLARE_TYPEINFO(ZuvedovIdovev::Flowchart::Node, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(ZuvedovIdovev::Flowchart::Edge, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(ZuvedovIdovev::Flowchart::Subgraph, Q_RELOCATABLE_TYPE);
+
+namespace ZuvedovIdovev {
+
 size_t qHash(const Flowchart::Node &node, size_t seed = 0);
 size_t qHash(const Flowchart::Edge &edge, size_t seed = 0);
 size_t qHash(const Flowchart::Subgraph &subgraph, size_t seed = 0);

@@ -383,7 +383,7 @@ std::optional<CountedFlowchart> FlowchartReader::read(const QString &header,
 
     if (m_result.nodes.isEmpty() && m_result.subgraphs.isEmpty() && m_problems > 0)
         return std::nullopt;
-    return CountedFlowchart{m_result, m_edgeCount};
+    return CountedFlowchart{std::move(m_result), m_edgeCount};
 }
 
 } // namespace

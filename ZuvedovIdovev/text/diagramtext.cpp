@@ -113,6 +113,7 @@ QString shortened(QStringView text, qsizetype limit)
 QList<QStringView> splitLines(QStringView text)
 {
     QList<QStringView> lines;
+    lines.reserve(text.count(u'\n') + 1);
     qsizetype start = 0;
     for (;;) {
         const qsizetype feed = text.indexOf(u'\n', start);

@@ -67,7 +67,6 @@ TEST(MermaidParserDiagnose, ExplainsEveryOutcome)
           "note@1: unknown direction 'XY'; laid out top-down", "note@3: 'end' with no subgraph open"}},
         {"stateDiagram-v2\ndirection LR",
          {"error@1: recognized 'stateDiagram-v2' but the body produced no usable content — check the type's core syntax"}},
-        {"pie\n\"a\": 1", {"error@1: recognized 'pie' but pie chart diagrams are not supported yet"}},
         {"block\nA", {"error@1: unknown diagram type 'block'"}},
         {"graph TD", {"note@1: the flowchart has no nodes, so there's nothing to draw; it renders empty"}},
         {"stateDiagram\n[*] --> A", {}},
@@ -97,7 +96,7 @@ TEST(MermaidParserEntry, DispatchesByHeaderPrefix)
         {"graph TD\nA", K::flowchart},          {"flowchart LR\nA", K::flowchart},
         {"graphviz\nA", K::flowchart},          {"Graph TD\nA", std::nullopt},
         {"stateDiagram\nA", K::state},          {"stateDiagram-v2\nA", K::state},
-        {"state\nA", std::nullopt},             {"pie\n\"a\": 1", std::nullopt},
+        {"state\nA", std::nullopt},
         {"\xEF\xBB\xBFgraph TD\nA", K::flowchart},
         {"accTitle: t\n---\ngraph TD\nA", std::nullopt},
     };
@@ -105,6 +104,25 @@ TEST(MermaidParserEntry, DispatchesByHeaderPrefix)
         const auto diagram = MermaidParser::parse(QString::fromUtf8(c.source));
         EXPECT_EQ(diagram ? std::optional(diagram->kind()) : std::nullopt, c.kind) << c.source;
     }
+}
+
+TEST(MermaidParserEntry, KindsWithoutAGrammarSaySo)
+{
+    // Rows gain their grammars one kind at a time; every row still without one must answer.
+    int unsupported = 0;
+    for (const MermaidParser::HeaderRow &row : MermaidParser::headerTable()) {
+        if (row.grammar || row.kind == MermaidDiagram::Kind::flowchart)
+            continue;
+        ++unsupported;
+        const QString source = row.prefixes.first() + u"\nsomething";
+        EXPECT_FALSE(MermaidParser::parse(source));
+        const QString word = source.section(u'\n', 0, 0);
+        EXPECT_EQ(described(MermaidParser::diagnose(source)),
+                  QStringList{u"error@1: recognized '" + word + u"' but "
+                              + MermaidDiagram::typeName(row.kind)
+                              + u" diagrams are not supported yet"});
+    }
+    EXPECT_LT(unsupported, 30);
 }
 
 TEST(MermaidParserEntry, SizeCapCountsUserPerceivedCharacters)
