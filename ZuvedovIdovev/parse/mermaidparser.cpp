@@ -8,6 +8,7 @@
 #include "ZuvedovIdovev/grammar/piegrammar.h"
 #include "ZuvedovIdovev/grammar/quadrantgrammar.h"
 #include "ZuvedovIdovev/grammar/timelinegrammar.h"
+#include "ZuvedovIdovev/grammar/xychartgrammar.h"
 #include "ZuvedovIdovev/parse/classgrammar.h"
 #include "ZuvedovIdovev/parse/ergrammar.h"
 #include "ZuvedovIdovev/parse/flowchartgrammar.h"
@@ -279,7 +280,7 @@ const QList<HeaderRow> &headerTable()
         row({"journey"}, Kind::journey, &journeyGrammar),
         row({"quadrantChart"}, Kind::quadrant, &quadrantGrammar),
         row({"packet"}, Kind::packet, &packetGrammar),
-        row({"xychart"}, Kind::xychart, nullptr),
+        row({"xychart"}, Kind::xychart, &xyChartGrammar),
         row({"kanban"}, Kind::kanban, &kanbanGrammar),
         row({"radar"}, Kind::radar, nullptr),
         row({"treeView"}, Kind::treeView, nullptr),
