@@ -121,9 +121,11 @@ QString encodeUrl(const QString &url)
     for (qsizetype i = 0; i < url.size(); ++i) {
         const QChar c = url[i];
         // Space and ")" as the dialect has them; "%" and "(" so that decoding and the
-        // parenthesis count give the same address back; "|" for table cells; line breaks and
-        // other white space so the address stays on its line and in one piece.
-        if (c == u'%' || c == u' ' || c == u'(' || c == u')' || c == u'|' || c.isSpace()
+        // parenthesis count give the same address back; "|" for table cells; "<" and ">" so a
+        // paragraph that starts with a link never reads as a file or bookmark line; line breaks
+        // and other white space so the address stays on its line and in one piece.
+        if (c == u'%' || c == u' ' || c == u'(' || c == u')' || c == u'|' || c == u'<'
+            || c == u'>' || c.isSpace()
             || c.category() == QChar::Other_Control) {
             qsizetype length = 1;
             if (c.isHighSurrogate() && i + 1 < url.size() && url[i + 1].isLowSurrogate())

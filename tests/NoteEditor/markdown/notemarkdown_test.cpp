@@ -83,6 +83,27 @@ TEST(NoteMarkdownWriter, ParagraphStartsAreEscaped)
     }
 }
 
+TEST(NoteMarkdownWriter, ParagraphsThatStartWithALinkStayParagraphs)
+{
+    // Found by fuzzing: a link address in angle brackets followed by a quoted "file" read back as
+    // a file block.
+    const char *urls[] = {"<e-a b", "<e-a b)>", "<https://x.org>", "ABCDEF01-2345-6789-ABCD-EF0123456789.textbundle"};
+    for (const char *url : urls) {
+        for (const char *tail : {"> \"file\")", " \"bookmark\")", ""}) {
+            Block paragraph = block(BlockKind::paragraph);
+            paragraph.text.append(md("f"), [&] {
+                InlineStyles s;
+                s.link = md(url);
+                return s;
+            }());
+            paragraph.text.append(md(tail));
+            const auto back = parseMarkdownBlocks(markdownForBlocks({paragraph}, false), false, false);
+            ASSERT_EQ(back.size(), 1u);
+            EXPECT_TRUE(equalsIgnoringID(back[0], paragraph)) << url << tail;
+        }
+    }
+}
+
 TEST(NoteMarkdownWriter, ListNumbersContinueAndRestart)
 {
     using Item = std::pair<BlockKind, int>;
