@@ -7,6 +7,7 @@
 #include "ZuvedovIdovev/grammar/packetgrammar.h"
 #include "ZuvedovIdovev/grammar/piegrammar.h"
 #include "ZuvedovIdovev/grammar/quadrantgrammar.h"
+#include "ZuvedovIdovev/grammar/sankeygrammar.h"
 #include "ZuvedovIdovev/grammar/timelinegrammar.h"
 #include "ZuvedovIdovev/grammar/xychartgrammar.h"
 #include "ZuvedovIdovev/parse/classgrammar.h"
@@ -292,7 +293,7 @@ const QList<HeaderRow> &headerTable()
         row({"wardley"}, Kind::wardley, nullptr),
         row({"treemap"}, Kind::treemap, nullptr),
         row({"gitGraph"}, Kind::gitGraph, nullptr),
-        row({"sankey"}, Kind::sankey, nullptr),
+        row({"sankey"}, Kind::sankey, &sankeyGrammar),
         row({"requirementDiagram"}, Kind::requirement, nullptr),
         row({"zenuml"}, Kind::zenuml, nullptr),
         row({"C4"}, Kind::c4, nullptr),
