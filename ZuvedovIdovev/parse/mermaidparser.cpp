@@ -7,6 +7,7 @@
 #include "ZuvedovIdovev/grammar/packetgrammar.h"
 #include "ZuvedovIdovev/grammar/piegrammar.h"
 #include "ZuvedovIdovev/grammar/quadrantgrammar.h"
+#include "ZuvedovIdovev/grammar/radargrammar.h"
 #include "ZuvedovIdovev/grammar/sankeygrammar.h"
 #include "ZuvedovIdovev/grammar/timelinegrammar.h"
 #include "ZuvedovIdovev/grammar/xychartgrammar.h"
@@ -283,7 +284,7 @@ const QList<HeaderRow> &headerTable()
         row({"packet"}, Kind::packet, &packetGrammar),
         row({"xychart"}, Kind::xychart, &xyChartGrammar),
         row({"kanban"}, Kind::kanban, &kanbanGrammar),
-        row({"radar"}, Kind::radar, nullptr),
+        row({"radar"}, Kind::radar, &radarGrammar),
         row({"treeView"}, Kind::treeView, nullptr),
         row({"venn"}, Kind::venn, nullptr),
         row({"cynefin"}, Kind::cynefin, nullptr),
