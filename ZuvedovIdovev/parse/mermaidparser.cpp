@@ -1,6 +1,7 @@
 #include "ZuvedovIdovev/parse/mermaidparser.h"
 
 #include "ZuvedovIdovev/diagramlogging.h"
+#include "ZuvedovIdovev/grammar/gitgraphgrammar.h"
 #include "ZuvedovIdovev/grammar/journeygrammar.h"
 #include "ZuvedovIdovev/grammar/kanbangrammar.h"
 #include "ZuvedovIdovev/grammar/mindmapgrammar.h"
@@ -293,7 +294,7 @@ const QList<HeaderRow> &headerTable()
         row({"swimlane"}, Kind::swimlane, nullptr),
         row({"wardley"}, Kind::wardley, nullptr),
         row({"treemap"}, Kind::treemap, nullptr),
-        row({"gitGraph"}, Kind::gitGraph, nullptr),
+        row({"gitGraph"}, Kind::gitGraph, &gitGraphGrammar),
         row({"sankey"}, Kind::sankey, &sankeyGrammar),
         row({"requirementDiagram"}, Kind::requirement, nullptr),
         row({"zenuml"}, Kind::zenuml, nullptr),
