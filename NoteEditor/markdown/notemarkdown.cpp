@@ -798,6 +798,8 @@ std::vector<Block> BlockReader::read(const QString &markdown)
     m_lines = text.split(u'\n');
     if (!m_lines.empty() && m_lines.back().isEmpty())
         m_lines.pop_back();
+    // At most one block per line, and the title: growing the list never copies blocks.
+    m_blocks.reserve(size_t(m_lines.size()) + 1);
 
     for (m_index = 0; m_index < m_lines.size(); ++m_index) {
         if (m_limit && qsizetype(m_blocks.size()) >= qsizetype(*m_limit))
