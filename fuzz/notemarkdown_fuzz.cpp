@@ -8,8 +8,8 @@
 // Any text is read; the blocks read are written and read again and must come back the same,
 // apart from what the dialect gives back by design: white space at the edges of a styled stretch
 // is written outside its markers, an empty paragraph takes the level its position allows, an
-// empty sub-page title reads back as "Untitled", and a carriage return before a line feed is a
-// line end.
+// empty sub-page title reads back as "Untitled", every line-break character inside styled text
+// comes back as a line separator, and a carriage return before a line feed is a line end.
 
 using namespace NoteEditor;
 
@@ -21,10 +21,30 @@ QString withoutCR(QString text)
     return text;
 }
 
-// Characters, and styles on everything but white space.
-bool sameText(const AttributedText &a, const AttributedText &b)
+QString withLineSeparators(QString text)
 {
-    if (withoutCR(a.string()) != withoutCR(b.string()))
+    for (QChar &c : text) {
+        switch (c.unicode()) {
+        case u'\n':
+        case u'\r':
+        case 0x0B:
+        case 0x0C:
+        case 0x85:
+        case 0x2029:
+            c = QChar(0x2028);
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+// Characters, and styles on everything but white space.
+bool sameText(const AttributedText &a, const AttributedText &b, bool code = false)
+{
+    if (code ? withoutCR(a.string()) != withoutCR(b.string())
+             : withLineSeparators(a.string()) != withLineSeparators(b.string()))
         return false;
     if (a.string().contains(u'\r') || b.string().contains(u'\r'))
         return true;
@@ -51,7 +71,7 @@ bool sameBlock(const Block &a, const Block &b)
         };
         if (title(a) != title(b))
             return false;
-    } else if (!sameText(a.text, b.text)) {
+    } else if (!sameText(a.text, b.text, a.kind == BlockKind::code)) {
         return false;
     }
     if (a.table.has_value() != b.table.has_value())
