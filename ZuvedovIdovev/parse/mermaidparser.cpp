@@ -11,6 +11,7 @@
 #include "ZuvedovIdovev/grammar/radargrammar.h"
 #include "ZuvedovIdovev/grammar/sankeygrammar.h"
 #include "ZuvedovIdovev/grammar/timelinegrammar.h"
+#include "ZuvedovIdovev/grammar/treemapgrammar.h"
 #include "ZuvedovIdovev/grammar/xychartgrammar.h"
 #include "ZuvedovIdovev/parse/classgrammar.h"
 #include "ZuvedovIdovev/parse/ergrammar.h"
@@ -293,7 +294,7 @@ const QList<HeaderRow> &headerTable()
         row({"eventmodeling"}, Kind::eventModeling, nullptr),
         row({"swimlane"}, Kind::swimlane, nullptr),
         row({"wardley"}, Kind::wardley, nullptr),
-        row({"treemap"}, Kind::treemap, nullptr),
+        row({"treemap"}, Kind::treemap, &treemapGrammar),
         row({"gitGraph"}, Kind::gitGraph, &gitGraphGrammar),
         row({"sankey"}, Kind::sankey, &sankeyGrammar),
         row({"requirementDiagram"}, Kind::requirement, nullptr),
