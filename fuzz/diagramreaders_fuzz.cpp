@@ -19,13 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     switch (data[0] % 5) {
     case 0:
-        (void)ZuvedovIdovev::MermaidParser::parse(u"sequenceDiagram\n"_qs + text);
+        (void)ZuvedovIdovev::MermaidParser::parse(QString(u"sequenceDiagram\n"_qs + text));
         break;
     case 1:
-        (void)ZuvedovIdovev::MermaidParser::parse(u"classDiagram\n"_qs + text);
+        (void)ZuvedovIdovev::MermaidParser::parse(QString(u"classDiagram\n"_qs + text));
         break;
     case 2:
-        (void)ZuvedovIdovev::MermaidParser::parse(u"erDiagram\n"_qs + text);
+        (void)ZuvedovIdovev::MermaidParser::parse(QString(u"erDiagram\n"_qs + text));
         break;
     case 3: {
         const auto chart = ZuvedovIdovev::DOTParser::parse(text);
