@@ -12,6 +12,7 @@
 #include "ZuvedovIdovev/grammar/sankeygrammar.h"
 #include "ZuvedovIdovev/grammar/timelinegrammar.h"
 #include "ZuvedovIdovev/grammar/treemapgrammar.h"
+#include "ZuvedovIdovev/grammar/venngrammar.h"
 #include "ZuvedovIdovev/grammar/xychartgrammar.h"
 #include "ZuvedovIdovev/parse/classgrammar.h"
 #include "ZuvedovIdovev/parse/ergrammar.h"
@@ -288,7 +289,7 @@ const QList<HeaderRow> &headerTable()
         row({"kanban"}, Kind::kanban, &kanbanGrammar),
         row({"radar"}, Kind::radar, &radarGrammar),
         row({"treeView"}, Kind::treeView, nullptr),
-        row({"venn"}, Kind::venn, nullptr),
+        row({"venn"}, Kind::venn, &vennGrammar),
         row({"cynefin"}, Kind::cynefin, nullptr),
         row({"ishikawa"}, Kind::ishikawa, nullptr),
         row({"eventmodeling"}, Kind::eventModeling, nullptr),
