@@ -1,14 +1,24 @@
 #include "Vostrel/app/application.h"
 
+#include "NoteEditor/blockviews/blockviewservices.h"
 #include "Vostrel/app/globalconstants.h"
+#include "Vostrel/focus/focusmanager.h"
 #include "Vostrel/records/workspace.h"
+#include "Vostrel/services/featuremanager.h"
+#include "Vostrel/services/usermanager.h"
+#include "Vostrel/services/workspacemanager.h"
 #include "Vostrel/store/batchsavemanager.h"
 #include "Vostrel/store/datamanager.h"
+#include "Vostrel/store/localschema.h"
+#include "Vostrel/store/syncmanager.h"
 #include "Vostrel/ui/appearance.h"
 #include "Vostrel/ui/appearancesettings.h"
 #include "Vostrel/ui/portalappearance.h"
+#include "platform/backend/backendclient.h"
 #include "platform/database.h"
 #include "platform/settings.h"
+#include "platform/sync/syncdatabase.h"
+#include "platform/undomanager.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -42,19 +52,59 @@ std::expected<void, StartupError> Application::start(const QString &databasePath
         return std::unexpected(StartupError{
             tr("Vostrel cannot create its data folder %1. Check that you may write there.").arg(folder)});
 
-    auto database = Platform::Database::open(databasePath);
+    auto database = Platform::SyncDatabase::open(makeLocalSchema(), databasePath);
     if (!database)
         return std::unexpected(StartupError{
             tr("Vostrel cannot open its local store %1: %2").arg(databasePath, database.error().message)});
-    m_database = std::move(*database);
+    m_syncDatabase = std::move(*database);
+    BatchSaveManager::shared().setDatabase(&m_syncDatabase->database());
 
-    BatchSaveManager::shared().setDatabase(m_database.get());
-    m_dataManager = std::make_unique<DataManager>();
+    // Without a public key the client stays unconfigured: everything works locally and the
+    // upload queue waits.
+    m_backendClient = std::make_unique<Platform::BackendClient>(
+        *configuredBackendProjectURL(),
+        Platform::Settings::standard()
+            .value(QString::fromUtf16(Platform::BackendClient::publicKeySettingKey))
+            .toString());
+
+    // Chart and diagram blocks of notes draw through the block-view services.
+    NoteEditor::installBlockViewServices();
+
+    wireManagers();
 
     // The user's own appearance choice first, then the desktop's light/dark and accent.
     (new AppearanceSettings(Platform::Settings::standard(), Appearance::shared(), this))->start();
     (new PortalAppearance(Appearance::shared(), this))->start();
     return {};
+}
+
+void Application::wireManagers()
+{
+    m_undoManager = std::make_unique<Platform::UndoManager>();
+    m_userManager = std::make_unique<UserManager>();
+    m_workspaceManager = std::make_unique<WorkspaceManager>();
+    m_focusManager = std::make_unique<FocusManager>();
+    m_featureManager = std::make_unique<FeatureManager>();
+    m_dataManager = std::make_unique<DataManager>();
+
+    m_dataManager->setUndoManager(m_undoManager.get());
+    m_dataManager->setUserManager(m_userManager.get());
+    m_dataManager->setWorkspaceManager(m_workspaceManager.get());
+    m_dataManager->setFocusManager(m_focusManager.get());
+    m_dataManager->setFeatureManager(m_featureManager.get());
+    m_workspaceManager->setDataManager(m_dataManager.get());
+    m_dataManager->syncManager()->setDatabase(m_syncDatabase.get());
+    m_dataManager->syncManager()->setBackendClient(m_backendClient.get());
+
+    connect(m_userManager.get(), &UserManager::authUserChanged, m_dataManager.get(), [this] {
+        const std::optional<AuthUser> user = m_userManager->authUser();
+        m_dataManager->handleAuthChange(user ? std::optional<QString>(user->id) : std::nullopt);
+    });
+}
+
+Platform::Database *Application::database() const
+{
+    return m_syncDatabase ? &m_syncDatabase->database() : nullptr;
 }
 
 void Application::prepareForQuit()
@@ -63,8 +113,8 @@ void Application::prepareForQuit()
         return;
     m_quitPrepared = true;
     m_dataManager->prepareForQuit();
-    if (m_database)
-        m_database->waitForIdle();
+    if (m_syncDatabase)
+        m_syncDatabase->database().waitForIdle();
 }
 
 } // namespace Vostrel

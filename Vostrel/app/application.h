@@ -7,12 +7,19 @@
 #include <memory>
 
 namespace Platform {
+class BackendClient;
 class Database;
+class SyncDatabase;
+class UndoManager;
 }
 
 namespace Vostrel {
 
 class DataManager;
+class FeatureManager;
+class FocusManager;
+class UserManager;
+class WorkspaceManager;
 
 struct StartupError
 {
@@ -33,11 +40,25 @@ public:
     std::expected<void, StartupError> start(const QString &databasePath);
     void prepareForQuit();
 
-    Platform::Database *database() const { return m_database.get(); }
+    Platform::Database *database() const;
+    Platform::SyncDatabase *syncDatabase() const { return m_syncDatabase.get(); }
+    Platform::BackendClient *backendClient() const { return m_backendClient.get(); }
     DataManager *dataManager() const { return m_dataManager.get(); }
+    UserManager *userManager() const { return m_userManager.get(); }
+    WorkspaceManager *workspaceManager() const { return m_workspaceManager.get(); }
 
 private:
-    std::unique_ptr<Platform::Database> m_database;
+    void wireManagers();
+
+    // Declared in the order they are needed; destroyed the other way round, so the store
+    // outlives every manager that writes to it.
+    std::unique_ptr<Platform::SyncDatabase> m_syncDatabase;
+    std::unique_ptr<Platform::BackendClient> m_backendClient;
+    std::unique_ptr<Platform::UndoManager> m_undoManager;
+    std::unique_ptr<UserManager> m_userManager;
+    std::unique_ptr<WorkspaceManager> m_workspaceManager;
+    std::unique_ptr<FocusManager> m_focusManager;
+    std::unique_ptr<FeatureManager> m_featureManager;
     std::unique_ptr<DataManager> m_dataManager;
     bool m_quitPrepared = false;
 };
