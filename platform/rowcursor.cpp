@@ -123,15 +123,38 @@ RowCursor::RowCursor(QStringList columns, QVariantList values)
         m_values.append(QVariant());
 }
 
+namespace {
+
+// The column names of the statement a thread read last. Every row of a query has the same
+// names, so rows share one list instead of decoding the names again for each row.
+const QStringList &statementColumnNames(sqlite3_stmt *statement, int count)
+{
+    thread_local QByteArrayList utf8Names;
+    thread_local QStringList names;
+    bool same = utf8Names.size() == count;
+    for (int i = 0; same && i < count; ++i)
+        same = utf8Names.at(i) == sqlite3_column_name(statement, i);
+    if (!same) {
+        utf8Names.clear();
+        names.clear();
+        for (int i = 0; i < count; ++i) {
+            utf8Names.append(QByteArray(sqlite3_column_name(statement, i)));
+            names.append(QString::fromUtf8(utf8Names.constLast()));
+        }
+    }
+    return names;
+}
+
+} // namespace
+
 RowCursor::RowCursor(sqlite3_stmt *statement)
 {
     if (!statement)
         return;
     const int count = sqlite3_column_count(statement);
-    m_columns.reserve(count);
+    m_columns = statementColumnNames(statement, count);
     m_values.reserve(count);
     for (int i = 0; i < count; ++i) {
-        m_columns.append(QString::fromUtf8(sqlite3_column_name(statement, i)));
         switch (sqlite3_column_type(statement, i)) {
         case SQLITE_INTEGER:
             m_values.append(QVariant(qint64(sqlite3_column_int64(statement, i))));
@@ -188,7 +211,11 @@ template<typename T, typename Convert>
 std::expected<std::optional<T>, RowError> readOptional(const QStringList &columns, const QVariantList &values,
                                                        QStringView column, const char *kind, Convert convert)
 {
-    const qsizetype index = columns.indexOf(column.toString());
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < columns.size() && index < 0; ++i) {
+        if (columns.at(i) == column)
+            index = i;
+    }
     if (index < 0)
         return std::unexpected(missingColumn(column));
     const QVariant &value = values.at(index);

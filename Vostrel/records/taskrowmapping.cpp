@@ -170,10 +170,11 @@ std::expected<std::unique_ptr<Task>, Platform::RowError> Task::fromRow(const Pla
     const Platform::Date createdAt = VTRY(row.getDate(u"created_at"));
     const QString id = VTRY(row.getString(u"id"));
     // A row without ranks sorts by its creation time; the made ranks are not written back.
-    const QString rankInList =
-        VTRY(row.getStringOptional(u"rank_in_list")).value_or(generateRank(createdAt));
-    const QString rankInDate =
-        VTRY(row.getStringOptional(u"rank_in_date")).value_or(generateRank(createdAt));
+    // Made only when missing: a rank draws from the system random source.
+    const std::optional<QString> storedRankInList = VTRY(row.getStringOptional(u"rank_in_list"));
+    const std::optional<QString> storedRankInDate = VTRY(row.getStringOptional(u"rank_in_date"));
+    const QString rankInList = storedRankInList ? *storedRankInList : generateRank(createdAt);
+    const QString rankInDate = storedRankInDate ? *storedRankInDate : generateRank(createdAt);
 
     std::unique_ptr<Task> task(new Task(id, rankInList, rankInDate)); // saving stays off
     task->setCreatedAt(createdAt);
