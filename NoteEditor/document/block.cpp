@@ -1,14 +1,46 @@
 #include "NoteEditor/document/block.h"
 
 #include <QtCore/QMimeDatabase>
+#include <QtCore/QRandomGenerator>
 #include <QtCore/QStringList>
 
+#include <type_traits>
+
 namespace NoteEditor {
+
+// Block lists grow and shrink by moving blocks; a throwing move would make vectors copy them.
+static_assert(std::is_nothrow_move_constructible_v<Block>);
+static_assert(std::is_nothrow_move_assignable_v<Block>);
+
+namespace {
+
+// A random (version 4) id. Block ids only need to be unique, not unpredictable, so they come from
+// the seeded generator: the system source costs more than the rest of reading a line.
+QUuid freshBlockID()
+{
+    quint32 words[4];
+    QRandomGenerator::global()->fillRange(words);
+    QUuid id;
+    id.data1 = words[0];
+    id.data2 = ushort(words[1] >> 16);
+    id.data3 = ushort((words[1] & 0x0FFF) | 0x4000);
+    id.data4[0] = uchar(((words[2] >> 24) & 0x3F) | 0x80);
+    id.data4[1] = uchar(words[2] >> 16);
+    id.data4[2] = uchar(words[2] >> 8);
+    id.data4[3] = uchar(words[2]);
+    id.data4[4] = uchar(words[3] >> 24);
+    id.data4[5] = uchar(words[3] >> 16);
+    id.data4[6] = uchar(words[3] >> 8);
+    id.data4[7] = uchar(words[3]);
+    return id;
+}
+
+} // namespace
 
 Block Block::makeText(BlockKind kind, const QString &plain)
 {
     Block block;
-    block.id = QUuid::createUuid();
+    block.id = freshBlockID();
     block.kind = kind;
     block.text = AttributedText(plain);
     return block;

@@ -221,7 +221,14 @@ private:
 
     bool matches(qsizetype pos, qsizetype end, QStringView marker) const
     {
-        return end - pos >= marker.size() && m_text.mid(pos, marker.size()) == marker;
+        // Compared in place: this runs at every special character of every line.
+        if (end - pos < marker.size())
+            return false;
+        for (qsizetype i = 0; i < marker.size(); ++i) {
+            if (m_text[pos + i] != marker[i])
+                return false;
+        }
+        return true;
     }
     bool hasClosingMarker(Marker marker, qsizetype start, qsizetype end);
     static QStringView markerText(Marker marker);
