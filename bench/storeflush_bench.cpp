@@ -81,7 +81,8 @@ void BM_RawUpsert(benchmark::State &state)
     sqlite3_open_v2(folder.filePath(QStringLiteral("raw.sqlite")).toUtf8().constData(), &db,
                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    const auto *tasks = Vostrel::makeLocalSchema().table(QStringLiteral("tasks"));
+    const Platform::SyncSchema schema = Vostrel::makeLocalSchema();
+    const auto *tasks = schema.table(QStringLiteral("tasks"));
     QStringList columns{QStringLiteral("id")};
     QStringList declared{QStringLiteral("id TEXT PRIMARY KEY NOT NULL")};
     QStringList updates;
