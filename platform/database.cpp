@@ -48,10 +48,12 @@ struct StatementCache
     std::mutex mutex;
     QHash<sqlite3 *, QHash<QByteArray, sqlite3_stmt *>> statements;
 
+    // Never destroyed: a database kept in a static (tests, benchmarks) may close after every
+    // other static is gone, and must still find the cache to finalise its statements.
     static StatementCache &shared()
     {
-        static StatementCache cache;
-        return cache;
+        static StatementCache *cache = new StatementCache;
+        return *cache;
     }
     sqlite3_stmt *take(sqlite3 *db, const QByteArray &sql)
     {
