@@ -22,6 +22,8 @@
 #include "ZuvedovIdovev/parse/statementsplitter.h"
 #include "ZuvedovIdovev/text/diagramtext.h"
 
+#include <cstdlib>
+
 namespace ZuvedovIdovev::MermaidParser {
 
 namespace {
@@ -175,18 +177,23 @@ std::optional<QString> suggestion(const QString &word)
     if (word.isEmpty())
         return std::nullopt;
     const QByteArray lowered = word.toLower().toUtf8();
+    const qsizetype characters = DiagramText::characterCount(word);
+    const qsizetype limit = characters < 8 ? 2 : characters / 4;
     qsizetype best = -1;
     qsizetype bestDistance = 0;
     for (qsizetype i = 0; i < knownHeaders().size(); ++i) {
-        const qsizetype distance = editDistance(lowered, knownHeaders().at(i).toLower().toUtf8());
+        const QByteArray known = knownHeaders().at(i).toLower().toUtf8();
+        // The distance is at least the difference in length: past the limit a header can
+        // never be suggested, and a long word would cost a quadratic table for nothing.
+        if (std::abs(lowered.size() - known.size()) > limit)
+            continue;
+        const qsizetype distance = editDistance(lowered, known);
         if (best < 0 || distance < bestDistance) {
             best = i;
             bestDistance = distance;
         }
     }
-    const qsizetype characters = DiagramText::characterCount(word);
-    const bool accepted = characters < 8 ? bestDistance < 3 : bestDistance <= characters / 4;
-    if (!accepted)
+    if (best < 0 || bestDistance > limit)
         return std::nullopt;
     return knownHeaders().at(best);
 }
