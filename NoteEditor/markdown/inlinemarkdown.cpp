@@ -1,5 +1,7 @@
 #include "NoteEditor/markdown/inlinemarkdown.h"
 
+#include "NoteEditor/markdown/linetext.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QStringDecoder>
 
@@ -22,23 +24,6 @@ bool isSpecial(QChar c)
     case u'~':
     case u'=':
     case u'[':
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Characters that would end or split a line if written raw.
-bool isLineBreak(QChar c)
-{
-    switch (c.unicode()) {
-    case u'\n':
-    case u'\r':
-    case 0x0B:
-    case 0x0C:
-    case 0x85:
-    case 0x2028:
-    case 0x2029:
         return true;
     default:
         return false;
@@ -106,7 +91,7 @@ void escapeInto(QStringView text, qsizetype start, qsizetype end, bool inLink, Q
             break;
         }
         default:
-            if (isLineBreak(c))
+            if (LineText::isLineBreak(c))
                 out += u"<br>";
             else
                 out += c;

@@ -6,6 +6,9 @@
 
 namespace NoteEditor::LineText {
 
+// Characters that end or split a line when written raw (LF, CR, VT, FF, NEL, LS, PS).
+bool isLineBreak(QChar c);
+
 // Written inline text at a place where the reader trims white space (after a block's marker, at
 // the edges of a table cell): an edge white-space character becomes "&#N;" and a literal "&#" at
 // the start (or an entity at the end) gets a backslash.

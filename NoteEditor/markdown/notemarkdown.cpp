@@ -83,26 +83,10 @@ QString decodeLanguage(QStringView word)
     return QString::fromUtf8(decoded);
 }
 
-bool isLineTerminator(QChar c)
-{
-    switch (c.unicode()) {
-    case u'\n':
-    case u'\r':
-    case 0x0B:
-    case 0x0C:
-    case 0x85:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // "(.*)" in a whole-line pattern: no line terminators.
 bool isDotRun(QStringView text)
 {
-    return std::none_of(text.begin(), text.end(), isLineTerminator);
+    return std::none_of(text.begin(), text.end(), LineText::isLineBreak);
 }
 
 qsizetype skipSpaces(QStringView text, qsizetype pos)
