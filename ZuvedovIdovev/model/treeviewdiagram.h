@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace ZuvedovIdovev {
+
+// One entry of a tree view; it owns its whole subtree by value.
+struct TreeViewNode
+{
+    QString label;
+    // The text after "##" on the entry's line; present and empty when nothing follows it.
+    std::optional<QString> description;
+    // Written with a trailing "/".
+    bool isDirectory = false;
+    QList<TreeViewNode> children;
+
+    friend bool operator==(const TreeViewNode &, const TreeViewNode &) = default;
+};
+
+// A parsed tree view: file-system-like entries nested by indentation.
+struct TreeViewDiagram
+{
+    QList<TreeViewNode> roots;
+
+    friend bool operator==(const TreeViewDiagram &, const TreeViewDiagram &) = default;
+};
+
+size_t qHash(const TreeViewNode &value, size_t seed = 0);
+size_t qHash(const TreeViewDiagram &value, size_t seed = 0);
+
+} // namespace ZuvedovIdovev
