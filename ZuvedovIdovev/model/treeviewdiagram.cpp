@@ -4,6 +4,12 @@
 
 namespace ZuvedovIdovev {
 
+bool operator==(const TreeViewNode &a, const TreeViewNode &b)
+{
+    return a.label == b.label && a.description == b.description
+        && a.isDirectory == b.isDirectory && a.children == b.children;
+}
+
 size_t qHash(const TreeViewNode &value, size_t seed)
 {
     return ModelHashing::fields(seed, value.label, value.description, value.isDirectory,

@@ -17,7 +17,9 @@ struct TreeViewNode
     bool isDirectory = false;
     QList<TreeViewNode> children;
 
-    friend bool operator==(const TreeViewNode &, const TreeViewNode &) = default;
+    // Written out: a defaulted comparison of a node that holds a list of its own type makes
+    // the list's constrained comparison depend on itself when reached from the diagram.
+    friend bool operator==(const TreeViewNode &a, const TreeViewNode &b);
 };
 
 // A parsed tree view: file-system-like entries nested by indentation.
