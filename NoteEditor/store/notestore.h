@@ -2,6 +2,7 @@
 
 #include "NoteEditor/document/block.h"
 #include "NoteEditor/document/notedocument.h"
+#include "NoteEditor/editor/scrollposition.h"
 #include "NoteEditor/export/noteexportformat.h"
 #include "NoteEditor/store/notestoreerror.h"
 #include "NoteEditor/store/notesummary.h"
@@ -80,6 +81,14 @@ public:
     // The preview height at `width`; 0 for an unknown note.
     double previewHeight(const QUuid &id, double width) const;
 
+    // The editor's hosting view parks a note's scroll position here when it opens one of the
+    // note's sub-pages and takes it out when it shows the note again; the store never touches it.
+    QHash<QUuid, ScrollPosition> &scrollPositionsToRestore() { return m_scrollPositionsToRestore; }
+    const QHash<QUuid, ScrollPosition> &scrollPositionsToRestore() const
+    {
+        return m_scrollPositionsToRestore;
+    }
+
     // Writes the document to its record (made when the storage has none). No revision bump.
     void save(const NoteDocument &document);
     // A new note from Markdown, stamped now; its summary goes to the end. No revision bump.
@@ -137,6 +146,7 @@ private:
     std::vector<NoteSummary> m_allSummaries;
     QHash<QUuid, qsizetype> m_indices;
     QHash<QUuid, int> m_revisions;
+    QHash<QUuid, ScrollPosition> m_scrollPositionsToRestore;
     struct CachedMarkdown
     {
         QString markdown;

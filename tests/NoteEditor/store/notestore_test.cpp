@@ -192,6 +192,28 @@ TEST_F(NoteStoreTest, ReloadForgetsNotesTheStorageDropped)
     EXPECT_EQ(summaries.count(), 1);
 }
 
+TEST_F(NoteStoreTest, ParkedScrollPositionsOutliveReloadsEditsAndDeletes)
+{
+    // The hosting view owns these entries: nothing the store does on its own may drop one, or
+    // coming back from a sub-page would jump to the top of the parent.
+    const QUuid parent = add(u"Parent"_qs, u"body"_qs, 1);
+    const QUuid child = add(u"Child"_qs, {}, 2, parent);
+    open();
+    EXPECT_TRUE(store->scrollPositionsToRestore().isEmpty());
+    const ScrollPosition parked{7, 12.5};
+    store->scrollPositionsToRestore().insert(parent, parked);
+    store->scrollPositionsToRestore().insert(child, {1, 0});
+
+    std::erase_if(storage.records, [&](const auto &r) { return r->recordId == text(parent); });
+    store->reload();
+    store->deleteNote(child);
+
+    EXPECT_EQ(store->scrollPositionsToRestore().value(parent), parked);
+    EXPECT_TRUE(store->scrollPositionsToRestore().contains(child));
+    EXPECT_EQ(store->scrollPositionsToRestore().take(parent), parked);
+    EXPECT_FALSE(store->scrollPositionsToRestore().contains(parent));
+}
+
 TEST_F(NoteStoreTest, SaveWritesEveryFieldInOrderAndNotifiesOnlyOnChange)
 {
     const QUuid parent = add(u"Parent"_qs, {}, 1);
