@@ -131,8 +131,9 @@ std::optional<SwimlaneDiagram> parseSwimlane(const QString &headerLine,
             target = beforeNextArrow(target);
             const std::optional<QString> from = addSwimlaneNode(source, currentLane, nodes,
                                                                 diagram.lanes);
+            // The target is read only once the source has an id.
             const std::optional<QString> to =
-                addSwimlaneNode(target, currentLane, nodes, diagram.lanes);
+                from ? addSwimlaneNode(target, currentLane, nodes, diagram.lanes) : std::nullopt;
             if (from && to) {
                 diagram.edges.append(SwimlaneDiagram::Edge{*from, *to, label, arrow->dashed});
                 continue;
