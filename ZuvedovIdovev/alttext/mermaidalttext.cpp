@@ -1,28 +1,43 @@
 #include "ZuvedovIdovev/alttext/mermaidalttext.h"
 
+#include "ZuvedovIdovev/model/architecturediagram.h"
+#include "ZuvedovIdovev/model/blockdiagram.h"
+#include "ZuvedovIdovev/model/c4diagram.h"
 #include "ZuvedovIdovev/model/classdiagram.h"
+#include "ZuvedovIdovev/model/cynefindiagram.h"
 #include "ZuvedovIdovev/model/erdiagram.h"
+#include "ZuvedovIdovev/model/eventmodelingdiagram.h"
 #include "ZuvedovIdovev/model/flowchart.h"
+#include "ZuvedovIdovev/model/ganttchart.h"
 #include "ZuvedovIdovev/model/gitgraph.h"
+#include "ZuvedovIdovev/model/ishikawadiagram.h"
 #include "ZuvedovIdovev/model/kanbanboard.h"
 #include "ZuvedovIdovev/model/mindmap.h"
 #include "ZuvedovIdovev/model/packetdiagram.h"
 #include "ZuvedovIdovev/model/piechart.h"
 #include "ZuvedovIdovev/model/quadrantchart.h"
 #include "ZuvedovIdovev/model/radarchart.h"
+#include "ZuvedovIdovev/model/requirementdiagram.h"
 #include "ZuvedovIdovev/model/sankeydiagram.h"
 #include "ZuvedovIdovev/model/sequencediagram.h"
 #include "ZuvedovIdovev/model/statediagram.h"
+#include "ZuvedovIdovev/model/swimlanediagram.h"
 #include "ZuvedovIdovev/model/timeline.h"
 #include "ZuvedovIdovev/model/treemap.h"
+#include "ZuvedovIdovev/model/treeviewdiagram.h"
 #include "ZuvedovIdovev/model/userjourney.h"
 #include "ZuvedovIdovev/model/venndiagram.h"
+#include "ZuvedovIdovev/model/wardleymap.h"
 #include "ZuvedovIdovev/model/xychart.h"
+#include "ZuvedovIdovev/model/zenuml.h"
 #include "ZuvedovIdovev/parse/mermaidparser.h"
 #include "ZuvedovIdovev/text/diagramtext.h"
 
+#include <QtCore/QSet>
+
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace ZuvedovIdovev::MermaidAltText {
 
@@ -229,6 +244,106 @@ QString sankeySummary(const SankeyDiagram &m)
         + countPhrase(m.links.size(), u"flow") + u": " + listPhrase(m.nodes) + u'.';
 }
 
+QString ganttSummary(const GanttChart &m)
+{
+    return u"Gantt chart" + titledPhrase(m.title) + u" with " + countPhrase(m.tasks.size(), u"task")
+        + u" across " + countPhrase(m.sections.size(), u"section") + u": " + listPhrase(m.sections)
+        + u'.';
+}
+
+QString treeViewSummary(const TreeViewDiagram &m)
+{
+    // Walked with a stack of its own, so no depth of nesting can exhaust the call stack.
+    qint64 entries = 0;
+    std::vector<const TreeViewNode *> pending;
+    for (const TreeViewNode &root : m.roots)
+        pending.push_back(&root);
+    while (!pending.empty()) {
+        const TreeViewNode *node = pending.back();
+        pending.pop_back();
+        ++entries;
+        for (const TreeViewNode &child : node->children)
+            pending.push_back(&child);
+    }
+    return u"Tree view with " + countPhrase(entries, u"entry", u"entries") + u": "
+        + listPhrase(names(m.roots, [](const auto &n) { return label(n); })) + u'.';
+}
+
+QString cynefinSummary(const CynefinDiagram &m)
+{
+    qint64 items = 0;
+    for (const QList<QString> &texts : m.items)
+        items += texts.size();
+    return u"Cynefin framework diagram with " + countPhrase(items, u"item") + u" across "
+        + countPhrase(m.items.size(), u"domain") + u" and "
+        + countPhrase(m.transitions.size(), u"transition") + u'.';
+}
+
+QString wardleySummary(const WardleyMap &m)
+{
+    return u"Wardley map" + titledPhrase(m.title) + u" with "
+        + countPhrase(m.components.size(), u"component") + u" and "
+        + countPhrase(m.links.size(), u"dependency", u"dependencies") + u": "
+        + listPhrase(names(m.components, [](const auto &c) { return c.name; })) + u'.';
+}
+
+QString ishikawaSummary(const IshikawaDiagram &m)
+{
+    return u"Fishbone diagram for " + quoted(m.problem) + u" with "
+        + countPhrase(m.causes.size(), u"major cause") + u": "
+        + listPhrase(names(m.causes, [](const auto &c) { return label(c); })) + u'.';
+}
+
+QString eventModelingSummary(const EventModelingDiagram &m)
+{
+    QSet<int> lanes;
+    for (const EventModelingDiagram::Frame &frame : m.frames)
+        lanes.insert(static_cast<int>(frame.kind));
+    return u"Event model with " + countPhrase(m.frames.size(), u"frame") + u" across "
+        + countPhrase(lanes.size(), u"lane") + u": "
+        + listPhrase(names(m.frames, [](const auto &f) { return f.entity; })) + u'.';
+}
+
+QString swimlaneSummary(const SwimlaneDiagram &m)
+{
+    return u"Swimlane diagram with " + countPhrase(m.nodes.size(), u"step") + u" across "
+        + countPhrase(m.lanes.size(), u"lane") + u": "
+        + listPhrase(names(m.lanes, [](const auto &l) { return label(l); })) + u'.';
+}
+
+QString requirementSummary(const RequirementDiagram &m)
+{
+    return u"Requirement diagram with " + countPhrase(m.requirements.size(), u"requirement") + u", "
+        + countPhrase(m.elements.size(), u"element") + u", and "
+        + countPhrase(m.relations.size(), u"relation") + u'.';
+}
+
+QString zenumlSummary(const ZenUML &m)
+{
+    return u"ZenUML sequence diagram: " + countPhrase(m.messages.size(), u"message") + u" between "
+        + listPhrase(names(m.participants, [](const auto &p) { return p.name; })) + u'.';
+}
+
+QString c4Summary(const C4Diagram &m)
+{
+    return u"C4 diagram with " + countPhrase(m.elements.size(), u"element") + u" and "
+        + countPhrase(m.relations.size(), u"relationship") + u": "
+        + listPhrase(names(m.elements, [](const auto &e) { return label(e); })) + u'.';
+}
+
+QString architectureSummary(const ArchitectureDiagram &m)
+{
+    return u"Architecture diagram with " + countPhrase(m.services.size(), u"service") + u" in "
+        + countPhrase(m.groups.size(), u"group") + u": "
+        + listPhrase(names(m.groups, [](const auto &g) { return label(g); })) + u'.';
+}
+
+QString blockSummary(const BlockDiagram &m)
+{
+    return u"Block diagram with " + countPhrase(m.blocks.size(), u"block") + u": "
+        + listPhrase(names(m.blocks, [](const auto &b) { return label(b); })) + u'.';
+}
+
 template<typename Model>
 std::optional<QString> summarise(const MermaidDiagram &diagram, QString (*write)(const Model &))
 {
@@ -258,8 +373,20 @@ std::optional<QString> kindSummary(const MermaidDiagram &diagram)
     case Kind::venn: return summarise(diagram, &vennSummary);
     case Kind::gitGraph: return summarise(diagram, &gitGraphSummary);
     case Kind::sankey: return summarise(diagram, &sankeySummary);
-    default: return std::nullopt;
+    case Kind::gantt: return summarise(diagram, &ganttSummary);
+    case Kind::treeView: return summarise(diagram, &treeViewSummary);
+    case Kind::cynefin: return summarise(diagram, &cynefinSummary);
+    case Kind::wardley: return summarise(diagram, &wardleySummary);
+    case Kind::ishikawa: return summarise(diagram, &ishikawaSummary);
+    case Kind::eventModeling: return summarise(diagram, &eventModelingSummary);
+    case Kind::swimlane: return summarise(diagram, &swimlaneSummary);
+    case Kind::requirement: return summarise(diagram, &requirementSummary);
+    case Kind::zenuml: return summarise(diagram, &zenumlSummary);
+    case Kind::c4: return summarise(diagram, &c4Summary);
+    case Kind::architecture: return summarise(diagram, &architectureSummary);
+    case Kind::block: return summarise(diagram, &blockSummary);
     }
+    return std::nullopt;
 }
 
 // One sentence of the metadata lead-in: trimmed, ending in ".", "!" or "?".
@@ -334,7 +461,8 @@ QString describe(const MermaidDiagram &diagram)
 {
     if (std::optional<QString> text = kindSummary(diagram))
         return *text;
-    // A kind whose model this build cannot read still gets a sentence of its own.
+    // A model that does not belong to its kind (only a caller's mistake builds one) still
+    // gets a sentence.
     QString name = diagram.typeName();
     if (!name.isEmpty())
         name[0] = name[0].toUpper();

@@ -1,5 +1,17 @@
 #include "ZuvedovIdovev/alttext/mermaidalttext.h"
+#include "ZuvedovIdovev/model/architecturediagram.h"
+#include "ZuvedovIdovev/model/blockdiagram.h"
+#include "ZuvedovIdovev/model/c4diagram.h"
 #include "ZuvedovIdovev/model/classdiagram.h"
+#include "ZuvedovIdovev/model/cynefindiagram.h"
+#include "ZuvedovIdovev/model/eventmodelingdiagram.h"
+#include "ZuvedovIdovev/model/ganttchart.h"
+#include "ZuvedovIdovev/model/ishikawadiagram.h"
+#include "ZuvedovIdovev/model/requirementdiagram.h"
+#include "ZuvedovIdovev/model/swimlanediagram.h"
+#include "ZuvedovIdovev/model/treeviewdiagram.h"
+#include "ZuvedovIdovev/model/wardleymap.h"
+#include "ZuvedovIdovev/model/zenuml.h"
 #include "ZuvedovIdovev/model/erdiagram.h"
 #include "ZuvedovIdovev/model/flowchart.h"
 #include "ZuvedovIdovev/model/gitgraph.h"
@@ -275,6 +287,131 @@ TEST(MermaidAltTextSummary, OneSentencePerKind)
     };
     for (const SummaryCase &c : cases)
         EXPECT_EQ(text(MermaidAltText::describe(c.diagram)), c.expected) << c.expected;
+}
+
+TreeViewNode entry(const char16_t *label, QList<TreeViewNode> children = {})
+{
+    TreeViewNode node;
+    node.label = QString::fromUtf16(label);
+    node.children = std::move(children);
+    return node;
+}
+
+TEST(MermaidAltTextSummary, OneSentencePerFurtherKind)
+{
+    GanttChart gantt;
+    gantt.title = u""_qs;
+    gantt.tasks.resize(3);
+    gantt.sections = {u"Build"_qs, u"Ship"_qs};
+    GanttChart gantt1 = gantt;
+    gantt1.title = u"Plan"_qs;
+    gantt1.tasks.resize(1);
+    gantt1.sections = {u"Only"_qs};
+
+    TreeViewDiagram tree;
+    tree.roots = {entry(u"src", {entry(u"main.cpp"), entry(u"lib", {entry(u"a.cpp")})}), entry(u"")};
+    TreeViewDiagram oneEntry;
+    oneEntry.roots = {entry(u"README")};
+
+    CynefinDiagram cynefin;
+    cynefin.title = u"Not shown"_qs;
+    cynefin.items[CynefinDiagram::Domain::clear] = {u"a"_qs, u"b"_qs};
+    cynefin.items[CynefinDiagram::Domain::chaotic] = {u"c"_qs};
+    cynefin.items[CynefinDiagram::Domain::complex] = {};
+    cynefin.transitions.resize(1);
+
+    WardleyMap wardley;
+    wardley.title = u"Tea"_qs;
+    wardley.components.resize(2);
+    wardley.components[0].name = u"Cup"_qs;
+    wardley.components[1].name = u"Kettle"_qs;
+    wardley.links.resize(1);
+    WardleyMap wardley2 = wardley;
+    wardley2.title.reset();
+    wardley2.links.resize(2);
+
+    IshikawaDiagram fishbone;
+    fishbone.problem = u"Late"_qs;
+    fishbone.causes = {{u"People"_qs, {u"tired"_qs}}, {u"Tools"_qs, {}}};
+
+    EventModelingDiagram events;
+    for (const auto &[kind, name] : {std::pair{EventModelingDiagram::Kind::command, u"Order"_qs},
+                                     std::pair{EventModelingDiagram::Kind::event, u"Ordered"_qs},
+                                     std::pair{EventModelingDiagram::Kind::command, u"Pay"_qs}}) {
+        EventModelingDiagram::Frame frame;
+        frame.kind = kind;
+        frame.entity = name;
+        events.frames.append(frame);
+    }
+    EventModelingDiagram oneLane;
+    oneLane.frames = {events.frames.first()};
+
+    SwimlaneDiagram swimlane;
+    swimlane.lanes = {{u"a"_qs, u"Sales"_qs}, {u"b"_qs, u"Ops"_qs}};
+    swimlane.nodes.resize(3);
+
+    RequirementDiagram requirements;
+    requirements.requirements.resize(1);
+    requirements.elements.resize(2);
+    RequirementDiagram noRequirements;
+
+    ZenUML zen;
+    zen.title = u"Not shown"_qs;
+    zen.participants.resize(2);
+    zen.participants[0].name = u"Client"_qs;
+    zen.participants[1].name = u"Server"_qs;
+    zen.messages.resize(1);
+
+    C4Diagram c4;
+    c4.title = u"Not shown"_qs;
+    c4.elements.resize(2);
+    c4.elements[0].label = u"User"_qs;
+    c4.elements[1].label = u"Shop"_qs;
+    c4.relations.resize(1);
+
+    ArchitectureDiagram architecture;
+    architecture.groups = {{u"api"_qs, u"cloud"_qs, u"API"_qs}};
+    architecture.services.resize(3);
+
+    BlockDiagram blocks;
+    blocks.blocks = {{u"a"_qs, u"A"_qs, BlockDiagram::Shape::rectangle},
+                     {u""_qs, u""_qs, BlockDiagram::Shape::space},
+                     {u"b"_qs, u"B"_qs, BlockDiagram::Shape::circle}};
+
+    const SummaryCase cases[] = {
+        {{Kind::gantt, gantt}, "Gantt chart with 3 tasks across 2 sections: Build, Ship."},
+        {{Kind::gantt, gantt1}, "Gantt chart titled \u201CPlan\u201D with 1 task across 1 section: Only."},
+        {{Kind::treeView, tree}, "Tree view with 5 entries: src."},
+        {{Kind::treeView, oneEntry}, "Tree view with 1 entry: README."},
+        {{Kind::treeView, TreeViewDiagram{}}, "Tree view with 0 entries: unnamed."},
+        {{Kind::cynefin, cynefin}, "Cynefin framework diagram with 3 items across 3 domains and 1 transition."},
+        {{Kind::cynefin, CynefinDiagram{}}, "Cynefin framework diagram with 0 items across 0 domains and 0 transitions."},
+        {{Kind::wardley, wardley}, "Wardley map titled \u201CTea\u201D with 2 components and 1 dependency: Cup, Kettle."},
+        {{Kind::wardley, wardley2}, "Wardley map with 2 components and 2 dependencies: Cup, Kettle."},
+        {{Kind::ishikawa, fishbone}, "Fishbone diagram for \u201CLate\u201D with 2 major causes: People, Tools."},
+        {{Kind::eventModeling, events}, "Event model with 3 frames across 2 lanes: Order, Ordered, Pay."},
+        {{Kind::eventModeling, oneLane}, "Event model with 1 frame across 1 lane: Order."},
+        {{Kind::swimlane, swimlane}, "Swimlane diagram with 3 steps across 2 lanes: Sales, Ops."},
+        {{Kind::requirement, requirements}, "Requirement diagram with 1 requirement, 2 elements, and 0 relations."},
+        {{Kind::requirement, noRequirements}, "Requirement diagram with 0 requirements, 0 elements, and 0 relations."},
+        {{Kind::zenuml, zen}, "ZenUML sequence diagram: 1 message between Client, Server."},
+        {{Kind::c4, c4}, "C4 diagram with 2 elements and 1 relationship: User, Shop."},
+        {{Kind::architecture, architecture}, "Architecture diagram with 3 services in 1 group: API."},
+        {{Kind::block, blocks}, "Block diagram with 3 blocks: A, B."},
+    };
+    for (const SummaryCase &c : cases)
+        EXPECT_EQ(text(MermaidAltText::describe(c.diagram)), c.expected) << c.expected;
+}
+
+TEST(MermaidAltTextSummary, CountsEveryLevelOfADeepTree)
+{
+    TreeViewNode node = entry(u"leaf");
+    for (int depth = 0; depth < 5000; ++depth)
+        node = entry(u"level", {std::move(node)});
+    TreeViewDiagram tree;
+    tree.roots = {std::move(node)};
+    const MermaidDiagram diagram(Kind::treeView, tree);
+    EXPECT_EQ(text(MermaidAltText::describe(diagram)), "Tree view with 5001 entries: level.");
 }
 
 TEST(MermaidAltTextSummary, CountsWholeListsButCapsNames)
