@@ -1,6 +1,10 @@
 #pragma once
 
 #include "Vostrel/agents/agentavatar.h"
+#include "Vostrel/agents/mcpconnection.h"
+#include "Vostrel/calendar/eventcalendar.h"
+#include "Vostrel/calendar/eventspan.h"
+#include "Vostrel/records/mention.h"
 #include "Vostrel/records/cover.h"
 #include "Vostrel/records/statuscategory.h"
 #include "Vostrel/records/taskseed.h"
@@ -23,14 +27,25 @@
 #include <memory>
 #include <optional>
 
+namespace NoteEditor {
+class NoteStore;
+}
+
 namespace Platform {
+class CalendarStore;
+struct CalendarStoreError;
 class UndoManager;
 }
 
 namespace Vostrel {
 
 class Agent;
+class AgentConversation;
+class AgentsManager;
 class DataChange;
+struct DataChangeEvent;
+struct DataChangeNote;
+class Event;
 struct DataChangeFocusSegment;
 struct DataChangeList;
 struct DataChangeTask;
@@ -151,6 +166,20 @@ public:
     Agent *agent(const QString &id) const;
     std::unique_ptr<Agent> takeAgent(const QString &id);
 
+    // --- agents: the user's group conversations and the agents manager
+
+    // The group chats of the signed-in user in the active workspace, by id; owned like the
+    // other caches. Only the group conversations watcher changes it, announcing each merge
+    // once (allGroupsChanged).
+    const QHash<QString, AgentConversation *> &allGroups() const { return m_groups; }
+    AgentConversation *addGroup(std::unique_ptr<AgentConversation> group);
+    AgentConversation *group(const QString &id) const { return m_groups.value(id); }
+    std::unique_ptr<AgentConversation> takeGroup(const QString &id);
+    void announceGroupsChanged() { Q_EMIT allGroupsChanged(); }
+    // Runs the user's own agents on this device (weak; none until the application sets it).
+    AgentsManager *agentsManager() const;
+    void setAgentsManager(AgentsManager *manager);
+
     // Groups cache changes so that each cache announces one change for a whole merge.
     class CacheChangeScope
     {
@@ -226,9 +255,9 @@ public:
     // The Getting Started list, made with its sections and starter tasks when missing; null
     // when nobody is signed in.
     List *createDefaultContent();
-    // The workspace's first agent, "Tumbly", shared in a team workspace. Made here while the
-    // agents feature is off or unknown; with the feature on it is the agents manager's to
-    // make and greet, and none is attached yet, so nothing is made.
+    // The workspace's first agent, "Tumbly", shared in a team workspace. With the agents
+    // feature on, the agents manager's data manager makes it and the agent greets the user
+    // (nothing is made without an agents manager); otherwise it is made here, ungreeted.
     void createDefaultAgent();
     // A new agent of the active workspace with a fresh rank, cached at once.
     Agent *createAgent(const QString &name, const QString &title, bool isShared, const AgentAvatar &avatar);
@@ -250,6 +279,63 @@ public:
     std::expected<void, DataChangeError> applyChangeEvent(DataChange &change, DataChangeCaller *caller = nullptr);
     // Writes the values into the task through its setters; a status only when it differs.
     void applyTaskValues(const DataChangeTask &values, Task &task);
+
+    // --- calendar events and notes of agent-made and voice-captured changes
+
+    // The calendar store events are read from and written to; not owned. Its changes
+    // reload allCalendars(), raise calendarStoreRevision() and call onCalendarStoreChanged.
+    Platform::CalendarStore *calendarStore() const;
+    void setCalendarStore(Platform::CalendarStore *store);
+    const QList<EventCalendar> &allCalendars() const { return m_allCalendars; }
+    void setAllCalendars(const QList<EventCalendar> &calendars);
+    const QList<EventCalendar> &visibleCalendars() const { return m_visibleCalendars; }
+    // Writes "visibleCalendarIDs" and calls onCalendarSelectionChanged on every call;
+    // notifies only on a change.
+    void setVisibleCalendars(const QList<EventCalendar> &calendars);
+    std::function<void()> onCalendarSelectionChanged;
+    // The preferred calendar when it is visible, else the store's default one when visible,
+    // else a visible one. While none is chosen as visible every calendar counts as visible.
+    std::optional<EventCalendar> calendarForNewEvents() const;
+    // The store's event with its calendar resolved; null when the store has none.
+    std::shared_ptr<Event> eventForIdentifier(const QString &identifier) const;
+    // Points the event at the listed calendar its store event belongs to; leaves it otherwise.
+    void resolveEventCalendar(Event &event) const;
+    // Counts the write and saves the event for this occurrence only.
+    std::expected<void, Platform::CalendarStoreError> saveEvent(Event &event);
+    std::expected<void, Platform::CalendarStoreError> saveEventForSpan(Event &event, EventSpan span);
+    // Counts each write and removes the events; the removed ones are undoable ("Delete
+    // Event(s)"). The first refusal of the store is the error; the others are still removed.
+    std::expected<void, Platform::CalendarStoreError> deleteEvents(const QList<std::shared_ptr<Event>> &events,
+                                                                   EventSpan span);
+    // Writes the values into the event with that identifier and saves it for this occurrence;
+    // the identifier after the save, none when the event is gone or the save failed.
+    std::optional<QString> updateEvent(const QString &identifier, const DataChangeEvent &values);
+
+    // The note editor's store that notes are created in and removed from; not owned.
+    NoteEditor::NoteStore *noteStore() const;
+    void setNoteStore(NoteEditor::NoteStore *store);
+
+    // --- mention candidates and chips
+
+    // The connected outside MCP clients with the agents they registered, in connection order.
+    const QList<MCPConnection> &mcpConnections() const { return m_mcpConnections; }
+    void setMCPConnections(const QList<MCPConnection> &connections);
+    // The agents of all connections, switched-off ones included, in connection order.
+    QList<MCPAgent> allMCPAgents() const;
+    // Those the signed-in user did not switch off in the profile's preferences.
+    QList<MCPAgent> mcpAgents() const;
+
+    // Up to five each of agents, lists, open tasks and notes whose text contains the query
+    // (case-insensitively); everything matches an empty query.
+    QList<Mention> mentionCandidates(const QString &query) const;
+    // Up to five other members of the active workspace; none in a workspace of one.
+    QList<Mention> memberMentionCandidates(const QString &query) const;
+    QList<Mention> mcpAgentMentionCandidates(const QString &query) const;
+    // The current title and icon of the mentioned thing; the mention's own title with a
+    // neutral icon when it is gone.
+    Mention::Display mentionDisplay(const Mention &mention) const;
+    // The tasks copied to the clipboard, as task mentions in clipboard order.
+    QList<Mention> pastedTaskMentions() const;
 
     // --- sign-in and loading
 
@@ -334,12 +420,17 @@ Q_SIGNALS:
     void hasCompletedFirstLoadChanged();
     void preferredCalendarIdentifierChanged();
     void calendarStoreRevisionChanged();
+    void allCalendarsChanged();
+    void visibleCalendarsChanged();
+    void mcpConnectionsChanged();
     void allTasksChanged();
     void allListsChanged();
     void allStatusesChanged();
     void allNotesChanged();
     void allSegmentsChanged();
     void allAgentsChanged();
+    void allGroupsChanged();
+    void agentsManagerChanged();
     void closingQueueChanged();
     // The toast that confirms completed tasks, with their ids; and its dismissal.
     void completionToastRequested(const QStringList &completedTaskIds);
@@ -399,6 +490,20 @@ private:
                                                          DataChangeCaller *caller);
     std::expected<void, DataChangeError> applySegmentChange(DataChange &change,
                                                             const DataChangeFocusSegment &values);
+    std::expected<void, DataChangeError> applyEventChange(DataChange &change, const DataChangeEvent &values);
+    std::expected<void, DataChangeError> applyNoteChange(DataChange &change, const DataChangeNote &values);
+    // A new store event from the values in `calendar` (else the one for new events, else the
+    // store's default), saved; the event, or why it was not saved.
+    std::expected<std::shared_ptr<Event>, DataChangeError> createEvent(const DataChangeEvent &values,
+                                                                       const std::optional<EventCalendar> &calendar);
+    void reloadCalendars();
+
+    QPointer<Platform::CalendarStore> m_calendarStore;
+    QMetaObject::Connection m_calendarStoreConnection;
+    QList<EventCalendar> m_allCalendars;
+    QList<EventCalendar> m_visibleCalendars;
+    QPointer<NoteEditor::NoteStore> m_noteStore;
+    QList<MCPConnection> m_mcpConnections;
 
     QMetaObject::Connection m_notesTracking;
     int m_cacheScopeDepth = 0;
@@ -410,6 +515,8 @@ private:
     QHash<QString, Note *> m_notes;
     QHash<QString, FocusSegment *> m_segments;
     QHash<QString, Agent *> m_agents;
+    QHash<QString, AgentConversation *> m_groups;
+    QPointer<QObject> m_agentsManager;
     QPointer<Workspace> m_currentWorkspace;
     std::optional<QString> m_currentUserId;
     TaskClosingQueue m_closingQueue;

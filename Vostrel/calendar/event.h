@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Vostrel/calendar/datachangeevent.h"
+#include "Vostrel/calendar/eventcalendar.h"
+#include "platform/calendarstore.h"
+#include "platform/date.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace Vostrel {
+
+// One event of the calendar store, held for editing. The setters change the held store
+// event (`source()`); nothing reaches the store until the data manager saves it.
+class Event : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Event(Platform::CalendarEvent source, QObject *parent = nullptr);
+    ~Event() override;
+
+    const Platform::CalendarEvent &source() const { return m_source; }
+    // Takes the store's copy back after a save (its identifier above all).
+    void setSource(const Platform::CalendarEvent &source);
+    // The store's identifier; empty until first saved.
+    QString eventIdentifier() const { return m_source.eventIdentifier; }
+
+    QString title() const { return m_source.title; }
+    void setTitle(const QString &title);
+    QString notes() const { return m_source.notes; }
+    void setNotes(const QString &notes);
+    std::optional<QString> locationText() const { return m_source.location; }
+    void setLocationText(const std::optional<QString> &location);
+    Platform::Date startDate() const { return m_source.startDate; }
+    void setStartDate(const Platform::Date &date);
+    Platform::Date endDate() const { return m_source.endDate; }
+    void setEndDate(const Platform::Date &date);
+    bool isAllDay() const { return m_source.isAllDay; }
+    void setIsAllDay(bool allDay);
+    // Setting it moves the store event into that calendar; none leaves the store event's.
+    const std::optional<EventCalendar> &calendar() const { return m_calendar; }
+    void setCalendar(const std::optional<EventCalendar> &calendar);
+
+    // The values a change record keeps of this event: title, dates, all-day flag, notes,
+    // location and the calendar's id; no draft id.
+    DataChangeEvent changeValues() const;
+
+Q_SIGNALS:
+    void sourceChanged();
+    void titleChanged();
+    void notesChanged();
+    void locationTextChanged();
+    void startDateChanged();
+    void endDateChanged();
+    void isAllDayChanged();
+    void calendarChanged();
+
+private:
+    Platform::CalendarEvent m_source;
+    std::optional<EventCalendar> m_calendar;
+};
+
+} // namespace Vostrel
