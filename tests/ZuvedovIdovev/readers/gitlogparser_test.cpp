@@ -2,6 +2,8 @@
 
 #include <QtCore/QStringList>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace ZuvedovIdovev;
@@ -192,6 +194,69 @@ TEST(GitLogParser, WideMergesStayOrdered)
         EXPECT_EQ(commit.isMerge, commit.parents.size() == 2);
         for (qint64 parent : commit.parents)
             EXPECT_LT(parent, p);
+    }
+}
+
+// The order as a ready list kept sorted by binary-search insertion: the reader must place the
+// commits exactly so, whatever structure it uses to do it.
+QList<qint64> readyListOrder(const QList<QList<qint64>> &parentsOfLine)
+{
+    const qint64 count = parentsOfLine.size();
+    QList<qint64> waiting(count);
+    QList<QList<qint64>> children(count);
+    for (qint64 r = 0; r < count; ++r) {
+        waiting[r] = parentsOfLine[r].size();
+        for (qint64 parent : parentsOfLine[r])
+            children[parent].append(r);
+    }
+    QList<qint64> ready;
+    for (qint64 r = 0; r < count; ++r) {
+        if (waiting[r] == 0)
+            ready.append(r);
+    }
+    for (qsizetype next = 0; next < ready.size(); ++next) {
+        for (qint64 child : children[ready[next]]) {
+            if (--waiting[child] == 0) {
+                const auto at = std::lower_bound(ready.begin() + next + 1, ready.end(), child);
+                ready.insert(at - ready.begin(), child);
+            }
+        }
+    }
+    return ready;
+}
+
+TEST(GitLogParser, PlacesCommitsAsTheSortedReadyList)
+{
+    quint32 state = 12345;
+    const auto random = [&state](quint32 bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % bound;
+    };
+    for (int round = 0; round < 20; ++round) {
+        const qint64 count = 40 + random(80);
+        // Commit k may have parents among commits made before it; the lines come shuffled.
+        QList<qint64> lineOf(count);
+        for (qint64 k = 0; k < count; ++k)
+            lineOf[k] = k;
+        for (qint64 k = count - 1; k > 0; --k)
+            std::swap(lineOf[k], lineOf[random(quint32(k + 1))]);
+        QList<QList<qint64>> parentsOfLine(count);
+        QList<QString> lines(count);
+        for (qint64 k = 0; k < count; ++k) {
+            QString line = hashOf(lineOf[k]);
+            for (quint32 p = 0; k > 0 && p < random(3); ++p) {
+                const qint64 parent = random(quint32(k));
+                parentsOfLine[lineOf[k]].append(lineOf[parent]);
+                line += u' ' + hashOf(lineOf[parent]);
+            }
+            lines[lineOf[k]] = line;
+        }
+        const auto graph = GitLogParser::parse(lines.join(u'\n'));
+        ASSERT_TRUE(graph) << round;
+        const QList<qint64> expected = readyListOrder(parentsOfLine);
+        ASSERT_EQ(graph->commits.size(), expected.size()) << round;
+        for (qsizetype p = 0; p < expected.size(); ++p)
+            EXPECT_EQ(graph->commits.at(p).id, hashOf(expected[p])) << round << " " << p;
     }
 }
 
