@@ -1,6 +1,7 @@
 #include "Vostrel/app/application.h"
 
 #include "NoteEditor/blockviews/blockviewservices.h"
+#include "Vostrel/agents/agentsmanager.h"
 #include "Vostrel/app/globalconstants.h"
 #include "Vostrel/focus/focusmanager.h"
 #include "Vostrel/records/workspace.h"
@@ -93,6 +94,10 @@ void Application::wireManagers()
     m_dataManager->setFocusManager(m_focusManager.get());
     m_dataManager->setFeatureManager(m_featureManager.get());
     m_workspaceManager->setDataManager(m_dataManager.get());
+    // The agents hub lives as long as the application and reaches the store weakly.
+    auto *agents = new AgentsManager(this);
+    agents->setDataManager(m_dataManager.get());
+    m_dataManager->setAgentsManager(agents);
     m_dataManager->syncManager()->setDatabase(m_syncDatabase.get());
     m_dataManager->syncManager()->setBackendClient(m_backendClient.get());
 

@@ -1,29 +1,16 @@
 #pragma once
 
-#include "platform/date.h"
-#include "platform/rowcursor.h"
-
-#include <expected>
-#include <memory>
-#include <optional>
+#include <QtCore/QString>
 
 namespace Vostrel {
 
-class Agent;
+// How many of a conversation's newest settled messages the agent queries bring along.
+inline constexpr int agentMessageLimit = 50;
 
-// One row of the agents query as the agent watcher reads it: the agent and whether the row
-// is a deletion (deleted agents arrive with `deleted_at` set and leave the cache).
-struct AgentRow
-{
-    std::unique_ptr<Agent> agent;
-    std::optional<Platform::Date> deletedAt;
-
-    QString id() const;
-    // "id" is required; "name", "title", "rank", "archived_at" and "deleted_at" are read.
-    static std::expected<AgentRow, Platform::RowError> fromRow(const Platform::RowCursor &row);
-};
-
-// Copies the stored values of a fresh agent into the cached one; only differences notify.
-void updateAgentValues(Agent &cached, const Agent &fresh);
+// The part the agents and the group conversations statements share: the newest settled
+// messages plus every pending one, in chronological order, as a JSON array
+// ("conversation_messages"), and whether older settled ones exist
+// ("conversation_has_earlier_messages"). Its two parameters are the limit and the offset.
+const QString &agentMessagesSubselect();
 
 } // namespace Vostrel

@@ -3,11 +3,13 @@
 #include "Vostrel/store/datamanager.h"
 
 #include "Vostrel/agents/agent.h"
+#include "Vostrel/agents/agentsmanager.h"
 #include "Vostrel/records/list.h"
 #include "Vostrel/records/workspace.h"
 #include "Vostrel/services/feature.h"
 #include "Vostrel/services/featuremanager.h"
 #include "Vostrel/services/workspacemanager.h"
+#include "Vostrel/store/batchsavemanager.h"
 #include "Vostrel/ui/rank.h"
 #include "platform/uuid.h"
 
@@ -67,22 +69,41 @@ void DataManager::createDefaultAgent()
     const Workspace *active = workspaces ? workspaces->activeWorkspace() : nullptr;
     const bool shared = active && !active->isPersonal();
     const AgentAvatar avatar{AgentAvatarShape::blob, ColorAsset::deepPeriwinkle, std::nullopt};
+    const QString name = QStringLiteral("Tumbly");
     FeatureManager *features = featureManager();
-    if (features && features->isEnabled(Feature::agents))
-        return; // the agents manager makes and greets it; none is attached to this store
-    createAgent(QStringLiteral("Tumbly"), QString(), shared, avatar);
+    if (features && features->isEnabled(Feature::agents)) {
+        // The agents manager's own store makes it, so that its greeting runs against the
+        // record it watches.
+        AgentsManager *agents = agentsManager();
+        DataManager *store = agents ? agents->dataManager() : nullptr;
+        if (!store)
+            return;
+        if (Agent *agent = store->createAgent(name, QString(), shared, avatar))
+            agents->greetingPrompt(*agent);
+        return;
+    }
+    createAgent(name, QString(), shared, avatar);
 }
 
 Agent *DataManager::createAgent(const QString &name, const QString &title, bool isShared, const AgentAvatar &avatar)
 {
-    auto agent = std::make_unique<Agent>();
+    const std::optional<QString> userId = signedInUserId();
+    auto agent = std::make_unique<Agent>(QString(), userId);
+    agent->setAutoSaveEnabled(false);
     agent->setName(name);
     agent->setTitle(title);
     agent->setIsShared(isShared);
     agent->setAvatar(avatar);
     agent->setRank(generateRank(Platform::Date::now()));
+    agent->setCreatedAt(Platform::Date::now());
+    agent->setCreatedBy(userId);
     agent->setWorkspaceId(activeWorkspaceId());
-    return addAgent(std::move(agent));
+    agent->setAutoSaveEnabled(true);
+    Agent *cached = addAgent(std::move(agent));
+    // Queued whole before anything can wait, so no watcher pass drops it as unknown.
+    if (cached)
+        BatchSaveManager::shared().save(cached, std::nullopt, std::chrono::milliseconds(0));
+    return cached;
 }
 
 } // namespace Vostrel

@@ -7,6 +7,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <QtCore/QString>
+#include <QtCore/QUuid>
 #include <QtCore/QVariantList>
 
 #include <functional>
@@ -23,7 +24,10 @@ struct SyncStatus;
 namespace Vostrel {
 
 class Agent;
-struct AgentRow;
+class AgentConversation;
+class AgentsManager;
+struct AgentRoutineRun;
+class BatchSaveManager;
 class DataManager;
 class Device;
 class FocusSegment;
@@ -163,12 +167,36 @@ public:
     static const QString focusSegmentsStatement;
     static const QString notesStatement;
     static const QString agentsStatement;
+    static const QString groupConversationsStatement;
+    static const QString routineRunsStatement;
     static const QString focusSessionsStatement;
     static const QString sessionSegmentsStatement;
 
-    // The loader of the workspace's agents (the viewer is `userId`).
+    // --- agents (only while the agents feature was on when the workspace watcher started)
+
+    // The workspace's agents with the user's own conversation (its newest messages), session,
+    // memories and routines of each; deleted agents arrive too, with deletedAt set.
     Loader agentsLoader(const QString &workspaceId, const QString &userId);
-    void applyAgents(std::vector<AgentRow> records, const QSet<QString> &unreadIds);
+    // The user's group chats in the workspace with their participants and newest messages.
+    Loader groupConversationsLoader(const QString &workspaceId, const QString &userId);
+    // The workspace's queued routine runs, oldest first.
+    Loader routineRunsLoader(const QString &workspaceId);
+
+    void applyAgents(std::vector<std::unique_ptr<Agent>> records, const QSet<QString> &unreadIds);
+    void applyGroupConversations(std::vector<std::unique_ptr<AgentConversation>> records,
+                                 const QSet<QString> &unreadIds);
+    void applyRoutineRuns(QList<AgentRoutineRun> records, const QSet<QString> &unreadIds);
+    // The ids of the turns the cached agents run now; empty without a data manager.
+    QSet<QUuid> runningTurnIds() const;
+
+    // The update steps of the agent and group conversation merges. The cached object's own
+    // values follow the fresh ones unless they wait to be written; messages always merge,
+    // keeping those of running turns; approval answers follow with remote control on.
+    static void refreshAgent(Agent &cached, const Agent &fresh, const QSet<QUuid> &runningTurnIds,
+                             bool remoteControl, const BatchSaveManager &saves);
+    static void refreshGroupConversation(AgentConversation &cached, const AgentConversation &fresh,
+                                         const QSet<QUuid> &runningTurnIds, bool remoteControl,
+                                         const BatchSaveManager &saves);
 
 Q_SIGNALS:
     // An outside agent finished its work on a task: the local notification to post
@@ -176,6 +204,8 @@ Q_SIGNALS:
     void taskFinished(const QString &title, const QString &body, const QString &taskId);
 
 private:
+    // Lets the agents manager settle running turns and take waiting messages, agent by agent.
+    static void settleTurns(AgentsManager *agents, const QList<QPointer<Agent>> &cached);
     void replaceTask(std::unique_ptr<Watcher> &slot, std::unique_ptr<Watcher> watcher);
 
     QPointer<DataManager> m_dataManager;

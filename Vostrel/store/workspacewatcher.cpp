@@ -1,6 +1,7 @@
 // The workspace-level watcher of SyncManager: lists with sections, statuses, tasks with
 // their activities and comments, focus segments, agents and notes of the active workspace.
 
+#include "Vostrel/agents/agentsmanager.h"
 #include "Vostrel/focus/focussegment.h"
 #include "Vostrel/records/list.h"
 #include "Vostrel/records/listsection.h"
@@ -139,6 +140,25 @@ std::vector<std::unique_ptr<ListSection>> takeSections(List &list)
     return taken;
 }
 
+// The finished work of an outside agent as a local notification, posted after the handler
+// has returned; the answer sound takes turns among its five variations.
+void postFinishedNotification(AgentsManager *agents, const QString &title, const QString &body, const QString &taskId)
+{
+    if (!agents)
+        return;
+    static int variation = 0;
+    variation = variation % 5 + 1;
+    const QString sound = QStringLiteral("agent_answer_0%1").arg(variation);
+    QPointer<AgentsManager> manager(agents);
+    QMetaObject::invokeMethod(
+        agents,
+        [manager, title, body, sound, taskId] {
+            if (manager)
+                manager->postTaskNotification(title, body, sound, taskId);
+        },
+        Qt::QueuedConnection);
+}
+
 } // namespace
 
 void SyncManager::watchWorkspace(const QString &workspaceId)
@@ -183,8 +203,10 @@ void SyncManager::watchWorkspace(const QString &workspaceId)
                               if (self)
                                   self->applyFocusSegments(std::move(records), unread);
                           });
-    if (features && features->isEnabled(Feature::agents))
-        loaders << agentsLoader(workspaceId, userId);
+    if (features && features->isEnabled(Feature::agents)) {
+        loaders << agentsLoader(workspaceId, userId) << groupConversationsLoader(workspaceId, userId)
+                << routineRunsLoader(workspaceId);
+    }
     if (features && features->isEnabled(Feature::notes)) {
         loaders << makeLoader(SyncManager::notesStatement, {workspaceId}, &Note::fromRow,
                               [self](auto records, const QSet<QString> &unread) {
@@ -322,8 +344,9 @@ void SyncManager::applyTaskActivities(QList<TaskActivity> records, const QSet<QS
             // running here and has now finished.
             if (!activity.finishedAt() || !open.contains(activity.id()) || !agent || agent->identity().agentId())
                 continue;
-            Q_EMIT taskFinished(agent->identity().name() + QStringLiteral(" Finished"), task->displayTitle(),
-                                task->id());
+            const QString title = agent->identity().name() + QStringLiteral(" Finished");
+            Q_EMIT taskFinished(title, task->displayTitle(), task->id());
+            postFinishedNotification(dm->agentsManager(), title, task->displayTitle(), task->id());
         }
         task->setActivities(merged);
     }

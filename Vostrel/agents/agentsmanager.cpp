@@ -1,0 +1,225 @@
+#include "Vostrel/agents/agentsmanager.h"
+
+#include "Vostrel/agents/agent.h"
+#include "Vostrel/agents/agentconversation.h"
+#include "Vostrel/agents/agentconversationparticipant.h"
+#include "Vostrel/agents/agentmemories.h"
+#include "Vostrel/agents/agentsession.h"
+#include "Vostrel/store/datamanager.h"
+#include "platform/settings.h"
+#include "platform/uuid.h"
+
+namespace Vostrel {
+
+namespace {
+
+const QString deviceIdentifierKey = QStringLiteral("vostrel_device_identifier");
+
+// The newest reply of `turnId` among `messages`.
+const AgentMessage *replyOfTurn(const QList<AgentMessage> &messages, const QString &turnId)
+{
+    const AgentMessage *reply = nullptr;
+    for (const AgentMessage &message : messages) {
+        if (message.role == QLatin1String("assistant") && message.turnId
+            && message.turnId->compare(turnId, Qt::CaseInsensitive) == 0)
+            reply = &message;
+    }
+    return reply;
+}
+
+} // namespace
+
+const QString AgentsManager::introductionPrompt = QStringLiteral(
+    "Introduce yourself to the user in one short message, based on your instructions, files and memories, "
+    "and ask what to start with.");
+const QString AgentsManager::setUpPrompt = QStringLiteral(
+    "Greet the user and set yourself up: ask a few short questions about who they are and how you can help.");
+
+void RoutinePass::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    Q_EMIT finished();
+}
+
+AgentsManager::AgentsManager(QObject *parent) : QObject(parent)
+{
+}
+
+AgentsManager::~AgentsManager() = default;
+
+DataManager *AgentsManager::dataManager() const
+{
+    return static_cast<DataManager *>(m_dataManager.data());
+}
+
+void AgentsManager::setDataManager(DataManager *dataManager)
+{
+    if (m_dataManager == dataManager)
+        return;
+    m_dataManager = dataManager;
+    Q_EMIT dataManagerChanged();
+}
+
+QString AgentsManager::deviceIdentifier() const
+{
+    if (!m_deviceIdentifier.isEmpty())
+        return m_deviceIdentifier;
+    Platform::Settings &settings = Platform::Settings::standard();
+    QString identifier = settings.value(deviceIdentifierKey).toString();
+    if (identifier.isEmpty()) {
+        identifier = Platform::newUuidString().toLower();
+        settings.setValue(deviceIdentifierKey, identifier);
+    }
+    m_deviceIdentifier = identifier;
+    return identifier;
+}
+
+void AgentsManager::setIsRemoteControlEnabled(bool enabled)
+{
+    if (m_isRemoteControlEnabled == enabled)
+        return;
+    m_isRemoteControlEnabled = enabled;
+    Q_EMIT isRemoteControlEnabledChanged();
+}
+
+void AgentsManager::setNotificationsAuthorized(bool authorized)
+{
+    m_notificationsAuthorized = authorized;
+}
+
+void AgentsManager::setRoutineRuns(const QList<AgentRoutineRun> &runs)
+{
+    m_routineRuns = runs;
+    Q_EMIT routineRunsChanged();
+}
+
+void AgentsManager::setRoutinePass(RoutinePass *pass)
+{
+    if (m_routinePass == pass)
+        return;
+    RoutinePass *old = m_routinePass;
+    m_routinePass = pass;
+    if (pass)
+        pass->setParent(this);
+    // A replaced pass lives until it has finished: the next pass waits for it.
+    if (old) {
+        if (old->isFinished())
+            old->deleteLater();
+        else
+            connect(old, &RoutinePass::finished, old, &QObject::deleteLater);
+    }
+    Q_EMIT routinePassChanged();
+}
+
+void AgentsManager::runRoutinePass(RoutinePass *previous, RoutinePass *current)
+{
+    if (!current)
+        return;
+    if (previous && !previous->isFinished()) {
+        QPointer<RoutinePass> next(current);
+        connect(previous, &RoutinePass::finished, this, [this, next] {
+            if (next)
+                runRoutinePass(nullptr, next);
+        }, Qt::SingleShotConnection);
+        return;
+    }
+    const QList<AgentRoutineRun> runs = m_routineRuns;
+    for (const AgentRoutineRun &run : runs) {
+        if (m_handedRunIds.contains(run.id))
+            continue;
+        m_handedRunIds.insert(run.id);
+        Q_EMIT routineRunDue(run);
+    }
+    current->finish();
+}
+
+void AgentsManager::stopTurn(Agent &agent)
+{
+    if (!agent.turn())
+        return;
+    agent.setTurn(std::nullopt);
+    Q_EMIT turnStopped(agent.id());
+}
+
+void AgentsManager::reconcileTurn(Agent &agent)
+{
+    std::optional<AgentTurn> turn = agent.turn();
+    if (!turn)
+        return;
+    const QString turnId = turn->idText();
+    // Copies: the reply is read from them below.
+    const QList<AgentMessage> own = agent.conversation()->messages();
+    QList<AgentMessage> groupMessages;
+    const AgentMessage *reply = replyOfTurn(own, turnId);
+    if (!reply) {
+        if (DataManager *dm = dataManager()) {
+            for (AgentConversation *group : dm->allGroups()) {
+                groupMessages = group->messages();
+                if ((reply = replyOfTurn(groupMessages, turnId)))
+                    break;
+            }
+        }
+    }
+    if (!reply)
+        return;
+    turn->replyMessageId = reply->id;
+    turn->approvalAnswers = reply->approvalAnswers;
+    agent.setTurn(turn);
+}
+
+void AgentsManager::pickUpPendingMessages(Agent &agent)
+{
+    if (agent.turn())
+        return;
+    const std::optional<QString> device = agent.session()->deviceId();
+    if (!device || *device != deviceIdentifier())
+        return;
+    const auto pickUp = [&](const AgentConversation &conversation, bool group) {
+        QStringList ids;
+        for (const AgentMessage &message : conversation.messages()) {
+            if (!message.isPending() || m_pickedUpMessageIds.contains(message.id))
+                continue;
+            // In a group only the messages meant for this agent (or for anyone) are its own.
+            if (group && message.replyToAgentId && *message.replyToAgentId != agent.id())
+                continue;
+            ids.append(message.id);
+        }
+        if (ids.isEmpty())
+            return;
+        for (const QString &id : std::as_const(ids))
+            m_pickedUpMessageIds.insert(id);
+        Q_EMIT pendingMessagesPickedUp(agent.id(), conversation.id(), ids);
+    };
+    pickUp(*agent.conversation(), false);
+    if (DataManager *dm = dataManager()) {
+        for (AgentConversation *group : dm->allGroups()) {
+            if (group->participantAgentIds().contains(agent.id()))
+                pickUp(*group, true);
+        }
+    }
+}
+
+void AgentsManager::postTaskNotification(const QString &title, const QString &body, const QString &sound,
+                                         const QString &taskId)
+{
+    if (!m_notificationsAuthorized)
+        return;
+    LocalNotification notification;
+    notification.identifier = Platform::newUuidString();
+    notification.title = title;
+    notification.body = body;
+    notification.sound = sound;
+    notification.category = QStringLiteral("taskFinish");
+    notification.userInfo.insert(QStringLiteral("taskId"), taskId);
+    Q_EMIT notificationPosted(notification);
+}
+
+void AgentsManager::greetingPrompt(Agent &agent)
+{
+    const bool knowsSomething = !agent.instructions().trimmed().isEmpty() || !agent.memories()->items().isEmpty();
+    Q_EMIT hiddenTurnRequested(agent.id(), knowsSomething ? introductionPrompt : setUpPrompt);
+}
+
+} // namespace Vostrel

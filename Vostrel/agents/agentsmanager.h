@@ -1,0 +1,122 @@
+#pragma once
+
+#include "Vostrel/agents/agentroutinerun.h"
+
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariantMap>
+
+namespace Vostrel {
+
+class Agent;
+class DataManager;
+
+// One pass over the queued routine runs. A pass starts once the pass before it has finished,
+// so runs are handed on in order and never twice at once.
+class RoutinePass : public QObject
+{
+    Q_OBJECT
+public:
+    explicit RoutinePass(QObject *parent = nullptr) : QObject(parent) {}
+    bool isFinished() const { return m_finished; }
+    void finish();
+
+Q_SIGNALS:
+    void finished();
+
+private:
+    bool m_finished = false;
+};
+
+// A local notification for the desktop's notification service.
+struct LocalNotification
+{
+    QString identifier; // a new UUID text per notification
+    QString title;
+    QString body;
+    QString sound;
+    QString category;
+    QVariantMap userInfo;
+};
+
+// The hub of the user's own agents on this device: it knows which turns run here, hands
+// waiting messages and routine runs to the agent runtime and posts their notifications. The
+// runtime itself (harnesses, model calls) listens to its signals.
+class AgentsManager : public QObject
+{
+    Q_OBJECT
+public:
+    explicit AgentsManager(QObject *parent = nullptr);
+    ~AgentsManager() override;
+
+    DataManager *dataManager() const;
+    void setDataManager(DataManager *dataManager);
+
+    // This installation's device id: kept in the setting "vostrel_device_identifier", made
+    // once (a lower-case UUID) when missing.
+    QString deviceIdentifier() const;
+
+    // Whether this device answers approvals and messages sent from the user's other devices.
+    bool isRemoteControlEnabled() const { return m_isRemoteControlEnabled; }
+    void setIsRemoteControlEnabled(bool enabled);
+    // Whether the user allowed notifications.
+    bool notificationsAuthorized() const { return m_notificationsAuthorized; }
+    void setNotificationsAuthorized(bool authorized);
+
+    // The routine runs waiting in the workspace, oldest first. Every assignment announces a
+    // change, also an equal one (each read of the queue may need a new pass).
+    QList<AgentRoutineRun> routineRuns() const { return m_routineRuns; }
+    void setRoutineRuns(const QList<AgentRoutineRun> &runs);
+    // The latest routine pass (owned); null before the first.
+    RoutinePass *routinePass() const { return m_routinePass; }
+    void setRoutinePass(RoutinePass *pass);
+    // Runs `current` once `previous` (may be null) has finished: every queued run not handed
+    // on before goes out through routineRunDue, then `current` finishes.
+    void runRoutinePass(RoutinePass *previous, RoutinePass *current);
+
+    // Ends the agent's turn running on this device, if any.
+    void stopTurn(Agent &agent);
+    // With a running turn: the turn's reply message and approval answers follow what its
+    // conversation now holds.
+    void reconcileTurn(Agent &agent);
+    // When the agent's session is on this device and no turn runs: hands on the pending
+    // messages for it in its conversation and in the group conversations it takes part in,
+    // each message once.
+    void pickUpPendingMessages(Agent &agent);
+    // Posts a local notification (category "taskFinish", user information "taskId") when
+    // notifications are authorized.
+    void postTaskNotification(const QString &title, const QString &body, const QString &sound, const QString &taskId);
+    // The agent's first, hidden turn in its new conversation: it introduces itself when it
+    // already has instructions or memories, else greets the user and sets itself up.
+    void greetingPrompt(Agent &agent);
+
+    static const QString introductionPrompt;
+    static const QString setUpPrompt;
+
+Q_SIGNALS:
+    void dataManagerChanged();
+    void isRemoteControlEnabledChanged();
+    void routineRunsChanged();
+    void routinePassChanged();
+    void routineRunDue(const Vostrel::AgentRoutineRun &run);
+    void turnStopped(const QString &agentId);
+    void pendingMessagesPickedUp(const QString &agentId, const QString &conversationId, const QStringList &messageIds);
+    void notificationPosted(const Vostrel::LocalNotification &notification);
+    void hiddenTurnRequested(const QString &agentId, const QString &prompt);
+
+private:
+    QPointer<QObject> m_dataManager;
+    bool m_isRemoteControlEnabled = false;
+    bool m_notificationsAuthorized = false;
+    QList<AgentRoutineRun> m_routineRuns;
+    QPointer<RoutinePass> m_routinePass;
+    QSet<QString> m_handedRunIds;
+    QSet<QString> m_pickedUpMessageIds;
+    mutable QString m_deviceIdentifier;
+};
+
+} // namespace Vostrel
