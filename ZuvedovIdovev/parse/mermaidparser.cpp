@@ -1,7 +1,14 @@
 #include "ZuvedovIdovev/parse/mermaidparser.h"
 
 #include "ZuvedovIdovev/diagramlogging.h"
+#include "ZuvedovIdovev/grammar/architecturegrammar.h"
+#include "ZuvedovIdovev/grammar/blockgrammar.h"
+#include "ZuvedovIdovev/grammar/c4grammar.h"
+#include "ZuvedovIdovev/grammar/cynefingrammar.h"
+#include "ZuvedovIdovev/grammar/eventmodelinggrammar.h"
+#include "ZuvedovIdovev/grammar/ganttgrammar.h"
 #include "ZuvedovIdovev/grammar/gitgraphgrammar.h"
+#include "ZuvedovIdovev/grammar/ishikawagrammar.h"
 #include "ZuvedovIdovev/grammar/journeygrammar.h"
 #include "ZuvedovIdovev/grammar/kanbangrammar.h"
 #include "ZuvedovIdovev/grammar/mindmapgrammar.h"
@@ -9,11 +16,16 @@
 #include "ZuvedovIdovev/grammar/piegrammar.h"
 #include "ZuvedovIdovev/grammar/quadrantgrammar.h"
 #include "ZuvedovIdovev/grammar/radargrammar.h"
+#include "ZuvedovIdovev/grammar/requirementgrammar.h"
 #include "ZuvedovIdovev/grammar/sankeygrammar.h"
+#include "ZuvedovIdovev/grammar/swimlanegrammar.h"
 #include "ZuvedovIdovev/grammar/timelinegrammar.h"
 #include "ZuvedovIdovev/grammar/treemapgrammar.h"
+#include "ZuvedovIdovev/grammar/treeviewgrammar.h"
 #include "ZuvedovIdovev/grammar/venngrammar.h"
+#include "ZuvedovIdovev/grammar/wardleygrammar.h"
 #include "ZuvedovIdovev/grammar/xychartgrammar.h"
+#include "ZuvedovIdovev/grammar/zenumlgrammar.h"
 #include "ZuvedovIdovev/parse/classgrammar.h"
 #include "ZuvedovIdovev/parse/ergrammar.h"
 #include "ZuvedovIdovev/parse/flowchartgrammar.h"
@@ -286,7 +298,7 @@ const QList<HeaderRow> &headerTable()
         row({"stateDiagram"}, Kind::state, &stateGrammar),
         row({"classDiagram"}, Kind::classDiagram, &classGrammar),
         row({"erDiagram"}, Kind::er, &erGrammar),
-        row({"gantt"}, Kind::gantt, nullptr),
+        row({"gantt"}, Kind::gantt, &ganttGrammar),
         row({"timeline"}, Kind::timeline, &timelineGrammar),
         row({"mindmap"}, Kind::mindmap, &mindmapGrammar),
         row({"journey"}, Kind::journey, &journeyGrammar),
@@ -295,21 +307,21 @@ const QList<HeaderRow> &headerTable()
         row({"xychart"}, Kind::xychart, &xyChartGrammar),
         row({"kanban"}, Kind::kanban, &kanbanGrammar),
         row({"radar"}, Kind::radar, &radarGrammar),
-        row({"treeView"}, Kind::treeView, nullptr),
+        row({"treeView"}, Kind::treeView, &treeViewGrammar),
         row({"venn"}, Kind::venn, &vennGrammar),
-        row({"cynefin"}, Kind::cynefin, nullptr),
-        row({"ishikawa"}, Kind::ishikawa, nullptr),
-        row({"eventmodeling"}, Kind::eventModeling, nullptr),
-        row({"swimlane"}, Kind::swimlane, nullptr),
-        row({"wardley"}, Kind::wardley, nullptr),
+        row({"cynefin"}, Kind::cynefin, &cynefinGrammar),
+        row({"ishikawa"}, Kind::ishikawa, &ishikawaGrammar),
+        row({"eventmodeling"}, Kind::eventModeling, &eventModelingGrammar),
+        row({"swimlane"}, Kind::swimlane, &swimlaneGrammar),
+        row({"wardley"}, Kind::wardley, &wardleyGrammar),
         row({"treemap"}, Kind::treemap, &treemapGrammar),
         row({"gitGraph"}, Kind::gitGraph, &gitGraphGrammar),
         row({"sankey"}, Kind::sankey, &sankeyGrammar),
-        row({"requirementDiagram"}, Kind::requirement, nullptr),
-        row({"zenuml"}, Kind::zenuml, nullptr),
-        row({"C4"}, Kind::c4, nullptr),
-        row({"architecture"}, Kind::architecture, nullptr),
-        row({"block-beta"}, Kind::block, nullptr),
+        row({"requirementDiagram"}, Kind::requirement, &requirementGrammar),
+        row({"zenuml"}, Kind::zenuml, &zenumlGrammar),
+        row({"C4"}, Kind::c4, &c4Grammar),
+        row({"architecture"}, Kind::architecture, &architectureGrammar),
+        row({"block-beta"}, Kind::block, &blockGrammar),
     };
     return table;
 }
@@ -394,11 +406,6 @@ QList<ParseDiagnostic> diagnose(QStringView text)
                         + notes;
             }
         }
-        const HeaderRow *row = rowFor(header.text);
-        if (row && row->kind != Kind::flowchart && !row->grammar)
-            return {error(header.number, u"recognized '" + word + u"' but "
-                                             + MermaidDiagram::typeName(row->kind)
-                                             + u" diagrams are not supported yet")};
         return QList<ParseDiagnostic>{
                    error(header.number,
                          u"recognized '" + word

@@ -52,7 +52,7 @@ struct GrammarInput
 using Grammar = std::optional<MermaidDiagram> (*)(const GrammarInput &input);
 
 // One row of the header dispatch, tried in order: the header line begins with one of the
-// prefixes. A kind whose grammar is not built yet has no grammar and yields no diagram.
+// prefixes. The flowchart row has no grammar: the entry reads flowcharts itself, counting edges.
 struct HeaderRow
 {
     QStringList prefixes;

@@ -3,6 +3,8 @@
 #include "ZuvedovIdovev/model/sequencediagram.h"
 #include "tests/ZuvedovIdovev/diagramdescribe.h"
 
+#include <QtCore/QSet>
+
 #include <gtest/gtest.h>
 
 using namespace ZuvedovIdovev;
@@ -106,23 +108,48 @@ TEST(MermaidParserEntry, DispatchesByHeaderPrefix)
     }
 }
 
-TEST(MermaidParserEntry, KindsWithoutAGrammarSaySo)
+TEST(MermaidParserEntry, EveryKindHasOneRowAndAGrammar)
 {
-    // Rows gain their grammars one kind at a time; every row still without one must answer.
-    int unsupported = 0;
+    // A kind missing from the table, or listed twice, would parse as another kind or never.
+    QSet<int> seen;
     for (const MermaidParser::HeaderRow &row : MermaidParser::headerTable()) {
-        if (row.grammar || row.kind == MermaidDiagram::Kind::flowchart)
-            continue;
-        ++unsupported;
-        const QString source = row.prefixes.first() + u"\nsomething";
-        EXPECT_FALSE(MermaidParser::parse(source));
-        const QString word = source.section(u'\n', 0, 0);
-        EXPECT_EQ(described(MermaidParser::diagnose(source)),
-                  QStringList{u"error@1: recognized '" + word + u"' but "
-                              + MermaidDiagram::typeName(row.kind)
-                              + u" diagrams are not supported yet"});
+        EXPECT_FALSE(seen.contains(int(row.kind))) << MermaidDiagram::typeName(row.kind).toStdString();
+        seen.insert(int(row.kind));
+        if (row.kind != MermaidDiagram::Kind::flowchart) {
+            EXPECT_NE(row.grammar, nullptr) << MermaidDiagram::typeName(row.kind).toStdString();
+        }
     }
-    EXPECT_LT(unsupported, 30);
+    EXPECT_EQ(seen.size(), int(MermaidDiagram::Kind::block) + 1);
+}
+
+TEST(MermaidParserEntry, EveryKindParsesFromItsHeader)
+{
+    struct Case
+    {
+        const char *source;
+        MermaidDiagram::Kind kind;
+    };
+    using K = MermaidDiagram::Kind;
+    const Case cases[] = {
+        {"gantt\ndateFormat YYYY-MM-DD\nsection S\nTask :a1, 2024-01-01, 3d", K::gantt},
+        {"cynefin\nclear\n  Routine work", K::cynefin},
+        {"eventmodeling\ntf 01 event Booked", K::eventModeling},
+        {"ishikawa Late delivery\nPeople\n  Training", K::ishikawa},
+        {"requirementDiagram\nrequirement r1 {\nid: 1\ntext: t\n}", K::requirement},
+        {"treeView\nroot\n  child", K::treeView},
+        {"wardley\ncomponent Tea [0.9, 0.2]", K::wardley},
+        {"zenuml\nA.call()", K::zenuml},
+        {"C4Context\nPerson(u, \"User\")", K::c4},
+        {"architecture-beta\nservice db(database)[Database]", K::architecture},
+        {"block-beta\nA B", K::block},
+    };
+    for (const Case &c : cases) {
+        const QString source = QString::fromUtf8(c.source);
+        const auto diagram = MermaidParser::parse(source);
+        ASSERT_TRUE(diagram) << c.source << "\n"
+                             << described(MermaidParser::diagnose(source)).join(u'\n').toStdString();
+        EXPECT_EQ(diagram->kind(), c.kind) << c.source;
+    }
 }
 
 TEST(MermaidParserEntry, SizeCapCountsUserPerceivedCharacters)
