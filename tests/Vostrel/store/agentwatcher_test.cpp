@@ -213,6 +213,7 @@ TEST_F(AgentWatchTest, LaterPassesUpdateTheCachedObjectsInPlace)
 {
     insertAgent(QStringLiteral("a1"), QStringLiteral("Ada"));
     insertSession(QStringLiteral("a1"), thisDevice);
+    insertConversation(QStringLiteral("a1_u1"), QStringLiteral("direct"));
     watch();
     QPointer<Agent> ada = dm.agent(QStringLiteral("a1"));
     ASSERT_TRUE(ada);
