@@ -42,6 +42,8 @@ TEST(ZenUMLGrammar, ReadsMessages)
         {"A->>B: hello", "title -; P A plain, B plain; A->B \"hello\""},
         {"A-->B: hello", "title -; P A plain, B plain; A->B \"hello\""},
         {"A -> B : hi there", "title -; P A plain, B plain; A->B \"hi there\""},
+        // Blanks around the arrow never reach a name.
+        {"A\t->\tB: x", "title -; P A plain, B plain; A->B \"x\""},
         {"A->B.login()", "title -; P A plain, B plain; A->B \"login()\""},
         {"A->B", "title -; P A plain, B plain; A->B \"\""},
         {"A->B: a.b\nA->B.c: d", "title -; P A plain, B plain, B.c plain; A->B \"a.b\"; A->B.c \"d\""},
