@@ -172,8 +172,8 @@ QString mindmapSummary(const Mindmap &m)
 
 QString journeySummary(const UserJourney &m)
 {
-    return u"User journey" + titledPhrase(m.title) + u" with " + countPhrase(m.tasks.size(), u"step")
-        + u" across " + countPhrase(m.sections.size(), u"section") + u": " + listPhrase(m.sections)
+    return u"User journey" + titledPhrase(m.title) + u" with "
+        + countPhrase(m.tasks.size(), u"step") + u" across " + countPhrase(m.sections.size(), u"section") + u": " + listPhrase(m.sections)
         + u'.';
 }
 
@@ -210,8 +210,8 @@ QString kanbanSummary(const KanbanBoard &m)
 
 QString radarSummary(const RadarChart &m)
 {
-    return u"Radar chart" + titledPhrase(m.title) + u" with " + countPhrase(m.curves.size(), u"curve")
-        + u" over " + countPhrase(m.axes.size(), u"axis", u"axes") + u": "
+    return u"Radar chart" + titledPhrase(m.title) + u" with "
+        + countPhrase(m.curves.size(), u"curve") + u" over " + countPhrase(m.axes.size(), u"axis", u"axes") + u": "
         + listPhrase(names(m.axes, [](const auto &a) { return label(a); })) + u'.';
 }
 

@@ -23,7 +23,8 @@ QString describe(const MermaidDiagram &diagram, const DiagramMetadata &metadata)
 std::optional<QString> describe(QStringView source);
 
 // "1 node", "3 nodes"; the plural is the singular and "s" unless given.
-QString countPhrase(qint64 n, QStringView singular, std::optional<QStringView> plural = std::nullopt);
+QString countPhrase(qint64 n, QStringView singular,
+                    std::optional<QStringView> plural = std::nullopt);
 // The non-empty names joined with ", "; past `limit` names, ", and N more"; "unnamed" when
 // none is left.
 QString listPhrase(const QList<QString> &names, qsizetype limit = 6);

@@ -75,8 +75,10 @@ QString flowNarrative(const QString &subject, const QString &verb, const QList<Q
             phrases.reserve(out.size());
             for (qsizetype index : out) {
                 const Arc &arc = arcs.at(index);
-                phrases.append(arc.label ? QString(u"on " + quoted(*arc.label) + u" to " + reference(arc.to))
-                                         : QString(u"to " + reference(arc.to)));
+                QString phrase = u"to " + reference(arc.to);
+                if (arc.label)
+                    phrase = u"on " + quoted(*arc.label) + u' ' + phrase;
+                phrases.append(phrase);
             }
             sentences.append(capitalised(reference(id)) + u" branches " + andList(phrases) + u'.');
         }
@@ -194,7 +196,8 @@ QString entityNarrative(const MermaidDiagram &diagram, const ERDiagram &model)
         }
         QString text = quoted(entity.name) + u" has " + andList(phrases);
         if (entity.attributes.size() > maxAttributes)
-            text += u", and " + QString::number(entity.attributes.size() - maxAttributes) + u" more";
+            text += u", and " + QString::number(entity.attributes.size() - maxAttributes)
+                + u" more";
         sentences.append(text + u'.');
     }
     if (const qsizetype beyond = model.entities.size() - maxSentences; beyond > 0) {
@@ -241,7 +244,9 @@ QString sequenceNarrative(const MermaidDiagram &diagram, const SequenceDiagram &
         if (!labels.contains(participant.id))
             labels.insert(participant.id, participant.label);
     }
-    const auto name = [&labels](const QString &id) -> QString { return quoted(labels.value(id, id)); };
+    const auto name = [&labels](const QString &id) -> QString {
+        return quoted(labels.value(id, id));
+    };
     QStringList sentences{u"A sequence between " + andList(names) + u'.'};
     for (qsizetype i = 0; i < model.messages.size() && i < maxSentences; ++i) {
         const SequenceDiagram::Message &message = model.messages.at(i);
