@@ -12,6 +12,7 @@
 #include "ZuvedovIdovev/model/treeviewdiagram.h"
 #include "ZuvedovIdovev/model/wardleymap.h"
 #include "ZuvedovIdovev/model/zenuml.h"
+#include "ZuvedovIdovev/readers/gitlogparser.h"
 #include "ZuvedovIdovev/model/erdiagram.h"
 #include "ZuvedovIdovev/model/flowchart.h"
 #include "ZuvedovIdovev/model/gitgraph.h"
@@ -508,6 +509,15 @@ TEST(MermaidAltTextSummary, FromSource)
             EXPECT_EQ(text(*result), *c.expected);
         }
     }
+}
+
+TEST(MermaidAltTextSummary, GitLogGraph)
+{
+    const auto graph = GitLogParser::parse(q("eeeeeee ddddddd (feature) E\nccccccc bbbbbbb (HEAD -> main) C\n"
+                                             "ddddddd bbbbbbb D\nbbbbbbb aaaaaaa B\naaaaaaa A"));
+    ASSERT_TRUE(graph);
+    EXPECT_EQ(text(MermaidAltText::describe({Kind::gitGraph, *graph})),
+              "Git graph with 5 commits on 2 branches: feature, main.");
 }
 
 TEST(MermaidAltTextSummary, SourceSizeCap)
