@@ -202,4 +202,20 @@ TEST(ArchitectureModel, SidesAndEquality)
     EXPECT_EQ(a->titleText(), std::nullopt);
 }
 
+TEST(ArchitectureGrammar, LongHostileDeclarations)
+{
+    QString body = u"architecture-beta\nservice a"_qs;
+    for (int i = 0; i < 4000; ++i)
+        body += u" in (";
+    body += u"\nservice b" + QString(10000, u'[') + u"\n" + QString(10000, u':') + u" -- c\n";
+    const auto diagram = MermaidParser::parse(body);
+    ASSERT_TRUE(diagram);
+    const ArchitectureDiagram *model = diagram->model<ArchitectureDiagram>();
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->services.size(), 2);
+    EXPECT_EQ(model->services.at(0).group, std::nullopt);
+    EXPECT_EQ(model->services.at(1).label, u"b");
+    EXPECT_TRUE(model->edges.isEmpty());
+}
+
 } // namespace

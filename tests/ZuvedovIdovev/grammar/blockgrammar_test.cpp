@@ -191,4 +191,28 @@ TEST(BlockModel, EqualityAndHash)
     EXPECT_NE(*a, *other);
 }
 
+TEST(BlockGrammar, LongHostileLinesStayOneTokenEach)
+{
+    // Unclosed brackets and quotes swallow the rest of their line, never the next one.
+    const QString opened = u"block-beta\na" + QString(10000, u'[') + u" b\n\"" + QString(10000, u' ')
+        + u"\nc";
+    const auto diagram = MermaidParser::parse(opened);
+    ASSERT_TRUE(diagram);
+    const BlockDiagram *model = diagram->model<BlockDiagram>();
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->blocks.size(), 3);
+    EXPECT_EQ(model->blocks.at(0).id, u"a");
+    EXPECT_EQ(model->blocks.at(0).label.size(), 10002);
+    EXPECT_EQ(model->blocks.at(1).id, u"\"");
+    EXPECT_EQ(model->blocks.at(2).id, u"c");
+
+    QString chain = u"block-beta\na b\n"_qs;
+    for (int i = 0; i < 5000; ++i)
+        chain += i % 2 ? u"b --> "_qs : u"a --> "_qs;
+    chain += u"a";
+    const auto chained = MermaidParser::parse(chain);
+    ASSERT_TRUE(chained);
+    EXPECT_EQ(chained->model<BlockDiagram>()->edges.size(), 5000);
+}
+
 } // namespace

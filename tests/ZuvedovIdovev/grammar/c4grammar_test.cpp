@@ -213,4 +213,23 @@ TEST(C4Model, EqualityAndHash)
     EXPECT_NE(*a, *other);
 }
 
+TEST(C4Grammar, LongArgumentListsAndManyElements)
+{
+    QString body = u"C4Context\nSystem(s"_qs;
+    for (int i = 0; i < 2000; ++i)
+        body += u", \"x,y\"";
+    body += u")\n";
+    for (int i = 0; i < 2000; ++i)
+        body += u"Person(p" + QString::number(i % 1000) + u")\n";
+    const auto diagram = MermaidParser::parse(body);
+    ASSERT_TRUE(diagram);
+    const C4Diagram *model = diagram->model<C4Diagram>();
+    ASSERT_TRUE(model);
+    // Repeated aliases are dropped: the system and the first thousand people.
+    ASSERT_EQ(model->elements.size(), 1001);
+    EXPECT_EQ(model->elements.first().label, u"x,y");
+    EXPECT_EQ(model->elements.first().descr, std::optional<QString>(u"x,y"_qs));
+    EXPECT_EQ(model->elements.last().alias, u"p999");
+}
+
 } // namespace
