@@ -8,18 +8,12 @@
 // Any text is read; the blocks read are written and read again and must come back the same,
 // apart from what the dialect gives back by design: white space at the edges of a styled stretch
 // is written outside its markers, an empty paragraph takes the level its position allows, an
-// empty sub-page title reads back as "Untitled", every line-break character inside styled text
-// comes back as a line separator, and a carriage return before a line feed is a line end.
+// empty sub-page title reads back as "Untitled", and every line-break character inside styled
+// text comes back as a line separator. Code, names and titles of links come back exactly.
 
 using namespace NoteEditor;
 
 namespace {
-
-QString withoutCR(QString text)
-{
-    text.remove(u'\r');
-    return text;
-}
 
 QString withLineSeparators(QString text)
 {
@@ -43,7 +37,7 @@ QString withLineSeparators(QString text)
 // Characters, and styles on everything but white space.
 bool sameText(const AttributedText &a, const AttributedText &b, bool code = false)
 {
-    if (code ? withoutCR(a.string()) != withoutCR(b.string())
+    if (code ? a.string() != b.string()
              : withLineSeparators(a.string()) != withLineSeparators(b.string()))
         return false;
     if (a.string().contains(u'\r') || b.string().contains(u'\r'))
@@ -67,7 +61,7 @@ bool sameBlock(const Block &a, const Block &b)
         return false;
     if (a.kind == BlockKind::page) {
         auto title = [](const Block &block) {
-            return block.text.isEmpty() ? QStringLiteral("Untitled") : withoutCR(block.text.string());
+            return block.text.isEmpty() ? QStringLiteral("Untitled") : block.text.string();
         };
         if (title(a) != title(b))
             return false;
@@ -87,7 +81,7 @@ bool sameBlock(const Block &a, const Block &b)
                     return false;
         }
     }
-    auto sameName = [](const QString &x, const QString &y) { return withoutCR(x) == withoutCR(y); };
+    auto sameName = [](const QString &x, const QString &y) { return x == y; };
     if (a.image.has_value() != b.image.has_value() || a.video.has_value() != b.video.has_value()
         || a.file.has_value() != b.file.has_value() || a.bookmark.has_value() != b.bookmark.has_value())
         return false;

@@ -15,11 +15,17 @@ static_assert(std::is_nothrow_move_assignable_v<Block>);
 namespace {
 
 // A random (version 4) id. Block ids only need to be unique, not unpredictable, so they come from
-// the seeded generator: the system source costs more than the rest of reading a line.
+// a seeded generator of this thread's own: the system source, or the shared generator's lock,
+// costs more than the rest of reading a line.
 QUuid freshBlockID()
 {
+    thread_local QRandomGenerator generator = [] {
+        quint32 seed[4];
+        QRandomGenerator::global()->fillRange(seed);
+        return QRandomGenerator(seed);
+    }();
     quint32 words[4];
-    QRandomGenerator::global()->fillRange(words);
+    generator.fillRange(words);
     QUuid id;
     id.data1 = words[0];
     id.data2 = ushort(words[1] >> 16);

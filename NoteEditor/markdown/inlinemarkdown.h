@@ -34,6 +34,8 @@ QString escapeText(QStringView text);
 
 // The whole inline text of a styled text.
 QString write(const AttributedText &text);
+// The same, appended to output.
+void write(const AttributedText &text, QString &output);
 
 // Reads inline syntax and appends the styled text to target, starting from `styles`. Never fails:
 // unknown syntax stays literal. Linear in the length of the text.

@@ -1,6 +1,6 @@
 #include "NoteEditor/markdown/linetext.h"
 
-#include "NoteEditor/markdown/inlinemarkdown.h"
+#include "NoteEditor/markdown/inlineparser.h"
 
 namespace NoteEditor::LineText {
 
@@ -73,55 +73,66 @@ bool isLineBreak(QChar c)
 
 QString protectEdges(const QString &written, bool trailingToo)
 {
-    if (written.isEmpty())
-        return written;
-    QString lead;
-    QString rest = written;
-    if (written[0].isSpace()) {
-        lead = entity(written[0]);
-        rest = written.mid(1);
-    } else if (written.startsWith(u"&#")) {
-        lead = QStringLiteral("\\");
+    QString out = written;
+    protectEdgesFrom(out, 0, trailingToo);
+    return out;
+}
+
+void protectEdgesFrom(QString &output, qsizetype start, bool trailingToo)
+{
+    if (start >= output.size())
+        return;
+    qsizetype restStart = start;
+    if (output[start].isSpace()) {
+        const QString mark = entity(output[start]);
+        output.replace(start, 1, mark);
+        restStart = start + mark.size();
+    } else if (QStringView(output).mid(start).startsWith(u"&#")) {
+        output.insert(start, u'\\');
+        restStart = start + 1;
     }
-    if (trailingToo && !rest.isEmpty()) {
-        if (rest.back().isSpace()) {
-            const QChar last = rest.back();
-            rest.chop(1);
-            rest += entity(last);
-        } else {
-            const qsizetype amp = trailingEntityStart(rest);
-            const QString whole = lead + rest;
-            if (amp >= 0 && !escapedAt(whole, lead.size() + amp))
-                rest.insert(amp, u'\\');
-        }
+    if (!trailingToo || restStart >= output.size())
+        return;
+    if (output.back().isSpace()) {
+        const QChar last = output.back();
+        output.chop(1);
+        output += entity(last);
+        return;
     }
-    return lead + rest;
+    const qsizetype amp = trailingEntityStart(QStringView(output).mid(restStart));
+    if (amp >= 0 && !escapedAt(QStringView(output).mid(start), restStart - start + amp))
+        output.insert(restStart + amp, u'\\');
 }
 
 AttributedText readInline(QStringView raw, bool trailingToo)
 {
-    QString leading;
-    QString trailing;
+    InlineParser parser;
+    AttributedText text;
+    readInline(raw, trailingToo, parser, text);
+    return text;
+}
+
+void readInline(QStringView raw, bool trailingToo, InlineParser &parser, AttributedText &target)
+{
     QStringView middle = raw;
+    std::optional<QChar> leading;
+    std::optional<QChar> trailing;
     if (const qsizetype length = entityLength(middle, 0)) {
-        if (auto c = entityCharacter(middle.first(length))) {
-            leading = *c;
+        if ((leading = entityCharacter(middle.first(length))))
             middle = middle.mid(length);
-        }
     }
     if (trailingToo) {
         const qsizetype amp = trailingEntityStart(middle);
         if (amp >= 0 && !escapedAt(middle, amp)) {
-            if (auto c = entityCharacter(middle.mid(amp))) {
-                trailing = *c;
+            if ((trailing = entityCharacter(middle.mid(amp))))
                 middle = middle.first(amp);
-            }
         }
     }
-    AttributedText text(leading);
-    InlineMarkdown::parse(middle, text);
-    text.append(trailing);
-    return text;
+    if (leading)
+        target.append(QStringView(&*leading, 1));
+    parser.parse(middle, target);
+    if (trailing)
+        target.append(QStringView(&*trailing, 1));
 }
 
 } // namespace NoteEditor::LineText

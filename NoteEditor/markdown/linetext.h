@@ -4,6 +4,10 @@
 
 #include <QtCore/QString>
 
+namespace NoteEditor {
+class InlineParser;
+}
+
 namespace NoteEditor::LineText {
 
 // Characters that end or split a line when written raw (LF, CR, VT, FF, NEL, LS, PS).
@@ -13,8 +17,12 @@ bool isLineBreak(QChar c);
 // the edges of a table cell): an edge white-space character becomes "&#N;" and a literal "&#" at
 // the start (or an entity at the end) gets a backslash.
 QString protectEdges(const QString &written, bool trailingToo);
+// The same, in place on what follows `start` in output.
+void protectEdgesFrom(QString &output, qsizetype start, bool trailingToo);
 
 // Reads inline text, first turning such edge marks back into their characters.
 AttributedText readInline(QStringView raw, bool trailingToo);
+// The same, appended to target through a parser that is reused from line to line.
+void readInline(QStringView raw, bool trailingToo, InlineParser &parser, AttributedText &target);
 
 } // namespace NoteEditor::LineText

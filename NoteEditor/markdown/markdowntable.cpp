@@ -46,77 +46,108 @@ QString alignmentForm(TableRef::Alignment alignment)
     return QStringLiteral("---");
 }
 
-QString cellText(const AttributedText &cell)
+void appendCell(const AttributedText &cell, QString &output)
 {
-    QString text = LineText::protectEdges(InlineMarkdown::write(cell), true);
+    const qsizetype start = output.size();
+    InlineMarkdown::write(cell, output);
+    LineText::protectEdgesFrom(output, start, true);
     // A body row of alignment-like cells would start a new table on reading.
-    if (isAlignmentCell(text))
-        text.prepend(u'\\');
-    text.replace(u'|', QStringLiteral("\\|"));
-    return text;
+    if (isAlignmentCell(QStringView(output).mid(start)))
+        output.insert(start, u'\\');
+    if (QStringView(output).mid(start).contains(u'|')) {
+        const QString written = output.mid(start);
+        output.truncate(start);
+        for (QChar c : written) {
+            if (c == u'|')
+                output += u'\\';
+            output += c;
+        }
+    }
+}
+
+void appendRow(const TableRef::Row &row, QStringView prefix, QString &output)
+{
+    output += prefix;
+    output += u"| ";
+    for (size_t i = 0; i < row.size(); ++i) {
+        if (i > 0)
+            output += u" | ";
+        appendCell(row[i], output);
+    }
+    output += u" |\n";
+}
+
+bool isNormalised(const TableRef &table)
+{
+    const size_t columns = table.alignments.size();
+    return columns >= 1 && !table.rows.empty()
+        && std::all_of(table.rows.begin(), table.rows.end(),
+                       [&](const TableRef::Row &row) { return row.size() == columns; });
 }
 
 } // namespace
 
+void appendTableLines(const TableRef *table, QStringView prefix, QString &output)
+{
+    // Tables read or built through make() are already normalised; only others are copied.
+    std::optional<TableRef> normalised;
+    if (!table)
+        normalised = TableRef::make(std::vector<TableRef::Row>(3, TableRef::Row(3)), {});
+    else if (!isNormalised(*table))
+        normalised = TableRef::make(table->rows, table->alignments);
+    const TableRef &ref = normalised ? *normalised : *table;
+    appendRow(ref.rows.front(), prefix, output);
+    output += prefix;
+    output += u"| ";
+    for (size_t i = 0; i < ref.alignments.size(); ++i) {
+        if (i > 0)
+            output += u" | ";
+        output += alignmentForm(ref.alignments[i]);
+    }
+    output += u" |\n";
+    for (size_t i = 1; i < ref.rows.size(); ++i)
+        appendRow(ref.rows[i], prefix, output);
+}
+
 QStringList tableLines(const std::optional<TableRef> &table, const QString &prefix)
 {
-    const TableRef ref = table ? TableRef::make(table->rows, table->alignments)
-                               : TableRef::make(std::vector<TableRef::Row>(3, TableRef::Row(3)), {});
-    auto rowLine = [&](const TableRef::Row &row) -> QString {
-        QStringList cells;
-        for (const AttributedText &cell : row)
-            cells.append(cellText(cell));
-        return prefix + QStringLiteral("| ") + cells.join(QStringLiteral(" | ")) + QStringLiteral(" |");
-    };
-    QStringList lines;
-    lines.append(rowLine(ref.rows.front()));
-    QStringList forms;
-    for (TableRef::Alignment alignment : ref.alignments)
-        forms.append(alignmentForm(alignment));
-    lines.append(prefix + QStringLiteral("| ") + forms.join(QStringLiteral(" | ")) + QStringLiteral(" |"));
-    for (size_t i = 1; i < ref.rows.size(); ++i)
-        lines.append(rowLine(ref.rows[i]));
-    return lines;
+    QString text;
+    appendTableLines(table ? &*table : nullptr, prefix, text);
+    text.chop(1);
+    return text.split(u'\n');
 }
 
-std::optional<QStringList> tableRowCells(QStringView line)
+bool tableRowCellViews(QStringView line, std::vector<QStringView> &cells)
 {
+    cells.clear();
     const QStringView trimmed = trimSpacesAndTabs(line);
     if (trimmed.size() <= 1 || trimmed[0] != u'|')
-        return std::nullopt;
-    QStringList cells;
-    QString current;
-    bool escaped = false;
+        return false;
+    qsizetype cellStart = 1;
     for (qsizetype i = 1; i < trimmed.size(); ++i) {
         const QChar c = trimmed[i];
-        if (escaped) {
-            current += c;
-            escaped = false;
-        } else if (c == u'\\') {
-            current += c;
-            escaped = true;
+        if (c == u'\\') {
+            // The escaped character stays in the cell, "|" included.
+            ++i;
         } else if (c == u'|') {
-            cells.append(trimSpacesAndTabs(current).toString());
-            current.clear();
-        } else {
-            current += c;
+            cells.push_back(trimSpacesAndTabs(trimmed.mid(cellStart, i - cellStart)));
+            cellStart = i + 1;
         }
     }
-    const QStringView last = trimSpacesAndTabs(current);
+    const QStringView last = trimSpacesAndTabs(trimmed.mid(std::min(cellStart, trimmed.size())));
     if (!last.isEmpty())
-        cells.append(last.toString());
-    return cells;
+        cells.push_back(last);
+    return true;
 }
 
-std::optional<std::vector<TableRef::Alignment>> tableAlignmentRow(QStringView line)
+bool tableAlignments(const std::vector<QStringView> &cells, std::vector<TableRef::Alignment> &alignments)
 {
-    const auto cells = tableRowCells(line);
-    if (!cells || cells->isEmpty())
-        return std::nullopt;
-    std::vector<TableRef::Alignment> alignments;
-    for (const QString &cell : *cells) {
+    alignments.clear();
+    if (cells.empty())
+        return false;
+    for (QStringView cell : cells) {
         if (!isAlignmentCell(cell))
-            return std::nullopt;
+            return false;
         const bool left = cell.startsWith(u':');
         const bool right = cell.endsWith(u':');
         alignments.push_back(left && right ? TableRef::Alignment::center
@@ -124,6 +155,27 @@ std::optional<std::vector<TableRef::Alignment>> tableAlignmentRow(QStringView li
                              : right       ? TableRef::Alignment::trailing
                                            : TableRef::Alignment::none);
     }
+    return true;
+}
+
+std::optional<QStringList> tableRowCells(QStringView line)
+{
+    std::vector<QStringView> views;
+    if (!tableRowCellViews(line, views))
+        return std::nullopt;
+    QStringList cells;
+    cells.reserve(qsizetype(views.size()));
+    for (QStringView view : views)
+        cells.append(view.toString());
+    return cells;
+}
+
+std::optional<std::vector<TableRef::Alignment>> tableAlignmentRow(QStringView line)
+{
+    std::vector<QStringView> cells;
+    std::vector<TableRef::Alignment> alignments;
+    if (!tableRowCellViews(line, cells) || !tableAlignments(cells, alignments))
+        return std::nullopt;
     return alignments;
 }
 

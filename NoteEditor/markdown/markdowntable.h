@@ -20,4 +20,12 @@ std::optional<QStringList> tableRowCells(QStringView line);
 std::optional<std::vector<TableRef::Alignment>> tableAlignmentRow(QStringView line);
 std::vector<TableRef::Row> tableCellTexts(const std::vector<QStringList> &rows);
 
+// The reader's forms of the above: cells as views into the line, filled into a list the caller
+// reuses; false when the line is not a row (or the cells are no alignment row).
+bool tableRowCellViews(QStringView line, std::vector<QStringView> &cells);
+bool tableAlignments(const std::vector<QStringView> &cells, std::vector<TableRef::Alignment> &alignments);
+// The writer's form: the table's lines, each led by `prefix` and ended by LF, appended to output.
+// No table writes three rows of three cells.
+void appendTableLines(const TableRef *table, QStringView prefix, QString &output);
+
 } // namespace NoteEditor

@@ -1,6 +1,7 @@
 #include "NoteEditor/markdown/notemarkdown.h"
 
 #include "NoteEditor/markdown/inlinemarkdown.h"
+#include "NoteEditor/markdown/inlineparser.h"
 #include "NoteEditor/markdown/linetext.h"
 #include "NoteEditor/markdown/markdowntable.h"
 
@@ -20,59 +21,90 @@ ArtworkBlockFactory &artworkFactory()
     return factory;
 }
 
-QString indentPrefix(int indent)
+// Four spaces per level.
+void appendIndent(int indent, QString &out)
 {
-    return QString(std::max(indent, 0) * 4, u' ');
+    static constexpr QStringView spaces = u"                        ";
+    for (qsizetype left = qsizetype(std::max(indent, 0)) * 4; left > 0; left -= spaces.size())
+        out += spaces.first(std::min(left, spaces.size()));
 }
 
-// Names and titles inside link forms: "[", "]" and the backslash that escapes them.
-QString escapeName(const QString &name)
+// Names and titles inside link forms: "[", "]" and the backslash that escapes them; a line
+// break as "\&#N;" so the link stays on its line. A backslash before anything else never came
+// from this writer, so older notes read as before.
+void appendName(QStringView name, QString &out)
 {
-    QString out;
-    out.reserve(name.size());
-    for (QChar c : name) {
-        if (c == u'[' || c == u']' || c == u'\\')
-            out += u'\\';
-        out += c;
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        const bool bracket = c == u'[' || c == u']' || c == u'\\';
+        const bool lineBreak = !bracket && LineText::isLineBreak(c);
+        if (!bracket && !lineBreak)
+            continue;
+        out += name.mid(plain, i - plain);
+        out += u'\\';
+        if (bracket) {
+            out += c;
+        } else {
+            out += u"&#";
+            out += QString::number(c.unicode());
+            out += u';';
+        }
+        plain = i + 1;
     }
-    return out;
+    out += name.mid(plain);
 }
 
 QString unescapeName(QStringView name)
 {
+    if (!name.contains(u'\\'))
+        return name.toString();
     QString out;
     out.reserve(name.size());
     for (qsizetype i = 0; i < name.size(); ++i) {
-        if (name[i] == u'\\' && i + 1 < name.size()
-            && (name[i + 1] == u'[' || name[i + 1] == u']' || name[i + 1] == u'\\')) {
-            out += name[i + 1];
-            ++i;
-        } else {
-            out += name[i];
+        if (name[i] == u'\\' && i + 1 < name.size()) {
+            const QChar next = name[i + 1];
+            if (next == u'[' || next == u']' || next == u'\\') {
+                out += next;
+                ++i;
+                continue;
+            }
+            if (next == u'&' && name.mid(i + 2).startsWith(u'#')) {
+                const qsizetype semicolon = name.indexOf(u';', i + 3);
+                const QStringView digits = semicolon > 0 ? name.mid(i + 3, semicolon - i - 3) : QStringView();
+                bool ok = !digits.isEmpty() && digits.size() <= 5
+                    && std::all_of(digits.begin(), digits.end(), [](QChar d) { return d.isDigit() && d.unicode() < 0x80; });
+                const uint code = ok ? digits.toUInt(&ok) : 0;
+                if (ok && code <= 0xFFFF && LineText::isLineBreak(QChar(char16_t(code)))) {
+                    out += QChar(char16_t(code));
+                    i = semicolon;
+                    continue;
+                }
+            }
         }
+        out += name[i];
     }
     return out;
 }
 
 // The absolute form of a URL with ")" kept: inside "<" and ">" the reader takes it whole.
-QString urlText(const std::optional<QUrl> &url)
+void appendUrl(const QUrl &url, QString &out)
 {
-    return url ? url->toString(QUrl::FullyEncoded) : QString();
+    out += url.toString(QUrl::FullyEncoded);
 }
 
 // Language words with white space, backticks or "%" are percent-encoded so the fence still opens.
-QString encodeLanguage(const QString &language)
+void encodeLanguage(QStringView language, QString &out)
 {
-    QString out;
-    for (QChar c : language) {
+    for (qsizetype i = 0; i < language.size(); ++i) {
+        const QChar c = language[i];
         if (c.isSpace() || c == u'`' || c == u'%' || c.category() == QChar::Other_Control) {
-            for (char byte : QString(c).toUtf8())
+            for (char byte : language.mid(i, 1).toUtf8())
                 out += QStringLiteral("%%1").arg(uchar(byte), 2, 16, QChar(u'0')).toUpper();
         } else {
             out += c;
         }
     }
-    return out;
 }
 
 QString decodeLanguage(QStringView word)
@@ -101,12 +133,11 @@ bool isAllSpace(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
 
-void codeFenceLines(const QString &source, const QString &language, const QString &prefix,
-                    QStringList &lines)
+void appendCodeFence(QStringView source, QStringView language, int indent, QString &out)
 {
-    const QStringList sourceLines = source.split(u'\n');
+    // The fence is longer than any run of backticks that starts a line of the source.
     qsizetype longest = 0;
-    for (const QString &line : sourceLines) {
+    for (QStringView line : source.tokenize(u'\n')) {
         qsizetype p = 0;
         while (p < line.size() && (line[p] == u' ' || line[p] == u'\t'))
             ++p;
@@ -115,17 +146,63 @@ void codeFenceLines(const QString &source, const QString &language, const QStrin
             ++count;
         longest = std::max(longest, count);
     }
-    const QString fence(std::max<qsizetype>(3, longest + 1), u'`');
-    lines.append(prefix + fence + encodeLanguage(language));
-    for (const QString &line : sourceLines)
-        lines.append(line.isEmpty() ? QString() : prefix + line);
-    lines.append(prefix + fence);
+    const qsizetype fence = std::max<qsizetype>(3, longest + 1);
+    auto appendFence = [&] {
+        appendIndent(indent, out);
+        for (qsizetype i = 0; i < fence; ++i)
+            out += u'`';
+    };
+    appendFence();
+    encodeLanguage(language, out);
+    out += u'\n';
+    for (QStringView line : source.tokenize(u'\n')) {
+        if (!line.isEmpty()) {
+            appendIndent(indent, out);
+            out += line;
+        }
+        out += u'\n';
+    }
+    appendFence();
+    out += u'\n';
 }
 
-// The inline text of a block that follows a marker the reader trims after.
-QString markedText(const AttributedText &text)
+// The inline text of a block after a marker the reader trims after.
+void appendMarked(const AttributedText &text, QString &out)
 {
-    return LineText::protectEdges(InlineMarkdown::write(text), false);
+    const qsizetype start = out.size();
+    InlineMarkdown::write(text, out);
+    LineText::protectEdgesFrom(out, start, false);
+}
+
+// Paragraph text (written from `start` on) that the block rules would take for another form
+// gets a leading escape.
+void escapeParagraphStartFrom(QString &out, qsizetype start)
+{
+    const QStringView text = QStringView(out).mid(start);
+    if (text.isEmpty())
+        return;
+    const QChar first = text[0];
+    if (first.isSpace() || text.startsWith(u"&#")) {
+        LineText::protectEdgesFrom(out, start, false);
+        return;
+    }
+    if (first == u'#' || first == u'>' || first == u'-' || first == u'+' || first == u'|'
+        || text.startsWith(u"![")) {
+        out.insert(start, u'\\');
+        return;
+    }
+    qsizetype digits = 0;
+    while (digits < text.size() && text[digits].isDigit())
+        ++digits;
+    if (digits > 0 && digits < text.size() && (text[digits] == u'.' || text[digits] == u')')
+        && (digits + 1 == text.size() || text[digits + 1].isSpace())) {
+        out.insert(start + digits, u'\\');
+        return;
+    }
+    // Three or more "_" and nothing else but white space would read as a divider.
+    if (first == u'_' && text.count(u'_') >= 3
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return c == u'_' || c.isSpace(); }))
+        out.insert(start, u'\\');
 }
 
 std::optional<QString> youTubeVideoID(const QUrl &url)
@@ -174,30 +251,9 @@ void setArtworkBlockFactory(ArtworkBlockFactory factory)
 
 QString escapeParagraphStart(const QString &inlineText)
 {
-    if (inlineText.isEmpty())
-        return inlineText;
-    const QChar first = inlineText[0];
-    if (first.isSpace() || inlineText.startsWith(u"&#"))
-        return LineText::protectEdges(inlineText, false);
-    if (first == u'#' || first == u'>' || first == u'-' || first == u'+' || first == u'|'
-        || inlineText.startsWith(u"!["))
-        return u'\\' + inlineText;
-    qsizetype digits = 0;
-    while (digits < inlineText.size() && inlineText[digits].isDigit())
-        ++digits;
-    if (digits > 0 && digits < inlineText.size()
-        && (inlineText[digits] == u'.' || inlineText[digits] == u')')
-        && (digits + 1 == inlineText.size() || inlineText[digits + 1].isSpace())) {
-        QString out = inlineText;
-        out.insert(digits, u'\\');
-        return out;
-    }
-    // Three or more "_" and nothing else but white space would read as a divider.
-    if (first == u'_' && inlineText.count(u'_') >= 3
-        && std::all_of(inlineText.begin(), inlineText.end(),
-                       [](QChar c) { return c == u'_' || c.isSpace(); }))
-        return u'\\' + inlineText;
-    return inlineText;
+    QString out = inlineText;
+    escapeParagraphStartFrom(out, 0);
+    return out;
 }
 
 std::vector<std::optional<int>> listItemNumbers(const std::vector<std::pair<BlockKind, int>> &items)
@@ -223,125 +279,175 @@ QString markdownForBlocks(const std::vector<Block> &blocks, bool includesTitle)
 {
     std::vector<std::pair<BlockKind, int>> items;
     items.reserve(blocks.size());
-    for (const Block &block : blocks)
+    qsizetype estimate = 1;
+    for (const Block &block : blocks) {
         items.emplace_back(block.kind, block.indent);
+        estimate += block.text.length() + 4 * std::clamp(block.indent, 0, 6) + 16;
+    }
     const std::vector<std::optional<int>> numbers = listItemNumbers(items);
 
-    QStringList lines;
+    // One output string, written line by line: each line ends with LF.
+    QString out;
+    out.reserve(estimate + estimate / 4);
     std::vector<int> toggles;
     auto closeToggle = [&] {
-        lines.append(indentPrefix(toggles.back()) + QStringLiteral("</details>"));
+        appendIndent(toggles.back(), out);
+        out += u"</details>\n";
         toggles.pop_back();
     };
     for (size_t i = 0; i < blocks.size(); ++i) {
         const Block &block = blocks[i];
         while (!toggles.empty() && (block.kind == BlockKind::title || toggles.back() >= block.indent))
             closeToggle();
-        const QString prefix = block.kind == BlockKind::title ? QString() : indentPrefix(block.indent);
+        const int indent = block.kind == BlockKind::title ? 0 : block.indent;
+        // Fences and tables indent each of their lines themselves.
+        const bool ownLines = block.kind == BlockKind::title || block.kind == BlockKind::code
+            || block.kind == BlockKind::table || block.kind == BlockKind::chart
+            || block.kind == BlockKind::diagram;
+        if (!ownLines)
+            appendIndent(indent, out);
         switch (block.kind) {
         case BlockKind::title:
-            if (includesTitle)
-                lines.append(QStringLiteral("# ") + markedText(block.text));
+            if (includesTitle) {
+                out += u"# ";
+                appendMarked(block.text, out);
+                out += u'\n';
+            }
             break;
-        case BlockKind::paragraph:
-            lines.append(prefix + escapeParagraphStart(InlineMarkdown::write(block.text)));
+        case BlockKind::paragraph: {
+            const qsizetype start = out.size();
+            InlineMarkdown::write(block.text, out);
+            escapeParagraphStartFrom(out, start);
+            out += u'\n';
             break;
+        }
         case BlockKind::heading1:
-            lines.append(prefix + QStringLiteral("## ") + markedText(block.text));
+            out += u"## ";
+            appendMarked(block.text, out);
+            out += u'\n';
             break;
         case BlockKind::heading2:
-            lines.append(prefix + QStringLiteral("### ") + markedText(block.text));
+            out += u"### ";
+            appendMarked(block.text, out);
+            out += u'\n';
             break;
         case BlockKind::heading3:
-            lines.append(prefix + QStringLiteral("#### ") + markedText(block.text));
+            out += u"#### ";
+            appendMarked(block.text, out);
+            out += u'\n';
             break;
         case BlockKind::bullet: {
-            QString text = markedText(block.text);
+            out += u"- ";
+            const qsizetype start = out.size();
+            appendMarked(block.text, out);
             // "- -" and "- --" would read as dividers.
-            if (text.startsWith(u'-'))
-                text.prepend(u'\\');
-            lines.append(prefix + QStringLiteral("- ") + text);
+            if (start < out.size() && out[start] == u'-')
+                out.insert(start, u'\\');
+            out += u'\n';
             break;
         }
         case BlockKind::numbered:
-            lines.append(prefix + QString::number(numbers[i].value_or(1)) + QStringLiteral(". ")
-                         + markedText(block.text));
+            out += QString::number(numbers[i].value_or(1));
+            out += u". ";
+            appendMarked(block.text, out);
+            out += u'\n';
             break;
         case BlockKind::checklist:
-            lines.append(prefix + (block.checked ? QStringLiteral("- [x] ") : QStringLiteral("- [ ] "))
-                         + markedText(block.text));
+            out += block.checked ? QStringView(u"- [x] ") : QStringView(u"- [ ] ");
+            appendMarked(block.text, out);
+            out += u'\n';
             break;
         case BlockKind::toggle:
-            lines.append(prefix
-                         + (block.isExpanded ? QStringLiteral("<details open><summary>")
-                                             : QStringLiteral("<details><summary>"))
-                         + markedText(block.text) + QStringLiteral("</summary>"));
+            out += block.isExpanded ? QStringView(u"<details open><summary>")
+                                    : QStringView(u"<details><summary>");
+            appendMarked(block.text, out);
+            out += u"</summary>\n";
             toggles.push_back(block.indent);
             break;
         case BlockKind::quote:
-            lines.append(prefix + QStringLiteral("> ") + markedText(block.text));
+            out += u"> ";
+            appendMarked(block.text, out);
+            out += u'\n';
             break;
         case BlockKind::code:
-            codeFenceLines(block.text.string(), block.language, prefix, lines);
+            appendCodeFence(block.text.string(), block.language, indent, out);
             break;
         case BlockKind::divider:
-            lines.append(prefix + QStringLiteral("***"));
+            out += u"***\n";
             break;
-        case BlockKind::image: {
-            const QString name = block.image ? escapeName(block.image->name) : QString();
-            const QString url = block.image ? urlText(block.image->url) : QString();
-            const bool fill = block.image && block.image->isFilled;
-            lines.append(prefix + QStringLiteral("![") + name + QStringLiteral("](<") + url + u'>'
-                         + (fill ? QStringLiteral(" \"fill\"") : QString()) + u')');
+        case BlockKind::image:
+            out += u"![";
+            if (block.image) {
+                appendName(block.image->name, out);
+                out += u"](<";
+                appendUrl(block.image->url, out);
+                out += block.image->isFilled ? QStringView(u"> \"fill\")\n") : QStringView(u">)\n");
+            } else {
+                out += u"](<>)\n";
+            }
             break;
-        }
-        case BlockKind::video: {
-            const QString name = block.video ? escapeName(block.video->name) : QString();
-            const QString url = block.video ? urlText(block.video->url) : QString();
-            lines.append(prefix + QStringLiteral("![") + name + QStringLiteral("](<") + url
-                         + QStringLiteral(">)"));
+        case BlockKind::video:
+            out += u"![";
+            if (block.video) {
+                appendName(block.video->name, out);
+                out += u"](<";
+                appendUrl(block.video->url, out);
+            } else {
+                out += u"](<";
+            }
+            out += u">)\n";
             break;
-        }
-        case BlockKind::file: {
-            const QString name = block.file ? escapeName(block.file->name) : QStringLiteral("File");
-            const QString url = block.file ? urlText(block.file->url) : QString();
-            lines.append(prefix + u'[' + name + QStringLiteral("](<") + url
-                         + QStringLiteral("> \"file\")"));
+        case BlockKind::file:
+            out += u'[';
+            if (block.file) {
+                appendName(block.file->name, out);
+                out += u"](<";
+                appendUrl(block.file->url, out);
+            } else {
+                out += u"File](<";
+            }
+            out += u"> \"file\")\n";
             break;
-        }
-        case BlockKind::bookmark: {
-            const QString title = block.bookmark ? escapeName(block.bookmark->title) : QString();
-            const QString url = block.bookmark ? block.bookmark->url : QString();
-            const bool compact = block.bookmark && block.bookmark->isCompact;
-            lines.append(prefix + u'[' + title + QStringLiteral("](<") + url
-                         + (compact ? QStringLiteral("> \"bookmark compact\")")
-                                    : QStringLiteral("> \"bookmark\")")));
+        case BlockKind::bookmark:
+            out += u'[';
+            if (block.bookmark)
+                appendName(block.bookmark->title, out);
+            out += u"](<";
+            if (block.bookmark)
+                out += block.bookmark->url;
+            out += block.bookmark && block.bookmark->isCompact
+                ? QStringView(u"> \"bookmark compact\")\n")
+                : QStringView(u"> \"bookmark\")\n");
             break;
-        }
         case BlockKind::page: {
-            const QString plain = block.text.string();
-            const QString id = block.pageID ? block.pageID->toString(QUuid::WithoutBraces).toUpper()
-                                            : QString();
-            lines.append(prefix + u'[' + escapeName(plain.isEmpty() ? QStringLiteral("Untitled") : plain)
-                         + QStringLiteral("](") + id + QStringLiteral(".textbundle)"));
+            out += u'[';
+            const QString &plain = block.text.string();
+            appendName(plain.isEmpty() ? QStringView(u"Untitled") : QStringView(plain), out);
+            out += u"](";
+            if (block.pageID)
+                out += block.pageID->toString(QUuid::WithoutBraces).toUpper();
+            out += u".textbundle)\n";
             break;
         }
         case BlockKind::table:
-            lines.append(tableLines(block.table, prefix));
+            appendTableLines(block.table ? &*block.table : nullptr,
+                             QString(qsizetype(std::max(indent, 0)) * 4, u' '), out);
             break;
         case BlockKind::chart:
-            codeFenceLines(block.chart ? block.chart->source : QString(), QStringLiteral("chart"),
-                           prefix, lines);
+            appendCodeFence(block.chart ? QStringView(block.chart->source) : QStringView(), u"chart",
+                            indent, out);
             break;
         case BlockKind::diagram:
-            codeFenceLines(block.diagram ? block.diagram->source : QString(),
-                           QStringLiteral("mermaid"), prefix, lines);
+            appendCodeFence(block.diagram ? QStringView(block.diagram->source) : QStringView(),
+                            u"mermaid", indent, out);
             break;
         }
     }
     while (!toggles.empty())
         closeToggle();
-    return lines.join(u'\n') + u'\n';
+    if (out.isEmpty())
+        out += u'\n';
+    return out;
 }
 
 namespace {
@@ -465,10 +571,11 @@ public:
 private:
     struct Fence
     {
-        QString fence;
+        QStringView fence;
         qsizetype spaces = 0;
         Block block;
-        QStringList lines;
+        QString body;
+        bool hasLines = false;
     };
 
     int floorLevel() const
@@ -480,34 +587,42 @@ private:
     {
         m_blocks.push_back(std::move(block));
     }
+    Block textBlock(BlockKind kind, QStringView raw, int indent);
     bool bodyRule(QStringView content, int indent, qsizetype spaces);
-    std::optional<Block> tableAt(QStringView content, int indent);
-    static QString expandTabs(QStringView line);
+    bool tableAt(QStringView content, int indent);
+    // Line `index` without its line end: LF always, and a CR before it outside code, or everywhere
+    // in a text whose every line ends in CR LF.
+    QStringView lineAt(qsizetype index, bool inCode) const
+    {
+        QStringView line = m_lines[index];
+        if (line.endsWith(u'\r') && (m_crlf || !inCode))
+            line.chop(1);
+        return line;
+    }
 
     bool m_keepsEmpty;
     bool m_titleDone;
     std::optional<int> m_limit;
     bool m_bodyStarted = false;
+    bool m_crlf = false;
     QList<QStringView> m_lines;
     qsizetype m_index = 0;
     std::vector<int> m_toggles;
     std::optional<Fence> m_fence;
     std::vector<Block> m_blocks;
+    // Reused from line to line.
+    InlineParser m_inline;
+    std::vector<QStringView> m_cells;
+    std::vector<QStringView> m_nextCells;
+    std::vector<TableRef::Alignment> m_alignments;
+    std::vector<TableRef::Alignment> m_nextAlignments;
 };
-
-QString BlockReader::expandTabs(QStringView line)
-{
-    QString out = line.toString();
-    if (out.contains(u'\t'))
-        out.replace(u'\t', QStringLiteral("    "));
-    return out;
-}
 
 void BlockReader::finishFence()
 {
     Fence fence = std::move(*m_fence);
     m_fence.reset();
-    fence.block.text = AttributedText(fence.lines.join(u'\n'));
+    fence.block.text = AttributedText(std::move(fence.body));
     if (artworkFactory() && (fence.block.language == u"chart" || fence.block.language == u"mermaid")) {
         if (auto artwork = artworkFactory()(fence.block)) {
             add(std::move(*artwork));
@@ -517,50 +632,62 @@ void BlockReader::finishFence()
     add(std::move(fence.block));
 }
 
-std::optional<Block> BlockReader::tableAt(QStringView content, int indent)
+Block BlockReader::textBlock(BlockKind kind, QStringView raw, int indent)
 {
-    auto header = tableRowCells(content);
-    if (!header || m_index + 1 >= m_lines.size())
-        return std::nullopt;
-    auto alignments = tableAlignmentRow(expandTabs(m_lines[m_index + 1]));
-    if (!alignments)
-        return std::nullopt;
-    std::vector<QStringList> rows{*header};
+    Block block = Block::makeText(kind);
+    LineText::readInline(raw, false, m_inline, block.text);
+    block.indent = indent;
+    return block;
+}
+
+bool BlockReader::tableAt(QStringView content, int indent)
+{
+    if (m_index + 1 >= m_lines.size() || !tableRowCellViews(content, m_cells))
+        return false;
+    if (!tableRowCellViews(lineAt(m_index + 1, false), m_nextCells)
+        || !tableAlignments(m_nextCells, m_alignments))
+        return false;
+    auto readRow = [&](const std::vector<QStringView> &cells) {
+        TableRef::Row row;
+        row.reserve(cells.size());
+        for (QStringView cell : cells) {
+            row.emplace_back();
+            LineText::readInline(cell, true, m_inline, row.back());
+        }
+        return row;
+    };
+    std::vector<TableRef::Row> rows;
+    rows.push_back(readRow(m_cells));
+    // Each line's cells are found once: the look-ahead for an alignment row under a row is the
+    // next round's row.
     qsizetype next = m_index + 2;
-    while (next < m_lines.size()) {
-        const QString line = expandTabs(m_lines[next]);
-        auto cells = tableRowCells(line);
-        if (!cells)
-            break;
+    bool nextIsRow = next < m_lines.size() && tableRowCellViews(lineAt(next, false), m_cells);
+    while (nextIsRow) {
+        const bool afterIsRow = next + 1 < m_lines.size()
+            && tableRowCellViews(lineAt(next + 1, false), m_nextCells);
         // A row with an alignment row under it heads the next table.
-        if (next + 1 < m_lines.size() && tableAlignmentRow(expandTabs(m_lines[next + 1])))
+        if (afterIsRow && tableAlignments(m_nextCells, m_nextAlignments))
             break;
-        rows.push_back(*cells);
+        rows.push_back(readRow(m_cells));
         ++next;
+        std::swap(m_cells, m_nextCells);
+        nextIsRow = afterIsRow;
     }
     m_index = next - 1;
     Block block = Block::makeText(BlockKind::table);
     block.indent = indent;
-    block.table = TableRef::make(tableCellTexts(rows), std::move(*alignments));
-    return block;
+    block.table = TableRef::make(std::move(rows), m_alignments);
+    add(std::move(block));
+    return true;
 }
 
 bool BlockReader::bodyRule(QStringView content, int indent, qsizetype spaces)
 {
     const QChar first = content[0];
-    auto textBlock = [&](BlockKind kind, QStringView raw) {
-        Block block = Block::makeText(kind);
-        block.text = LineText::readInline(raw, false);
-        block.indent = indent;
-        return block;
-    };
+    auto textBlock = [&](BlockKind kind, QStringView raw) { return this->textBlock(kind, raw, indent); };
 
-    if (first == u'|') {
-        if (auto table = tableAt(content, indent)) {
-            add(std::move(*table));
-            return true;
-        }
-    }
+    if (first == u'|' && tableAt(content, indent))
+        return true;
     if (first == u'`' || first == u'~') {
         qsizetype run = 0;
         while (run < content.size() && content[run] == first)
@@ -573,7 +700,7 @@ bool BlockReader::bodyRule(QStringView content, int indent, qsizetype spaces)
             const QStringView word = content.mid(wordStart, p - wordStart);
             if (isAllSpace(content.mid(p))) {
                 Fence fence;
-                fence.fence = content.first(run).toString();
+                fence.fence = content.first(run);
                 fence.spaces = spaces;
                 fence.block = Block::makeText(BlockKind::code);
                 fence.block.indent = indent;
@@ -772,50 +899,52 @@ bool BlockReader::bodyRule(QStringView content, int indent, qsizetype spaces)
 
 std::vector<Block> BlockReader::read(const QString &markdown)
 {
-    QStringView text(markdown);
-    QString normalised;
-    if (markdown.contains(u"\r\n")) {
-        normalised = markdown;
-        normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        text = normalised;
-    }
-    m_lines = text.split(u'\n');
+    m_lines = QStringView(markdown).split(u'\n');
     if (!m_lines.empty() && m_lines.back().isEmpty())
         m_lines.pop_back();
+    // A text whose every line ends in CR LF takes CR LF as its line end, inside code too; in
+    // any other text (the writer's) a CR at the end of a code line is part of the code.
+    const qsizetype ended = markdown.endsWith(u'\n') ? m_lines.size() : m_lines.size() - 1;
+    m_crlf = ended > 0;
+    for (qsizetype i = 0; m_crlf && i < ended; ++i)
+        m_crlf = m_lines[i].endsWith(u'\r');
     // At most one block per line, and the title: growing the list never copies blocks.
     m_blocks.reserve(size_t(m_lines.size()) + 1);
 
     for (m_index = 0; m_index < m_lines.size(); ++m_index) {
         if (m_limit && qsizetype(m_blocks.size()) >= qsizetype(*m_limit))
             break;
-        const QStringView raw = m_lines[m_index];
-        QString expandedStorage;
-        QStringView expanded = raw;
-        if (raw.contains(u'\t')) {
-            expandedStorage = expandTabs(raw);
-            expanded = expandedStorage;
-        }
+        const QStringView raw = lineAt(m_index, m_fence.has_value());
+        // Leading white space gives the level; a tab counts as four spaces.
+        qsizetype lead = 0;
         qsizetype spaces = 0;
-        while (spaces < expanded.size() && expanded[spaces] == u' ')
-            ++spaces;
-        const QStringView content = expanded.mid(spaces);
-        const int floor = floorLevel();
-        const qsizetype level = spaces / 4 + ((spaces % 4 >= 2) ? 1 : 0);
-        const int indent = level >= 6 ? 6 : std::max(int(level), floor);
+        while (lead < raw.size() && (raw[lead] == u' ' || raw[lead] == u'\t')) {
+            spaces += raw[lead] == u'\t' ? 4 : 1;
+            ++lead;
+        }
+        const QStringView content = raw.mid(lead);
 
         if (m_fence) {
+            // The closing line may still carry the CR of a CR LF line end.
+            const QStringView closing = content.endsWith(u'\r') ? content.chopped(1) : content;
             const QChar fenceChar = m_fence->fence[0];
-            if (content.startsWith(m_fence->fence)
-                && std::all_of(content.begin(), content.end(), [&](QChar c) { return c == fenceChar; })) {
+            if (closing.startsWith(m_fence->fence)
+                && std::all_of(closing.begin(), closing.end(), [&](QChar c) { return c == fenceChar; })) {
                 finishFence();
                 continue;
             }
             qsizetype strip = 0;
             while (strip < m_fence->spaces && strip < raw.size() && raw[strip] == u' ')
                 ++strip;
-            m_fence->lines.append(raw.mid(strip).toString());
+            if (m_fence->hasLines)
+                m_fence->body += u'\n';
+            m_fence->body += raw.mid(strip);
+            m_fence->hasLines = true;
             continue;
         }
+        const int floor = floorLevel();
+        const qsizetype level = spaces / 4 + ((spaces % 4 >= 2) ? 1 : 0);
+        const int indent = level >= 6 ? 6 : std::max(int(level), floor);
         if (content.isEmpty()) {
             if (m_keepsEmpty && m_bodyStarted) {
                 Block block = Block::makeText(BlockKind::paragraph);
@@ -824,7 +953,7 @@ std::vector<Block> BlockReader::read(const QString &markdown)
             }
             continue;
         }
-        if (content.startsWith(u"</details>") && isAllSpace(content.mid(10))) {
+        if (content[0] == u'<' && content.startsWith(u"</details>") && isAllSpace(content.mid(10))) {
             if (!m_toggles.empty())
                 m_toggles.pop_back();
             continue;
@@ -835,7 +964,9 @@ std::vector<Block> BlockReader::read(const QString &markdown)
                 const QStringView title = content.mid(skipSpaces(content, 1));
                 Block block = Block::makeText(BlockKind::title);
                 if (isDotRun(title)) {
-                    block.text = AttributedText(LineText::readInline(title, false).string());
+                    AttributedText styled;
+                    LineText::readInline(title, false, m_inline, styled);
+                    block.text = AttributedText(styled.string());
                     add(std::move(block));
                     continue;
                 }

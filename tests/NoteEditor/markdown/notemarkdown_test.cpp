@@ -271,3 +271,108 @@ TEST(NoteMarkdownTable, RowAndAlignmentReaders)
     EXPECT_EQ(blocks[1].kind, BlockKind::paragraph);
     EXPECT_EQ(blocks[3].text.string(), md("|:-:|"));
 }
+
+namespace {
+
+Block named(BlockKind kind, const QString &name)
+{
+    Block b = Block::makeText(kind);
+    const QUrl url(QStringLiteral("file:///tmp/n.bin"));
+    switch (kind) {
+    case BlockKind::image: b.image = ImageRef{name, QUrl(QStringLiteral("file:///tmp/n.png")), false}; break;
+    case BlockKind::video: b.video = VideoRef{name, QUrl(QStringLiteral("file:///tmp/n.mov"))}; break;
+    case BlockKind::file: b.file = FileRef{name, url}; break;
+    case BlockKind::bookmark: b.bookmark = BookmarkRef{QStringLiteral("https://x.org"), name, false}; break;
+    case BlockKind::page:
+        b.text = AttributedText(name);
+        b.pageID = QUuid(QStringLiteral("{0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0}"));
+        break;
+    default: break;
+    }
+    return b;
+}
+
+} // namespace
+
+TEST(NoteMarkdownRoundTripGaps, LineBreaksInNamesStayOnTheLineAndComeBack)
+{
+    const QString names[] = {
+        QStringLiteral("a\nb"), QStringLiteral("a\r\nb"), QStringLiteral("end\r"), QStringLiteral("\u2028x\u2029"),
+        QStringLiteral("v\u000Bf\u000C\u0085"), QStringLiteral("\\&#10;literal"), QStringLiteral("[x]\n\\"),
+    };
+    for (BlockKind kind : {BlockKind::image, BlockKind::video, BlockKind::file, BlockKind::bookmark, BlockKind::page}) {
+        for (const QString &name : names) {
+            const Block block = named(kind, name);
+            const QString written = markdownForBlocks({block}, false);
+            EXPECT_EQ(written.count(u'\n'), 1) << int(kind) << " " << written.toStdString();
+            EXPECT_FALSE(written.contains(u'\r')) << written.toStdString();
+            const auto back = parseMarkdownBlocks(written, false, false);
+            ASSERT_EQ(back.size(), 1u) << written.toStdString();
+            EXPECT_TRUE(equalsIgnoringID(back[0], block)) << int(kind) << " " << written.toStdString();
+        }
+    }
+    EXPECT_EQ(markdownForBlocks({named(BlockKind::file, QStringLiteral("a\nb"))}, false).toStdString(),
+              "[a\\&#10;b](<file:///tmp/n.bin> \"file\")\n");
+}
+
+TEST(NoteMarkdownRoundTripGaps, CarriageReturnsAtTheEndOfCodeLinesSurvive)
+{
+    const QString sources[] = {
+        QStringLiteral("a\r\nb\r"), QStringLiteral("\r"), QStringLiteral("x\r\n\r\n```\r"),
+        QStringLiteral("mid\rline"),
+    };
+    for (const QString &source : sources) {
+        Block code = block(BlockKind::code, "", 1);
+        code.text = AttributedText(source);
+        code.language = QStringLiteral("txt");
+        const std::vector<Block> blocks = {block(BlockKind::title, "T"), code, block(BlockKind::paragraph, "after")};
+        const auto back = parseMarkdownBlocks(markdownForBlocks(blocks, true), true, true);
+        ASSERT_EQ(back.size(), 3u) << source.toStdString();
+        EXPECT_TRUE(equalsIgnoringID(back[1], code)) << back[1].text.string().toStdString();
+        EXPECT_TRUE(equalsIgnoringID(back[2], blocks[2]));
+    }
+}
+
+TEST(NoteMarkdownRoundTripGaps, TabsOutsideCodeStayTabs)
+{
+    struct Case { BlockKind kind; const char *text; };
+    const Case cases[] = {
+        {BlockKind::paragraph, "a\tb"}, {BlockKind::paragraph, "\tlead"}, {BlockKind::paragraph, "trail\t"},
+        {BlockKind::heading1, "h\t1"}, {BlockKind::bullet, "\tb"}, {BlockKind::checklist, "c\t"},
+        {BlockKind::quote, "q\t\tq"}, {BlockKind::toggle, "t\tt"}, {BlockKind::numbered, "1\t2"},
+    };
+    for (const Case &c : cases) {
+        const std::vector<Block> blocks = {block(BlockKind::title, "T\tU"), block(c.kind, c.text, 1)};
+        const auto back = parseMarkdownBlocks(markdownForBlocks(blocks, true), true, true);
+        ASSERT_EQ(back.size(), 2u) << c.text;
+        EXPECT_EQ(back[0].text.string(), md("T\tU"));
+        EXPECT_TRUE(equalsIgnoringID(back[1], blocks[1])) << c.text << " read " << back[1].text.string().toStdString();
+    }
+    Block table = block(BlockKind::table);
+    table.table = TableRef::make({{AttributedText(md("a\tb")), AttributedText(md("\tc"))}}, {});
+    const auto back = parseMarkdownBlocks(markdownForBlocks({table}, false), false, false);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].table, table.table);
+}
+
+TEST(NoteMarkdownRoundTripGaps, TextsOfTheEarlierWriterReadAsBefore)
+{
+    struct Case { const char *markdown; const char *expected; };
+    const Case cases[] = {
+        // Tabs as indentation still count four spaces; a tab after a mark is white space.
+        {"\tx\n\t\ty\n-\titem\n#\th\n", "1@1:x|1@2:y|5@0:item|2@0:h"},
+        // A text whose every line ends in CR LF: the CR is part of the line end, in code too.
+        {"# T\r\n```\r\ncode\r\n```\r\npara\r\n", "2@0:T|10@0:code|1@0:para"},
+        // In any other text a CR before LF outside code is still a line end.
+        {"a\r\n```\nb\n```\nc\r\n", "1@0:a|10@0:b|1@0:c"},
+    };
+    for (const Case &c : cases) {
+        const auto blocks = parseMarkdownBlocks(md(c.markdown), false, false);
+        EXPECT_EQ(kinds(blocks).toStdString(), c.expected) << c.markdown;
+    }
+    // A raw line separator in a name, and a backslash before other characters, stay as written.
+    const auto file = parseMarkdownBlocks(md("[a\xE2\x80\xA8""b \\n](<file:///tmp/f> \"file\")\n"), false, false);
+    ASSERT_EQ(file.size(), 1u);
+    ASSERT_EQ(file[0].kind, BlockKind::file);
+    EXPECT_EQ(file[0].file->name, QStringLiteral("a\u2028b \\n"));
+}

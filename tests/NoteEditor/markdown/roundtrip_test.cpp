@@ -30,7 +30,7 @@ const QStringList &nastyPieces()
         QStringLiteral("\U0001F600"), QStringLiteral("\u00a0"), QStringLiteral("</details>"),
         QStringLiteral("<details>"), QStringLiteral("[x]"), QStringLiteral("[ ] "),
         QStringLiteral("x.textbundle"), QStringLiteral("\"file\""), QStringLiteral("0"),
-        QStringLiteral("~~~"), QStringLiteral(":---:"),
+        QStringLiteral("~~~"), QStringLiteral(":---:"), QStringLiteral("\t"), QStringLiteral("a\tb"),
     };
     return pieces;
 }
@@ -114,10 +114,16 @@ public:
         return withUnstyledEdgeSpaces(text);
     }
 
+    // Names keep every character, line breaks of every kind included.
     QString name()
     {
+        static const QStringList breaks = {
+            QStringLiteral("\n"), QStringLiteral("\r"), QStringLiteral("\r\n"), QStringLiteral("\u2029"),
+            QStringLiteral("\u0085"), QStringLiteral("\v"), QStringLiteral("\\&#10;"),
+        };
         QString text = plain(3);
-        text.remove(QChar(0x2028));
+        if (chance(30))
+            text.insert(pick(int(text.size()) + 1), breaks[pick(int(breaks.size()))]);
         return text;
     }
 
@@ -133,7 +139,8 @@ public:
             QStringLiteral("int x = 1;"), QStringLiteral("  ```"), QStringLiteral("````"),
             QStringLiteral("\tindented"), QStringLiteral(""), QStringLiteral("    four"),
             QStringLiteral("~~~"), QStringLiteral("</details>"), QStringLiteral("| a | b |"),
-            QStringLiteral("# not a heading"), QStringLiteral("  "),
+            QStringLiteral("# not a heading"), QStringLiteral("  "), QStringLiteral("ends in CR\r"),
+            QStringLiteral("\r"), QStringLiteral("a\tb\t"),
         };
         QStringList out;
         const int count = pick(4);
@@ -145,7 +152,7 @@ public:
     std::vector<Block> blocks()
     {
         std::vector<Block> list;
-        Block title = Block::makeText(BlockKind::title, name().simplified());
+        Block title = Block::makeText(BlockKind::title, plain(3).simplified());
         list.push_back(title);
         const int count = 1 + pick(8);
         int previousIndent = 0;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "NoteEditor/document/attributedtext.h"
+#include "NoteEditor/markdown/inlinemarkdown.h"
+
+#include <QtCore/QString>
+
+#include <optional>
+#include <vector>
+
+namespace NoteEditor {
+
+// Reads inline syntax. One parser serves any number of texts: its lookup tables are rebuilt per
+// text but keep their memory, so reading a note's lines costs no allocation beyond the results.
+// Every question (is there a closing marker, where does this bracket close) is answered from
+// tables built in one pass, so hostile lines stay linear.
+class InlineParser
+{
+public:
+    // Appends the styled text of `characters` to target, starting from `styles`.
+    void parse(QStringView characters, AttributedText &target, const InlineStyles &styles = {});
+    // At a "[" at `position`: the link that starts there, if any.
+    std::optional<InlineMarkdown::Link> parseLink(QStringView characters, qsizetype position);
+
+private:
+    enum Marker { Bold, Strike, Highlight, Italic, UnderlineClose, MarkerCount };
+
+    void reset(QStringView text);
+    void parseRange(qsizetype begin, qsizetype end, AttributedText &target, InlineStyles styles,
+                    int depth);
+    std::optional<InlineMarkdown::Link> linkAt(qsizetype position, qsizetype end);
+    bool hasClosingMarker(Marker marker, qsizetype start, qsizetype end);
+    bool matches(qsizetype pos, qsizetype end, QStringView marker) const
+    {
+        // Compared in place: this runs at every special character of every line.
+        if (end - pos < marker.size())
+            return false;
+        for (qsizetype i = 0; i < marker.size(); ++i) {
+            if (m_text[pos + i] != marker[i])
+                return false;
+        }
+        return true;
+    }
+
+    QStringView m_text;
+    std::vector<qsizetype> m_next[MarkerCount];
+    bool m_nextBuilt[MarkerCount] = {};
+    std::vector<qsizetype> m_bracketMatch;
+    std::vector<qsizetype> m_parenMatch;
+    std::vector<qsizetype> m_stack;
+    bool m_matchesBuilt = false;
+};
+
+} // namespace NoteEditor
