@@ -1,3 +1,4 @@
+#include "ZuvedovIdovev/alttext/mermaidalttext.h"
 #include "ZuvedovIdovev/model/gitgraph.h"
 #include "ZuvedovIdovev/model/packetdiagram.h"
 #include "ZuvedovIdovev/model/quadrantchart.h"
@@ -63,7 +64,9 @@ void checkModel(const MermaidDiagram &diagram)
 const char *const headers[] = {
     "pie\n",     "packet-beta\n", "quadrantChart\n", "timeline\n", "journey\n",
     "kanban\n",  "mindmap\n",     "xychart-beta\n",  "sankey-beta\n", "radar-beta\n",
-    "gitGraph\n", "treemap-beta\n",
+    "gitGraph\n", "treemap-beta\n", "gantt\n", "venn-beta\n", "cynefin\n", "ishikawa\n",
+    "eventmodeling\n", "swimlane\n", "wardley-beta\n", "treeView-beta\n", "requirementDiagram\n",
+    "zenuml\n", "C4Context\n", "architecture-beta\n", "block-beta\n",
 };
 
 } // namespace
@@ -81,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!diagram)
         return 0;
     checkModel(*diagram);
+    check(!MermaidAltText::describe(*diagram).isEmpty());
     const auto again = MermaidParser::parse(text);
     check(again && qHash(*again) == qHash(*diagram));
     return 0;
