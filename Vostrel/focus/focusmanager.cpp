@@ -1,6 +1,5 @@
 #include "Vostrel/focus/focusmanager.h"
 
-#include "Vostrel/focus/focusitemid.h"
 #include "Vostrel/focus/focussegment.h"
 #include "Vostrel/focus/focussession.h"
 #include "Vostrel/records/list.h"
@@ -28,17 +27,33 @@ void FocusManager::setCurrentSession(std::unique_ptr<FocusSession> session)
 
 void FocusManager::startTimer()
 {
+    const bool wasRunning = m_timer.isActive();
+    scheduleTick();
+    if (!wasRunning)
+        Q_EMIT timerChanged();
+}
+
+void FocusManager::scheduleTick()
+{
     m_timer.cancel();
     m_timer = Platform::Clock::current().schedule(std::chrono::seconds(1), this, [this] {
         Q_EMIT tick();
-        startTimer();
+        scheduleTick();
     });
+}
+
+void FocusManager::stopTimer()
+{
+    const bool wasRunning = m_timer.isActive();
+    m_timer.cancel();
+    m_timer = {};
+    if (wasRunning)
+        Q_EMIT timerChanged();
 }
 
 void FocusManager::clearSession()
 {
-    m_timer.cancel();
-    m_timer = {};
+    stopTimer();
     setCurrentSession(nullptr);
 }
 
@@ -48,7 +63,7 @@ void FocusManager::refreshSessionFocusedItem(FocusSession &session)
     if (segments.isEmpty())
         return;
     FocusSegment *last = segments.last();
-    const std::optional<FocusItemId> itemId = segmentFocusedItemId(*last);
+    const std::optional<FocusItemId> itemId = last->focusedItemId();
     if (!itemId) {
         last->setFocusedItem(std::nullopt);
     } else if (m_dataManager) {

@@ -31,6 +31,8 @@ public:
     bool isTimerRunning() const { return m_timer.isActive(); }
     // Starts the tick (again); each tick emits tick() and schedules the next.
     void startTimer();
+    // Cancels the tick and drops it; the session stays (a paused session needs no tick).
+    void stopTimer();
     // Cancels the tick, drops it and forgets the current session.
     void clearSession();
     // Points the focused item of the session's last segment at the cached task or list its
@@ -40,10 +42,14 @@ public:
 Q_SIGNALS:
     void currentSessionChanged();
     void tick();
+    // The tick started or stopped.
+    void timerChanged();
     // Emitted by refreshSessionFocusedItem, with the session it refreshed.
     void sessionFocusedItemRefreshed(FocusSession *session);
 
 private:
+    void scheduleTick();
+
     QPointer<DataManager> m_dataManager;
     std::unique_ptr<FocusSession> m_currentSession;
     Platform::TimerHandle m_timer;

@@ -62,4 +62,16 @@ size_t qHash(const Device &device, size_t seed) noexcept
     return seed;
 }
 
+bool deviceRowIsStale(const std::optional<Device> &stored, const DeviceFacts &current)
+{
+    if (!stored)
+        return true;
+    if (stored->name() != current.name)
+        return true;
+    if (stored->model() != current.model)
+        return true;
+    const std::optional<bool> remoteControl = stored->allowsRemoteControl();
+    return remoteControl && *remoteControl != current.allowsRemoteControl;
+}
+
 } // namespace Vostrel

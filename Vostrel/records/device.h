@@ -56,4 +56,20 @@ private:
 
 size_t qHash(const Device &device, size_t seed = 0) noexcept;
 
+// What this computer's row of "devices" should say now.
+struct DeviceFacts
+{
+    std::optional<QString> name; // the computer name, none when the system has none
+    DeviceModel model = DeviceModel::macBook;
+    bool allowsRemoteControl = false;
+
+    bool operator==(const DeviceFacts &) const = default;
+};
+
+// Whether this computer's row must be written again: there is none, its name differs (two
+// absent names are equal), it has no model or another one, or it has a remote-control value
+// that differs. A row without a remote-control value (another client wrote it) is not
+// rewritten for that alone.
+bool deviceRowIsStale(const std::optional<Device> &stored, const DeviceFacts &current);
+
 } // namespace Vostrel

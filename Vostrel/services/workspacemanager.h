@@ -5,10 +5,22 @@
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 
+#include <expected>
+
 namespace Vostrel {
 
 class DataManager;
 class Workspace;
+
+// Why a workspace could not be made.
+struct WorkspaceManagerError
+{
+    enum class Kind { notAuthenticated, workspaceLimitReached, database };
+    Kind kind;
+    QString message;
+
+    bool operator==(const WorkspaceManagerError &) const = default;
+};
 
 // The signed-in user's workspaces and the one in use. Main thread only.
 class WorkspaceManager : public QObject
@@ -29,6 +41,11 @@ public:
     void setWorkspaces(const QList<Workspace *> &workspaces);
     // The first personal workspace; null when there is none.
     Workspace *personalWorkspace() const;
+
+    // Makes the signed-in user's personal workspace, named after the trimmed first name of
+    // the profile ("Ada's Space") in one of the personal colours, stores its row and makes it
+    // active. Does nothing when there is one already or no first name is known.
+    std::expected<void, WorkspaceManagerError> createPersonalWorkspace();
 
     Workspace *activeWorkspace() const;
     // Null falls back to the personal workspace. Moving to another workspace stores its id

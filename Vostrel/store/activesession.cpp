@@ -2,7 +2,6 @@
 
 #include "Vostrel/store/activesession.h"
 
-#include "Vostrel/focus/focusitemid.h"
 #include "Vostrel/focus/focusmanager.h"
 #include "Vostrel/focus/focussegment.h"
 #include "Vostrel/focus/focussession.h"
@@ -29,48 +28,31 @@ std::expected<std::unique_ptr<FocusSegment>, Platform::RowError> focusSegmentFro
     if (!start)
         start = VTRY(row.getDate(u"created_at"));
     auto segment = std::make_unique<FocusSegment>(*start, id);
+    segment->setCreatedBy(VTRY(row.getStringOptional(u"created_by")));
+    segment->setUserId(VTRY(row.getStringOptional(u"user_id")));
+    segment->setWorkspaceId(VTRY(row.getStringOptional(u"workspace_id")));
+    segment->setSessionId(VTRY(row.getStringOptional(u"session_id")));
     segment->setCompletedAt(VTRY(row.getDateOptional(u"completed_at")));
     segment->setDeletedAt(VTRY(row.getDateOptional(u"deleted_at")));
     segment->setFocusedTitle(VTRY(row.getStringOptional(u"focused_title")));
     const std::optional<QString> taskId = VTRY(row.getStringOptional(u"focused_task_id"));
     const std::optional<QString> listId = VTRY(row.getStringOptional(u"focused_list_id"));
     if (taskId)
-        setSegmentFocusedItemId(*segment, FocusItemId::task(*taskId));
+        segment->setFocusedItemId(FocusItemId::task(*taskId));
     else if (listId)
-        setSegmentFocusedItemId(*segment, FocusItemId::list(*listId));
-    setSegmentSessionId(*segment, VTRY(row.getStringOptional(u"session_id")));
+        segment->setFocusedItemId(FocusItemId::list(*listId));
     return segment;
 }
 
 void updateSegmentFrom(FocusSegment &cached, const FocusSegment &fresh)
 {
-    cached.setCreatedAt(fresh.createdAt());
-    cached.setCompletedAt(fresh.completedAt());
-    cached.setDeletedAt(fresh.deletedAt());
-    cached.setFocusedTitle(fresh.focusedTitle());
-    if (segmentFocusedItemId(cached) != segmentFocusedItemId(fresh))
-        setSegmentFocusedItemId(cached, segmentFocusedItemId(fresh));
-    if (segmentSessionId(cached) != segmentSessionId(fresh))
-        setSegmentSessionId(cached, segmentSessionId(fresh));
+    cached.updateFrom(fresh);
 }
 
 bool segmentsEqual(const FocusSegment &a, const FocusSegment &b)
 {
-    return a.id() == b.id() && a.createdAt() == b.createdAt() && a.completedAt() == b.completedAt()
-           && segmentFocusedItemId(a) == segmentFocusedItemId(b) && a.deletedAt() == b.deletedAt();
+    return a.isEqual(b);
 }
-
-namespace {
-
-// The focus manager's tick stops without the session being forgotten (when it can).
-template<typename Manager>
-void stopTick(Manager &focus)
-{
-    if constexpr (requires { focus.stopTimer(); })
-        focus.stopTimer();
-}
-
-} // namespace
 
 void SyncManager::watchActiveFocusSession(const QString &workspaceId)
 {
@@ -153,7 +135,7 @@ void SyncManager::applySessionSegments(std::vector<std::unique_ptr<FocusSegment>
     }
     if (session->isPaused()) {
         if (focus->isTimerRunning())
-            stopTick(*focus);
+            focus->stopTimer();
     } else {
         focus->startTimer();
     }

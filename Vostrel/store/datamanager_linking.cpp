@@ -2,7 +2,6 @@
 
 #include "Vostrel/store/datamanager.h"
 
-#include "Vostrel/focus/focusitemid.h"
 #include "Vostrel/focus/focusmanager.h"
 #include "Vostrel/focus/focussegment.h"
 #include "Vostrel/focus/focussession.h"
@@ -59,7 +58,7 @@ void DataManager::linkTaskStatus(Task &task)
 
 void DataManager::linkSegmentFocusedItem(FocusSegment &segment)
 {
-    const std::optional<FocusItemId> itemId = segmentFocusedItemId(segment);
+    const std::optional<FocusItemId> itemId = segment.focusedItemId();
     if (!itemId)
         return;
     const std::optional<FocusItem> current = segment.focusedItem();
@@ -91,7 +90,7 @@ void DataManager::relinkChangedLists(const QSet<QString> &listIds)
             linkTaskList(*task);
     }
     for (FocusSegment *segment : std::as_const(m_segments)) {
-        const auto itemId = segmentFocusedItemId(*segment);
+        const auto itemId = segment->focusedItemId();
         if (itemId && itemId->kind() == FocusItemId::Kind::list && listIds.contains(itemId->id()))
             linkSegmentFocusedItem(*segment);
     }
@@ -113,7 +112,7 @@ void DataManager::relinkChangedTasks(const QSet<QString> &taskIds)
         }
     }
     for (FocusSegment *segment : std::as_const(m_segments)) {
-        const auto itemId = segmentFocusedItemId(*segment);
+        const auto itemId = segment->focusedItemId();
         if (itemId && itemId->kind() == FocusItemId::Kind::task && taskIds.contains(itemId->id()))
             linkSegmentFocusedItem(*segment);
     }
@@ -149,7 +148,7 @@ void DataManager::relinkSegments(const QList<FocusSegment *> &segments)
         return;
     FocusSession *session = focus->currentSession();
     for (FocusSegment *segment : segments) {
-        if (segment && segmentSessionId(*segment) == session->id()) {
+        if (segment && segment->sessionId() == session->id()) {
             focus->refreshSessionFocusedItem(*session);
             return;
         }
@@ -165,7 +164,7 @@ void DataManager::refreshFocusedItemOfCurrentSession(const QSet<QString> &taskId
     const QList<FocusSegment *> segments = session->segments();
     if (segments.isEmpty())
         return;
-    const std::optional<FocusItemId> itemId = segmentFocusedItemId(*segments.last());
+    const std::optional<FocusItemId> itemId = segments.last()->focusedItemId();
     if (!itemId)
         return;
     const bool changed = itemId->kind() == FocusItemId::Kind::list ? listIds.contains(itemId->id())

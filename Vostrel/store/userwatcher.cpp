@@ -1,6 +1,7 @@
 // The user-level watcher of SyncManager: the profile with its settings, the workspaces with
 // their members and invitations, and the user's devices.
 
+#include "Vostrel/agents/agentsmanager.h"
 #include "Vostrel/records/device.h"
 #include "Vostrel/records/userprofile.h"
 #include "Vostrel/records/workspace.h"
@@ -48,41 +49,6 @@ const QString SyncManager::workspacesStatement = QStringLiteral(
     ") AS invites\n"
     "FROM workspaces");
 
-namespace {
-
-// The account state the user manager keeps; each step runs only where the manager offers it.
-template<typename Users>
-UserProfile *currentProfile(Users &users)
-{
-    if constexpr (requires { users.profile(); })
-        return users.profile();
-    else
-        return nullptr;
-}
-
-template<typename Users>
-void replaceProfile(Users &users, std::unique_ptr<UserProfile> profile)
-{
-    if constexpr (requires { users.setProfile(std::move(profile)); })
-        users.setProfile(std::move(profile));
-}
-
-template<typename Users>
-void replaceDevices(Users &users, const QHash<QString, Device> &devices)
-{
-    if constexpr (requires { users.setDevices(devices); })
-        users.setDevices(devices);
-}
-
-template<typename Workspaces>
-void createPersonalWorkspace(Workspaces &workspaces)
-{
-    if constexpr (requires { workspaces.createPersonalWorkspace(); })
-        workspaces.createPersonalWorkspace(); // its failure waits for the next pass
-}
-
-} // namespace
-
 void SyncManager::watchUser(const QString &userId)
 {
     replaceTask(m_userTask, nullptr);
@@ -118,9 +84,9 @@ void SyncManager::applyProfile(std::vector<std::unique_ptr<UserProfile>> records
     if (!users)
         return;
     std::unique_ptr<UserProfile> &record = records.front();
-    UserProfile *profile = currentProfile(*users);
+    UserProfile *profile = users->profile();
     if (!profile || profile->id() != record->id()) {
-        replaceProfile(*users, std::move(record));
+        users->setProfile(std::move(record));
         return;
     }
     if (BatchSaveManager::shared().hasUnsyncedChanges(profile->id()))
@@ -160,7 +126,7 @@ void SyncManager::applyWorkspaces(std::vector<std::unique_ptr<Workspace>> record
 
     Platform::SyncDatabase *db = database();
     if (db && db->currentStatus().hasSynced.value_or(false) && !manager->personalWorkspace())
-        createPersonalWorkspace(*manager);
+        (void)manager->createPersonalWorkspace(); // a failure waits for the next pass
 
     const QList<Workspace *> workspaces = manager->workspaces();
     if (Workspace *active = manager->activeWorkspace(); active && workspaces.contains(active))
@@ -191,7 +157,18 @@ void SyncManager::applyDevices(QList<Device> records, const QSet<QString> &)
     QHash<QString, Device> devices;
     for (const Device &device : std::as_const(records))
         devices.insert(device.id(), device);
-    replaceDevices(*users, devices);
+    users->setDevices(devices);
+
+    const AgentsManager *agents = dm->agentsManager();
+    const DeviceFacts current{users->computerName(), currentDeviceModel(),
+                              agents && agents->isRemoteControlEnabled()};
+    const auto stored = devices.constFind(deviceIdentifier());
+    const std::optional<Device> record = stored == devices.cend() ? std::nullopt : std::optional<Device>(*stored);
+    if (!deviceRowIsStale(record, current))
+        return;
+    users->upsertDevice({{QStringLiteral("name"), current.name ? QVariant(*current.name) : QVariant()},
+                         {QStringLiteral("model"), toString(current.model)},
+                         {QStringLiteral("remote_control"), current.allowsRemoteControl}});
 }
 
 void SyncManager::markUserCacheLoaded()

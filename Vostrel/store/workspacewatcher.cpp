@@ -21,6 +21,7 @@
 #include "Vostrel/store/cachemerge.h"
 #include "Vostrel/store/datamanager.h"
 #include "Vostrel/store/syncmanager.h"
+#include "NoteEditor/store/notestore.h"
 
 #include <algorithm>
 
@@ -290,12 +291,17 @@ void SyncManager::applyNotes(std::vector<std::unique_ptr<Note>> records, const Q
     DataManager *dm = m_dataManager;
     if (!dm)
         return;
-    DataManager::CacheChangeScope scope(*dm);
-    mergeIntoCache(std::move(records),
-                   managerCache<Note>(
-                       dm->allNotes(), [dm](std::unique_ptr<Note> note) { dm->addNote(std::move(note)); },
-                       [dm](const QString &id) { return dm->takeNote(id); }),
-                   true, [](Note &cached, const Note &fresh) { cached.updateValues(fresh); }, unreadIds);
+    {
+        DataManager::CacheChangeScope scope(*dm);
+        mergeIntoCache(std::move(records),
+                       managerCache<Note>(
+                           dm->allNotes(), [dm](std::unique_ptr<Note> note) { dm->addNote(std::move(note)); },
+                           [dm](const QString &id) { return dm->takeNote(id); }),
+                       true, [](Note &cached, const Note &fresh) { cached.updateValues(fresh); }, unreadIds);
+    }
+    // The note store keeps its own summaries and Markdown; they follow the merged rows.
+    if (NoteEditor::NoteStore *store = dm->noteStore())
+        store->reload();
 }
 
 void SyncManager::applyFocusSegments(std::vector<std::unique_ptr<FocusSegment>> records,

@@ -2,7 +2,6 @@
 
 #include "syncmanager_fixture.h"
 
-#include "Vostrel/focus/focusitemid.h"
 #include "Vostrel/focus/focusmanager.h"
 #include "Vostrel/focus/focussegment.h"
 #include "Vostrel/focus/focussession.h"
@@ -186,29 +185,37 @@ TEST(FocusSegmentRowTest, ReadsTheStoredFieldsAndRefusesRowsWithoutId)
 {
     const QStringList columns{QStringLiteral("id"), QStringLiteral("created_at"), QStringLiteral("started_at"),
                               QStringLiteral("completed_at"), QStringLiteral("deleted_at"), QStringLiteral("focused_task_id"),
-                              QStringLiteral("focused_list_id"), QStringLiteral("focused_title"), QStringLiteral("session_id")};
+                              QStringLiteral("focused_list_id"), QStringLiteral("focused_title"), QStringLiteral("session_id"),
+                              QStringLiteral("created_by"), QStringLiteral("user_id"), QStringLiteral("workspace_id")};
     const Platform::RowCursor row(columns, {QStringLiteral("g1"), QStringLiteral("2026-01-01T09:00:00.000Z"),
                                             QStringLiteral("2026-01-01T10:00:00.000Z"), QVariant(), QVariant(),
-                                            QStringLiteral("t1"), QVariant(), QStringLiteral("Write"), QStringLiteral("s1")});
+                                            QStringLiteral("t1"), QVariant(), QStringLiteral("Write"), QStringLiteral("s1"),
+                                            QStringLiteral("u1"), QStringLiteral("u2"), QStringLiteral("w1")});
     auto segment = focusSegmentFromRow(row);
     ASSERT_TRUE(segment.has_value());
     EXPECT_EQ((*segment)->id(), QStringLiteral("g1"));
     EXPECT_EQ((*segment)->createdAt(), *Platform::Date::parseISO8601(QStringLiteral("2026-01-01T10:00:00.000Z")));
     EXPECT_FALSE((*segment)->completedAt().has_value());
-    EXPECT_EQ(segmentFocusedItemId(**segment), FocusItemId::task(QStringLiteral("t1")));
-    EXPECT_EQ(segmentSessionId(**segment), QStringLiteral("s1"));
+    EXPECT_EQ((*segment)->focusedItemId(), FocusItemId::task(QStringLiteral("t1")));
+    EXPECT_EQ((*segment)->sessionId(), QStringLiteral("s1"));
+    EXPECT_EQ((*segment)->createdBy(), QStringLiteral("u1"));
+    EXPECT_EQ((*segment)->userId(), QStringLiteral("u2"));
+    EXPECT_EQ((*segment)->workspaceId(), QStringLiteral("w1"));
     EXPECT_EQ((*segment)->focusedTitle(), QStringLiteral("Write"));
 
     const Platform::RowCursor noStart(columns, {QStringLiteral("g2"), QStringLiteral("2026-01-01T09:00:00.000Z"),
                                                 QVariant(), QVariant(), QVariant(), QVariant(),
-                                                QStringLiteral("l1"), QVariant(), QVariant()});
+                                                QStringLiteral("l1"), QVariant(), QVariant(), QVariant(), QVariant(),
+                                                QVariant()});
     auto fallback = focusSegmentFromRow(noStart);
     ASSERT_TRUE(fallback.has_value());
     EXPECT_EQ((*fallback)->createdAt(), *Platform::Date::parseISO8601(QStringLiteral("2026-01-01T09:00:00.000Z")));
-    EXPECT_EQ(segmentFocusedItemId(**fallback), FocusItemId::list(QStringLiteral("l1")));
+    EXPECT_EQ((*fallback)->focusedItemId(), FocusItemId::list(QStringLiteral("l1")));
+    EXPECT_FALSE((*fallback)->sessionId().has_value());
 
     const Platform::RowCursor noId(columns, {QVariant(), QStringLiteral("2026-01-01T09:00:00.000Z"), QVariant(),
-                                             QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
+                                             QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                                             QVariant(), QVariant(), QVariant()});
     EXPECT_FALSE(focusSegmentFromRow(noId).has_value());
 }
 
@@ -219,7 +226,7 @@ TEST(FocusSegmentRowTest, EqualityAndUpdateCoverTheStoredFields)
     FocusSegment b(start, QStringLiteral("g1"));
     EXPECT_TRUE(segmentsEqual(a, b));
     b.setCompletedAt(start.addingMicroseconds(60'000'000));
-    setSegmentFocusedItemId(b, FocusItemId::task(QStringLiteral("t1")));
+    b.setFocusedItemId(FocusItemId::task(QStringLiteral("t1")));
     EXPECT_FALSE(segmentsEqual(a, b));
 
     QSignalSpy completed(&a, &FocusSegment::completedAtChanged);
