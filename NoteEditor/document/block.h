@@ -7,7 +7,6 @@
 #include "NoteEditor/document/diagramref.h"
 #include "NoteEditor/document/fileref.h"
 #include "NoteEditor/document/imageref.h"
-#include "NoteEditor/document/outofline.h"
 #include "NoteEditor/document/tableref.h"
 #include "NoteEditor/document/videoref.h"
 
@@ -18,9 +17,7 @@
 namespace NoteEditor {
 
 // One block of a note: a plain value. Nesting is carried by indent alone; a block belongs to the
-// nearest block above it with a smaller indent. The id is not stored with the note. The payloads
-// of object kinds sit behind pointers: a note is mostly text blocks, and block lists are read,
-// copied and moved whole.
+// nearest block above it with a smaller indent. The id is not stored with the note.
 struct Block
 {
     QUuid id;
@@ -30,14 +27,14 @@ struct Block
     bool checked = false;
     bool isExpanded = false;
     QString language;
-    OutOfLine<ImageRef> image;
-    OutOfLine<VideoRef> video;
-    OutOfLine<FileRef> file;
-    OutOfLine<BookmarkRef> bookmark;
+    std::optional<ImageRef> image;
+    std::optional<VideoRef> video;
+    std::optional<FileRef> file;
+    std::optional<BookmarkRef> bookmark;
     std::optional<QUuid> pageID;
-    OutOfLine<TableRef> table;
-    OutOfLine<ChartRef> chart;
-    OutOfLine<DiagramRef> diagram;
+    std::optional<TableRef> table;
+    std::optional<ChartRef> chart;
+    std::optional<DiagramRef> diagram;
 
     // A blank block of the kind holding the plain string; every other field blank, fresh id.
     static Block makeText(BlockKind kind, const QString &plain = {});
