@@ -141,7 +141,6 @@ TEST_F(DeviceRowWatchTest, StoredRowIsRewrittenOnlyWhenItNoLongerDescribesThisCo
     };
     qint64 second = 0;
     for (const auto &c : cases) {
-        sync.disconnect();
         execute(QStringLiteral("DELETE FROM devices"));
         execute(QStringLiteral("INSERT INTO devices (id, user_id, device_id, platform, name, model, remote_control) "
                                "VALUES (?, 'u1', ?, 'macos', ?, ?, ?)"),

@@ -79,7 +79,6 @@ TEST_F(ProfileWatchTest, ProfileRowBecomesTheUsersProfileOnlyWhenComplete)
         {"settings row not arrived", QStringLiteral("Ada"), false, false},
     };
     for (const auto &c : cases) {
-        sync.disconnect();
         users.setProfile(nullptr);
         execute(QStringLiteral("DELETE FROM profiles"));
         execute(QStringLiteral("DELETE FROM user_settings"));
