@@ -16,6 +16,7 @@
 #include "Vostrel/ui/appearancesettings.h"
 #include "Vostrel/ui/portalappearance.h"
 #include "platform/backend/backendclient.h"
+#include "platform/calendarstore.h"
 #include "platform/database.h"
 #include "platform/settings.h"
 #include "platform/sync/syncdatabase.h"
@@ -68,6 +69,13 @@ std::expected<void, StartupError> Application::start(const QString &databasePath
             .value(QString::fromUtf16(Platform::BackendClient::publicKeySettingKey))
             .toString());
 
+    // Events live in a store of their own; without it the app still runs, only calendar
+    // changes are refused.
+    if (auto calendar = Platform::CalendarStore::open(folder + u"/calendar.sqlite"))
+        m_calendarStore = std::move(*calendar);
+    else
+        qWarning("Vostrel cannot open its calendar store: %s", qPrintable(calendar.error().message));
+
     // Chart and diagram blocks of notes draw through the block-view services.
     NoteEditor::installBlockViewServices();
 
@@ -98,6 +106,7 @@ void Application::wireManagers()
     auto *agents = new AgentsManager(this);
     agents->setDataManager(m_dataManager.get());
     m_dataManager->setAgentsManager(agents);
+    m_dataManager->setCalendarStore(m_calendarStore.get());
     m_dataManager->syncManager()->setDatabase(m_syncDatabase.get());
     m_dataManager->syncManager()->setBackendClient(m_backendClient.get());
 

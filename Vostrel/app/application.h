@@ -8,6 +8,7 @@
 
 namespace Platform {
 class BackendClient;
+class CalendarStore;
 class Database;
 class SyncDatabase;
 class UndoManager;
@@ -54,6 +55,7 @@ private:
     // outlives every manager that writes to it.
     std::unique_ptr<Platform::SyncDatabase> m_syncDatabase;
     std::unique_ptr<Platform::BackendClient> m_backendClient;
+    std::unique_ptr<Platform::CalendarStore> m_calendarStore;
     std::unique_ptr<Platform::UndoManager> m_undoManager;
     std::unique_ptr<UserManager> m_userManager;
     std::unique_ptr<WorkspaceManager> m_workspaceManager;

@@ -3,6 +3,7 @@
 #include "Vostrel/store/datamanager.h"
 
 #include "Vostrel/agents/agent.h"
+#include "Vostrel/agents/agentconversation.h"
 #include "Vostrel/focus/focusmanager.h"
 #include "Vostrel/focus/focussegment.h"
 #include "Vostrel/records/list.h"
@@ -86,6 +87,13 @@ void DataManager::clearCaches()
     clear(m_agents, agentsBit);
     clear(m_lists, listsBit);
     clear(m_statuses, statusesBit);
+    // Group conversations hold the previous user's messages.
+    if (!m_groups.isEmpty()) {
+        const auto groups = m_groups.values();
+        m_groups.clear();
+        qDeleteAll(groups);
+        Q_EMIT allGroupsChanged();
+    }
 }
 
 void DataManager::loadUserAndWorkspace()

@@ -177,7 +177,9 @@ TEST_F(DataManagerSignInTest, SignOutClearsCachesStoreAndQueueBeforeTheNextUser)
     manager.handleAuthChange(QStringLiteral("aaaaaaaa-0000-4000-8000-000000000002"));
     QCoreApplication::processEvents();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tasks")), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sync_crud")), 0);
+    // The next user's own device row may already wait in the queue; nothing else may.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sync_crud WHERE tbl != 'devices'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sync_crud WHERE data LIKE '%Private%'")), 0);
 }
 
 TEST_F(DataManagerSignInTest, LoadingNeedsAUserAndAWorkspace)

@@ -117,7 +117,9 @@ TEST_F(ProfileWatchTest, SameProfileIsUpdatedInPlaceUnlessItHasQueuedChanges)
     EXPECT_TRUE(BatchSaveManager::shared().pendingSaves().isEmpty()) << "an update from rows queues nothing";
 
     // A local edit not yet written wins over the stored row.
+    // Profile setters do not save on their own: the screen that edits the profile queues it.
     loaded->setFirstName(QStringLiteral("Countess"));
+    BatchSaveManager::shared().save(loaded.data(), QStringLiteral("_firstName"));
     ASSERT_TRUE(BatchSaveManager::shared().hasUnsyncedChanges(QStringLiteral("u1")));
     execute(QStringLiteral("UPDATE profiles SET first_name = 'Stored' WHERE id = 'u1'"));
     completeSync(2);
