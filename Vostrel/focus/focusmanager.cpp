@@ -17,6 +17,16 @@ FocusManager::~FocusManager()
     m_timer.cancel();
 }
 
+DataManager *FocusManager::dataManager() const
+{
+    return m_dataManager;
+}
+
+void FocusManager::setDataManager(DataManager *dataManager)
+{
+    m_dataManager = dataManager;
+}
+
 void FocusManager::setCurrentSession(std::unique_ptr<FocusSession> session)
 {
     if (session.get() == m_currentSession.get())

@@ -20,8 +20,8 @@ public:
     explicit FocusManager(QObject *parent = nullptr);
     ~FocusManager() override;
 
-    DataManager *dataManager() const { return m_dataManager; }
-    void setDataManager(DataManager *dataManager) { m_dataManager = dataManager; }
+    DataManager *dataManager() const;
+    void setDataManager(DataManager *dataManager);
 
     // The current session, owned by the manager; null when none.
     FocusSession *currentSession() const { return m_currentSession.get(); }
