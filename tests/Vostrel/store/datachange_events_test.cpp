@@ -1,5 +1,6 @@
 #include "NoteEditor/notemodel.h"
 #include "NoteEditor/store/notestorage.h"
+#include "tests/NoteEditor/store/memorynotestorage.h"
 #include "NoteEditor/store/notestore.h"
 #include "Vostrel/calendar/datachange.h"
 #include "Vostrel/calendar/event.h"
@@ -355,62 +356,7 @@ TEST_F(DataChangeEventsTest, WithoutACalendarStoreEventsAreRefused)
 
 // --- notes
 
-class MemoryNote : public NoteEditor::NoteModel
-{
-public:
-    explicit MemoryNote(QUuid id) : m_id(id.toString(QUuid::WithoutBraces)) {}
-    QString id() const override { return m_id; }
-    std::optional<QString> parentId() const override { return m_parentId; }
-    void setParentId(const std::optional<QString> &parentId) override { m_parentId = parentId; }
-    QString title() const override { return m_title; }
-    void setTitle(const QString &title) override { m_title = title; }
-    QString markdown() const override { return m_markdown; }
-    void setMarkdown(const QString &markdown) override { m_markdown = markdown; }
-    Platform::Date updatedAt() const override { return m_updatedAt; }
-    void setUpdatedAt(const Platform::Date &updatedAt) override { m_updatedAt = updatedAt; }
-
-private:
-    QString m_id;
-    std::optional<QString> m_parentId;
-    QString m_title;
-    QString m_markdown;
-    Platform::Date m_updatedAt;
-};
-
-class MemoryNoteStorage : public NoteEditor::NoteStorage
-{
-public:
-    QList<NoteEditor::NoteModel *> notes() const override
-    {
-        QList<NoteEditor::NoteModel *> result;
-        for (const auto &entry : records)
-            result.append(entry.second.get());
-        return result;
-    }
-    NoteEditor::NoteModel *note(const QUuid &id) const override
-    {
-        const auto found = records.find(id);
-        return found == records.end() ? nullptr : found->second.get();
-    }
-    NoteEditor::NoteModel *makeNote(const QUuid &id) override
-    {
-        auto &slot = records[id];
-        slot = std::make_unique<MemoryNote>(id);
-        return slot.get();
-    }
-    void deleteNote(const QUuid &id) override { records.erase(id); }
-    std::optional<QUuid> createPage(const QString &, const std::optional<QString> &,
-                                    const std::optional<QUuid> &) override
-    {
-        return std::nullopt;
-    }
-    QList<NoteEditor::NoteMention> mentionCandidates(const QString &) override { return {}; }
-    std::optional<QUrl> importFile(const QUrl &) override { return std::nullopt; }
-    void quickLook(const QUrl &, const QList<QUrl> &) override {}
-    void resolveFile(const QUrl &, const QString &, std::function<void(const QUrl &)>) override {}
-
-    std::map<QUuid, std::unique_ptr<MemoryNote>> records;
-};
+using NoteEditorTest::MemoryNoteStorage;
 
 TEST(DataChangeNotesTest, CreatedNoteIsNamedByItsUpperCaseIdAndUndoRemovesIt)
 {
@@ -445,7 +391,7 @@ TEST(DataChangeNotesTest, CreatedNoteIsNamedByItsUpperCaseIdAndUndoRemovesIt)
 
         change.undo()();
         EXPECT_FALSE(notes.summary(*id));
-        EXPECT_EQ(storage.records.count(*id), 0u);
+        EXPECT_EQ(storage.find(*id), nullptr);
     }
 
     for (DataChangeOperation operation : {DataChangeOperation::edit, DataChangeOperation::delete_}) {

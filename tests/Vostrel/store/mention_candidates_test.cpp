@@ -1,5 +1,6 @@
 #include "NoteEditor/notemodel.h"
 #include "NoteEditor/store/notestorage.h"
+#include "tests/NoteEditor/store/memorynotestorage.h"
 #include "NoteEditor/store/notestore.h"
 #include "Vostrel/agents/agent.h"
 #include "Vostrel/app/globalconstants.h"
@@ -31,64 +32,7 @@ namespace {
 constexpr char kUserText[] = "8d0c6a0e-3b9c-4a55-9a0e-2f4b6f1d9c11";
 const QString kUser = QString::fromLatin1(kUserText);
 
-// Notes kept in memory for the note store.
-class MemoryNote : public NoteEditor::NoteModel
-{
-public:
-    explicit MemoryNote(QUuid id) : m_id(id.toString(QUuid::WithoutBraces)) {}
-    QString id() const override { return m_id; }
-    std::optional<QString> parentId() const override { return m_parentId; }
-    void setParentId(const std::optional<QString> &parentId) override { m_parentId = parentId; }
-    QString title() const override { return m_title; }
-    void setTitle(const QString &title) override { m_title = title; }
-    QString markdown() const override { return m_markdown; }
-    void setMarkdown(const QString &markdown) override { m_markdown = markdown; }
-    Platform::Date updatedAt() const override { return m_updatedAt; }
-    void setUpdatedAt(const Platform::Date &updatedAt) override { m_updatedAt = updatedAt; }
-
-private:
-    QString m_id;
-    std::optional<QString> m_parentId;
-    QString m_title;
-    QString m_markdown;
-    Platform::Date m_updatedAt;
-};
-
-class MemoryNoteStorage : public NoteEditor::NoteStorage
-{
-public:
-    QList<NoteEditor::NoteModel *> notes() const override
-    {
-        QList<NoteEditor::NoteModel *> result;
-        for (const auto &entry : m_notes)
-            result.append(entry.second.get());
-        return result;
-    }
-    NoteEditor::NoteModel *note(const QUuid &id) const override
-    {
-        const auto found = m_notes.find(id);
-        return found == m_notes.end() ? nullptr : found->second.get();
-    }
-    NoteEditor::NoteModel *makeNote(const QUuid &id) override
-    {
-        auto &slot = m_notes[id];
-        slot = std::make_unique<MemoryNote>(id);
-        return slot.get();
-    }
-    void deleteNote(const QUuid &id) override { m_notes.erase(id); }
-    std::optional<QUuid> createPage(const QString &, const std::optional<QString> &,
-                                    const std::optional<QUuid> &) override
-    {
-        return std::nullopt;
-    }
-    QList<NoteEditor::NoteMention> mentionCandidates(const QString &) override { return {}; }
-    std::optional<QUrl> importFile(const QUrl &) override { return std::nullopt; }
-    void quickLook(const QUrl &, const QList<QUrl> &) override {}
-    void resolveFile(const QUrl &, const QString &, std::function<void(const QUrl &)>) override {}
-
-private:
-    std::map<QUuid, std::unique_ptr<MemoryNote>> m_notes;
-};
+using NoteEditorTest::MemoryNoteStorage;
 
 QString noteId(const QUuid &id)
 {
