@@ -4,15 +4,29 @@
 
 namespace NoteEditor {
 
+AttributedText::Runs::Runs(const AttributedText &text)
+    : m_list(&text.m_runs)
+{
+    if (text.m_runs.empty() && !text.m_string.isEmpty())
+        m_plain = Run{0, text.m_string.size(), {}};
+}
+
 AttributedText::AttributedText(QString string, const InlineStyles &styles)
     : m_string(std::move(string))
 {
-    if (!m_string.isEmpty())
+    if (!m_string.isEmpty() && !styles.isEmpty())
         m_runs.push_back({0, m_string.size(), styles});
+}
+
+void AttributedText::materialise()
+{
+    if (m_runs.empty() && !m_string.isEmpty())
+        m_runs.push_back({0, m_string.size(), {}});
 }
 
 InlineStyles AttributedText::stylesAt(qsizetype position) const
 {
+    // A plain text is unstyled everywhere, like any position outside a text.
     auto it = std::upper_bound(m_runs.begin(), m_runs.end(), position,
                                [](qsizetype p, const Run &run) { return p < run.start; });
     if (it == m_runs.begin())
@@ -28,6 +42,11 @@ void AttributedText::append(QStringView string, const InlineStyles &styles)
     if (string.isEmpty())
         return;
     const qsizetype start = m_string.size();
+    if (m_runs.empty() && styles.isEmpty()) {
+        m_string.append(string);
+        return;
+    }
+    materialise();
     m_string.append(string);
     if (!m_runs.empty() && m_runs.back().styles == styles)
         m_runs.back().length += string.size();
@@ -35,9 +54,32 @@ void AttributedText::append(QStringView string, const InlineStyles &styles)
         m_runs.push_back({start, string.size(), styles});
 }
 
+void AttributedText::appendRuns(QStringView string, std::span<Run> runs)
+{
+    if (string.isEmpty())
+        return;
+    const qsizetype start = m_string.size();
+    // The common case, a plain text onto a plain text, stays without a run list.
+    const bool plain = m_runs.empty() && runs.size() == 1 && runs.front().styles.isEmpty();
+    if (!plain)
+        materialise();
+    m_string.reserve(start + string.size());
+    m_string.append(string);
+    if (plain)
+        return;
+    auto run = runs.begin();
+    if (!m_runs.empty() && run != runs.end() && m_runs.back().styles == run->styles) {
+        m_runs.back().length += run->length;
+        ++run;
+    }
+    m_runs.reserve(m_runs.size() + size_t(runs.end() - run));
+    for (; run != runs.end(); ++run)
+        m_runs.push_back({start + run->start, run->length, std::move(run->styles)});
+}
+
 void AttributedText::append(const AttributedText &other)
 {
-    for (const Run &run : other.m_runs)
+    for (const Run &run : other.runs())
         append(QStringView(other.m_string).mid(run.start, run.length), run.styles);
 }
 
@@ -49,6 +91,7 @@ void AttributedText::editRange(qsizetype start, qsizetype length, F &&edit)
                                                 m_string.size());
     if (start == end)
         return;
+    materialise();
     std::vector<Run> runs;
     runs.reserve(m_runs.size() + 2);
     for (const Run &run : m_runs) {
@@ -83,6 +126,8 @@ void AttributedText::normalise()
         else
             merged.push_back(run);
     }
+    if (merged.size() == 1 && merged.front().styles.isEmpty())
+        merged.clear();
     m_runs = std::move(merged);
 }
 
@@ -108,7 +153,7 @@ AttributedText AttributedText::mid(qsizetype start, qsizetype length) const
     const qsizetype end = length < 0 ? m_string.size()
                                      : std::clamp<qsizetype>(start + length, start, m_string.size());
     AttributedText result;
-    for (const Run &run : m_runs) {
+    for (const Run &run : runs()) {
         const qsizetype s = std::max(run.start, start);
         const qsizetype e = std::min(run.start + run.length, end);
         if (s < e)

@@ -4,6 +4,8 @@
 
 #include <QtCore/QString>
 
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace NoteEditor {
@@ -11,7 +13,7 @@ namespace NoteEditor {
 // Immutable-by-value styled text: the characters and the inline styles over them. Positions and
 // lengths are UTF-16 code units. Runs are kept normalised (no empty runs, no two neighbours with
 // equal styles, unstyled stretches are runs with empty styles), so == compares characters and
-// styles over the same ranges.
+// styles over the same ranges. Most texts are one unstyled run; such a text keeps no run list.
 class AttributedText
 {
 public:
@@ -23,19 +25,41 @@ public:
         friend bool operator==(const Run &, const Run &) = default;
     };
 
+    // The runs in order. A plain text's one run lives in the view itself, so keep the view, not
+    // pointers into it.
+    class Runs
+    {
+    public:
+        const Run *begin() const { return m_plain ? &*m_plain : m_list->data(); }
+        const Run *end() const { return begin() + size(); }
+        size_t size() const { return m_plain ? 1 : m_list->size(); }
+        bool empty() const { return size() == 0; }
+        const Run &operator[](size_t index) const { return begin()[index]; }
+
+    private:
+        friend class AttributedText;
+        explicit Runs(const AttributedText &text);
+
+        const std::vector<Run> *m_list;
+        std::optional<Run> m_plain;
+    };
+
     AttributedText() = default;
     explicit AttributedText(QString string, const InlineStyles &styles = {});
 
     const QString &string() const { return m_string; }
     qsizetype length() const { return m_string.size(); }
     bool isEmpty() const { return m_string.isEmpty(); }
-    const std::vector<Run> &runs() const { return m_runs; }
+    Runs runs() const { return Runs(*this); }
 
     // The styles at a position (empty outside the text).
     InlineStyles stylesAt(qsizetype position) const;
 
     void append(QStringView string, const InlineStyles &styles = {});
     void append(const AttributedText &other);
+    // Appends text already split into normalised runs, positioned from the start of `string`;
+    // the runs' styles are moved from. Grows each buffer once, to its final size when empty.
+    void appendRuns(QStringView string, std::span<Run> runs);
     // Adds (or replaces) one key's value over a range, clamped to the text.
     void addAttribute(QStringView key, const QVariant &value, qsizetype start, qsizetype length);
     void removeAttribute(QStringView key, qsizetype start, qsizetype length);
@@ -48,8 +72,11 @@ private:
     template<typename F>
     void editRange(qsizetype start, qsizetype length, F &&edit);
     void normalise();
+    // Makes the implicit run of a plain text explicit before an edit.
+    void materialise();
 
     QString m_string;
+    // Empty for a plain text (one unstyled run over all of it, or no characters).
     std::vector<Run> m_runs;
 };
 

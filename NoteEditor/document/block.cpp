@@ -15,38 +15,45 @@ static_assert(std::is_nothrow_move_assignable_v<Block>);
 namespace {
 
 // A random (version 4) id. Block ids only need to be unique, not unpredictable, so they come from
-// a seeded generator of this thread's own: the system source, or the shared generator's lock,
-// costs more than the rest of reading a line.
+// a generator of this thread's own seeded from the system: the system source, or the shared
+// generator's lock, costs more than the rest of reading a line. Splitmix64 never repeats an output
+// within 2^64 steps.
 QUuid freshBlockID()
 {
-    thread_local QRandomGenerator generator = [] {
-        quint32 seed[4];
-        QRandomGenerator::global()->fillRange(seed);
-        return QRandomGenerator(seed);
+    thread_local quint64 state = [] {
+        quint64 seed = 0;
+        QRandomGenerator::system()->fillRange(&seed, 1);
+        return seed;
     }();
-    quint32 words[4];
-    generator.fillRange(words);
+    auto next = [] {
+        quint64 z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    };
+    const quint64 high = next();
+    const quint64 low = next();
     QUuid id;
-    id.data1 = words[0];
-    id.data2 = ushort(words[1] >> 16);
-    id.data3 = ushort((words[1] & 0x0FFF) | 0x4000);
-    id.data4[0] = uchar(((words[2] >> 24) & 0x3F) | 0x80);
-    id.data4[1] = uchar(words[2] >> 16);
-    id.data4[2] = uchar(words[2] >> 8);
-    id.data4[3] = uchar(words[2]);
-    id.data4[4] = uchar(words[3] >> 24);
-    id.data4[5] = uchar(words[3] >> 16);
-    id.data4[6] = uchar(words[3] >> 8);
-    id.data4[7] = uchar(words[3]);
+    id.data1 = uint(high >> 32);
+    id.data2 = ushort(high >> 16);
+    id.data3 = ushort((high & 0x0FFF) | 0x4000);
+    id.data4[0] = uchar(((low >> 56) & 0x3F) | 0x80);
+    for (int i = 1; i < 8; ++i)
+        id.data4[i] = uchar(low >> (56 - 8 * i));
     return id;
 }
 
 } // namespace
 
+QUuid Block::freshID()
+{
+    return freshBlockID();
+}
+
 Block Block::makeText(BlockKind kind, const QString &plain)
 {
     Block block;
-    block.id = freshBlockID();
+    block.id = freshID();
     block.kind = kind;
     block.text = AttributedText(plain);
     return block;

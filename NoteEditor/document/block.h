@@ -36,6 +36,8 @@ struct Block
     std::optional<ChartRef> chart;
     std::optional<DiagramRef> diagram;
 
+    // A fresh random id.
+    static QUuid freshID();
     // A blank block of the kind holding the plain string; every other field blank, fresh id.
     static Block makeText(BlockKind kind, const QString &plain = {});
     // A video, image or file block for an attached file, chosen by the name's extension.

@@ -102,14 +102,29 @@ QStringView markerText(int marker)
 void InlineParser::reset(QStringView text)
 {
     m_text = text;
-    std::fill(std::begin(m_nextBuilt), std::end(m_nextBuilt), false);
+    std::fill(std::begin(m_scannedFrom), std::end(m_scannedFrom), -1);
     m_matchesBuilt = false;
 }
 
 void InlineParser::parse(QStringView characters, AttributedText &target, const InlineStyles &styles)
 {
     reset(characters);
-    parseRange(0, characters.size(), target, styles, 0);
+    m_out.clear();
+    m_runs.clear();
+    parseRange(0, characters.size(), styles, 0);
+    target.appendRuns(m_out, m_runs);
+}
+
+void InlineParser::emit(QStringView characters, const InlineStyles &styles)
+{
+    if (characters.isEmpty())
+        return;
+    const qsizetype start = qsizetype(m_out.size());
+    m_out.append(characters.utf16(), size_t(characters.size()));
+    if (!m_runs.empty() && m_runs.back().styles == styles)
+        m_runs.back().length += characters.size();
+    else
+        m_runs.push_back({start, characters.size(), styles});
 }
 
 std::optional<InlineMarkdown::Link> InlineParser::parseLink(QStringView characters, qsizetype position)
@@ -122,26 +137,28 @@ std::optional<InlineMarkdown::Link> InlineParser::parseLink(QStringView characte
 
 bool InlineParser::hasClosingMarker(Marker marker, qsizetype start, qsizetype end)
 {
-    std::vector<qsizetype> &next = m_next[marker];
-    const qsizetype n = m_text.size();
-    const QStringView text = markerText(marker);
-    if (!m_nextBuilt[marker]) {
-        // next[p]: where a scan from p, skipping a backslash and the character after it,
-        // first meets the marker; n when it never does.
-        m_nextBuilt[marker] = true;
-        next.assign(size_t(n + 2), n);
-        for (qsizetype p = n - 1; p >= 0; --p) {
-            if (m_text[p] == u'\\')
-                next[p] = next[std::min(p + 2, n)];
-            else if (matches(p, n, text))
-                next[p] = p;
-            else
-                next[p] = next[p + 1];
-        }
-    }
     if (start >= end)
         return false;
-    const qsizetype found = next[start];
+    const QStringView text = markerText(marker);
+    qsizetype &found = m_found[marker];
+    qsizetype &from = m_scannedFrom[marker];
+    // A scan skips a backslash and the character after it. The reader only asks from positions
+    // such a scan from the text's start also reaches, so a later start that the last answer
+    // does not pass shares that answer.
+    if (from < 0 || start < from || found < start) {
+        const qsizetype n = m_text.size();
+        qsizetype p = start;
+        while (p < n) {
+            if (m_text[p] == u'\\')
+                p += 2;
+            else if (matches(p, n, text))
+                break;
+            else
+                ++p;
+        }
+        found = std::min(p, n);
+        from = start;
+    }
     if (found + text.size() > end)
         return false;
     return found > start;
@@ -192,8 +209,7 @@ std::optional<InlineMarkdown::Link> InlineParser::linkAt(qsizetype position, qsi
     return InlineMarkdown::Link{position + 1, close - position - 1, percentDecoded(raw), urlEnd + 1};
 }
 
-void InlineParser::parseRange(qsizetype begin, qsizetype end, AttributedText &target,
-                              InlineStyles styles, int depth)
+void InlineParser::parseRange(qsizetype begin, qsizetype end, InlineStyles styles, int depth)
 {
     const char16_t *const chars = m_text.utf16();
     qsizetype pos = begin;
@@ -203,7 +219,7 @@ void InlineParser::parseRange(qsizetype begin, qsizetype end, AttributedText &ta
             qsizetype stop = pos + 1;
             while (stop < end && !isSpecial(chars[stop]))
                 ++stop;
-            target.append(m_text.mid(pos, stop - pos), styles);
+            emit(m_text.mid(pos, stop - pos), styles);
             pos = stop;
             continue;
         }
@@ -215,7 +231,7 @@ void InlineParser::parseRange(qsizetype begin, qsizetype end, AttributedText &ta
                 length = 2;
             }
             if (isPunctuationOrSymbol(code)) {
-                target.append(m_text.mid(pos + 1, length), styles);
+                emit(m_text.mid(pos + 1, length), styles);
                 pos += 1 + length;
                 continue;
             }
@@ -224,7 +240,7 @@ void InlineParser::parseRange(qsizetype begin, qsizetype end, AttributedText &ta
             bool lineBreak = false;
             for (QStringView tag : {QStringView(u"<br>"), QStringView(u"<br/>"), QStringView(u"<br />")}) {
                 if (matches(pos, end, tag)) {
-                    target.append(QStringView(u"\u2028"), styles);
+                    emit(QStringView(u"\u2028"), styles);
                     pos += tag.size();
                     lineBreak = true;
                     break;
@@ -339,13 +355,12 @@ void InlineParser::parseRange(qsizetype begin, qsizetype end, AttributedText &ta
             if (auto link = linkAt(pos, end)) {
                 InlineStyles linked = styles;
                 linked.link = std::move(link->url);
-                parseRange(link->textStart, link->textStart + link->textLength, target, linked,
-                           depth + 1);
+                parseRange(link->textStart, link->textStart + link->textLength, linked, depth + 1);
                 pos = link->end;
                 continue;
             }
         }
-        target.append(m_text.mid(pos, 1), styles);
+        emit(m_text.mid(pos, 1), styles);
         ++pos;
     }
 }

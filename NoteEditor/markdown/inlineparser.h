@@ -6,14 +6,15 @@
 #include <QtCore/QString>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace NoteEditor {
 
-// Reads inline syntax. One parser serves any number of texts: its lookup tables are rebuilt per
-// text but keep their memory, so reading a note's lines costs no allocation beyond the results.
+// Reads inline syntax. One parser serves any number of texts: its tables and its output buffers
+// keep their memory, so reading a note's lines allocates only the results, each at its final size.
 // Every question (is there a closing marker, where does this bracket close) is answered from
-// tables built in one pass, so hostile lines stay linear.
+// tables or scans that never pass a character twice, so hostile lines stay linear.
 class InlineParser
 {
 public:
@@ -26,8 +27,8 @@ private:
     enum Marker { Bold, Strike, Highlight, Italic, UnderlineClose, MarkerCount };
 
     void reset(QStringView text);
-    void parseRange(qsizetype begin, qsizetype end, AttributedText &target, InlineStyles styles,
-                    int depth);
+    void parseRange(qsizetype begin, qsizetype end, InlineStyles styles, int depth);
+    void emit(QStringView characters, const InlineStyles &styles);
     std::optional<InlineMarkdown::Link> linkAt(qsizetype position, qsizetype end);
     bool hasClosingMarker(Marker marker, qsizetype start, qsizetype end);
     bool matches(qsizetype pos, qsizetype end, QStringView marker) const
@@ -43,8 +44,13 @@ private:
     }
 
     QStringView m_text;
-    std::vector<qsizetype> m_next[MarkerCount];
-    bool m_nextBuilt[MarkerCount] = {};
+    // Per marker: the first occurrence at or after m_scannedFrom, as found by the last scan.
+    // Starts only grow while a text is read, so each scan begins where the last one's answer
+    // no longer holds and no character is scanned twice.
+    qsizetype m_found[MarkerCount] = {};
+    qsizetype m_scannedFrom[MarkerCount] = {};
+    std::u16string m_out;
+    std::vector<AttributedText::Run> m_runs;
     std::vector<qsizetype> m_bracketMatch;
     std::vector<qsizetype> m_parenMatch;
     std::vector<qsizetype> m_stack;

@@ -55,22 +55,6 @@ bool escapedAt(QStringView text, qsizetype pos)
 
 } // namespace
 
-bool isLineBreak(QChar c)
-{
-    switch (c.unicode()) {
-    case u'\n':
-    case u'\r':
-    case 0x0B:
-    case 0x0C:
-    case 0x85:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString protectEdges(const QString &written, bool trailingToo)
 {
     QString out = written;

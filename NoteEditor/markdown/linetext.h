@@ -11,7 +11,13 @@ class InlineParser;
 namespace NoteEditor::LineText {
 
 // Characters that end or split a line when written raw (LF, CR, VT, FF, NEL, LS, PS).
-bool isLineBreak(QChar c);
+inline bool isLineBreak(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x0E)
+        return u >= 0x0A;
+    return u == 0x85 || u == 0x2028 || u == 0x2029;
+}
 
 // Written inline text at a place where the reader trims white space (after a block's marker, at
 // the edges of a table cell): an edge white-space character becomes "&#N;" and a literal "&#" at

@@ -587,7 +587,8 @@ private:
     {
         m_blocks.push_back(std::move(block));
     }
-    Block textBlock(BlockKind kind, QStringView raw, int indent);
+    // Adds a text block in place (the list never reallocates while reading).
+    Block &textBlock(BlockKind kind, QStringView raw, int indent);
     bool bodyRule(QStringView content, int indent, qsizetype spaces);
     bool tableAt(QStringView content, int indent);
     // Line `index` without its line end: LF always, and a CR before it outside code, or everywhere
@@ -632,11 +633,13 @@ void BlockReader::finishFence()
     add(std::move(fence.block));
 }
 
-Block BlockReader::textBlock(BlockKind kind, QStringView raw, int indent)
+Block &BlockReader::textBlock(BlockKind kind, QStringView raw, int indent)
 {
-    Block block = Block::makeText(kind);
-    LineText::readInline(raw, false, m_inline, block.text);
+    Block &block = m_blocks.emplace_back();
+    block.id = Block::freshID();
+    block.kind = kind;
     block.indent = indent;
+    LineText::readInline(raw, false, m_inline, block.text);
     return block;
 }
 
@@ -684,7 +687,9 @@ bool BlockReader::tableAt(QStringView content, int indent)
 bool BlockReader::bodyRule(QStringView content, int indent, qsizetype spaces)
 {
     const QChar first = content[0];
-    auto textBlock = [&](BlockKind kind, QStringView raw) { return this->textBlock(kind, raw, indent); };
+    auto textBlock = [&](BlockKind kind, QStringView raw) -> Block & {
+        return this->textBlock(kind, raw, indent);
+    };
 
     if (first == u'|' && tableAt(content, indent))
         return true;
@@ -720,7 +725,7 @@ bool BlockReader::bodyRule(QStringView content, int indent, qsizetype spaces)
                 const BlockKind kind = hashes <= 2   ? BlockKind::heading1
                                        : hashes == 3 ? BlockKind::heading2
                                                      : BlockKind::heading3;
-                add(textBlock(kind, text));
+                textBlock(kind, text);
                 return true;
             }
         }
@@ -736,9 +741,7 @@ bool BlockReader::bodyRule(QStringView content, int indent, qsizetype spaces)
             const qsizetype textStart = skipSpaces(content, after);
             const QStringView text = content.mid(textStart);
             if (after == content.size() || (textStart > after && isDotRun(text))) {
-                Block block = textBlock(BlockKind::checklist, text);
-                block.checked = content[p + 1] != u' ';
-                add(std::move(block));
+                textBlock(BlockKind::checklist, text).checked = content[p + 1] != u' ';
                 return true;
             }
         }
@@ -765,7 +768,7 @@ bool BlockReader::bodyRule(QStringView content, int indent, qsizetype spaces)
         const qsizetype textStart = skipSpaces(content, 1);
         const QStringView text = content.mid(textStart);
         if (content.size() == 1 || (textStart > 1 && isDotRun(text))) {
-            add(textBlock(BlockKind::bullet, text));
+            textBlock(BlockKind::bullet, text);
             return true;
         }
     }
@@ -778,7 +781,7 @@ bool BlockReader::bodyRule(QStringView content, int indent, qsizetype spaces)
             const qsizetype textStart = skipSpaces(content, after);
             const QStringView text = content.mid(textStart);
             if (after == content.size() || (textStart > after && isDotRun(text))) {
-                add(textBlock(BlockKind::numbered, text));
+                textBlock(BlockKind::numbered, text);
                 return true;
             }
         }
@@ -796,9 +799,7 @@ bool BlockReader::bodyRule(QStringView content, int indent, qsizetype spaces)
                 if (close >= p && isAllSpace(content.mid(close + 10))) {
                     const QStringView text = content.mid(p, close - p);
                     if (isDotRun(text)) {
-                        Block block = textBlock(BlockKind::toggle, text);
-                        block.isExpanded = open;
-                        add(std::move(block));
+                        textBlock(BlockKind::toggle, text).isExpanded = open;
                         m_toggles.push_back(indent);
                         return true;
                     }
@@ -811,7 +812,7 @@ bool BlockReader::bodyRule(QStringView content, int indent, qsizetype spaces)
         if (p < content.size() && content[p].isSpace())
             ++p;
         if (isDotRun(content.mid(p))) {
-            add(textBlock(BlockKind::quote, content.mid(p)));
+            textBlock(BlockKind::quote, content.mid(p));
             return true;
         }
         // ">" then a line terminator that "\s?" took leaves the rest to be checked as is.
@@ -848,7 +849,7 @@ bool BlockReader::bodyRule(QStringView content, int indent, qsizetype spaces)
                     add(std::move(block));
                     return true;
                 }
-                add(textBlock(BlockKind::paragraph, content));
+                textBlock(BlockKind::paragraph, content);
                 return true;
             }
         }
@@ -872,7 +873,7 @@ bool BlockReader::bodyRule(QStringView content, int indent, qsizetype spaces)
             if (ok) {
                 const QUrl url(link->url.toString(), QUrl::StrictMode);
                 if (!url.isValid()) {
-                    add(textBlock(BlockKind::paragraph, content));
+                    textBlock(BlockKind::paragraph, content);
                     return true;
                 }
                 const QString scheme = url.scheme().toLower();
@@ -893,7 +894,7 @@ bool BlockReader::bodyRule(QStringView content, int indent, qsizetype spaces)
             }
         }
     }
-    add(textBlock(BlockKind::paragraph, content));
+    textBlock(BlockKind::paragraph, content);
     return true;
 }
 
