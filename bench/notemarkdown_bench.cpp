@@ -60,6 +60,12 @@ int noBlock(MD_BLOCKTYPE, void *, void *)
     return 0;
 }
 
+int countBlock(MD_BLOCKTYPE, void *, void *count)
+{
+    ++*static_cast<qsizetype *>(count);
+    return 0;
+}
+
 int noSpan(MD_SPANTYPE, void *, void *)
 {
     return 0;
@@ -77,12 +83,16 @@ void BM_ParseNote(benchmark::State &state)
         benchmark::DoNotOptimize(blocks.data());
     }
     state.SetBytesProcessed(state.iterations() * noteUtf8().size());
+    state.counters["blocks"] = double(parseMarkdownBlocks(note(), true, true).size());
 }
 
 void BM_Md4cParseNote(benchmark::State &state)
 {
     MD_PARSER parser{};
-    parser.flags = MD_FLAG_TABLES | MD_FLAG_STRIKETHROUGH | MD_FLAG_TASKLISTS;
+    // In this dialect "<details>" opens a toggle whose lines are Markdown. To CommonMark it opens
+    // a raw HTML block that runs to the next blank line, which here is the end of the note: md4c
+    // would skip nearly all of it. Without HTML blocks it reads every block, as we do.
+    parser.flags = MD_FLAG_TABLES | MD_FLAG_STRIKETHROUGH | MD_FLAG_TASKLISTS | MD_FLAG_NOHTMLBLOCKS;
     parser.enter_block = noBlock;
     parser.leave_block = noBlock;
     parser.enter_span = noSpan;
@@ -93,6 +103,12 @@ void BM_Md4cParseNote(benchmark::State &state)
         benchmark::DoNotOptimize(result);
     }
     state.SetBytesProcessed(state.iterations() * noteUtf8().size());
+    // Outside the timing: the blocks md4c entered (table cells and list containers included), to
+    // show both sides read the whole note.
+    qsizetype entered = 0;
+    parser.enter_block = countBlock;
+    md_parse(noteUtf8().constData(), MD_SIZE(noteUtf8().size()), &parser, &entered);
+    state.counters["blocks"] = double(entered);
 }
 
 void BM_WriteNote(benchmark::State &state)

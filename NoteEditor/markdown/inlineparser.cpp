@@ -103,7 +103,7 @@ void InlineParser::reset(QStringView text)
 {
     m_text = text;
     std::fill(std::begin(m_scannedFrom), std::end(m_scannedFrom), -1);
-    m_matchesBuilt = false;
+    m_pairsFound = false;
 }
 
 void InlineParser::parse(QStringView characters, AttributedText &target, const InlineStyles &styles)
@@ -132,6 +132,8 @@ std::optional<InlineMarkdown::Link> InlineParser::parseLink(QStringView characte
     if (position < 0 || position >= characters.size() || characters[position] != u'[')
         return std::nullopt;
     reset(characters);
+    // Escapes count from the text's start, so the pairs are too.
+    findPairs(0);
     return linkAt(position, characters.size());
 }
 
@@ -164,43 +166,69 @@ bool InlineParser::hasClosingMarker(Marker marker, qsizetype start, qsizetype en
     return found > start;
 }
 
-std::optional<InlineMarkdown::Link> InlineParser::linkAt(qsizetype position, qsizetype end)
+void InlineParser::findPairs(qsizetype from)
 {
+    m_pairsFound = true;
+    m_bracketCursor = 0;
+    m_parenCursor = 0;
+    m_brackets.clear();
+    m_parens.clear();
     const qsizetype n = m_text.size();
-    if (!m_matchesBuilt) {
-        m_matchesBuilt = true;
-        m_bracketMatch.assign(size_t(n), -1);
-        m_parenMatch.assign(size_t(n), -1);
-        m_stack.clear();
-        for (qsizetype p = 0; p < n; ++p) {
-            const QChar c = m_text[p];
-            if (c == u'\\') {
-                ++p;
-            } else if (c == u'[') {
-                m_stack.push_back(p);
-            } else if (c == u']' && !m_stack.empty()) {
-                m_bracketMatch[size_t(m_stack.back())] = p;
-                m_stack.pop_back();
-            }
-        }
-        m_stack.clear();
-        for (qsizetype p = 0; p < n; ++p) {
-            const QChar c = m_text[p];
-            if (c == u'(') {
-                m_stack.push_back(p);
-            } else if (c == u')' && !m_stack.empty()) {
-                m_parenMatch[size_t(m_stack.back())] = p;
-                m_stack.pop_back();
-            }
+    const char16_t *const chars = m_text.utf16();
+    // Brackets skip a backslash and the character after it; parentheses do not (a URL keeps its
+    // backslashes), so they are matched on their own stack.
+    m_stack.clear();
+    for (qsizetype p = from; p < n; ++p) {
+        const char16_t c = chars[p];
+        if (c == u'\\') {
+            ++p;
+        } else if (c == u'[') {
+            m_stack.push_back(m_brackets.size());
+            m_brackets.push_back({p, -1});
+        } else if (c == u']' && !m_stack.empty()) {
+            m_brackets[m_stack.back()].close = p;
+            m_stack.pop_back();
         }
     }
-    const qsizetype close = m_bracketMatch[size_t(position)];
+    m_stack.clear();
+    for (qsizetype p = from; p < n; ++p) {
+        const char16_t c = chars[p];
+        if (c == u'(') {
+            m_stack.push_back(m_parens.size());
+            m_parens.push_back({p, -1});
+        } else if (c == u')' && !m_stack.empty()) {
+            m_parens[m_stack.back()].close = p;
+            m_stack.pop_back();
+        }
+    }
+}
+
+qsizetype InlineParser::partner(const std::vector<Pair> &pairs, size_t &cursor, qsizetype open)
+{
+    // A link inside a link's text asks behind the outer link's parenthesis: search back.
+    if (cursor >= pairs.size() || pairs[cursor].open > open) {
+        cursor = size_t(std::lower_bound(pairs.begin(), pairs.end(), open,
+                                         [](const Pair &pair, qsizetype p) { return pair.open < p; })
+                         - pairs.begin());
+    }
+    while (cursor < pairs.size() && pairs[cursor].open < open)
+        ++cursor;
+    return cursor < pairs.size() && pairs[cursor].open == open ? pairs[cursor].close : -1;
+}
+
+std::optional<InlineMarkdown::Link> InlineParser::linkAt(qsizetype position, qsizetype end)
+{
+    // The reader asks from left to right, and only at positions a scan from the start reaches,
+    // so pairs found from the first question on answer all the later ones.
+    if (!m_pairsFound)
+        findPairs(position);
+    const qsizetype close = partner(m_brackets, m_bracketCursor, position);
     if (close < 0 || close >= end)
         return std::nullopt;
     if (close + 1 >= end || m_text[close + 1] != u'(' || close == position + 1)
         return std::nullopt;
     const qsizetype open = close + 1;
-    const qsizetype urlEnd = m_parenMatch[size_t(open)];
+    const qsizetype urlEnd = partner(m_parens, m_parenCursor, open);
     if (urlEnd < 0 || urlEnd >= end)
         return std::nullopt;
     const QStringView raw = m_text.mid(open + 1, urlEnd - open - 1).trimmed();

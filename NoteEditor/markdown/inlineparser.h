@@ -51,10 +51,23 @@ private:
     qsizetype m_scannedFrom[MarkerCount] = {};
     std::u16string m_out;
     std::vector<AttributedText::Run> m_runs;
-    std::vector<qsizetype> m_bracketMatch;
-    std::vector<qsizetype> m_parenMatch;
-    std::vector<qsizetype> m_stack;
-    bool m_matchesBuilt = false;
+    // Every "[" (outside escapes) and "(" from the first link asked for on, in order, with the
+    // position of its partner or -1; built in one pass the first time a link is asked for.
+    struct Pair
+    {
+        qsizetype open;
+        qsizetype close;
+    };
+    void findPairs(qsizetype from);
+    // Questions come from left to right, so a cursor per list finds each pair in constant time.
+    static qsizetype partner(const std::vector<Pair> &pairs, size_t &cursor, qsizetype open);
+
+    std::vector<Pair> m_brackets;
+    std::vector<Pair> m_parens;
+    size_t m_bracketCursor = 0;
+    size_t m_parenCursor = 0;
+    std::vector<size_t> m_stack;
+    bool m_pairsFound = false;
 };
 
 } // namespace NoteEditor

@@ -591,28 +591,36 @@ private:
     Block &textBlock(BlockKind kind, QStringView raw, int indent);
     bool bodyRule(QStringView content, int indent, qsizetype spaces);
     bool tableAt(QStringView content, int indent);
-    // Line `index` without its line end: LF always, and a CR before it outside code, or everywhere
-    // in a text whose every line ends in CR LF.
-    QStringView lineAt(qsizetype index, bool inCode) const
+    // The line that starts at `start`, without its line end: LF always, and a CR before it
+    // outside code, or everywhere in a text whose every line ends in CR LF. `next` is where the
+    // following line starts; there is a line at `start` while start < the text's length.
+    QStringView lineFrom(qsizetype start, bool inCode, qsizetype &next) const
     {
-        QStringView line = m_lines[index];
+        qsizetype end = m_text.indexOf(u'\n', start);
+        if (end < 0)
+            end = m_text.size();
+        next = end + 1;
+        QStringView line = m_text.sliced(start, end - start);
         if (line.endsWith(u'\r') && (m_crlf || !inCode))
             line.chop(1);
         return line;
     }
+    bool hasLine(qsizetype start) const { return start < m_text.size(); }
 
     bool m_keepsEmpty;
     bool m_titleDone;
     std::optional<int> m_limit;
     bool m_bodyStarted = false;
     bool m_crlf = false;
-    QList<QStringView> m_lines;
-    qsizetype m_index = 0;
+    QStringView m_text;
+    // Where the line after the one being read starts.
+    qsizetype m_next = 0;
     std::vector<int> m_toggles;
     std::optional<Fence> m_fence;
     std::vector<Block> m_blocks;
     // Reused from line to line.
     InlineParser m_inline;
+    std::vector<TableRef::Row> m_rows;
     std::vector<QStringView> m_cells;
     std::vector<QStringView> m_nextCells;
     std::vector<TableRef::Alignment> m_alignments;
@@ -645,42 +653,48 @@ Block &BlockReader::textBlock(BlockKind kind, QStringView raw, int indent)
 
 bool BlockReader::tableAt(QStringView content, int indent)
 {
-    if (m_index + 1 >= m_lines.size() || !tableRowCellViews(content, m_cells))
+    qsizetype next = m_next;
+    if (!hasLine(next) || !tableRowCellViews(content, m_cells))
         return false;
-    if (!tableRowCellViews(lineAt(m_index + 1, false), m_nextCells)
+    if (!tableRowCellViews(lineFrom(next, false, next), m_nextCells)
         || !tableAlignments(m_nextCells, m_alignments))
         return false;
     auto readRow = [&](const std::vector<QStringView> &cells) {
-        TableRef::Row row;
+        TableRef::Row &row = m_rows.emplace_back();
         row.reserve(cells.size());
         for (QStringView cell : cells) {
             row.emplace_back();
             LineText::readInline(cell, true, m_inline, row.back());
         }
-        return row;
     };
-    std::vector<TableRef::Row> rows;
-    rows.push_back(readRow(m_cells));
+    m_rows.clear();
+    readRow(m_cells);
     // Each line's cells are found once: the look-ahead for an alignment row under a row is the
     // next round's row.
-    qsizetype next = m_index + 2;
-    bool nextIsRow = next < m_lines.size() && tableRowCellViews(lineAt(next, false), m_cells);
+    qsizetype rowEnd = next;
+    bool nextIsRow = hasLine(next) && tableRowCellViews(lineFrom(next, false, rowEnd), m_cells);
     while (nextIsRow) {
-        const bool afterIsRow = next + 1 < m_lines.size()
-            && tableRowCellViews(lineAt(next + 1, false), m_nextCells);
+        qsizetype afterEnd = rowEnd;
+        const bool afterIsRow = hasLine(rowEnd)
+            && tableRowCellViews(lineFrom(rowEnd, false, afterEnd), m_nextCells);
         // A row with an alignment row under it heads the next table.
         if (afterIsRow && tableAlignments(m_nextCells, m_nextAlignments))
             break;
-        rows.push_back(readRow(m_cells));
-        ++next;
+        readRow(m_cells);
+        next = rowEnd;
+        rowEnd = afterEnd;
         std::swap(m_cells, m_nextCells);
         nextIsRow = afterIsRow;
     }
-    m_index = next - 1;
-    Block block = Block::makeText(BlockKind::table);
+    m_next = next;
+    Block &block = m_blocks.emplace_back();
+    block.id = Block::freshID();
+    block.kind = BlockKind::table;
     block.indent = indent;
-    block.table = TableRef::make(std::move(rows), m_alignments);
-    add(std::move(block));
+    // The rows move into a list of their final size; the scratch list keeps its capacity.
+    block.table = TableRef::make(std::vector<TableRef::Row>(std::make_move_iterator(m_rows.begin()),
+                                                            std::make_move_iterator(m_rows.end())),
+                                 m_alignments);
     return true;
 }
 
@@ -900,22 +914,23 @@ bool BlockReader::bodyRule(QStringView content, int indent, qsizetype spaces)
 
 std::vector<Block> BlockReader::read(const QString &markdown)
 {
-    m_lines = QStringView(markdown).split(u'\n');
-    if (!m_lines.empty() && m_lines.back().isEmpty())
-        m_lines.pop_back();
+    m_text = markdown;
+    const char16_t *const chars = m_text.utf16();
+    const qsizetype n = m_text.size();
     // A text whose every line ends in CR LF takes CR LF as its line end, inside code too; in
     // any other text (the writer's) a CR at the end of a code line is part of the code.
-    const qsizetype ended = markdown.endsWith(u'\n') ? m_lines.size() : m_lines.size() - 1;
-    m_crlf = ended > 0;
-    for (qsizetype i = 0; m_crlf && i < ended; ++i)
-        m_crlf = m_lines[i].endsWith(u'\r');
+    qsizetype lineEnd = m_text.indexOf(u'\n');
+    m_crlf = lineEnd > 0;
+    for (; m_crlf && lineEnd >= 0; lineEnd = m_text.indexOf(u'\n', lineEnd + 1))
+        m_crlf = lineEnd > 0 && chars[lineEnd - 1] == u'\r';
     // At most one block per line, and the title: growing the list never copies blocks.
-    m_blocks.reserve(size_t(m_lines.size()) + 1);
+    const qsizetype lines = std::count(chars, chars + n, u'\n') + 1;
+    m_blocks.reserve(size_t(m_limit ? std::min<qsizetype>(lines, std::max(*m_limit, 0)) : lines) + 1);
 
-    for (m_index = 0; m_index < m_lines.size(); ++m_index) {
+    for (qsizetype start = 0; hasLine(start); start = m_next) {
         if (m_limit && qsizetype(m_blocks.size()) >= qsizetype(*m_limit))
             break;
-        const QStringView raw = lineAt(m_index, m_fence.has_value());
+        const QStringView raw = lineFrom(start, m_fence.has_value(), m_next);
         // Leading white space gives the level; a tab counts as four spaces.
         qsizetype lead = 0;
         qsizetype spaces = 0;
