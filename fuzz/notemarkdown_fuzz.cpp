@@ -2,6 +2,7 @@
 
 #include <QtCore/QString>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -9,7 +10,9 @@
 // apart from what the dialect gives back by design: white space at the edges of a styled stretch
 // is written outside its markers, an empty paragraph takes the level its position allows, an
 // empty sub-page title reads back as "Untitled", and every line-break character inside styled
-// text comes back as a line separator. Code, names and titles of links come back exactly.
+// text comes back as a line separator, and an empty paragraph before the first body block with
+// text or at the end is not kept (a line such as "</mark>" reads as one, but is written as a
+// blank line). Code, names and titles of links come back exactly.
 
 using namespace NoteEditor;
 
@@ -98,6 +101,22 @@ bool sameBlock(const Block &a, const Block &b)
     return a.pageID == b.pageID && a.chart == b.chart && a.diagram == b.diagram;
 }
 
+bool isEmptyParagraph(const Block &block)
+{
+    return block.kind == BlockKind::paragraph && block.text.isEmpty();
+}
+
+// Without the empty paragraphs the writer cannot keep: those right after the title and those at
+// the end.
+std::vector<Block> withoutEdgeParagraphs(std::vector<Block> blocks)
+{
+    while (!blocks.empty() && isEmptyParagraph(blocks.back()))
+        blocks.pop_back();
+    const auto body = blocks.begin() + (!blocks.empty() && blocks.front().kind == BlockKind::title ? 1 : 0);
+    blocks.erase(body, std::find_if_not(body, blocks.end(), isEmptyParagraph));
+    return blocks;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -105,9 +124,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size > 64 * 1024)
         return 0;
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
-    const std::vector<Block> first = parseMarkdownBlocks(text, true, true);
-    const QString written = markdownForBlocks(first, true);
-    const std::vector<Block> second = parseMarkdownBlocks(written, true, true);
+    const std::vector<Block> read = parseMarkdownBlocks(text, true, true);
+    const QString written = markdownForBlocks(read, true);
+    const std::vector<Block> first = withoutEdgeParagraphs(read);
+    const std::vector<Block> second = withoutEdgeParagraphs(parseMarkdownBlocks(written, true, true));
     if (first.size() != second.size())
         __builtin_trap();
     for (size_t i = 0; i < first.size(); ++i) {

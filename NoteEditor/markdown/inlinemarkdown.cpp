@@ -6,6 +6,7 @@
 #include <QtCore/QByteArray>
 
 #include <algorithm>
+#include <array>
 
 namespace NoteEditor::InlineMarkdown {
 
@@ -99,33 +100,36 @@ void escapeInto(QStringView text, qsizetype start, qsizetype end, bool inLink, Q
     flush(end);
 }
 
-QString encodeUrl(const QString &url)
+void appendEncodedUrl(const QString &url, QString &out)
 {
-    QString out;
-    out.reserve(url.size());
+    static constexpr char16_t hex[] = u"0123456789ABCDEF";
+    const qsizetype start = out.size();
+    qsizetype plain = 0;
     for (qsizetype i = 0; i < url.size(); ++i) {
         const QChar c = url[i];
         // Space and ")" as the dialect has them; "%" and "(" so that decoding and the
         // parenthesis count give the same address back; "|" for table cells; "<" and ">" so a
         // paragraph that starts with a link never reads as a file or bookmark line; line breaks
         // and other white space so the address stays on its line and in one piece.
-        if (c == u'%' || c == u' ' || c == u'(' || c == u')' || c == u'|' || c == u'<'
-            || c == u'>' || c.isSpace()
-            || c.category() == QChar::Other_Control) {
-            qsizetype length = 1;
-            if (c.isHighSurrogate() && i + 1 < url.size() && url[i + 1].isLowSurrogate())
-                length = 2;
-            const QByteArray bytes = url.mid(i, length).toUtf8();
-            for (char byte : bytes)
-                out += QStringLiteral("%%1").arg(uchar(byte), 2, 16, QChar(u'0')).toUpper();
-            i += length - 1;
-        } else {
-            out += c;
+        if (!(c == u'%' || c == u' ' || c == u'(' || c == u')' || c == u'|' || c == u'<'
+              || c == u'>' || c.isSpace() || c.category() == QChar::Other_Control))
+            continue;
+        out.append(QStringView(url).mid(plain, i - plain));
+        qsizetype length = 1;
+        if (c.isHighSurrogate() && i + 1 < url.size() && url[i + 1].isLowSurrogate())
+            length = 2;
+        for (char byte : QStringView(url).mid(i, length).toUtf8()) {
+            const char16_t escape[] = {u'%', hex[uchar(byte) >> 4], hex[uchar(byte) & 0xF]};
+            out.append(QStringView(escape, 3));
         }
+        i += length - 1;
+        plain = i + 1;
     }
+    out.append(QStringView(url).mid(plain));
     // A link alone in a paragraph must not read back as a sub-page link.
-    out.replace(QStringLiteral(".textbundle"), QStringLiteral("%2Etextbundle"));
-    return out;
+    static constexpr QStringView bundle = u".textbundle";
+    for (qsizetype at = out.indexOf(bundle, start); at >= 0; at = out.indexOf(bundle, at + 13))
+        out.replace(at, 1, QStringLiteral("%2E"));
 }
 
 void appendOpeningMarker(const Token &token, QString &output)
@@ -149,7 +153,7 @@ void appendClosingMarker(const Token &token, QString &output)
     switch (token.kind) {
     case Token::Kind::link:
         output += u"](";
-        output += encodeUrl(token.url);
+        appendEncodedUrl(token.url, output);
         output += u')';
         return;
     case Token::Kind::highlight: output += u"</mark>"; return;
@@ -176,7 +180,7 @@ QString closingMarker(const Token &token)
     return out;
 }
 
-void closeMarkers(const std::vector<Token> &tokens, QString &output)
+void closeMarkers(std::span<const Token> tokens, QString &output)
 {
     if (tokens.empty())
         return;
@@ -201,14 +205,23 @@ bool isEmphasis(const Token &token)
     return token.kind == Token::Kind::bold || token.kind == Token::Kind::italic;
 }
 
-std::vector<Token> outerTokens(const std::vector<Token> &tokens)
+// Whether the two lists agree once bold and italic are left out.
+bool sameOuterTokens(const std::vector<Token> &a, const std::vector<Token> &b)
 {
-    std::vector<Token> outer;
-    for (const Token &token : tokens) {
-        if (!isEmphasis(token))
-            outer.push_back(token);
+    auto ia = a.begin();
+    auto ib = b.begin();
+    while (true) {
+        while (ia != a.end() && isEmphasis(*ia))
+            ++ia;
+        while (ib != b.end() && isEmphasis(*ib))
+            ++ib;
+        if (ia == a.end() || ib == b.end())
+            return ia == a.end() && ib == b.end();
+        if (!(*ia == *ib))
+            return false;
+        ++ia;
+        ++ib;
     }
-    return outer;
 }
 
 bool has(const std::vector<Token> &tokens, Token::Kind kind)
@@ -219,7 +232,7 @@ bool has(const std::vector<Token> &tokens, Token::Kind kind)
 // Writes the leading spaces of text[start, end), then the opening markers, then the rest.
 // Returns false, writing only the spaces, when the run holds nothing but spaces: markers around
 // nothing would read back as literal text.
-bool openAround(const std::vector<Token> &opening, QStringView whole, qsizetype start,
+bool openAround(std::span<const Token> opening, QStringView whole, qsizetype start,
                 qsizetype end, bool inLink, QString &output)
 {
     // Every white-space character, not only the space: a marker followed by, say, a no-break
@@ -245,42 +258,45 @@ void appendRunOf(const InlineStyles &styles, QStringView whole, qsizetype start,
         return;
     }
     std::vector<Token> wanted = wantedTokens(styles);
-    const std::vector<Token> outer = outerTokens(wanted);
     const bool inLink = insideLink(wanted);
-    if (outer == outerTokens(openMarkers)) {
+    if (sameOuterTokens(wanted, openMarkers)) {
         // Only bold and italic change. Both are written with "*", and the reader toggles them
         // by what is set, not by nesting: closing one and reopening the other would make
         // ambiguous runs such as "****", so only the changes are written.
-        std::vector<Token> closing;
-        std::vector<Token> opening;
-        std::vector<Token> kept = outer;
+        std::array<Token, 2> closing;
+        std::array<Token, 2> opening;
+        size_t closes = 0;
+        size_t opens = 0;
+        const bool wasBold = has(openMarkers, Token::Kind::bold);
+        const bool wasItalic = has(openMarkers, Token::Kind::italic);
+        // What stays open is built in place: the outer markers, then the kept and new ones.
+        std::vector<Token> &kept = openMarkers;
+        std::erase_if(kept, isEmphasis);
         for (Token::Kind kind : {Token::Kind::bold, Token::Kind::italic}) {
-            const bool was = has(openMarkers, kind);
+            const bool was = kind == Token::Kind::bold ? wasBold : wasItalic;
             const bool want = has(wanted, kind);
             const Token token{kind, {}, HighlightColor::purple};
             if (was && !want)
-                closing.push_back(token);
+                closing[closes++] = token;
             else if (!was && want)
-                opening.push_back(token);
+                opening[opens++] = token;
             else if (was)
                 kept.push_back(token);
         }
-        closeMarkers(closing, output);
-        if (opening.empty()) {
+        closeMarkers(std::span(closing).first(closes), output);
+        if (opens == 0) {
             escapeInto(whole, start, end, inLink, output);
-        } else if (openAround(opening, whole, start, end, inLink, output)) {
-            kept.insert(kept.end(), opening.begin(), opening.end());
+        } else if (openAround(std::span(opening).first(opens), whole, start, end, inLink, output)) {
+            kept.insert(kept.end(), opening.begin(), opening.begin() + qsizetype(opens));
         }
-        openMarkers = std::move(kept);
         return;
     }
     size_t k = 0;
     while (k < openMarkers.size() && k < wanted.size() && openMarkers[k] == wanted[k])
         ++k;
-    closeMarkers(std::vector<Token>(openMarkers.begin() + qsizetype(k), openMarkers.end()), output);
+    closeMarkers(std::span(openMarkers).subspan(k), output);
     if (k < wanted.size()) {
-        if (!openAround(std::vector<Token>(wanted.begin() + qsizetype(k), wanted.end()), whole,
-                        start, end, inLink, output))
+        if (!openAround(std::span(wanted).subspan(k), whole, start, end, inLink, output))
             wanted.resize(k);
     } else {
         escapeInto(whole, start, end, inLink, output);

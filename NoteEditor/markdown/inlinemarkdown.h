@@ -6,6 +6,7 @@
 #include <QtCore/QString>
 
 #include <optional>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -29,7 +30,7 @@ QString closingMarker(const Token &token);
 void appendRun(const InlineStyles &styles, QStringView run, std::vector<Token> &openMarkers,
                QString &output);
 // Closes the tokens, last first, before any trailing spaces of the output.
-void closeMarkers(const std::vector<Token> &tokens, QString &output);
+void closeMarkers(std::span<const Token> tokens, QString &output);
 QString escapeText(QStringView text);
 
 // The whole inline text of a styled text.

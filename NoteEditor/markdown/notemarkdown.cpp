@@ -21,6 +21,20 @@ ArtworkBlockFactory &artworkFactory()
     return factory;
 }
 
+void appendNumber(int number, QString &out)
+{
+    char16_t digits[12];
+    qsizetype at = std::size(digits);
+    unsigned value = number < 0 ? 0u - unsigned(number) : unsigned(number);
+    do {
+        digits[--at] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value);
+    if (number < 0)
+        digits[--at] = u'-';
+    out.append(QStringView(digits + at, qsizetype(std::size(digits)) - at));
+}
+
 // Four spaces per level.
 void appendIndent(int indent, QString &out)
 {
@@ -347,7 +361,7 @@ QString markdownForBlocks(const std::vector<Block> &blocks, bool includesTitle)
             break;
         }
         case BlockKind::numbered:
-            out += QString::number(numbers[i].value_or(1));
+            appendNumber(numbers[i].value_or(1), out);
             out += u". ";
             appendMarked(block.text, out);
             out += u'\n';
