@@ -181,6 +181,38 @@ TEST(NoteAttributedText, RunsStayNormalisedUnderEdits)
     EXPECT_TRUE(text.mid(6).stylesAt(0).bold);
 }
 
+TEST(NoteAttributedText, PlainAndStyledPiecesJoinIntoTheSameRuns)
+{
+    InlineStyles bold;
+    bold.bold = true;
+    const AttributedText expected = [&] {
+        AttributedText text(QStringLiteral("plain bold"));
+        text.addAttribute(StyleKey::bold, true, 6, 4);
+        return text;
+    }();
+    // Built by appending pieces, by appending runs (as the Markdown reader does) onto a plain
+    // text, and by editing: the runs must cover the plain part from its start.
+    AttributedText appended(QStringLiteral("plain "));
+    appended.append(u"bold", bold);
+    AttributedText fromRuns(QStringLiteral("pl"));
+    std::vector<AttributedText::Run> runs = {{0, 4, {}}, {4, 4, bold}};
+    fromRuns.appendRuns(u"ain bold", runs);
+    for (const AttributedText &text : {appended, fromRuns}) {
+        EXPECT_EQ(text, expected);
+        ASSERT_EQ(text.runs().size(), 2u);
+        EXPECT_EQ(text.runs()[0].start, 0);
+        EXPECT_EQ(text.runs()[0].length, 6);
+        EXPECT_TRUE(text.runs()[1].styles.bold);
+    }
+    // Unstyling everything gives back a plain text, equal to one that never had styles.
+    AttributedText cleared = expected;
+    cleared.removeAttribute(StyleKey::bold, 0, 10);
+    EXPECT_EQ(cleared, AttributedText(QStringLiteral("plain bold")));
+    ASSERT_EQ(cleared.runs().size(), 1u);
+    EXPECT_EQ(cleared.runs()[0].length, 10);
+    EXPECT_TRUE(AttributedText().runs().empty());
+}
+
 TEST(NoteAttributedText, CopyAttributeValueOnlyAdds)
 {
     AttributedText source(QStringLiteral("abcdef"));
