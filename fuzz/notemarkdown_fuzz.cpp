@@ -85,15 +85,20 @@ bool sameBlock(const Block &a, const Block &b)
         }
     }
     auto sameName = [](const QString &x, const QString &y) { return x == y; };
+    // Addresses as they are stored: a "#" inside a fragment is kept as written by QUrl when read
+    // but written as "%23", the same address.
+    auto sameUrl = [](const QUrl &x, const QUrl &y) {
+        return x.toString(QUrl::FullyEncoded) == y.toString(QUrl::FullyEncoded);
+    };
     if (a.image.has_value() != b.image.has_value() || a.video.has_value() != b.video.has_value()
         || a.file.has_value() != b.file.has_value() || a.bookmark.has_value() != b.bookmark.has_value())
         return false;
-    if (a.image && (!sameName(a.image->name, b.image->name) || a.image->url != b.image->url
+    if (a.image && (!sameName(a.image->name, b.image->name) || !sameUrl(a.image->url, b.image->url)
                     || a.image->isFilled != b.image->isFilled))
         return false;
-    if (a.video && (!sameName(a.video->name, b.video->name) || a.video->url != b.video->url))
+    if (a.video && (!sameName(a.video->name, b.video->name) || !sameUrl(a.video->url, b.video->url)))
         return false;
-    if (a.file && (!sameName(a.file->name, b.file->name) || a.file->url != b.file->url))
+    if (a.file && (!sameName(a.file->name, b.file->name) || !sameUrl(a.file->url, b.file->url)))
         return false;
     if (a.bookmark && (!sameName(a.bookmark->title, b.bookmark->title) || a.bookmark->url != b.bookmark->url
                        || a.bookmark->isCompact != b.bookmark->isCompact))
