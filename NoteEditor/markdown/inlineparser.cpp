@@ -115,7 +115,7 @@ void InlineParser::parse(QStringView characters, AttributedText &target, const I
     target.appendRuns(m_out, m_runs);
 }
 
-void InlineParser::emit(QStringView characters, const InlineStyles &styles)
+void InlineParser::put(QStringView characters, const InlineStyles &styles)
 {
     if (characters.isEmpty())
         return;
@@ -247,7 +247,7 @@ void InlineParser::parseRange(qsizetype begin, qsizetype end, InlineStyles style
             qsizetype stop = pos + 1;
             while (stop < end && !isSpecial(chars[stop]))
                 ++stop;
-            emit(m_text.mid(pos, stop - pos), styles);
+            put(m_text.mid(pos, stop - pos), styles);
             pos = stop;
             continue;
         }
@@ -259,7 +259,7 @@ void InlineParser::parseRange(qsizetype begin, qsizetype end, InlineStyles style
                 length = 2;
             }
             if (isPunctuationOrSymbol(code)) {
-                emit(m_text.mid(pos + 1, length), styles);
+                put(m_text.mid(pos + 1, length), styles);
                 pos += 1 + length;
                 continue;
             }
@@ -268,7 +268,7 @@ void InlineParser::parseRange(qsizetype begin, qsizetype end, InlineStyles style
             bool lineBreak = false;
             for (QStringView tag : {QStringView(u"<br>"), QStringView(u"<br/>"), QStringView(u"<br />")}) {
                 if (matches(pos, end, tag)) {
-                    emit(QStringView(u"\u2028"), styles);
+                    put(QStringView(u"\u2028"), styles);
                     pos += tag.size();
                     lineBreak = true;
                     break;
@@ -388,7 +388,7 @@ void InlineParser::parseRange(qsizetype begin, qsizetype end, InlineStyles style
                 continue;
             }
         }
-        emit(m_text.mid(pos, 1), styles);
+        put(m_text.mid(pos, 1), styles);
         ++pos;
     }
 }

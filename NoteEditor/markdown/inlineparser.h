@@ -28,7 +28,7 @@ private:
 
     void reset(QStringView text);
     void parseRange(qsizetype begin, qsizetype end, InlineStyles styles, int depth);
-    void emit(QStringView characters, const InlineStyles &styles);
+    void put(QStringView characters, const InlineStyles &styles);
     std::optional<InlineMarkdown::Link> linkAt(qsizetype position, qsizetype end);
     bool hasClosingMarker(Marker marker, qsizetype start, qsizetype end);
     bool matches(qsizetype pos, qsizetype end, QStringView marker) const
