@@ -601,7 +601,16 @@ private:
     {
         m_blocks.push_back(std::move(block));
     }
-    // Adds a text block in place (the list never reallocates while reading).
+    // A new blank block at the end of the list, built in place: the list is reserved for every
+    // line, so it never moves while a note is read.
+    Block &newBlock(BlockKind kind, int indent)
+    {
+        Block &block = m_blocks.emplace_back();
+        block.id = Block::freshID();
+        block.kind = kind;
+        block.indent = indent;
+        return block;
+    }
     Block &textBlock(BlockKind kind, QStringView raw, int indent);
     bool bodyRule(QStringView content, int indent, qsizetype spaces);
     bool tableAt(QStringView content, int indent);
@@ -657,10 +666,7 @@ void BlockReader::finishFence()
 
 Block &BlockReader::textBlock(BlockKind kind, QStringView raw, int indent)
 {
-    Block &block = m_blocks.emplace_back();
-    block.id = Block::freshID();
-    block.kind = kind;
-    block.indent = indent;
+    Block &block = newBlock(kind, indent);
     LineText::readInline(raw, false, m_inline, block.text);
     return block;
 }
@@ -701,10 +707,7 @@ bool BlockReader::tableAt(QStringView content, int indent)
         nextIsRow = afterIsRow;
     }
     m_next = next;
-    Block &block = m_blocks.emplace_back();
-    block.id = Block::freshID();
-    block.kind = BlockKind::table;
-    block.indent = indent;
+    Block &block = newBlock(BlockKind::table, indent);
     // The rows move into a list of their final size; the scratch list keeps its capacity.
     block.table = TableRef::make(std::vector<TableRef::Row>(std::make_move_iterator(m_rows.begin()),
                                                             std::make_move_iterator(m_rows.end())),
@@ -786,9 +789,7 @@ bool BlockReader::bodyRule(QStringView content, int indent, qsizetype spaces)
             }
         }
         if (only && marks >= 3) {
-            Block block = Block::makeText(BlockKind::divider);
-            block.indent = indent;
-            add(std::move(block));
+            newBlock(BlockKind::divider, indent);
             return true;
         }
     }
@@ -976,11 +977,8 @@ std::vector<Block> BlockReader::read(const QString &markdown)
         const qsizetype level = spaces / 4 + ((spaces % 4 >= 2) ? 1 : 0);
         const int indent = level >= 6 ? 6 : std::max(int(level), floor);
         if (content.isEmpty()) {
-            if (m_keepsEmpty && m_bodyStarted) {
-                Block block = Block::makeText(BlockKind::paragraph);
-                block.indent = floor;
-                add(std::move(block));
-            }
+            if (m_keepsEmpty && m_bodyStarted)
+                newBlock(BlockKind::paragraph, floor);
             continue;
         }
         if (content[0] == u'<' && content.startsWith(u"</details>") && isAllSpace(content.mid(10))) {
