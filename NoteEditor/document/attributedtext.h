@@ -34,7 +34,6 @@ public:
         const Run *end() const { return begin() + size(); }
         size_t size() const { return m_plain ? 1 : m_list->size(); }
         bool empty() const { return size() == 0; }
-        const Run &operator[](size_t index) const { return begin()[index]; }
 
     private:
         friend class AttributedText;

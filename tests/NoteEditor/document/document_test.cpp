@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 using namespace NoteEditor;
 using Alignment = TableRef::Alignment;
 
@@ -197,20 +200,23 @@ TEST(NoteAttributedText, PlainAndStyledPiecesJoinIntoTheSameRuns)
     AttributedText fromRuns(QStringLiteral("pl"));
     std::vector<AttributedText::Run> runs = {{0, 4, {}}, {4, 4, bold}};
     fromRuns.appendRuns(u"ain bold", runs);
+    using Span = std::tuple<qsizetype, qsizetype, bool>;
+    auto spans = [](const AttributedText &text) {
+        std::vector<Span> out;
+        for (const AttributedText::Run &run : text.runs())
+            out.emplace_back(run.start, run.length, run.styles.bold);
+        return out;
+    };
     for (const AttributedText &text : {appended, fromRuns}) {
         EXPECT_EQ(text, expected);
-        ASSERT_EQ(text.runs().size(), 2u);
-        EXPECT_EQ(text.runs()[0].start, 0);
-        EXPECT_EQ(text.runs()[0].length, 6);
-        EXPECT_TRUE(text.runs()[1].styles.bold);
+        EXPECT_EQ(spans(text), (std::vector<Span>{{0, 6, false}, {6, 4, true}}));
     }
     // Unstyling everything gives back a plain text, equal to one that never had styles.
     AttributedText cleared = expected;
     cleared.removeAttribute(StyleKey::bold, 0, 10);
     EXPECT_EQ(cleared, AttributedText(QStringLiteral("plain bold")));
-    ASSERT_EQ(cleared.runs().size(), 1u);
-    EXPECT_EQ(cleared.runs()[0].length, 10);
-    EXPECT_TRUE(AttributedText().runs().empty());
+    EXPECT_EQ(spans(cleared), (std::vector<Span>{{0, 10, false}}));
+    EXPECT_TRUE(spans(AttributedText()).empty());
 }
 
 TEST(NoteAttributedText, CopyAttributeValueOnlyAdds)
