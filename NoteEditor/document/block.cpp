@@ -12,13 +12,11 @@ namespace NoteEditor {
 static_assert(std::is_nothrow_move_constructible_v<Block>);
 static_assert(std::is_nothrow_move_assignable_v<Block>);
 
-namespace {
-
 // A random (version 4) id. Block ids only need to be unique, not unpredictable, so they come from
 // a generator of this thread's own seeded from the system: the system source, or the shared
 // generator's lock, costs more than the rest of reading a line. Splitmix64 never repeats an output
 // within 2^64 steps.
-QUuid freshBlockID()
+QUuid Block::freshID()
 {
     thread_local quint64 state = [] {
         quint64 seed = 0;
@@ -41,13 +39,6 @@ QUuid freshBlockID()
     for (int i = 1; i < 8; ++i)
         id.data4[i] = uchar(low >> (56 - 8 * i));
     return id;
-}
-
-} // namespace
-
-QUuid Block::freshID()
-{
-    return freshBlockID();
 }
 
 Block Block::makeText(BlockKind kind, const QString &plain)
