@@ -204,6 +204,12 @@ bool BackendPeer::handleRequest(const QHttpServerRequest &request, QTcpSocket *s
         m_hanging.push_back(std::move(responder));
         return true;
     }
+    if (m_dropCount > 0) {
+        --m_dropCount;
+        m_hanging.push_back(std::move(responder)); // never written: the connection is gone
+        socket->abort();
+        return true;
+    }
     if (m_failCount > 0) {
         --m_failCount;
         responder.write(QByteArrayLiteral("upstream failure"), "text/plain", Status(m_failStatus));

@@ -50,6 +50,10 @@ public:
     void failNext(int status = 500, int count = 1);
     // The next `count` requests are never answered.
     void hangNext(int count = 1);
+    // The next `count` requests lose their connection without an answer.
+    void dropNext(int count = 1) { m_dropCount = count; }
+    // Failures, hangs and drops ordered and not yet spent.
+    int pendingFaults() const { return m_failCount + m_hangCount + m_dropCount; }
     // Writes of `table` that touch `id` are refused with this REST error (until cleared).
     void refuse(const QString &table, const QString &id, const QString &code, int status = 409,
                 const QString &message = QStringLiteral("refused"));
@@ -88,6 +92,7 @@ private:
     int m_failCount = 0;
     int m_failStatus = 500;
     int m_hangCount = 0;
+    int m_dropCount = 0;
     qint64 m_clock = 0;
     QList<Request> m_requests;
     std::vector<QHttpServerResponder> m_hanging;
