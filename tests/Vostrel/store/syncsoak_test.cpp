@@ -76,7 +76,7 @@ public:
         BatchSaveManager::shared().setDatabase(&m_db->database());
         m_client = std::make_unique<BackendClient>(m_peer.url(), m_peer.apiKey());
         m_client->setSession(BackendSession{m_peer.token(), QStringLiteral("user-1")});
-        m_client->setTimeout(60s);
+        m_client->setTimeout(20s);
         connect();
 
         for (int step = 0; step < m_steps; ++step) {
@@ -116,7 +116,7 @@ private:
     void connect()
     {
         SyncConnectOptions options;
-        options.requestTimeout = 60s;
+        options.requestTimeout = 20s;
         m_db->connect(std::make_shared<Vostrel::SupabaseConnector>(m_client.get(), 100), options);
         ASSERT_TRUE(drive([&] {
             const SyncStatus status = m_db->currentStatus();
@@ -128,7 +128,7 @@ private:
     bool drive(const std::function<bool()> &condition, int seconds)
     {
         for (int second = 0; second < seconds; ++second) {
-            if (QTest::qWaitFor(condition, 10))
+            if (QTest::qWaitFor(condition, 5))
                 return true;
             m_clock.advance(1s);
         }
@@ -173,7 +173,7 @@ private:
         record->setTitle(task.title);
         record->setPriority(asPriority(task.priority));
         record->setWorkspaceId(QStringLiteral("w1"));
-        if (m_random.bounded(100) < 6) {
+        if (m_random.bounded(100) < 10) {
             // The backend will never take this row, whatever is sent for it.
             static const QStringList codes{QStringLiteral("23505"), QStringLiteral("42501"), QStringLiteral("22P02"),
                                            QStringLiteral("PGRST204")};
@@ -247,7 +247,7 @@ private:
     void injectFault()
     {
         const int pick = m_random.bounded(3);
-        const int count = 1 + m_random.bounded(3);
+        const int count = 1 + m_random.bounded(pick == 1 ? 1 : 3); // a hang costs a whole time-out
         if (pick == 0) {
             static const int statuses[] = {500, 502, 503, 504};
             m_peer.failNext(statuses[m_random.bounded(4)], count);
