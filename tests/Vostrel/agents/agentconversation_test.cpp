@@ -232,7 +232,7 @@ TEST(ConversationContext, NoReplyAndPendingMessagesAreLeftOutAndTextsAreCut)
     handoff.addAgentMessagePart(QStringLiteral("for b"), QStringLiteral("b"));
     AgentMessage pending = message(3, AgentMessage::Status::pending);
     AgentMessage sameInstant = message(5);
-    const auto name = [](const QString &id) { return QStringLiteral("Agent ") + id; };
+    const auto name = [](const QString &id) -> QString { return QStringLiteral("Agent ") + id; };
     const QList<AgentContextLines::Entry> lines = AgentContextLines::contextLines(
         {declined, handoff, pending, sameInstant}, start.addingSeconds(60), 5, group, name);
     QStringList texts;

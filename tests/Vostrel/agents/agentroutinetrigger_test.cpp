@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 
 #include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 
 #include <gtest/gtest.h>
 

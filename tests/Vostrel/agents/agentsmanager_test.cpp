@@ -100,8 +100,8 @@ TEST_F(AgentsManagerTest, PendingMessagesWaitWhileATurnRunsOrTheSessionIsElsewhe
 
 TEST_F(AgentsManagerTest, ARoutinePassWaitsForThePreviousOneAndHandsEachRunOnce)
 {
-    AgentRoutineRun r1{QStringLiteral("r1"), QStringLiteral("x"), QStringLiteral("a1"), {}, std::nullopt};
-    AgentRoutineRun r2{QStringLiteral("r2"), QStringLiteral("x"), QStringLiteral("a1"), {}, std::nullopt};
+    AgentRoutineRun r1{QStringLiteral("r1"), std::nullopt, QStringLiteral("a1"), std::nullopt};
+    AgentRoutineRun r2{QStringLiteral("r2"), std::nullopt, QStringLiteral("a1"), std::nullopt};
     QStringList handed;
     QObject::connect(&manager, &AgentsManager::routineRunDue, [&](const AgentRoutineRun &run) { handed << run.id; });
 

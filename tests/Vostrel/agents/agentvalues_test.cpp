@@ -9,6 +9,7 @@
 #include "Vostrel/agents/agentturntrigger.h"
 
 #include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 
 #include <gtest/gtest.h>
 

@@ -539,7 +539,8 @@ TEST_F(AgentWatchTest, PendingMessagesArePickedUpOnceByTheAgentWhoseSessionIsHer
     QMap<QString, QStringList> byConversation;
     for (const QList<QVariant> &call : std::as_const(picked)) {
         EXPECT_EQ(call.at(0).toString(), QStringLiteral("a1"));
-        byConversation[call.at(1).toString()] += call.at(2).toStringList();
+        for (const QString &id : call.at(2).toStringList())
+            byConversation[call.at(1).toString()] += names.value(id, id);
     }
     EXPECT_EQ(byConversation.value(QStringLiteral("a1_u1")), QStringList{QStringLiteral("p1")});
     EXPECT_EQ(byConversation.value(QStringLiteral("g1")), QStringList{QStringLiteral("g-for-a1")});
