@@ -131,8 +131,12 @@ std::optional<double> AgentRoutineTrigger::everyInterval(const QString &text)
         rest.chop(1);
     if (rest.size() < 2)
         return std::nullopt;
+    const QString numberText = rest.left(rest.size() - 1);
+    // The number stands right before its unit: a blank between them is no interval.
+    if (numberText.isEmpty() || numberText.back().isSpace())
+        return std::nullopt;
     bool ok = false;
-    const double number = rest.left(rest.size() - 1).toDouble(&ok);
+    const double number = numberText.toDouble(&ok);
     if (!ok || !std::isfinite(number) || number <= 0)
         return std::nullopt;
     double unit = 0;
