@@ -142,11 +142,17 @@ void BatchSaveManager::startFlush(QList<RowWrite> extraWrites, bool wait)
 
     QList<FlushSource> retried;
     QList<FlushSource> fresh;
+    QList<PendingSave> heldBack;
     for (const PendingSave &pending : std::as_const(m_pendingSaves)) {
         FlushSource source{pending.object, pending.fields, pending.object->rowWrites(pending.fields)};
+        if (pending.object->takeSaveHeldBack()) {
+            // A value that cannot be encoded: nothing of the record is written, it waits.
+            heldBack.append(pending);
+            continue;
+        }
         (m_retrying.contains(pending.object) ? retried : fresh).append(std::move(source));
     }
-    m_pendingSaves.clear();
+    m_pendingSaves = std::move(heldBack);
     m_retrying.clear();
 
     // Earlier failures first (they are older), each group in one transaction.
@@ -419,7 +425,13 @@ void BatchSaveManager::forget(BatchSaveable *record)
     const ChangeSet fields = entry->fields;
     m_pendingSaves.erase(entry);
     // Written at once, tied to no record: a failure keeps the writes themselves for the retry.
-    runWrites({}, {}, record->rowWrites(fields), false);
+    QList<RowWrite> writes = record->rowWrites(fields);
+    if (record->takeSaveHeldBack()) {
+        qCWarning(lcStore).noquote() << "a record holding a value that cannot be encoded was destroyed; its changes"
+                                     << "are lost";
+        return;
+    }
+    runWrites({}, {}, std::move(writes), false);
 }
 
 void BatchSaveManager::discardQueued()
