@@ -1,0 +1,395 @@
+// The built-in pages of tasks, the sidebar badges and the calendar's tasks: read-only
+// queries over the task cache, computed afresh on each call.
+
+#include "Vostrel/store/datamanager.h"
+
+#include "Vostrel/records/list.h"
+#include "Vostrel/records/listsection.h"
+#include "Vostrel/records/task.h"
+#include "platform/sharedcalendar.h"
+
+#include <algorithm>
+
+namespace Vostrel {
+
+namespace {
+
+// Start of the local day of instants, remembered per quarter hour: every time zone's
+// midnight falls on a quarter hour, so all instants of one quarter share their day.
+class DayStarts
+{
+public:
+    Platform::Date operator()(const Platform::Date &date)
+    {
+        const qint64 micros = date.microsecondsSinceEpoch();
+        const qint64 quarter = micros >= 0 ? micros / quarterMicros : (micros - quarterMicros + 1) / quarterMicros;
+        if (quarter == m_lastQuarter)
+            return m_lastStart;
+        auto found = m_starts.constFind(quarter);
+        if (found == m_starts.cend())
+            found = m_starts.insert(quarter, m_calendar.startOfDay(date));
+        m_lastQuarter = quarter;
+        m_lastStart = *found;
+        return m_lastStart;
+    }
+
+private:
+    static constexpr qint64 quarterMicros = 15LL * 60 * 1'000'000;
+    const Platform::SharedCalendar &m_calendar = Platform::sharedCalendar();
+    QHash<qint64, Platform::Date> m_starts;
+    qint64 m_lastQuarter = std::numeric_limits<qint64>::min();
+    Platform::Date m_lastStart;
+};
+
+// The day boundaries that decide the scheduled scopes, read once per query.
+struct ScopeBounds
+{
+    Platform::Date today;         // start of today
+    Platform::Date tomorrow;      // start of tomorrow
+    Platform::Date nextWeekStart; // start of the week after this one
+
+    static ScopeBounds now()
+    {
+        const Platform::SharedCalendar &calendar = Platform::sharedCalendar();
+        const Platform::Date today = calendar.startOfDay(Platform::Date::now());
+        return {today, calendar.addingDays(today, 1), calendar.addingDays(calendar.startOfWeek(today), 7)};
+    }
+
+    // `day` is the start of a task's day.
+    bool contains(DateScope scope, const Platform::Date &day) const
+    {
+        switch (scope) {
+        case DateScope::today: return day <= today;
+        case DateScope::upcoming: return day > today;
+        case DateScope::thisWeek: return day < nextWeekStart;
+        case DateScope::overdue: return day < today;
+        }
+        return false;
+    }
+};
+
+struct DayKeyed
+{
+    Platform::Date day;
+    QString rank;
+    Task *task;
+};
+
+QList<Task *> sortedByDay(std::vector<DayKeyed> &keyed)
+{
+    std::stable_sort(keyed.begin(), keyed.end(), [](const DayKeyed &a, const DayKeyed &b) {
+        if (a.day != b.day)
+            return a.day < b.day;
+        return a.rank < b.rank;
+    });
+    QList<Task *> result;
+    result.reserve(qsizetype(keyed.size()));
+    for (const DayKeyed &entry : keyed)
+        result.append(entry.task);
+    return result;
+}
+
+struct ClosedKeyed
+{
+    Platform::Date closedAt;
+    Task *task;
+};
+
+QList<Task *> sortedByCompletion(std::vector<ClosedKeyed> &keyed)
+{
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const ClosedKeyed &a, const ClosedKeyed &b) { return b.closedAt < a.closedAt; });
+    QList<Task *> result;
+    result.reserve(qsizetype(keyed.size()));
+    for (const ClosedKeyed &entry : keyed)
+        result.append(entry.task);
+    return result;
+}
+
+// List order within one list: the section's place in the list (none first), then the rank.
+QList<Task *> sortedInOneList(const QList<Task *> &tasks, const List *list)
+{
+    QHash<QString, int> sectionIndex;
+    if (list) {
+        const QList<ListSection *> sections = list->sections();
+        for (int i = 0; i < sections.size(); ++i)
+            sectionIndex.insert(sections.at(i)->id(), i);
+    }
+    struct Keyed
+    {
+        int section;
+        QString rank;
+        Task *task;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(tasks.size()));
+    for (Task *task : tasks) {
+        const std::optional<QString> section = task->sectionId();
+        keyed.push_back(Keyed{section ? sectionIndex.value(*section, -1) : -1, task->rankInList(), task});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        if (a.section != b.section)
+            return a.section < b.section;
+        return a.rank < b.rank;
+    });
+    QList<Task *> result;
+    result.reserve(tasks.size());
+    for (const Keyed &entry : keyed)
+        result.append(entry.task);
+    return result;
+}
+
+} // namespace
+
+QList<Task *> sortTasksInListOrder(const QList<Task *> &tasks)
+{
+    std::vector<std::pair<TaskListOrderKey, Task *>> keyed;
+    keyed.reserve(size_t(tasks.size()));
+    for (Task *task : tasks) {
+        if (task)
+            keyed.emplace_back(task->listOrderKey(), task);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<Task *> result;
+    result.reserve(qsizetype(keyed.size()));
+    for (const auto &entry : keyed)
+        result.append(entry.second);
+    return result;
+}
+
+QList<Task *> DataManager::openTasksInList(const std::optional<QString> &listId) const
+{
+    QList<Task *> kept;
+    for (Task *task : m_tasks) {
+        if (!task->closedAt() && task->listId() == listId)
+            kept.append(task);
+    }
+    return sortTasksInListOrder(kept);
+}
+
+QList<Task *> DataManager::completedTasks() const
+{
+    std::vector<ClosedKeyed> keyed;
+    for (Task *task : m_tasks) {
+        if (const std::optional<Platform::Date> closedAt = task->closedAt())
+            keyed.push_back({*closedAt, task});
+    }
+    return sortedByCompletion(keyed);
+}
+
+QList<Task *> DataManager::completedTasksInList(const QString &listId) const
+{
+    std::vector<ClosedKeyed> keyed;
+    for (Task *task : m_tasks) {
+        const std::optional<Platform::Date> closedAt = task->closedAt();
+        if (closedAt && task->listId() == listId)
+            keyed.push_back({*closedAt, task});
+    }
+    return sortedByCompletion(keyed);
+}
+
+QList<Task *> DataManager::scheduledTasks(std::optional<DateScope> scope) const
+{
+    const ScopeBounds bounds = ScopeBounds::now();
+    DayStarts dayOf;
+    std::vector<DayKeyed> keyed;
+    for (Task *task : m_tasks) {
+        if (task->closedAt())
+            continue;
+        const std::optional<Platform::Date> date = task->effectiveDate();
+        if (!date)
+            continue;
+        const Platform::Date day = dayOf(*date);
+        if (!scope || bounds.contains(*scope, day))
+            keyed.push_back({day, task->rankInDate(), task});
+    }
+    return sortedByDay(keyed);
+}
+
+QList<TaskCollectionGroup> DataManager::openTasksByCollection() const
+{
+    QList<Task *> inbox;
+    QHash<QString, QList<Task *>> byList;
+    for (Task *task : m_tasks) {
+        if (task->closedAt())
+            continue;
+        if (const std::optional<QString> listId = task->listId())
+            byList[*listId].append(task);
+        else
+            inbox.append(task);
+    }
+    QList<TaskCollectionGroup> groups;
+    if (!inbox.isEmpty())
+        groups.append({ItemCollection::inbox(), sortedInOneList(inbox, nullptr)});
+    for (List *list : lists()) {
+        const auto found = byList.constFind(list->id());
+        if (found != byList.cend())
+            groups.append({ItemCollection::list(list), sortedInOneList(*found, list)});
+    }
+    return groups;
+}
+
+QList<TitledTaskGroup> DataManager::titledOpenTaskGroups() const
+{
+    QList<TitledTaskGroup> titled;
+    for (const TaskCollectionGroup &group : openTasksByCollection())
+        titled.append({group.collection.title(), group.tasks});
+    return titled;
+}
+
+int DataManager::inboxCount() const
+{
+    int count = 0;
+    for (const Task *task : m_tasks) {
+        if (!task->closedAt() && !task->listId())
+            ++count;
+    }
+    return count;
+}
+
+int DataManager::todayCount() const
+{
+    const ScopeBounds bounds = ScopeBounds::now();
+    int count = 0;
+    for (const Task *task : m_tasks) {
+        if (task->closedAt())
+            continue;
+        // On or before today's day: before the start of tomorrow.
+        const std::optional<Platform::Date> date = task->effectiveDate();
+        if (date && *date < bounds.tomorrow)
+            ++count;
+    }
+    return count;
+}
+
+bool DataManager::isCalendarTask(const Task &task, bool includesDone)
+{
+    if (task.deletedAt() || !task.effectiveDate())
+        return false;
+    if (!task.closedAt())
+        return true;
+    return includesDone && task.statusCategory() == StatusCategory::done;
+}
+
+QList<Task *> DataManager::calendarTasks(bool includesDone) const
+{
+    QList<Task *> result;
+    for (Task *task : m_tasks) {
+        if (isCalendarTask(*task, includesDone))
+            result.append(task);
+    }
+    return result;
+}
+
+QList<Task *> DataManager::calendarTasksInInterval(const Platform::Date &start, const Platform::Date &end,
+                                                   bool includesDone) const
+{
+    struct Keyed
+    {
+        Platform::Date date;
+        QString rank;
+        Task *task;
+    };
+    std::vector<Keyed> keyed;
+    for (Task *task : m_tasks) {
+        if (!isCalendarTask(*task, includesDone))
+            continue;
+        const Platform::Date date = *task->effectiveDate();
+        if (date >= start && date < end)
+            keyed.push_back({date, task->rankInDate(), task});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        if (a.date != b.date)
+            return a.date < b.date;
+        return a.rank < b.rank;
+    });
+    QList<Task *> result;
+    for (const Keyed &entry : keyed)
+        result.append(entry.task);
+    return result;
+}
+
+BuiltInCollections DataManager::builtInCollections() const
+{
+    const ScopeBounds bounds = ScopeBounds::now();
+    DayStarts dayOf;
+    std::vector<DayKeyed> dated;
+    std::vector<ClosedKeyed> closed;
+    QList<Task *> inbox;
+    QHash<QString, QList<Task *>> byList;
+    dated.reserve(size_t(m_tasks.size()));
+
+    for (Task *task : m_tasks) {
+        if (const std::optional<Platform::Date> closedAt = task->closedAt()) {
+            closed.push_back({*closedAt, task});
+            continue;
+        }
+        if (const std::optional<QString> listId = task->listId())
+            byList[*listId].append(task);
+        else
+            inbox.append(task);
+        if (const std::optional<Platform::Date> date = task->effectiveDate())
+            dated.push_back({dayOf(*date), task->rankInDate(), task});
+    }
+
+    BuiltInCollections result;
+    result.agenda = sortedByDay(dated);
+    // The scopes keep the agenda's order: filtering a sorted list keeps it sorted.
+    const qsizetype todayEnd = std::partition_point(dated.cbegin(), dated.cend(),
+                                                    [&](const DayKeyed &e) { return e.day <= bounds.today; })
+                               - dated.cbegin();
+    const qsizetype overdueEnd = std::partition_point(dated.cbegin(), dated.cend(),
+                                                      [&](const DayKeyed &e) { return e.day < bounds.today; })
+                                 - dated.cbegin();
+    const qsizetype weekEnd = std::partition_point(dated.cbegin(), dated.cend(),
+                                                   [&](const DayKeyed &e) { return e.day < bounds.nextWeekStart; })
+                              - dated.cbegin();
+    result.today = result.agenda.mid(0, todayEnd);
+    result.overdue = result.agenda.mid(0, overdueEnd);
+    result.thisWeek = result.agenda.mid(0, weekEnd);
+    result.upcoming = result.agenda.mid(todayEnd);
+    result.todayCount = int(todayEnd);
+    result.inboxCount = int(inbox.size());
+    result.inbox = sortedInOneList(inbox, nullptr);
+    if (!result.inbox.isEmpty())
+        result.tasks.append({ItemCollection::inbox(), result.inbox});
+    for (List *list : lists()) {
+        const auto found = byList.constFind(list->id());
+        if (found != byList.cend())
+            result.tasks.append({ItemCollection::list(list), sortedInOneList(*found, list)});
+    }
+    result.completed = sortedByCompletion(closed);
+    return result;
+}
+
+QList<Task *> DataManager::tasksOfCollection(const ItemCollection &collection) const
+{
+    switch (collection.kind()) {
+    case ItemCollection::Kind::scheduled: return scheduledTasks(collection.dateScope());
+    case ItemCollection::Kind::list:
+        return collection.listId() ? openTasksInList(collection.listId()) : QList<Task *>();
+    case ItemCollection::Kind::tasks: {
+        QList<Task *> joined;
+        for (const TitledTaskGroup &group : titledOpenTaskGroups())
+            joined.append(group.tasks);
+        return joined;
+    }
+    case ItemCollection::Kind::inbox: return openTasksInList(std::nullopt);
+    case ItemCollection::Kind::agenda: return scheduledTasks(std::nullopt);
+    case ItemCollection::Kind::completed: return completedTasks();
+    case ItemCollection::Kind::notes: return {};
+    }
+    return {};
+}
+
+QList<Task *> DataManager::completedTasksOfCollection(const ItemCollection &collection) const
+{
+    switch (collection.kind()) {
+    case ItemCollection::Kind::list:
+        return collection.listId() ? completedTasksInList(*collection.listId()) : QList<Task *>();
+    case ItemCollection::Kind::tasks: return completedTasks();
+    default: return {};
+    }
+}
+
+} // namespace Vostrel
