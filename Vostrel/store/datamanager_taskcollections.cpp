@@ -68,11 +68,38 @@ struct ScopeBounds
     }
 };
 
+// The first eight letters of a rank packed into a number that sorts as the text does, so
+// that most comparisons never read the text itself. Ranks are ASCII; a longer or non-ASCII
+// text still compares correctly because equal prefixes fall back to the full text.
+quint64 rankPrefix(const QString &rank)
+{
+    quint64 packed = 0;
+    const qsizetype length = std::min<qsizetype>(rank.size(), 8);
+    const QChar *data = rank.constData();
+    for (qsizetype i = 0; i < 8; ++i)
+        packed = (packed << 8) | (i < length ? quint64(std::min<ushort>(data[i].unicode(), 0xff)) : 0);
+    return packed;
+}
+
+// Rank order: by the packed prefix, then the text.
+bool rankLess(quint64 prefixA, const QString &a, quint64 prefixB, const QString &b)
+{
+    if (prefixA != prefixB)
+        return prefixA < prefixB;
+    return a < b;
+}
+
 struct DayKeyed
 {
     Platform::Date day;
+    quint64 prefix;
     QString rank;
     Task *task;
+
+    DayKeyed(Platform::Date day, QString rank, Task *task)
+        : day(day), prefix(rankPrefix(rank)), rank(std::move(rank)), task(task)
+    {
+    }
 };
 
 QList<Task *> sortedByDay(std::vector<DayKeyed> &keyed)
@@ -80,7 +107,7 @@ QList<Task *> sortedByDay(std::vector<DayKeyed> &keyed)
     std::stable_sort(keyed.begin(), keyed.end(), [](const DayKeyed &a, const DayKeyed &b) {
         if (a.day != b.day)
             return a.day < b.day;
-        return a.rank < b.rank;
+        return rankLess(a.prefix, a.rank, b.prefix, b.rank);
     });
     QList<Task *> result;
     result.reserve(qsizetype(keyed.size()));
@@ -118,19 +145,22 @@ QList<Task *> sortedInOneList(const QList<Task *> &tasks, const List *list)
     struct Keyed
     {
         int section;
+        quint64 prefix;
         QString rank;
         Task *task;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(tasks.size()));
     for (Task *task : tasks) {
-        const std::optional<QString> section = task->sectionId();
-        keyed.push_back(Keyed{section ? sectionIndex.value(*section, -1) : -1, task->rankInList(), task});
+        const std::optional<QString> section = sectionIndex.isEmpty() ? std::nullopt : task->sectionId();
+        QString rank = task->rankInList();
+        const quint64 prefix = rankPrefix(rank);
+        keyed.push_back(Keyed{section ? sectionIndex.value(*section, -1) : -1, prefix, std::move(rank), task});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
         if (a.section != b.section)
             return a.section < b.section;
-        return a.rank < b.rank;
+        return rankLess(a.prefix, a.rank, b.prefix, b.rank);
     });
     QList<Task *> result;
     result.reserve(tasks.size());
@@ -201,7 +231,7 @@ QList<Task *> DataManager::scheduledTasks(std::optional<DateScope> scope) const
             continue;
         const Platform::Date day = dayOf(*date);
         if (!scope || bounds.contains(*scope, day))
-            keyed.push_back({day, task->rankInDate(), task});
+            keyed.emplace_back(day, task->rankInDate(), task);
     }
     return sortedByDay(keyed);
 }
@@ -316,7 +346,9 @@ BuiltInCollections DataManager::builtInCollections() const
     std::vector<DayKeyed> dated;
     std::vector<ClosedKeyed> closed;
     QList<Task *> inbox;
-    QHash<QString, QList<Task *>> byList;
+    // By the linked list object: every cached list a task names is linked, and a task whose
+    // list is not cached belongs to no group anyway.
+    QHash<const List *, QList<Task *>> byList;
     dated.reserve(size_t(m_tasks.size()));
 
     for (Task *task : m_tasks) {
@@ -324,12 +356,12 @@ BuiltInCollections DataManager::builtInCollections() const
             closed.push_back({*closedAt, task});
             continue;
         }
-        if (const std::optional<QString> listId = task->listId())
-            byList[*listId].append(task);
-        else
+        if (const List *list = task->list())
+            byList[list].append(task);
+        else if (!task->listId())
             inbox.append(task);
         if (const std::optional<Platform::Date> date = task->effectiveDate())
-            dated.push_back({dayOf(*date), task->rankInDate(), task});
+            dated.emplace_back(dayOf(*date), task->rankInDate(), task);
     }
 
     BuiltInCollections result;
@@ -354,7 +386,7 @@ BuiltInCollections DataManager::builtInCollections() const
     if (!result.inbox.isEmpty())
         result.tasks.append({ItemCollection::inbox(), result.inbox});
     for (List *list : lists()) {
-        const auto found = byList.constFind(list->id());
+        const auto found = byList.constFind(list);
         if (found != byList.cend())
             result.tasks.append({ItemCollection::list(list), sortedInOneList(*found, list)});
     }

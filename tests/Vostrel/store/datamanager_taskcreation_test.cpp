@@ -114,12 +114,12 @@ TEST_F(TaskCreationTest, ATaskCreatedFromASelectionSortsRightAfterItInListAndDay
         task->setAutoSaveEnabled(true);
     }
     anchor->setRankInList(QStringLiteral("maaa"));
-    closedBetween->setRankInList(QStringLiteral("mbbb"));
+    closedBetween->setRankInList(QStringLiteral("maab"));
     next->setRankInList(QStringLiteral("mccc"));
     anchor->setRankInDate(QStringLiteral("maaa"));
     next->setRankInDate(QStringLiteral("mccc"));
     manager.closeTasksNow({closedBetween}, *done);
-    closedBetween->setRankInList(QStringLiteral("mbbb"));
+    closedBetween->setRankInList(QStringLiteral("maab"));
 
     NewTask values;
     values.anchor = anchor;
