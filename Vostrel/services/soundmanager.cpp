@@ -8,6 +8,12 @@
 
 #include <QtCore/QList>
 
+// Resources of a static library are registered by name, outside any namespace.
+static void initSoundResources()
+{
+    Q_INIT_RESOURCE(sounds);
+}
+
 namespace Vostrel {
 
 const QString SoundManager::enabledSettingKey = QStringLiteral("areSoundEffectsEnabled");
@@ -16,7 +22,7 @@ namespace {
 void initResources()
 {
     static const bool done = [] {
-        Q_INIT_RESOURCE(sounds);
+        initSoundResources();
         return true;
     }();
     (void)done;

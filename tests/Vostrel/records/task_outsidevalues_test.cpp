@@ -21,7 +21,8 @@ TEST(TaskOutsideValues, APriorityColumnThatIsNoWholePriorityReadsAsNone)
     auto opened = Platform::Database::open(QStringLiteral(":memory:"));
     ASSERT_TRUE(opened.has_value());
     auto db = std::move(*opened);
-    const auto *tasks = Vostrel::makeLocalSchema().table(QStringLiteral("tasks"));
+    const Platform::SyncSchema schema = Vostrel::makeLocalSchema();
+    const auto *tasks = schema.table(QStringLiteral("tasks"));
     QStringList columns{QStringLiteral("id TEXT PRIMARY KEY")};
     for (const auto &column : tasks->columns)
         columns << column.name + (column.name == u"priority" ? QStringLiteral(" INTEGER") : QString());

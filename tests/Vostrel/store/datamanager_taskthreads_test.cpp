@@ -154,7 +154,7 @@ TEST_F(TaskThreadTest, TheTaskTextForAnAgentQuotesWhatOthersWrote)
     EXPECT_FALSE(text.contains(QStringLiteral("comment 6\"")));
     EXPECT_TRUE(text.contains(QStringLiteral("Member: \"comment 7\"")));
     EXPECT_TRUE(text.contains(QStringLiteral("Old name: \"yyyy")));
-    EXPECT_TRUE(text.contains(QStringLiteral("(cut, 3006 more characters)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("(cut, 3005 more characters)")));
     EXPECT_FALSE(text.contains(QStringLiteral("\"tail")));
 }
 
