@@ -1,7 +1,7 @@
 // Every built-in page (today, upcoming, this week, overdue, tasks, inbox, agenda, completed)
 // and both sidebar badges over 100,000 cached tasks, against one bare pass over the cache that
-// reads each task's date, status and list. Each iteration runs both sides, one after the
-// other, so that a busy machine slows both alike; each benchmark reports its own side.
+// reads each task's date, status and list. Each iteration runs both sides in turn, so that a
+// busy machine slows both alike; each benchmark reports its own side.
 
 #include "bench/support/benchmain.h"
 
@@ -92,28 +92,26 @@ qint64 barePass(const DataManager &manager)
 
 using Clock = std::chrono::steady_clock;
 
-// Runs both sides and reports the time of one of them.
+// Runs both sides, three times each, alternating, and reports the shortest time of one of
+// them: on a shared machine the shortest run is the one least disturbed by other work.
 void runPair(benchmark::State &state, bool reportsOurs)
 {
     DataManager &manager = cache().manager;
-    bool oursFirst = true;
     for (auto _ : state) {
-        Clock::duration ours{};
-        Clock::duration peer{};
-        // Alternating which side goes first, so neither always finds the other's data warm.
-        for (int side = 0; side < 2; ++side) {
+        Clock::duration ours = Clock::duration::max();
+        Clock::duration peer = Clock::duration::max();
+        for (int round = 0; round < 6; ++round) {
             const auto start = Clock::now();
-            if ((side == 0) == oursFirst) {
+            if (round % 2 == 0) {
                 BuiltInCollections all = manager.builtInCollections();
                 benchmark::DoNotOptimize(all);
-                ours = Clock::now() - start;
+                ours = std::min(ours, Clock::now() - start);
             } else {
                 const qint64 seen = barePass(manager);
                 benchmark::DoNotOptimize(seen);
-                peer = Clock::now() - start;
+                peer = std::min(peer, Clock::now() - start);
             }
         }
-        oursFirst = !oursFirst;
         state.SetIterationTime(std::chrono::duration<double>(reportsOurs ? ours : peer).count());
     }
 }

@@ -14,31 +14,49 @@ namespace Vostrel {
 
 namespace {
 
-// Start of the local day of instants, remembered per quarter hour: every time zone's
-// midnight falls on a quarter hour, so all instants of one quarter share their day.
+// Start of the local day of instants. The calendar is asked once per local day met: each
+// answer is kept as the half-open range of that day, found again through the UTC day
+// numbers it overlaps (a local day overlaps at most three of them).
 class DayStarts
 {
 public:
     Platform::Date operator()(const Platform::Date &date)
     {
         const qint64 micros = date.microsecondsSinceEpoch();
-        const qint64 quarter = micros >= 0 ? micros / quarterMicros : (micros - quarterMicros + 1) / quarterMicros;
-        if (quarter == m_lastQuarter)
-            return m_lastStart;
-        auto found = m_starts.constFind(quarter);
-        if (found == m_starts.cend())
-            found = m_starts.insert(quarter, m_calendar.startOfDay(date));
-        m_lastQuarter = quarter;
-        m_lastStart = *found;
-        return m_lastStart;
+        if (m_hasLast && micros >= m_lastStart && micros < m_lastEnd)
+            return Platform::Date::fromMicrosecondsSinceEpoch(m_lastStart);
+        const auto &candidates = m_byUtcDay[utcDay(micros)];
+        for (const auto &[start, end] : candidates) {
+            if (micros >= start && micros < end)
+                return remember(start, end);
+        }
+        const Platform::Date start = m_calendar.startOfDay(date);
+        const Platform::Date end = m_calendar.addingDays(start, 1);
+        const qint64 from = start.microsecondsSinceEpoch();
+        const qint64 to = end.microsecondsSinceEpoch();
+        if (to <= from || micros < from || micros >= to)
+            return start; // a calendar that cannot give the day's range: no memory for it
+        for (qint64 day = utcDay(from); day <= utcDay(to - 1); ++day)
+            m_byUtcDay[day].push_back({from, to});
+        return remember(from, to);
     }
 
 private:
-    static constexpr qint64 quarterMicros = 15LL * 60 * 1'000'000;
+    static constexpr qint64 dayMicros = 86'400LL * 1'000'000;
+    static qint64 utcDay(qint64 micros) { return micros >= 0 ? micros / dayMicros : (micros - dayMicros + 1) / dayMicros; }
+    Platform::Date remember(qint64 start, qint64 end)
+    {
+        m_hasLast = true;
+        m_lastStart = start;
+        m_lastEnd = end;
+        return Platform::Date::fromMicrosecondsSinceEpoch(start);
+    }
+
     const Platform::SharedCalendar &m_calendar = Platform::sharedCalendar();
-    QHash<qint64, Platform::Date> m_starts;
-    qint64 m_lastQuarter = std::numeric_limits<qint64>::min();
-    Platform::Date m_lastStart;
+    QHash<qint64, std::vector<std::pair<qint64, qint64>>> m_byUtcDay;
+    bool m_hasLast = false;
+    qint64 m_lastStart = 0;
+    qint64 m_lastEnd = 0;
 };
 
 // The day boundaries that decide the scheduled scopes, read once per query.
@@ -81,34 +99,32 @@ quint64 rankPrefix(const QString &rank)
     return packed;
 }
 
-// Rank order: by the packed prefix, then the text.
-bool rankLess(quint64 prefixA, const QString &a, quint64 prefixB, const QString &b)
-{
-    if (prefixA != prefixB)
-        return prefixA < prefixB;
-    return a < b;
-}
-
+// A dated task with its sort key. The rank's text is read again only when the packed
+// prefixes tie; `order` (the walk's order) breaks full ties, so one walk always sorts alike
+// without the buffer a stable sort would allocate.
 struct DayKeyed
 {
     Platform::Date day;
     quint64 prefix;
-    QString rank;
+    quint32 order;
     Task *task;
-
-    DayKeyed(Platform::Date day, QString rank, Task *task)
-        : day(day), prefix(rankPrefix(rank)), rank(std::move(rank)), task(task)
-    {
-    }
 };
+
+bool dayLess(const DayKeyed &a, const DayKeyed &b)
+{
+    if (a.day != b.day)
+        return a.day < b.day;
+    if (a.prefix != b.prefix)
+        return a.prefix < b.prefix;
+    const int text = QString::compare(a.task->rankInDate(), b.task->rankInDate());
+    if (text != 0)
+        return text < 0;
+    return a.order < b.order;
+}
 
 QList<Task *> sortedByDay(std::vector<DayKeyed> &keyed)
 {
-    std::stable_sort(keyed.begin(), keyed.end(), [](const DayKeyed &a, const DayKeyed &b) {
-        if (a.day != b.day)
-            return a.day < b.day;
-        return rankLess(a.prefix, a.rank, b.prefix, b.rank);
-    });
+    std::sort(keyed.begin(), keyed.end(), dayLess);
     QList<Task *> result;
     result.reserve(qsizetype(keyed.size()));
     for (const DayKeyed &entry : keyed)
@@ -119,13 +135,17 @@ QList<Task *> sortedByDay(std::vector<DayKeyed> &keyed)
 struct ClosedKeyed
 {
     Platform::Date closedAt;
+    quint32 order;
     Task *task;
 };
 
 QList<Task *> sortedByCompletion(std::vector<ClosedKeyed> &keyed)
 {
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const ClosedKeyed &a, const ClosedKeyed &b) { return b.closedAt < a.closedAt; });
+    std::sort(keyed.begin(), keyed.end(), [](const ClosedKeyed &a, const ClosedKeyed &b) {
+        if (a.closedAt != b.closedAt)
+            return b.closedAt < a.closedAt;
+        return a.order < b.order;
+    });
     QList<Task *> result;
     result.reserve(qsizetype(keyed.size()));
     for (const ClosedKeyed &entry : keyed)
@@ -145,22 +165,28 @@ QList<Task *> sortedInOneList(const QList<Task *> &tasks, const List *list)
     struct Keyed
     {
         int section;
+        quint32 order;
         quint64 prefix;
-        QString rank;
         Task *task;
     };
-    std::vector<Keyed> keyed;
+    // Kept between calls: fresh large buffers cost a page fault per page on every call.
+    static thread_local std::vector<Keyed> keyed;
+    keyed.clear();
     keyed.reserve(size_t(tasks.size()));
+    quint32 order = 0;
     for (Task *task : tasks) {
         const std::optional<QString> section = sectionIndex.isEmpty() ? std::nullopt : task->sectionId();
-        QString rank = task->rankInList();
-        const quint64 prefix = rankPrefix(rank);
-        keyed.push_back(Keyed{section ? sectionIndex.value(*section, -1) : -1, prefix, std::move(rank), task});
+        keyed.push_back(Keyed{section ? sectionIndex.value(*section, -1) : -1, order++, rankPrefix(task->rankInList()), task});
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
         if (a.section != b.section)
             return a.section < b.section;
-        return rankLess(a.prefix, a.rank, b.prefix, b.rank);
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        const int text = QString::compare(a.task->rankInList(), b.task->rankInList());
+        if (text != 0)
+            return text < 0;
+        return a.order < b.order;
     });
     QList<Task *> result;
     result.reserve(tasks.size());
@@ -202,7 +228,7 @@ QList<Task *> DataManager::completedTasks() const
     std::vector<ClosedKeyed> keyed;
     for (Task *task : m_tasks) {
         if (const std::optional<Platform::Date> closedAt = task->closedAt())
-            keyed.push_back({*closedAt, task});
+            keyed.push_back({*closedAt, quint32(keyed.size()), task});
     }
     return sortedByCompletion(keyed);
 }
@@ -213,7 +239,7 @@ QList<Task *> DataManager::completedTasksInList(const QString &listId) const
     for (Task *task : m_tasks) {
         const std::optional<Platform::Date> closedAt = task->closedAt();
         if (closedAt && task->listId() == listId)
-            keyed.push_back({*closedAt, task});
+            keyed.push_back({*closedAt, quint32(keyed.size()), task});
     }
     return sortedByCompletion(keyed);
 }
@@ -231,7 +257,7 @@ QList<Task *> DataManager::scheduledTasks(std::optional<DateScope> scope) const
             continue;
         const Platform::Date day = dayOf(*date);
         if (!scope || bounds.contains(*scope, day))
-            keyed.emplace_back(day, task->rankInDate(), task);
+            keyed.push_back({day, rankPrefix(task->rankInDate()), quint32(keyed.size()), task});
     }
     return sortedByDay(keyed);
 }
@@ -343,17 +369,19 @@ BuiltInCollections DataManager::builtInCollections() const
 {
     const ScopeBounds bounds = ScopeBounds::now();
     DayStarts dayOf;
-    std::vector<DayKeyed> dated;
-    std::vector<ClosedKeyed> closed;
+    // Kept between calls: fresh large buffers cost a page fault per page on every call.
+    static thread_local std::vector<DayKeyed> dated;
+    static thread_local std::vector<ClosedKeyed> closed;
+    dated.clear();
+    closed.clear();
     QList<Task *> inbox;
     // By the linked list object: every cached list a task names is linked, and a task whose
     // list is not cached belongs to no group anyway.
     QHash<const List *, QList<Task *>> byList;
-    dated.reserve(size_t(m_tasks.size()));
 
     for (Task *task : m_tasks) {
         if (const std::optional<Platform::Date> closedAt = task->closedAt()) {
-            closed.push_back({*closedAt, task});
+            closed.push_back({*closedAt, quint32(closed.size()), task});
             continue;
         }
         if (const List *list = task->list())
@@ -361,7 +389,7 @@ BuiltInCollections DataManager::builtInCollections() const
         else if (!task->listId())
             inbox.append(task);
         if (const std::optional<Platform::Date> date = task->effectiveDate())
-            dated.emplace_back(dayOf(*date), task->rankInDate(), task);
+            dated.push_back({dayOf(*date), rankPrefix(task->rankInDate()), quint32(dated.size()), task});
     }
 
     BuiltInCollections result;
