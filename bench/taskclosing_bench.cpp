@@ -1,5 +1,5 @@
-// Completing 1,000 selected tasks through the closing queue (pending statuses, the commit a
-// second later, the status events and one undo step), written by the batch save manager,
+// Completing 1,000 selected tasks through the closing queue (pending statuses, the commit the
+// queue's timer runs, the status events and one undo step), written by the batch save manager,
 // against the bare batch write of the same rows. Each iteration runs both sides, alternating
 // which goes first, and each benchmark reports its own side.
 
@@ -33,7 +33,6 @@ constexpr int taskCount = 1000;
 struct Store
 {
     QTemporaryDir folder;
-    Platform::ManualClock clock;
     std::unique_ptr<Platform::SyncDatabase> db;
     Platform::UndoManager undo;
     UserManager users;
@@ -45,7 +44,6 @@ struct Store
 
     Store()
     {
-        Platform::Clock::setCurrent(&clock);
         Platform::Analytics::shared().setLogFilePath(folder.filePath(QStringLiteral("analytics.log")));
         auto opened = Platform::SyncDatabase::open(makeLocalSchema(), folder.filePath(QStringLiteral("close.sqlite")));
         if (!opened)
@@ -79,10 +77,14 @@ struct Store
         QCoreApplication::processEvents();
     }
 
+    // The tasks wait in the queue with their pending status; then the commit runs, as the
+    // queue's timer runs it a second later (the benchmark does not sit through that second).
     void completeThroughTheQueue()
     {
         manager->setStatusCategory(StatusCategory::done, tasks, false);
-        clock.advance(1s);
+        if (manager->closingQueue().pendingIds.size() != taskCount)
+            qFatal("the tasks did not wait in the closing queue");
+        manager->flushClosingQueue();
         settle();
     }
 

@@ -69,13 +69,18 @@ QList<Task *> withPendingStatus(const QList<Task *> &tasks)
     return result;
 }
 
+// The tasks without nulls and repeats, in their order (the callers hand sets over as lists).
 QList<Task *> nonNull(const QList<Task *> &tasks)
 {
     QList<Task *> result;
     result.reserve(tasks.size());
+    QSet<const Task *> seen;
+    seen.reserve(tasks.size());
     for (Task *task : tasks) {
-        if (task && !result.contains(task))
+        if (task && !seen.contains(task)) {
+            seen.insert(task);
             result.append(task);
+        }
     }
     return result;
 }
