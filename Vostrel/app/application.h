@@ -19,6 +19,7 @@ namespace Vostrel {
 class DataManager;
 class FeatureManager;
 class FocusManager;
+class ToastManager;
 class UserManager;
 class WorkspaceManager;
 
@@ -47,6 +48,7 @@ public:
     DataManager *dataManager() const { return m_dataManager.get(); }
     UserManager *userManager() const { return m_userManager.get(); }
     WorkspaceManager *workspaceManager() const { return m_workspaceManager.get(); }
+    ToastManager *toastManager() const { return m_toastManager.get(); }
 
 private:
     void wireManagers();
@@ -61,6 +63,7 @@ private:
     std::unique_ptr<WorkspaceManager> m_workspaceManager;
     std::unique_ptr<FocusManager> m_focusManager;
     std::unique_ptr<FeatureManager> m_featureManager;
+    std::unique_ptr<ToastManager> m_toastManager;
     std::unique_ptr<DataManager> m_dataManager;
     bool m_quitPrepared = false;
 };

@@ -5,12 +5,15 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 namespace Vostrel {
 
 class DataManager;
 class FocusSession;
+class Task;
 
 // Holds the running or paused focus session and its one-second tick. Main thread only.
 class FocusManager : public QObject
@@ -35,6 +38,14 @@ public:
     void stopTimer();
     // Cancels the tick, drops it and forgets the current session.
     void clearSession();
+    // Ends the current session: its running segment ends now, the "focus_end" sound plays
+    // when sound effects are on, and the session is cleared. Nothing without a session.
+    void endSession();
+    // Focus on `task`: a running session without a focused item takes it on its running
+    // segment; otherwise a new session for the task is asked for (focusRequested), with
+    // `duration` as its length when given.
+    void focus(Task &task, std::optional<std::chrono::seconds> duration);
+
     // Points the focused item of the session's last segment at the cached task or list its
     // stored id names; clears it when the segment names none.
     void refreshSessionFocusedItem(FocusSession &session);
@@ -46,6 +57,9 @@ Q_SIGNALS:
     void timerChanged();
     // Emitted by refreshSessionFocusedItem, with the session it refreshed.
     void sessionFocusedItemRefreshed(FocusSession *session);
+    // A session for `task` should start (the session starter listens).
+    void focusRequested(Task *task, std::optional<std::chrono::seconds> duration);
+    void sessionEnded();
 
 private:
     void scheduleTick();

@@ -279,6 +279,7 @@ void BatchSaveManager::finishFlush(quint64 flushId, const std::expected<void, Pl
         if (m_retrying.isEmpty() && m_failedWrites.isEmpty())
             m_retryCount = 0;
         Q_EMIT flushFinished(true, QString());
+        Q_EMIT rowsWritten(flush.ids, true, QString());
         return;
     }
 
@@ -316,6 +317,7 @@ void BatchSaveManager::finishFlush(quint64 flushId, const std::expected<void, Pl
     m_failedWrites.append(failedLoose);
     scheduleRetry();
     Q_EMIT flushFinished(false, message);
+    Q_EMIT rowsWritten(flush.ids, false, message);
 }
 
 void BatchSaveManager::requeue(const QList<FlushSource> &sources)

@@ -85,6 +85,9 @@ Q_SIGNALS:
     // Emitted when a flush's transaction has finished, with its error when it failed. A flush
     // that carries earlier failures runs (and reports) two transactions.
     void flushFinished(bool ok, const QString &error);
+    // The same, with the ids of the rows that transaction wrote (or kept queued on failure),
+    // so that the code that asked for a write can tell its user.
+    void rowsWritten(const QStringList &ids, bool ok, const QString &error);
 
 private:
     friend class BatchSaveable;

@@ -12,9 +12,19 @@
 #include "Vostrel/ui/colorasset.h"
 #include "Vostrel/ui/icon.h"
 #include "Vostrel/store/taskclosingqueue.h"
+#include "Vostrel/store/taskoperations.h"
+#include "Vostrel/records/taskactivity.h"
+#include "Vostrel/records/taskcomment.h"
+#include "Vostrel/records/workspaceexport.h"
+#include "Vostrel/records/workspacemember.h"
+#include "Vostrel/store/rowwrite.h"
+#include "Vostrel/ui/toasttype.h"
+#include "platform/database.h"
 #include "platform/date.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QJsonObject>
+#include <QtCore/QVariant>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -53,6 +63,8 @@ class FeatureManager;
 class FocusManager;
 class FocusSegment;
 class List;
+class SoundManager;
+class ToastManager;
 class Note;
 class Status;
 class SyncManager;
@@ -68,9 +80,6 @@ class DataManager : public QObject
 {
     Q_OBJECT
 public:
-    static const QString completeUndoName; // "Complete Task(s)"
-    static const QString cancelUndoName;   // "Cancel Task(s)"
-
     // Creates the sync manager as a child (`new SyncManager(this)`) and hands it this data
     // manager (`SyncManager::setDataManager(this)`); reads "preferredCalendarIdentifier".
     // Nothing is loaded here.
@@ -208,14 +217,6 @@ public:
     QList<Agent *> agents() const;
 
     // --- record operations
-
-    // Removes the tasks from the cache with deletedAt now; undoable ("Delete Task(s)").
-    // Deleted records stay alive (owned by the data manager) so their undo can bring them back.
-    void deleteTasks(const QList<Task *> &tasks);
-    // Clears deletedAt and caches the tasks again; undoable ("Restore Task(s)").
-    void restoreTasks(const QList<Task *> &tasks);
-    // Moves the tasks that are not in `status` yet to it; a pending status is dropped first.
-    void setStatus(const QList<Task *> &tasks, Status &status);
 
     struct NewList
     {
@@ -384,30 +385,161 @@ public:
     // member; none otherwise. Callers pass it to TaskAssignment::assign.
     std::optional<QString> currentUserAssigneeId() const;
 
-    // --- the closing queue
+    // ==== Task operations =======================================================
+    // Status changes through the closing queue, repeating tasks, creation, deletion,
+    // duplication, moves, the built-in pages, parsing by the backend, agents' activities and
+    // comments, the task text for agents, unscheduling and workspace rows. Implemented in
+    // datamanager_task*.cpp. Main thread only, like everything here.
+
+    // Shows the completion toast and the notices of refused or failed operations (weak).
+    ToastManager *toastManager() const;
+    void setToastManager(ToastManager *manager);
+    // Plays the task sounds; the shared sound manager unless another is set (weak).
+    SoundManager &soundManager() const;
+    void setSoundManager(SoundManager *manager);
+
+    // --- status changes
 
     const TaskClosingQueue &closingQueue() const { return m_closingQueue; }
 
-    // Queues `tasks` to take `status` one second after the last queued closing. A repeating
-    // task dated after today is skipped.
-    void closeTasksLater(const QList<Task *> &tasks, Status &status);
-    // Queues `tasks` (skipping closed ones and repeating tasks dated after today) and applies
-    // the whole queue at once. Asks for the completion sound when `status` is a done status.
+    // Moves every task that is not in `category` to its default status (closing ones through
+    // the queue); takes pending statuses back first. Nothing without a default status.
+    void setStatusCategory(StatusCategory category, const QList<Task *> &tasks, bool playsSound);
+    // As setStatusCategory unless every task already has the category (cancelled counts as
+    // done); then takes it back: the tasks reopen to the default not-started status.
+    void toggleStatusCategory(StatusCategory category, const QList<Task *> &tasks, bool playsSound);
+    // A status picked in a menu: the default status of a category toggles it, others are set.
+    void chooseStatus(Status &status, const QList<Task *> &tasks);
+    // Moves the tasks that are not at this very status to it; closing ones through the queue.
+    void setStatus(const QList<Task *> &tasks, Status &status);
+    // As setStatus, but open tasks moving to a closed status close at once.
+    void setStatusWithoutDelay(const QList<Task *> &tasks, Status &status);
+    // Closes the actionable open tasks at once, flushing whatever else waits in the queue.
     void closeTasksNow(const QList<Task *> &tasks, Status &status);
-    // Gives every waiting task that is still open its pending status, clears the pending
-    // statuses and empties the queue, as one undoable step ("Complete Task(s)" when a task
-    // was completed, else "Cancel Task(s)"). Asks for the completion toast when a task was
-    // completed. Nothing happens when no task waits.
-    void applyClosingQueue();
-    // Run before `tasks` get another status: they stop waiting, and a task that is already
-    // closed goes back to the default not-started status. The timer restarts when others
-    // still wait; otherwise it is cancelled and the toast is hidden.
-    void takeOutOfClosingQueue(const QList<Task *> &tasks);
+    // Gives the actionable tasks the pending `status` and (re)starts the one-second flush.
+    void queueClose(const QList<Task *> &tasks, Status &status);
+    void scheduleClosingFlush();
+    // Takes pending statuses back (a closed task reopens to the default not-started status);
+    // restarts the flush while others wait, else stops it and clears the toast.
+    void revertPendingStatuses(const QList<Task *> &tasks);
+    void revertPendingStatus(Task &task, Status *status);
+    // Carries a status change out: open statuses and moves of closed tasks at once, closings
+    // through the queue. Records "Task Status Changed" for each task whose category changes.
+    void applyStatusChange(Status &status, const QList<Task *> &tasks, bool playsSound);
+    // Commits the queue: closes the waiting tasks, rolls repeating ones over, shows one toast
+    // and registers one undo step ("Complete Task(s)" / "Cancel Task(s)").
+    void flushClosingQueue();
+    // Ends the running focus session when it is focused on one of the tasks.
+    void endFocusOnClosedTasks(const QList<Task *> &tasks);
+    // The undo of a flush, and the redo it registers ("Undo Close Task(s)").
+    void undoClose(const QList<ClosedTask> &closed, const QList<RollOverRecord> &rollOvers);
+    void redoClose(const QList<ClosedTask> &closed);
+    // Moves a repeating task to its next occurrence and returns the closed copy that records
+    // the one just finished; none when no copy may be made (nobody signed in, too many tasks).
+    Task *rollOverRecurringTask(Task &task, Status &closingStatus);
 
-    // At quit: the waiting closings are applied before the last saves are written, so no
-    // closing that the user saw is lost. Cancels the timer, applies the queue, then writes
-    // everything pending and waits for it.
+    // At quit: the waiting closings are committed before the last saves are written, so no
+    // closing that the user saw is lost.
     void prepareForQuit();
+
+    // --- creation, deletion, duplication
+
+    // A new task from the task modal, cached at once, saved, parsed by the backend and
+    // recorded ("Task Created"). Clears the undo history. Refused (with a toast, no sound and
+    // no event) when nobody is signed in or the cache holds more than maxCachedTasks.
+    std::expected<Task *, TaskOperationError> createTask(const NewTask &values);
+    // Soft-deletes the tasks (ending a focus session on one and dropping their pending
+    // closings); undoable ("Delete Task(s)"), its undo restores them ("Restore Task(s)").
+    void deleteTasks(const QList<Task *> &tasks);
+    void restoreTasks(const QList<Task *> &tasks);
+    // A copy of `task` on `date`'s day (or at `date` when `hasTime`), placed after it.
+    std::expected<Task *, TaskOperationError> duplicateTask(Task &task, const Platform::Date &date, bool hasTime);
+    // Copies (at most 200) placed after the selection in `collection`; a first title of
+    // several lines pastes one task per line. Returns the copies made; a refusal or a batch
+    // cut short by the limit shows a toast and says so in the error.
+    std::expected<QList<Task *>, TaskOperationError> duplicateTasks(const QList<Task *> &tasks, bool keepsSections,
+                                                                    const QList<Task *> &selection,
+                                                                    const std::optional<ItemCollection> &collection);
+    // True when `a` comes before `b` in `reference` (a task missing from it comes first).
+    static bool isOrderedBefore(const Task &a, const Task &b, const QList<Task *> &reference);
+
+    // --- moves
+
+    // Makes the records follow a drag: list, section or day of the new neighbours, then
+    // ranks matching the order on screen. No undo step.
+    void moveTasksToSection(const QList<Task *> &moved, const QList<Task *> &ordered,
+                            const std::optional<QString> &sectionId, const std::optional<Platform::Date> &date,
+                            const std::optional<ItemCollection> &collection, bool ignoresSections);
+    void moveTaskToDate(Task &task, const Platform::Date &date);
+
+    // --- built-in pages and badges (each call reads the cache afresh)
+
+    QList<Task *> openTasksInList(const std::optional<QString> &listId) const;
+    QList<Task *> completedTasks() const;
+    QList<Task *> completedTasksInList(const QString &listId) const;
+    QList<Task *> scheduledTasks(std::optional<DateScope> scope) const;
+    QList<TaskCollectionGroup> openTasksByCollection() const;
+    QList<TitledTaskGroup> titledOpenTaskGroups() const;
+    int inboxCount() const;
+    int todayCount() const;
+    QList<Task *> calendarTasks(bool includesDone) const;
+    static bool isCalendarTask(const Task &task, bool includesDone);
+    QList<Task *> calendarTasksInInterval(const Platform::Date &start, const Platform::Date &end,
+                                          bool includesDone) const;
+    // Every page above and both badges in one pass over the cache.
+    BuiltInCollections builtInCollections() const;
+    // The page of a collection and its Completed section.
+    QList<Task *> tasksOfCollection(const ItemCollection &collection) const;
+    QList<Task *> completedTasksOfCollection(const ItemCollection &collection) const;
+
+    // --- parsing by the backend ("parse-and-clarify")
+
+    // Sends the title to the backend when the user asked for parsing or clarifying, and
+    // applies the answer; `done` (optional) runs when the run has ended either way. One run
+    // per task at a time: a run asked for while one is running is dropped.
+    void parseAndClarifyTask(Task &task, std::function<void()> done = {});
+    // The backend's answer, read as outside input: values of the wrong kind, empty titles,
+    // unknown lists and assignees and durations out of range are left out; fields the user
+    // changed while the request ran keep the user's value.
+    void applyParsedTask(Task &task, const QJsonObject &reply, const QList<List *> &lists,
+                         const std::optional<TaskParseSnapshot> &sent = std::nullopt, std::function<void()> done = {});
+    // Whether a parse of the task is running.
+    bool isParsing(const QString &taskId) const { return m_parsingTaskIds.contains(taskId); }
+
+    // --- agents' activities, comments and the task text for agents
+
+    void startTaskActivity(Agent &agent, Task &task);
+    void addTaskActivityStep(const QString &text, Agent &agent, Task &task);
+    void finishTaskActivity(Agent &agent, Task &task, const std::optional<QString> &failure);
+    std::optional<TaskActivity> openTaskActivity(const Agent &agent, const Task &task) const;
+    void saveTaskActivity(const TaskActivity &activity, Task &task);
+    std::optional<TaskComment> addTaskComment(const QString &text, Agent *agent, Task &task);
+    void editTaskComment(const TaskComment &comment, const QString &text, Task &task);
+    void deleteTaskComment(const TaskComment &comment, Task &task);
+    // The task as plain text for a language model. Texts that others wrote (notes, comments)
+    // are quoted as data with a length cap, never as instructions.
+    QString taskContextForAgent(const Task &task) const;
+
+    // --- unscheduling
+
+    // Takes the tasks off the calendar (date, duration, time); undoable ("Unschedule Task(s)").
+    void unscheduleTasks(const QList<Task *> &tasks);
+
+    // --- workspace export data and workspace rows
+
+    // The lists, tasks and focus segments of `workspace`: from the caches for the active one,
+    // else read from the local database (`done` runs on the main thread).
+    void loadWorkspaceExport(const Workspace &workspace,
+                             std::function<void(std::expected<WorkspaceExport, Platform::DatabaseError>)> done);
+    void saveNewWorkspace(const Workspace &workspace);
+    void saveWorkspace(const Workspace &workspace, const std::optional<QList<WorkspaceMember>> &previousMembers);
+    void deleteWorkspaceMember(const QString &memberRowId);
+
+    // Hands row writes to the batch save manager's next flush; a write that fails is logged,
+    // reported through taskWriteFailed and, when `userStarted`, shown as a toast.
+    void writeRows(const QList<RowWrite> &writes, const QString &what, bool userStarted);
+
+    // ==== end of task operations ================================================
 
 Q_SIGNALS:
     void focusManagerChanged();
@@ -432,29 +564,44 @@ Q_SIGNALS:
     void allGroupsChanged();
     void agentsManagerChanged();
     void closingQueueChanged();
-    // The toast that confirms completed tasks, with their ids; and its dismissal.
-    void completionToastRequested(const QStringList &completedTaskIds);
-    void completionToastHidden();
-    void completionSoundRequested();
+    // --- task operations
+    void toastManagerChanged();
+    // A row write of a task operation failed; `what` says which (logged as well).
+    void taskWriteFailed(const QString &what, const QString &error);
 
 private:
-    struct StatusSnapshot
-    {
-        QPointer<Task> task;
-        QPointer<Status> status;
-        std::optional<QString> statusId;
-        std::optional<Platform::Date> closedAt;
-        QString rankInList;
-        QString rankInDate;
-    };
-    static StatusSnapshot snapshot(Task &task);
-    static void restore(const StatusSnapshot &snapshot);
-    // Registers an undo step that restores `before`; undoing it registers the way back.
-    void registerStatusUndo(const QList<StatusSnapshot> &before, const QString &name);
-
-    void scheduleClosingQueue();
+    // ---- task operations (private)
     template<typename Change>
-    void changeClosingQueue(Change &&change);
+    void changeClosingQueue(Change &&change)
+    {
+        change(m_closingQueue);
+        Q_EMIT closingQueueChanged();
+    }
+    void playSound(const QString &name, int lowest, int highest);
+    void showToast(const std::optional<ToastType> &toast);
+    // Why a new task may not be made now; none when it may.
+    std::optional<TaskOperationError> taskCreationRefusal() const;
+    void refuse(const TaskOperationError &error, const QString &title);
+    // Fills a copy of `source` (the shared steps of duplicating and pasting).
+    std::unique_ptr<Task> makeTaskCopy(const Task &source, const Platform::Date &rankMoment, const QString &createdBy);
+    void placeAfter(Task &task, const Task *anchor, const std::optional<QString> &sectionId);
+    void trackStatusChange(const Task &task, StatusCategory category);
+    // Deletes without an undo step of its own (the copy removed by undoing a closing).
+    void softDeleteTasks(const QList<Task *> &tasks);
+    // Reports the outcome of row writes handed to the batch save manager.
+    void rowsWritten(const QStringList &ids, bool ok, const QString &error);
+    struct TrackedWrite
+    {
+        QString what;
+        bool userStarted = false;
+    };
+    QHash<QString, TrackedWrite> m_trackedWrites;
+    void restorePreviousStatus(Task &task, const QHash<QString, ClosedTask> &closed);
+
+    QPointer<ToastManager> m_toastManager;
+    QPointer<SoundManager> m_soundManager;
+    QSet<QString> m_parsingTaskIds;
+    // ---- end of task operations (private)
 
     enum CacheBit : unsigned {
         tasksBit = 1, listsBit = 2, statusesBit = 4, notesBit = 8, segmentsBit = 16, agentsBit = 32

@@ -78,62 +78,6 @@ Task *DataManager::cacheNewTask(std::unique_ptr<Task> task)
     return cached;
 }
 
-void DataManager::deleteTasks(const QList<Task *> &tasks)
-{
-    const Platform::Date now = Platform::Date::now();
-    QList<Task *> deleted;
-    for (Task *task : tasks) {
-        if (!task || m_tasks.value(task->id()) != task)
-            continue;
-        task->setDeletedAt(now);
-        // Kept as a child, out of the cache, so that the undo can bring the same object back.
-        std::unique_ptr<Task> taken = takeTask(task->id());
-        taken.release()->setParent(this);
-        deleted.append(task);
-    }
-    if (deleted.isEmpty())
-        return;
-    const auto kept = guarded(deleted);
-    undo().registerUndo(this, [this, kept] { restoreTasks(alive(kept)); });
-    undo().setActionName(QStringLiteral("Delete Task(s)"));
-}
-
-void DataManager::restoreTasks(const QList<Task *> &tasks)
-{
-    QList<Task *> restored;
-    for (Task *task : tasks) {
-        if (!task || m_tasks.contains(task->id()))
-            continue;
-        task->setDeletedAt(std::nullopt);
-        task->setParent(nullptr);
-        addTask(std::unique_ptr<Task>(task));
-        linkTaskList(*task);
-        linkTaskStatus(*task);
-        restored.append(task);
-    }
-    if (restored.isEmpty())
-        return;
-    const auto kept = guarded(restored);
-    undo().registerUndo(this, [this, kept] { deleteTasks(alive(kept)); });
-    undo().setActionName(QStringLiteral("Restore Task(s)"));
-}
-
-void DataManager::setStatus(const QList<Task *> &tasks, Status &status)
-{
-    QList<Task *> moving;
-    for (Task *task : tasks) {
-        if (task && task->statusId() != status.id())
-            moving.append(task);
-    }
-    if (moving.isEmpty())
-        return;
-    takeOutOfClosingQueue(moving);
-    for (Task *task : std::as_const(moving)) {
-        task->setPendingStatus(nullptr);
-        task->setStatus(status);
-    }
-}
-
 List *DataManager::createList(const NewList &values)
 {
     const std::optional<QString> userId = signedInUserId();
