@@ -195,8 +195,40 @@ void separateParallelSegments(QList<Route> &routes, bool horizontal, const QList
             own.coordinate = target;
             return true;
         };
+        // Records filed by coordinate in 4-point buckets: a record meets only those in its own
+        // and the two neighbouring buckets, taken in record order as an all-pairs scan would.
+        QHash<qint64, std::vector<size_t>> buckets;
+        auto bucketOf = [](double c) { return qint64(std::floor(c / 4)); };
+        for (size_t i = 0; i < records.size(); ++i)
+            if (std::isfinite(records[i].coordinate) && std::abs(records[i].coordinate) < 1e15)
+                buckets[bucketOf(records[i].coordinate)].push_back(i);
+        auto refile = [&](size_t index, double before) {
+            if (std::isfinite(before) && std::abs(before) < 1e15) {
+                auto &list = buckets[bucketOf(before)];
+                list.erase(std::remove(list.begin(), list.end(), index), list.end());
+            }
+            const double now = records[index].coordinate;
+            if (std::isfinite(now) && std::abs(now) < 1e15)
+                buckets[bucketOf(now)].push_back(index);
+        };
         for (size_t i = 0; i < records.size(); ++i) {
-            for (size_t j = i + 1; j < records.size(); ++j) {
+            size_t j = i;
+            for (;;) {
+                const double c = records[i].coordinate;
+                if (!std::isfinite(c) || std::abs(c) >= 1e15)
+                    break;
+                size_t next = records.size();
+                for (qint64 b = bucketOf(c) - 1; b <= bucketOf(c) + 1; ++b) {
+                    const auto it = buckets.constFind(b);
+                    if (it == buckets.constEnd())
+                        continue;
+                    for (size_t k : *it)
+                        if (k > j && k < next)
+                            next = k;
+                }
+                if (next == records.size())
+                    break;
+                j = next;
                 SegmentRecord &a = records[i];
                 SegmentRecord &b = records[j];
                 if (a.route == b.route)
@@ -205,8 +237,15 @@ void separateParallelSegments(QList<Route> &routes, bool horizontal, const QList
                     continue;
                 if (std::min(a.hi, b.hi) - std::max(a.lo, b.lo) <= 4)
                     continue;
-                if (tryMove(a, b) || tryMove(b, a))
+                const double beforeA = a.coordinate;
+                const double beforeB = b.coordinate;
+                if (tryMove(a, b)) {
+                    refile(i, beforeA);
                     changed = true;
+                } else if (tryMove(b, a)) {
+                    refile(j, beforeB);
+                    changed = true;
+                }
             }
         }
         if (!changed)

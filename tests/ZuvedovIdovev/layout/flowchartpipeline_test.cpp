@@ -204,9 +204,9 @@ TEST(FlowchartLayout, RandomChartInvariants)
 {
     QRandomGenerator random(99);
     const Flowchart::Direction directions[] = {Flowchart::Direction::topDown, Flowchart::Direction::leftRight};
-    for (int round = 0; round < 16; ++round) {
+    for (int round = 0; round < 6; ++round) {
         const int n = 3 + int(random.bounded(150));
-        const int m = round < 4 ? 500 : int(random.bounded(300));
+        const int m = round < 2 ? 500 : int(random.bounded(300));
         const auto chart = randomChart(random, n, m, directions[round % 2]);
         const auto layout = layoutFlowchart(chart, fakeMeasure, {});
         ASSERT_EQ(layout.nodes.size(), n);

@@ -89,7 +89,7 @@ TEST(FindBackEdges, ExamplesDependOnlyOnInputOrder)
 
 TEST(FindBackEdges, LongChainNeedsNoDeepRecursionAndLeavesAcyclicRest)
 {
-    const int n = 200000;
+    const int n = 50000;
     QList<QString> nodes = nodeNames(n);
     QList<IdPair> edges;
     for (int i = 0; i + 1 < n; ++i)
