@@ -33,7 +33,7 @@ struct Graph
 // A quarter each of a random digraph with cycles, a tree, a grid and hubs, at `edgeCount` edges.
 Graph generate(int edgeCount)
 {
-    QRandomGenerator random(quint32(edgeCount));
+    QRandomGenerator random{quint32(edgeCount)};
     Graph g;
     const int quarter = edgeCount / 4;
     auto add = [&g, &random](int a, int b) {
