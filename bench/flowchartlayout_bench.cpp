@@ -188,6 +188,17 @@ void BM_GraphvizFlowchart(benchmark::State &state)
 }
 BENCHMARK(BM_GraphvizFlowchart)->Arg(100)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Relations as models have them: classes grouped in packages of 30, most relations within a
+// package, one in ten across packages.
+std::pair<int, int> modelRelation(QRandomGenerator &random, int count)
+{
+    const int a = int(random.bounded(count));
+    if (random.bounded(10) == 0)
+        return {a, int(random.bounded(count))};
+    const int package = a / 30 * 30;
+    return {a, std::min(count - 1, package + int(random.bounded(30)))};
+}
+
 void BM_ClassLayout2000(benchmark::State &state)
 {
     QRandomGenerator random(2000);
@@ -198,8 +209,7 @@ void BM_ClassLayout2000(benchmark::State &state)
                         {QStringLiteral("+run()")}});
     QList<ClassDiagram::Relation> relations;
     for (int i = 0; i < 2000; ++i) {
-        const int a = int(random.bounded(900));
-        const int b = int(random.bounded(900));
+        const auto [a, b] = modelRelation(random, 900);
         relations.append({classes[a].name, classes[b].name,
                           ClassDiagram::RelationKind(random.bounded(7)),
                           random.bounded(5) == 0 ? std::optional<QString>(QStringLiteral("uses")) : std::nullopt});
@@ -223,10 +233,12 @@ void BM_ERLayout2000(benchmark::State &state)
     for (int i = 0; i < 900; ++i)
         entities.append({QStringLiteral("ENTITY%1").arg(i), {{QStringLiteral("int"), QStringLiteral("id"), {ERDiagram::Attribute::Key::primary}}}});
     QList<ERDiagram::Relation> relations;
-    for (int i = 0; i < 2000; ++i)
-        relations.append({entities[random.bounded(900)].name, entities[random.bounded(900)].name,
+    for (int i = 0; i < 2000; ++i) {
+        const auto [a, b] = modelRelation(random, 900);
+        relations.append({entities[a].name, entities[b].name,
                           ERDiagram::Cardinality::one, ERDiagram::Cardinality::zeroOrMore,
                           random.bounded(4) == 0 ? QStringLiteral("has") : QString(), true});
+    }
     for (auto _ : state) {
         auto layout = DiagramLayoutEngine::layoutER(entities, relations, measure, {});
         benchmark::DoNotOptimize(layout);

@@ -262,13 +262,15 @@ BoxGraphResult layoutBoxGraph(const QList<QString> &nodes, const QHash<QString, 
                 continue;
             const double x0 = std::min(p.x(), q.x()) + 2;
             const double x1 = std::max(p.x(), q.x()) - 2;
-            if (!segmentCrossesBox(index.near(p.y(), 0, x0, x1), p.y(), x0, x1))
+            // One grid query covers every band the search may try.
+            const QList<QRectF> nearby = index.near(p.y(), 300 + 16, x0, x1);
+            if (!segmentCrossesBox(nearby, p.y(), x0, x1))
                 continue;
             for (double step = 4; step <= 300; step += 4) {
                 double target = 0;
-                if (bandIsClear(index.near(p.y() + step, 16, x0, x1), p.y() + step, 16, x0, x1))
+                if (bandIsClear(nearby, p.y() + step, 16, x0, x1))
                     target = p.y() + step;
-                else if (bandIsClear(index.near(p.y() - step, 16, x0, x1), p.y() - step, 16, x0, x1))
+                else if (bandIsClear(nearby, p.y() - step, 16, x0, x1))
                     target = p.y() - step;
                 else
                     continue;
