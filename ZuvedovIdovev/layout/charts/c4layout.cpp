@@ -166,7 +166,7 @@ C4Pass layoutC4Pass(const std::optional<QString> &title, const QList<C4Diagram::
     QList<QString> nodeNames;
     for (qsizetype i = 0; i < elements.size(); ++i)
         nodeNames.append(QString::number(i));
-    QList<std::pair<QString, QString>> namedPairs;
+    QList<IdPair> namedPairs;
     for (const auto &[from, to] : pairs)
         namedPairs.append({QString::number(from), QString::number(to)});
     const QSet<qsizetype> back = backEdgeIndices(nodeNames, namedPairs);

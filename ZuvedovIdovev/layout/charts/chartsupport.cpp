@@ -7,16 +7,6 @@
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
 
-thread_local double pendingTextScale = 1.0;
-
-double effectiveTextScale()
-{
-    const double value = pendingTextScale;
-    if (std::isnan(value) || value < 1)
-        return 1;
-    return value;
-}
-
 namespace {
 
 QString trimSpacesAndTabs(const QString &text)
@@ -58,7 +48,7 @@ QString singleLineLabel(const QString &label)
 }
 
 QSet<qsizetype> backEdgeIndices(const QList<QString> &ids,
-                                const QList<std::pair<QString, QString>> &pairs)
+                                const QList<IdPair> &pairs)
 {
     QHash<QString, QList<qsizetype>> outgoing;
     for (qsizetype i = 0; i < pairs.size(); ++i)
@@ -122,33 +112,3 @@ QList<QPointF> tidyPolyline(const QList<QPointF> &points)
 
 } // namespace ZuvedovIdovev::DiagramLayoutEngine
 
-namespace ZuvedovIdovev {
-
-double clippedSegmentLength(const QPointF &a, const QPointF &b, const QRectF &rect)
-{
-    // Liang-Barsky: clip the parameter range [0, 1] against the four sides.
-    const double dx = b.x() - a.x();
-    const double dy = b.y() - a.y();
-    double low = 0;
-    double high = 1;
-    const double p[] = {-dx, dx, -dy, dy};
-    const double q[] = {a.x() - rect.left(), rect.right() - a.x(), a.y() - rect.top(),
-                        rect.bottom() - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return 0;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            low = std::max(low, t);
-        else
-            high = std::min(high, t);
-        if (low > high)
-            return 0;
-    }
-    return (high - low) * std::hypot(dx, dy);
-}
-
-} // namespace ZuvedovIdovev

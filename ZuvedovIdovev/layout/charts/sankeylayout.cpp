@@ -172,7 +172,9 @@ SankeyLayout layoutSankey(const QList<QString> &nodes, const QList<SankeyDiagram
             }
             std::stable_sort(column.begin(), column.end(),
                              [&](qsizetype a, qsizetype b) { return key[a] < key[b]; });
-            recomputePositions();
+            // Only this column's positions change.
+            for (qsizetype i = 0; i < column.size(); ++i)
+                pos[column[i]] = i;
         };
         for (int round = 0; round < 4; ++round) {
             for (qsizetype c = 1; c <= maxCol; ++c)

@@ -7,17 +7,6 @@
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
 
-namespace {
-
-// Drawing semantics: touching rectangles intersect.
-bool touches(const QRectF &a, const QRectF &b)
-{
-    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom()
-           && b.top() <= a.bottom();
-}
-
-} // namespace
-
 WardleyLayout layoutWardley(const WardleyMap &map, const TextMeasure &measure)
 {
     const double s = effectiveTextScale();
@@ -81,16 +70,16 @@ WardleyLayout layoutWardley(const WardleyMap &map, const TextMeasure &measure)
             const QRectF candidate(x, y, w, h);
             const QRectF grown = candidate.adjusted(-2, -2, 2, 2);
             if (std::any_of(placed.cbegin(), placed.cend(),
-                            [&](const QRectF &other) { return touches(grown, other); }))
+                            [&](const QRectF &other) { return DiagramGeometry::intersects(grown, other); }))
                 continue;
             double score = 3 * c;
             const QRectF inset = candidate.adjusted(1, 1, -1, -1);
             for (const auto &[a, b] : segments)
-                score += 2 * clippedSegmentLength(a, b, inset);
+                score += 2 * DiagramGeometry::clippedSegmentLength(a, b, inset);
             for (const QPointF &other : obstaclePoints) {
                 if (other == p)
                     continue;
-                if (touches(QRectF(other.x() - 5, other.y() - 5, 10, 10), candidate))
+                if (DiagramGeometry::intersects(QRectF(other.x() - 5, other.y() - 5, 10, 10), candidate))
                     score += 40;
             }
             if (x != origin.x() || y != origin.y())
