@@ -3,6 +3,8 @@
 #include "ZuvedovIdovev/scene/diagramtextscale.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 #include <cmath>
 #include <limits>
 
@@ -145,25 +147,13 @@ private:
                                      0, m_rows - 1);
     }
 
-    const QList<QRectF> &m_obstacles;
+    QList<QRectF> m_obstacles;
     QPointF m_origin;
     double m_cell = 1;
     qsizetype m_columns = 0;
     qsizetype m_rows = 0;
     QList<QList<qsizetype>> m_buckets;
 };
-
-QList<double> candidateLines(double start, double goal, const QList<QRectF> &obstacles, bool xAxis)
-{
-    QList<double> lines{start, goal};
-    for (const QRectF &rect : obstacles) {
-        lines.append(xAxis ? rect.left() : rect.top());
-        lines.append(xAxis ? rect.right() : rect.bottom());
-    }
-    std::sort(lines.begin(), lines.end());
-    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-    return lines;
-}
 
 // A binary min-heap of (priority, state) whose tie-breaking is part of the route's definition:
 // equal priorities never swap.
@@ -214,71 +204,180 @@ private:
 
 } // namespace
 
+namespace {
+
+// The search of routeAroundBoxes over one diagram's obstacles. The obstacle index, the obstacle
+// lines and the per-state arrays are made once and serve every edge; states are told apart from
+// those of an earlier search by a generation number instead of clearing the arrays.
+class Router
+{
+public:
+    explicit Router(const QList<QRectF> &obstacles) : m_index(obstacles)
+    {
+        for (const QRectF &rect : obstacles) {
+            m_baseXs.append(rect.left());
+            m_baseXs.append(rect.right());
+            m_baseYs.append(rect.top());
+            m_baseYs.append(rect.bottom());
+        }
+        sortUnique(m_baseXs);
+        sortUnique(m_baseYs);
+        // Every search adds at most two lines on each axis to the obstacles' lines.
+        const qint64 most = (qint64(m_baseXs.size()) + 2) * (qint64(m_baseYs.size()) + 2) * 3;
+        if (most <= flatStateLimit) {
+            m_generationOf.assign(std::size_t(most), 0);
+            m_best.reset(new double[std::size_t(most)]);
+            m_previous.reset(new qint64[std::size_t(most)]);
+        }
+    }
+
+    // The route when a straight line or exactly one of the two one-bend routes is free: the
+    // search would find it as the one cheapest route. Only the corners are given; the search's
+    // route has every crossing on the way, which tidying removes.
+    std::optional<QList<QPointF>> obviousRoute(const QPointF &start, const QPointF &goal) const
+    {
+        if (start.x() == goal.x() || start.y() == goal.y()) {
+            if (!m_index.blocks(start, goal))
+                return QList<QPointF>{start, goal};
+            return std::nullopt;
+        }
+        const QPointF horizontalFirst(goal.x(), start.y());
+        const QPointF verticalFirst(start.x(), goal.y());
+        const bool horizontalFree = !m_index.blocks(start, horizontalFirst)
+                                    && !m_index.blocks(horizontalFirst, goal);
+        const bool verticalFree = !m_index.blocks(start, verticalFirst)
+                                  && !m_index.blocks(verticalFirst, goal);
+        if (horizontalFree == verticalFree)
+            return std::nullopt;
+        return QList<QPointF>{start, horizontalFree ? horizontalFirst : verticalFirst, goal};
+    }
+
+    std::optional<QList<QPointF>> route(const QPointF &start, const QPointF &goal,
+                                        qsizetype expansionBudget)
+    {
+        const QList<double> xs = withLines(m_baseXs, start.x(), goal.x());
+        const QList<double> ys = withLines(m_baseYs, start.y(), goal.y());
+        const qint64 nx = xs.size();
+        const qint64 ny = ys.size();
+        const qint64 states = nx * ny * 3;
+        const bool flat = states <= qint64(m_generationOf.size());
+        ++m_generation;
+        QHash<qint64, double> bestMap;
+        QHash<qint64, qint64> previousMap;
+        const auto bestOf = [&](qint64 state) -> std::optional<double> {
+            if (flat) {
+                if (m_generationOf[state] != m_generation)
+                    return std::nullopt;
+                return m_best[state];
+            }
+            const auto found = bestMap.constFind(state);
+            return found == bestMap.cend() ? std::nullopt : std::optional(*found);
+        };
+        const auto record = [&](qint64 state, double cost, qint64 from) {
+            if (flat) {
+                m_generationOf[state] = m_generation;
+                m_best[state] = cost;
+                m_previous[state] = from;
+            } else {
+                bestMap.insert(state, cost);
+                previousMap.insert(state, from);
+            }
+        };
+        const auto previousOf = [&](qint64 state) {
+            return flat ? m_previous[state] : previousMap.value(state, -1);
+        };
+
+        const auto indexOf = [](const QList<double> &lines, double value) {
+            return qint64(std::lower_bound(lines.cbegin(), lines.cend(), value) - lines.cbegin());
+        };
+        const qint64 goalCrossing = indexOf(ys, goal.y()) * nx + indexOf(xs, goal.x());
+        const qint64 startState = (indexOf(ys, start.y()) * nx + indexOf(xs, start.x())) * 3;
+        const auto heuristic = [&](qint64 crossing) {
+            return std::abs(xs[crossing % nx] - goal.x()) + std::abs(ys[crossing / nx] - goal.y());
+        };
+
+        enum Direction { none = 0, horizontal = 1, vertical = 2 };
+        StateHeap heap;
+        record(startState, 0, -1);
+        heap.push(heuristic(startState / 3), startState);
+        qsizetype expansions = 0;
+        while (!heap.isEmpty()) {
+            const qint64 state = heap.pop().second;
+            const qint64 crossing = state / 3;
+            if (crossing == goalCrossing) {
+                QList<QPointF> route;
+                for (qint64 at = state; at >= 0; at = previousOf(at))
+                    route.prepend({xs[(at / 3) % nx], ys[(at / 3) / nx]});
+                return route;
+            }
+            if (++expansions > expansionBudget)
+                return std::nullopt;
+            const double cost = *bestOf(state);
+            const int direction = int(state % 3);
+            const qint64 xi = crossing % nx;
+            const qint64 yi = crossing / nx;
+            const QPointF here(xs[xi], ys[yi]);
+            const std::pair<qint64, qint64> moves[] = {{xi - 1, yi}, {xi + 1, yi}, {xi, yi - 1},
+                                                       {xi, yi + 1}};
+            for (const auto &[mx, my] : moves) {
+                if (mx < 0 || mx >= nx || my < 0 || my >= ny)
+                    continue;
+                const QPointF there(xs[mx], ys[my]);
+                const int moveDirection = my == yi ? horizontal : vertical;
+                const double length = std::abs(there.x() - here.x()) + std::abs(there.y() - here.y());
+                const double next = cost + length
+                                    + (direction != none && direction != moveDirection ? 14 : 0);
+                const qint64 nextCrossing = my * nx + mx;
+                const qint64 nextState = nextCrossing * 3 + moveDirection;
+                const std::optional<double> known = bestOf(nextState);
+                if (known && !(next < *known))
+                    continue;
+                if (m_index.blocks(here, there))
+                    continue;
+                record(nextState, next, state);
+                heap.push(next + heuristic(nextCrossing), nextState);
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    // Searches over more states than this keep their costs in hash maps instead.
+    static constexpr qint64 flatStateLimit = qint64(1) << 20;
+
+    static void sortUnique(QList<double> &lines)
+    {
+        std::sort(lines.begin(), lines.end());
+        lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    }
+
+    static QList<double> withLines(const QList<double> &base, double a, double b)
+    {
+        QList<double> lines = base;
+        for (const double value : {a, b}) {
+            const auto at = std::lower_bound(lines.begin(), lines.end(), value);
+            if (at == lines.end() || *at != value)
+                lines.insert(at, value);
+        }
+        return lines;
+    }
+
+    ObstacleIndex m_index;
+    QList<double> m_baseXs;
+    QList<double> m_baseYs;
+    std::vector<quint32> m_generationOf;
+    // Read only where the generation matches, so never initialised.
+    std::unique_ptr<double[]> m_best;
+    std::unique_ptr<qint64[]> m_previous;
+    quint32 m_generation = 0;
+};
+
+} // namespace
+
 std::optional<QList<QPointF>> routeAroundBoxes(const QList<QRectF> &obstacles, const QPointF &start,
                                                const QPointF &goal, qsizetype expansionBudget)
 {
-    const QList<double> xs = candidateLines(start.x(), goal.x(), obstacles, true);
-    const QList<double> ys = candidateLines(start.y(), goal.y(), obstacles, false);
-    const qint64 nx = xs.size();
-    const qint64 ny = ys.size();
-    const auto indexOf = [](const QList<double> &lines, double value) {
-        return qint64(std::lower_bound(lines.cbegin(), lines.cend(), value) - lines.cbegin());
-    };
-    const qint64 goalCrossing = indexOf(ys, goal.y()) * nx + indexOf(xs, goal.x());
-    const qint64 startState = (indexOf(ys, start.y()) * nx + indexOf(xs, start.x())) * 3;
-    const ObstacleIndex index(obstacles);
-    const auto heuristic = [&](qint64 crossing) {
-        return std::abs(xs[crossing % nx] - goal.x()) + std::abs(ys[crossing / nx] - goal.y());
-    };
-
-    enum Direction { none = 0, horizontal = 1, vertical = 2 };
-    QHash<qint64, double> best;
-    QHash<qint64, qint64> previous;
-    StateHeap heap;
-    best.insert(startState, 0);
-    heap.push(heuristic(startState / 3), startState);
-    qsizetype expansions = 0;
-    while (!heap.isEmpty()) {
-        const qint64 state = heap.pop().second;
-        const qint64 crossing = state / 3;
-        if (crossing == goalCrossing) {
-            QList<QPointF> route;
-            for (qint64 at = state;; at = previous.value(at)) {
-                route.prepend({xs[(at / 3) % nx], ys[(at / 3) / nx]});
-                if (!previous.contains(at))
-                    break;
-            }
-            return route;
-        }
-        if (++expansions > expansionBudget)
-            return std::nullopt;
-        const double cost = best.value(state);
-        const int direction = int(state % 3);
-        const qint64 xi = crossing % nx;
-        const qint64 yi = crossing / nx;
-        const QPointF here(xs[xi], ys[yi]);
-        const std::pair<qint64, qint64> moves[] = {{xi - 1, yi}, {xi + 1, yi}, {xi, yi - 1},
-                                                   {xi, yi + 1}};
-        for (const auto &[mx, my] : moves) {
-            if (mx < 0 || mx >= nx || my < 0 || my >= ny)
-                continue;
-            const QPointF there(xs[mx], ys[my]);
-            if (index.blocks(here, there))
-                continue;
-            const int moveDirection = my == yi ? horizontal : vertical;
-            const double length = std::abs(there.x() - here.x()) + std::abs(there.y() - here.y());
-            const double next = cost + length + (direction != none && direction != moveDirection ? 14 : 0);
-            const qint64 nextCrossing = my * nx + mx;
-            const qint64 nextState = nextCrossing * 3 + moveDirection;
-            const auto known = best.constFind(nextState);
-            if (known != best.cend() && !(next < *known))
-                continue;
-            best.insert(nextState, next);
-            previous.insert(nextState, state);
-            heap.push(next + heuristic(nextCrossing), nextState);
-        }
-    }
-    return std::nullopt;
+    return Router(obstacles).route(start, goal, expansionBudget);
 }
 
 namespace {
@@ -392,6 +491,11 @@ ArchitectureLayout placeArchitecture(const ArchitectureDiagram &diagram, const T
         obstacles.append(frame->adjusted(-9, -9, 9, 9));
     }
 
+    Router router(obstacles);
+    const qsizetype routedEdges = std::max<qsizetype>(diagram.edges.size(), 1);
+    const qsizetype edgeBudget = std::clamp<qsizetype>(diagramRouteExpansionBudget / routedEdges,
+                                                       minimumRouteExpansionBudget,
+                                                       defaultRouteExpansionBudget);
     for (const ArchitectureDiagram::Edge &edge : diagram.edges) {
         const auto from = frames.constFind(edge.from);
         const auto to = frames.constFind(edge.to);
@@ -404,7 +508,9 @@ ArchitectureLayout placeArchitecture(const ArchitectureDiagram &diagram, const T
         const QPointF sourceStub = stubOf(*from, sourceSide);
         const QPointF targetStub = stubOf(*to, targetSide);
         QList<QPointF> points;
-        const auto route = routeAroundBoxes(obstacles, sourceStub, targetStub);
+        std::optional<QList<QPointF>> route = router.obviousRoute(sourceStub, targetStub);
+        if (!route)
+            route = router.route(sourceStub, targetStub, edgeBudget);
         if (route && route->size() >= 2) {
             points.append(sourceAnchor);
             points += *route;

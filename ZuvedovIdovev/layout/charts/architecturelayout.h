@@ -73,6 +73,11 @@ ArchitectureDiagram::Side facingSide(const QRectF &box, const QRectF &other);
 
 // Searches at most this many states per route before giving up.
 inline constexpr qsizetype defaultRouteExpansionBudget = 20000;
+// The states all routes of one diagram may search together, shared out evenly per edge but never
+// below the minimum: a diagram of many edges stays quick, and routes the search gives up on take
+// the five-point elbow.
+inline constexpr qsizetype diagramRouteExpansionBudget = 60000;
+inline constexpr qsizetype minimumRouteExpansionBudget = 30;
 
 // An orthogonal route from start to goal that never runs through an obstacle's inside, or
 // nothing when none is found within the expansion budget.

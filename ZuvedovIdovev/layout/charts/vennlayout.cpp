@@ -85,6 +85,17 @@ VennLayout layoutVenn(const VennDiagram &diagram)
         }
     }
 
+    // The three-set pattern can put a large third or second circle past the left or top margin;
+    // everything moves so that no circle starts closer than the margin to the canvas edge.
+    double shiftX = 0;
+    double shiftY = 0;
+    for (qsizetype k = 0; k < n; ++k) {
+        shiftX = std::max(shiftX, 22 - (centers[k].x() - radii[k]));
+        shiftY = std::max(shiftY, 22 - (centers[k].y() - radii[k]));
+    }
+    for (QPointF &center : centers)
+        center += QPointF(shiftX, shiftY);
+
     VennLayout layout;
     for (qsizetype k = 0; k < n; ++k) {
         QPointF u;

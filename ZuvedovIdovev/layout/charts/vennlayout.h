@@ -39,7 +39,7 @@ struct VennLayout
 namespace DiagramLayoutEngine {
 
 // Sets whose size is not positive, or all sets when the mean size is not, are drawn at the
-// smallest radius.
+// smallest radius. No circle reaches closer than 22 points to the canvas's left or top edge.
 VennLayout layoutVenn(const VennDiagram &diagram);
 std::optional<VennLayout::RegionLabel> vennRegionLabel(const VennDiagram::Overlap &overlap,
                                                        const QList<VennLayout::Circle> &circles,
