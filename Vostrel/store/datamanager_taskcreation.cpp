@@ -47,6 +47,20 @@ QList<Task *> aliveTasks(const QList<QPointer<Task>> &tasks)
     return result;
 }
 
+// The tasks once each, in the given order, without nulls.
+QList<Task *> distinctTasks(const QList<Task *> &given)
+{
+    QList<Task *> tasks;
+    QSet<Task *> seen;
+    for (Task *task : given) {
+        if (task && !seen.contains(task)) {
+            seen.insert(task);
+            tasks.append(task);
+        }
+    }
+    return tasks;
+}
+
 } // namespace
 
 std::optional<TaskOperationError> DataManager::taskCreationRefusal() const
@@ -176,11 +190,7 @@ void DataManager::softDeleteTasks(const QList<Task *> &tasks)
 
 void DataManager::deleteTasks(const QList<Task *> &given)
 {
-    QList<Task *> tasks;
-    for (Task *task : given) {
-        if (task && !tasks.contains(task))
-            tasks.append(task);
-    }
+    const QList<Task *> tasks = distinctTasks(given);
     if (tasks.isEmpty())
         return;
     for (Task *task : std::as_const(tasks)) {
@@ -200,11 +210,7 @@ void DataManager::deleteTasks(const QList<Task *> &given)
 
 void DataManager::restoreTasks(const QList<Task *> &given)
 {
-    QList<Task *> tasks;
-    for (Task *task : given) {
-        if (task && !tasks.contains(task))
-            tasks.append(task);
-    }
+    const QList<Task *> tasks = distinctTasks(given);
     if (tasks.isEmpty())
         return;
     for (Task *task : std::as_const(tasks)) {
