@@ -206,9 +206,98 @@ private:
 
 namespace {
 
+// The best cost and the previous state of each state one search reached, in an open-addressing
+// table that serves every search of a diagram: a route's search touches a few hundred states,
+// so a small table that stays in cache beats arrays over every crossing of the diagram. Entries
+// of an earlier search are told apart by a generation number instead of clearing the table.
+class StateTable
+{
+public:
+    // Makes the table empty and able to hold this many states without growing.
+    void reset(qsizetype states)
+    {
+        ++m_generation;
+        qsizetype capacity = 64;
+        while (capacity < 2 * states)
+            capacity *= 2;
+        if (capacity > qsizetype(m_slots.size()) || m_generation == 0) {
+            m_slots.assign(std::size_t(std::max(capacity, qsizetype(m_slots.size()))), Slot{});
+            m_generation = 1;
+        }
+        m_mask = quint64(m_slots.size()) - 1;
+        m_count = 0;
+    }
+
+    const double *best(qint64 state) const
+    {
+        const Slot *slot = find(state);
+        return slot->generation == m_generation ? &slot->best : nullptr;
+    }
+
+    qint64 previous(qint64 state) const
+    {
+        const Slot *slot = find(state);
+        return slot->generation == m_generation ? slot->previous : -1;
+    }
+
+    void record(qint64 state, double cost, qint64 from)
+    {
+        Slot *slot = const_cast<Slot *>(find(state));
+        if (slot->generation != m_generation) {
+            // Keep the load under a half, so probes stay short.
+            if (2 * (m_count + 1) > qsizetype(m_slots.size())) {
+                grow();
+                slot = const_cast<Slot *>(find(state));
+            }
+            ++m_count;
+            slot->generation = m_generation;
+            slot->state = state;
+        }
+        slot->best = cost;
+        slot->previous = from;
+    }
+
+private:
+    struct Slot
+    {
+        qint64 state = 0;
+        qint64 previous = -1;
+        double best = 0;
+        quint32 generation = 0;
+    };
+
+    // The slot holding the state, or the empty slot where it would go.
+    const Slot *find(qint64 state) const
+    {
+        quint64 at = (quint64(state) * 0x9E3779B97F4A7C15ull >> 17) & m_mask;
+        while (m_slots[at].generation == m_generation && m_slots[at].state != state)
+            at = (at + 1) & m_mask;
+        return &m_slots[at];
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old;
+        old.swap(m_slots);
+        const quint32 generation = m_generation;
+        m_slots.assign(old.size() * 2, Slot{});
+        m_mask = quint64(m_slots.size()) - 1;
+        m_generation = 1;
+        m_count = 0;
+        for (const Slot &slot : old) {
+            if (slot.generation == generation)
+                record(slot.state, slot.best, slot.previous);
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    quint64 m_mask = 0;
+    qsizetype m_count = 0;
+    quint32 m_generation = 0;
+};
+
 // The search of routeAroundBoxes over one diagram's obstacles. The obstacle index, the obstacle
-// lines and the per-state arrays are made once and serve every edge; states are told apart from
-// those of an earlier search by a generation number instead of clearing the arrays.
+// lines and the state table are made once and serve every edge.
 class Router
 {
 public:
@@ -222,13 +311,6 @@ public:
         }
         sortUnique(m_baseXs);
         sortUnique(m_baseYs);
-        // Every search adds at most two lines on each axis to the obstacles' lines.
-        const qint64 most = (qint64(m_baseXs.size()) + 2) * (qint64(m_baseYs.size()) + 2) * 3;
-        if (most <= flatStateLimit) {
-            m_generationOf.assign(std::size_t(most), 0);
-            m_best.reset(new double[std::size_t(most)]);
-            m_previous.reset(new qint64[std::size_t(most)]);
-        }
     }
 
     // The route when a straight line or exactly one of the two one-bend routes is free: the
@@ -259,33 +341,8 @@ public:
         const QList<double> ys = withLines(m_baseYs, start.y(), goal.y());
         const qint64 nx = xs.size();
         const qint64 ny = ys.size();
-        const qint64 states = nx * ny * 3;
-        const bool flat = states <= qint64(m_generationOf.size());
-        ++m_generation;
-        QHash<qint64, double> bestMap;
-        QHash<qint64, qint64> previousMap;
-        const auto bestOf = [&](qint64 state) -> std::optional<double> {
-            if (flat) {
-                if (m_generationOf[state] != m_generation)
-                    return std::nullopt;
-                return m_best[state];
-            }
-            const auto found = bestMap.constFind(state);
-            return found == bestMap.cend() ? std::nullopt : std::optional(*found);
-        };
-        const auto record = [&](qint64 state, double cost, qint64 from) {
-            if (flat) {
-                m_generationOf[state] = m_generation;
-                m_best[state] = cost;
-                m_previous[state] = from;
-            } else {
-                bestMap.insert(state, cost);
-                previousMap.insert(state, from);
-            }
-        };
-        const auto previousOf = [&](qint64 state) {
-            return flat ? m_previous[state] : previousMap.value(state, -1);
-        };
+        // Each expansion records at most four states; the table grows if a search needs more.
+        m_states.reset(std::min<qsizetype>(4 * expansionBudget + 1, qsizetype(1) << 16));
 
         const auto indexOf = [](const QList<double> &lines, double value) {
             return qint64(std::lower_bound(lines.cbegin(), lines.cend(), value) - lines.cbegin());
@@ -298,7 +355,7 @@ public:
 
         enum Direction { none = 0, horizontal = 1, vertical = 2 };
         StateHeap heap;
-        record(startState, 0, -1);
+        m_states.record(startState, 0, -1);
         heap.push(heuristic(startState / 3), startState);
         qsizetype expansions = 0;
         while (!heap.isEmpty()) {
@@ -306,13 +363,13 @@ public:
             const qint64 crossing = state / 3;
             if (crossing == goalCrossing) {
                 QList<QPointF> route;
-                for (qint64 at = state; at >= 0; at = previousOf(at))
+                for (qint64 at = state; at >= 0; at = m_states.previous(at))
                     route.prepend({xs[(at / 3) % nx], ys[(at / 3) / nx]});
                 return route;
             }
             if (++expansions > expansionBudget)
                 return std::nullopt;
-            const double cost = *bestOf(state);
+            const double cost = *m_states.best(state);
             const int direction = int(state % 3);
             const qint64 xi = crossing % nx;
             const qint64 yi = crossing / nx;
@@ -329,12 +386,12 @@ public:
                                     + (direction != none && direction != moveDirection ? 14 : 0);
                 const qint64 nextCrossing = my * nx + mx;
                 const qint64 nextState = nextCrossing * 3 + moveDirection;
-                const std::optional<double> known = bestOf(nextState);
+                const double *known = m_states.best(nextState);
                 if (known && !(next < *known))
                     continue;
                 if (m_index.blocks(here, there))
                     continue;
-                record(nextState, next, state);
+                m_states.record(nextState, next, state);
                 heap.push(next + heuristic(nextCrossing), nextState);
             }
         }
@@ -342,9 +399,6 @@ public:
     }
 
 private:
-    // Searches over more states than this keep their costs in hash maps instead.
-    static constexpr qint64 flatStateLimit = qint64(1) << 20;
-
     static void sortUnique(QList<double> &lines)
     {
         std::sort(lines.begin(), lines.end());
@@ -365,11 +419,7 @@ private:
     ObstacleIndex m_index;
     QList<double> m_baseXs;
     QList<double> m_baseYs;
-    std::vector<quint32> m_generationOf;
-    // Read only where the generation matches, so never initialised.
-    std::unique_ptr<double[]> m_best;
-    std::unique_ptr<qint64[]> m_previous;
-    quint32 m_generation = 0;
+    StateTable m_states;
 };
 
 } // namespace
