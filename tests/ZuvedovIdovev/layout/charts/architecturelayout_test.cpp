@@ -154,6 +154,38 @@ TEST(ArchitectureLayout, RouterGivesUpAfterItsBudgetAndTheEdgeTakesTheElbow)
     EXPECT_EQ(around->last(), QPointF(1600, 0));
 }
 
+TEST(ArchitectureLayout, ALongSearchThroughAFieldOfBoxesStaysSound)
+{
+    // A 150 x 150 field of boxes cut by a long wall between the ends: the way round the wall's
+    // far end makes the search visit more states than a usual route's table holds.
+    QList<QRectF> field;
+    for (int row = 0; row < 150; ++row) {
+        for (int column = 0; column < 150; ++column)
+            field.append(QRectF(column * 30, row * 30, 20, 20));
+    }
+    field.append({-1000, 2244, 5500, 4});
+    const QPointF start(-5, -5);
+    const QPointF goal(2245, 2265);
+    const auto route = routeAroundBoxes(field, start, goal, 1000000);
+    ASSERT_TRUE(route);
+    EXPECT_EQ(route->first(), start);
+    EXPECT_EQ(route->last(), goal);
+    double leftmost = start.x();
+    for (qsizetype i = 1; i < route->size(); ++i) {
+        const QPointF a = route->at(i - 1);
+        const QPointF b = route->at(i);
+        ASSERT_TRUE(a.x() == b.x() || a.y() == b.y());
+        const QPointF middle = (a + b) / 2;
+        for (const QRectF &box : field)
+            ASSERT_FALSE(box.adjusted(0.01, 0.01, -0.01, -0.01).contains(middle));
+        leftmost = std::min(leftmost, b.x());
+    }
+    // Round the wall's nearer, left end.
+    EXPECT_LE(leftmost, -1000);
+    // The same search again gives the same route.
+    EXPECT_EQ(routeAroundBoxes(field, start, goal, 1000000), route);
+}
+
 TEST(ArchitectureLayout, AnUnroutableEdgeTakesTheFivePointElbow)
 {
     ArchitectureDiagram diagram;
