@@ -11,6 +11,7 @@
 #include "Vostrel/ui/design/completedsectionheader.h"
 #include "Vostrel/ui/design/completedsectionstate.h"
 #include "Vostrel/ui/design/completionbutton.h"
+#include "Vostrel/ui/design/droptargetborder.h"
 #include "Vostrel/ui/design/glyphbutton.h"
 #include "Vostrel/ui/design/iconview.h"
 #include "Vostrel/ui/design/islandbutton.h"
@@ -223,6 +224,10 @@ QWidget *Gallery::buildColumn(ColorScheme scheme)
                              Icon::workspaceAvatar(std::nullopt, ColorAsset::lightPurple, QStringLiteral("V"))})
         avatars->addWidget(new IconView(icon, IconSize::medium()));
     avatars->addWidget(new LabelPill(QStringLiteral("Default")));
+    auto *drop = new DropTargetBorder(8);
+    drop->setFixedSize(64, 28);
+    drop->setTargeted(true);
+    avatars->addWidget(drop);
     avatars->addStretch(1);
 
     column->addWidget(caption(QStringLiteral("Form, completed section, masonry"), scheme));
