@@ -30,6 +30,23 @@ std::optional<SymbolImages::Catalogue> catalogueOf(const QString &symbol)
 
 } // namespace
 
+std::optional<QImage> ButtonGlyph::symbolImage(int catalogue, const QString &name, int pixels, const QColor &tint)
+{
+    static QHash<QString, QImage> cache;
+    const QString key = QString::number(catalogue) + QLatin1Char('/') + name + QLatin1Char('/') + QString::number(pixels)
+                        + QLatin1Char('/') + (tint.isValid() ? tint.name(QColor::HexArgb) : QString());
+    const auto it = cache.constFind(key);
+    if (it != cache.cend())
+        return *it;
+    auto image = SymbolImages::image(SymbolImages::Catalogue(catalogue), name, QSize(pixels, pixels), tint);
+    if (!image)
+        return std::nullopt;
+    if (cache.size() > 512)
+        cache.clear();
+    cache.insert(key, *image);
+    return *image;
+}
+
 qreal ButtonGlyph::pointSize(GlyphImportance importance, qreal scale)
 {
     return importance.kind == GlyphImportance::Kind::primary ? 12.0 * scale : 13.5 * scale;
@@ -71,7 +88,7 @@ void ButtonGlyph::paint(QPainter &painter, const QRectF &rect, const QString &sy
     if (const auto catalogue = catalogueOf(symbol)) {
         const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
         const int pixels = qMax(1, int(std::ceil(pointSize * dpr)));
-        if (auto image = SymbolImages::image(*catalogue, symbol, QSize(pixels, pixels), color)) {
+        if (auto image = symbolImage(int(*catalogue), symbol, pixels, color)) {
             image->setDevicePixelRatio(dpr);
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawImage(QRectF(-pointSize / 2, -pointSize / 2, pointSize, pointSize), *image);

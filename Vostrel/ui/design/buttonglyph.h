@@ -5,6 +5,9 @@
 #include <QtCore/QRectF>
 #include <QtGui/QColor>
 #include <QtGui/QFont>
+#include <QtGui/QImage>
+
+#include <optional>
 
 class QPainter;
 
@@ -36,6 +39,9 @@ public:
     // symbol is drawn as text (so a label may be a short word).
     static void paint(QPainter &painter, const QRectF &rect, const QString &symbol, qreal pointSize,
                       const QColor &color, qreal rotationDegrees = 0);
+    // A symbol picture, rendered once per name, pixel size and tint and then kept (painting
+    // rendered the SVG on every frame).
+    static std::optional<QImage> symbolImage(int catalogue, const QString &name, int pixels, const QColor &tint);
     // The square a symbol of `pointSize` takes.
     static QSizeF symbolSize(const QString &symbol, qreal pointSize, QFont::Weight weight);
 };

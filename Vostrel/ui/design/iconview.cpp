@@ -2,6 +2,7 @@
 
 #include "Vostrel/ui/design/appfont.h"
 #include "Vostrel/ui/design/avatarview.h"
+#include "Vostrel/ui/design/buttonglyph.h"
 #include "Vostrel/ui/design/completionbutton.h"
 #include "Vostrel/ui/design/iconimageurlview.h"
 #include "Vostrel/ui/design/theme.h"
@@ -117,7 +118,7 @@ void IconView::paint(QPainter &painter, const QRectF &square, const Icon &icon, 
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const auto drawSymbol = [&](SymbolImages::Catalogue catalogue, qreal pixels, const QColor &tint) {
         const int edge = qMax(1, int(std::ceil(pixels * dpr)));
-        if (auto image = SymbolImages::image(catalogue, icon.text(), QSize(edge, edge), tint)) {
+        if (auto image = ButtonGlyph::symbolImage(int(catalogue), icon.text(), edge, tint)) {
             image->setDevicePixelRatio(dpr);
             const QSizeF drawn = QSizeF(image->size()) / dpr;
             painter.drawImage(QRectF(square.center().x() - drawn.width() / 2, square.center().y() - drawn.height() / 2,
