@@ -2,7 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QtGui/QGuiApplication>
+#include <QtWidgets/QApplication>
 
 #include <cstdio>
 #include <map>
@@ -59,7 +59,8 @@ int main(int argc, char **argv)
     // window is shown, so the offscreen platform serves unless another one is asked for.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // A widget application, so that views can be measured too.
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

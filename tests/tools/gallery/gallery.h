@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Vostrel/ui/colorscheme.h"
+
+#include <QtWidgets/QWidget>
+
+namespace Vostrel {
+
+// Every control and panel of the design system, in the light theme beside the dark one, so a
+// person can look at them in a real window and a test can grab them.
+class Gallery : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Gallery(QWidget *parent = nullptr);
+
+    // One theme's column.
+    QWidget *column(ColorScheme scheme) const { return scheme == ColorScheme::dark ? m_dark : m_light; }
+
+private:
+    QWidget *buildColumn(ColorScheme scheme);
+
+    QWidget *m_light;
+    QWidget *m_dark;
+};
+
+} // namespace Vostrel
