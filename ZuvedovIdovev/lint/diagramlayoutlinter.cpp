@@ -10,7 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
+#include <limits>
+#include <tuple>
 
 namespace ZuvedovIdovev::DiagramLayoutLinter {
 
@@ -94,6 +95,19 @@ private:
     void buildGrids();
     std::vector<qsizetype> nodesAt(const QPointF &point) const;
     std::vector<qsizetype> edgesNear(const QRectF &rect) const;
+    // Segment pairs of edge i with later edges whose bounds (grown by `grow`) meet, ordered by
+    // (later edge, segment of i, segment of the later edge): the order of a full pairwise walk.
+    struct SegmentPair
+    {
+        qsizetype edge;
+        qsizetype mine;
+        qsizetype theirs;
+        friend bool operator<(const SegmentPair &a, const SegmentPair &b)
+        {
+            return std::tie(a.edge, a.mine, a.theirs) < std::tie(b.edge, b.mine, b.theirs);
+        }
+    };
+    std::vector<SegmentPair> laterSegmentPairs(qsizetype i, double grow) const;
 
     void edgeOccludesNode();
     void edgeEndpointDetached();
@@ -208,6 +222,18 @@ std::vector<qsizetype> Linter::edgesNear(const QRectF &rect) const
     return edges;
 }
 
+std::vector<Linter::SegmentPair> Linter::laterSegmentPairs(qsizetype i, double grow) const
+{
+    std::vector<SegmentPair> pairs;
+    const auto &a = line(i);
+    for (qsizetype k = 0; k + 1 < a.size(); ++k)
+        for (qsizetype s : m_segmentGrid->query(grown(boundsOf(a[k], a[k + 1]), grow)))
+            if (m_segments[s].first > i)
+                pairs.push_back({m_segments[s].first, k, m_segments[s].second});
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
+
 void Linter::edgeOccludesNode()
 {
     for (qsizetype e = 0; e < m_scene.edges.size(); ++e) {
@@ -280,43 +306,32 @@ void Linter::edgesDoubled()
         if (!m_edgeOk[i] || line(i).size() < 2)
             continue;
         const auto &a = line(i);
-        std::vector<qsizetype> partners;
-        for (qsizetype k = 0; k + 1 < a.size(); ++k)
-            for (qsizetype s : m_segmentGrid->query(grown(boundsOf(a[k], a[k + 1]), 1)))
-                if (m_segments[s].first > i)
-                    partners.push_back(m_segments[s].first);
-        std::sort(partners.begin(), partners.end());
-        partners.erase(std::unique(partners.begin(), partners.end()), partners.end());
-        for (qsizetype j : partners) {
-            const auto &b = line(j);
-            if (b.size() < 2)
+        const auto pairs = laterSegmentPairs(i, 1);
+        spend(qint64(pairs.size()) + 1);
+        qsizetype reported = -1;
+        for (const SegmentPair &pair : pairs) {
+            if (pair.edge == reported)
                 continue;
+            const auto &b = line(pair.edge);
+            // Runs more than a point apart cannot overlap on one line, so only neighbouring
+            // segments need the exact test.
             const double tolerance = DiagramLayoutEngine::doubledRunTolerance(a, b);
-            spend((a.size() - 1) * (b.size() - 1));
-            bool doubled = false;
-            for (qsizetype p = 0; p + 1 < a.size() && !doubled; ++p) {
-                const QPointF a1 = a[p], a2 = a[p + 1];
-                for (qsizetype q = 0; q + 1 < b.size(); ++q) {
-                    const QPointF b1 = b[q], b2 = b[q + 1];
-                    double overlap = 0;
-                    if (std::abs(a1.y() - a2.y()) < 0.5 && std::abs(b1.y() - b2.y()) < 0.5
-                        && std::abs(a1.y() - b1.y()) < 1)
-                        overlap = std::min(std::max(a1.x(), a2.x()), std::max(b1.x(), b2.x()))
-                                - std::max(std::min(a1.x(), a2.x()), std::min(b1.x(), b2.x()));
-                    else if (std::abs(a1.x() - a2.x()) < 0.5 && std::abs(b1.x() - b2.x()) < 0.5
-                             && std::abs(a1.x() - b1.x()) < 1)
-                        overlap = std::min(std::max(a1.y(), a2.y()), std::max(b1.y(), b2.y()))
-                                - std::max(std::min(a1.y(), a2.y()), std::min(b1.y(), b2.y()));
-                    if (overlap > tolerance) {
-                        doubled = true;
-                        break;
-                    }
-                }
-            }
-            if (doubled)
+            const QPointF a1 = a[pair.mine], a2 = a[pair.mine + 1];
+            const QPointF b1 = b[pair.theirs], b2 = b[pair.theirs + 1];
+            double overlap = 0;
+            if (std::abs(a1.y() - a2.y()) < 0.5 && std::abs(b1.y() - b2.y()) < 0.5 && std::abs(a1.y() - b1.y()) < 1)
+                overlap = std::min(std::max(a1.x(), a2.x()), std::max(b1.x(), b2.x()))
+                        - std::max(std::min(a1.x(), a2.x()), std::min(b1.x(), b2.x()));
+            else if (std::abs(a1.x() - a2.x()) < 0.5 && std::abs(b1.x() - b2.x()) < 0.5
+                     && std::abs(a1.x() - b1.x()) < 1)
+                overlap = std::min(std::max(a1.y(), a2.y()), std::max(b1.y(), b2.y()))
+                        - std::max(std::min(a1.y(), a2.y()), std::min(b1.y(), b2.y()));
+            if (overlap > tolerance) {
+                reported = pair.edge;
                 add(Severity::error, u"edges-doubled"_qs,
-                    u"edges #"_qs + QString::number(i) + u" and #" + QString::number(j)
+                    u"edges #"_qs + QString::number(i) + u" and #" + QString::number(pair.edge)
                         + u" run doubled on a shared line (overlapping connectors)");
+            }
         }
     }
 }
@@ -471,36 +486,43 @@ void Linter::labelFixtures()
         if (m_edgeOk[e] && line(e).size() >= 3)
             for (qsizetype k = 1; k + 1 < line(e).size(); ++k)
                 bends.append({line(e)[k], e});
-    QList<QPointF> crossings;
     const qsizetype n = m_scene.edges.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const auto &a = line(i);
-        if (!m_edgeOk[i] || a.size() < 2)
-            continue;
-        std::vector<qsizetype> partners;
-        for (qsizetype k = 0; k + 1 < a.size(); ++k)
-            for (qsizetype s : m_segmentGrid->query(boundsOf(a[k], a[k + 1])))
-                if (m_segments[s].first > i)
-                    partners.push_back(m_segments[s].first);
-        std::sort(partners.begin(), partners.end());
-        partners.erase(std::unique(partners.begin(), partners.end()), partners.end());
-        for (qsizetype j : partners) {
-            const auto &b = line(j);
-            spend((a.size() - 1) * (b.size() - 1));
-            for (qsizetype p = 0; p + 1 < a.size(); ++p)
-                for (qsizetype q = 0; q + 1 < b.size(); ++q)
-                    if (const auto point = segmentIntersection(a[p], a[p + 1], b[q], b[q + 1]))
-                        crossings.append(*point);
-        }
-    }
-    QList<QRectF> bendRects, crossingRects, tipRects;
+    QList<QRectF> bendRects, tipRects;
     for (const Mark &bend : bends)
         bendRects.append(QRectF(bend.point, bend.point));
-    for (const QPointF &p : crossings)
-        crossingRects.append(QRectF(p, p));
     for (qsizetype e = 0; e < n; ++e)
         tipRects.append(m_edgeOk[e] && !line(e).isEmpty() ? QRectF(line(e).last(), line(e).last()) : QRectF());
-    const SpatialGrid bendGrid(bendRects), crossingGrid(crossingRects), tipGrid(tipRects);
+    const SpatialGrid bendGrid(bendRects), tipGrid(tipRects);
+    // The crossings inside a rectangle, in the order of a walk over edge pairs i < j, then the
+    // segments of i, then those of j. Both segments of such a crossing meet the rectangle, so
+    // the grid's candidates are enough.
+    auto crossingsIn = [&](const QRectF &area) {
+        struct Found
+        {
+            qsizetype i, j, si, sj;
+            QPointF point;
+        };
+        std::vector<Found> found;
+        const auto near = m_segmentGrid->query(area);
+        spend(qint64(near.size() * near.size()) / 2 + 1);
+        for (std::size_t x = 0; x < near.size(); ++x)
+            for (std::size_t y = x + 1; y < near.size(); ++y) {
+                const auto [ei, si] = m_segments[near[x]];
+                const auto [ej, sj] = m_segments[near[y]];
+                if (ei == ej)
+                    continue;
+                const auto point = segmentIntersection(line(ei)[si], line(ei)[si + 1], line(ej)[sj], line(ej)[sj + 1]);
+                if (point && G::contains(area, *point))
+                    found.push_back({ei, ej, si, sj, *point});
+            }
+        std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
+            return std::tie(a.i, a.j, a.si, a.sj) < std::tie(b.i, b.j, b.si, b.sj);
+        });
+        QList<QPointF> points;
+        for (const Found &f : found)
+            points.append(f.point);
+        return points;
+    };
 
     for (qsizetype position = 0; position < edgeLabels.size(); ++position) {
         const auto &label = m_scene.labels[edgeLabels[position]];
@@ -547,13 +569,10 @@ void Linter::labelFixtures()
                 }
             }
         }
-        for (qsizetype c : crossingGrid.query(*r1)) {
-            spend();
-            if (G::contains(*r1, crossings[c]))
-                add(Severity::error, u"label-on-fixture"_qs,
-                    u"label "_qs + name + u" sits on an edge crossing at (" + whole(crossings[c].x()) + u','
-                        + whole(crossings[c].y()) + u')');
-        }
+        for (const QPointF &crossing : crossingsIn(*r1))
+            add(Severity::error, u"label-on-fixture"_qs,
+                u"label "_qs + name + u" sits on an edge crossing at (" + whole(crossing.x()) + u','
+                    + whole(crossing.y()) + u')');
         for (qsizetype later : m_labelGrid->query(frame)) {
             if (later <= edgeLabels[position] || !m_labelOk[later] || !m_scene.labels[later].anchorEdge)
                 continue;
@@ -680,17 +699,17 @@ void Linter::edgeCrossings()
         const auto &a = line(i);
         if (!m_edgeOk[i] || a.size() < 2)
             continue;
-        std::vector<qsizetype> partners;
-        for (qsizetype k = 0; k + 1 < a.size(); ++k)
-            for (qsizetype s : m_segmentGrid->query(boundsOf(a[k], a[k + 1])))
-                if (m_segments[s].first > i)
-                    partners.push_back(m_segments[s].first);
-        std::sort(partners.begin(), partners.end());
-        partners.erase(std::unique(partners.begin(), partners.end()), partners.end());
-        for (qsizetype j : partners) {
-            spend((a.size() - 1) * (line(j).size() - 1));
-            if (polylinesCross(a, line(j)))
+        const auto pairs = laterSegmentPairs(i, 0);
+        spend(qint64(pairs.size()) + 1);
+        qsizetype counted = -1;
+        for (const SegmentPair &pair : pairs) {
+            if (pair.edge == counted)
+                continue;
+            const auto &b = line(pair.edge);
+            if (segmentsCross(a[pair.mine], a[pair.mine + 1], b[pair.theirs], b[pair.theirs + 1])) {
+                counted = pair.edge;
                 ++count;
+            }
         }
     }
     const qint64 budget = n < 6 ? 2 : qint64(n) / 3;
@@ -725,12 +744,14 @@ QList<LayoutViolation> Linter::run()
         add(Severity::warning, u"lint-truncated"_qs,
             u"lint truncated after "_qs + QString::number(m_spent) + u" checks");
     }
+    // A repeat has the same severity, kind and detail: the key of the summary lines.
     QList<LayoutViolation> unique;
-    QSet<QString> seen;
+    unique.reserve(m_found.size());
+    QSet<LayoutViolation> seen;
+    seen.reserve(m_found.size());
     for (const LayoutViolation &violation : std::as_const(m_found)) {
-        const QString key = LayoutViolation::severityText(violation.severity) + violation.kind + violation.detail;
-        if (!seen.contains(key)) {
-            seen.insert(key);
+        if (!seen.contains(violation)) {
+            seen.insert(violation);
             unique.append(violation);
         }
     }

@@ -8,7 +8,7 @@ namespace ZuvedovIdovev {
 
 namespace {
 constexpr int maxCellsPerSide = 512;
-constexpr qint64 maxCellsPerItem = 256;
+constexpr qint64 maxCellsPerItem = 1024;
 
 // Clamped in floating point first, so that no huge or NaN value reaches the integer.
 int cellIndex(double position, int count)
@@ -37,8 +37,16 @@ SpatialGrid::SpatialGrid(const QList<QRectF> &rects)
     }
     const double width = std::max(right - left, 1.0);
     const double height = std::max(bottom - top, 1.0);
-    m_cell = std::max({std::sqrt(width * height / double(rects.size())), width / maxCellsPerSide,
-                       height / maxCellsPerSide, 1.0});
+    // Cells about as large as a typical item keep both the cells per item and the items per
+    // cell small.
+    std::vector<double> extents;
+    extents.reserve(std::size_t(rects.size()));
+    for (const QRectF &r : rects)
+        extents.push_back(std::max(r.width(), r.height()));
+    const auto middle = extents.begin() + std::ptrdiff_t(extents.size() / 2);
+    std::nth_element(extents.begin(), middle, extents.end());
+    m_cell = std::max({std::sqrt(width * height / double(rects.size())), *middle,
+                       width / maxCellsPerSide, height / maxCellsPerSide, 1.0});
     if (!std::isfinite(width) || !std::isfinite(height) || !std::isfinite(m_cell))
         m_cell = std::numeric_limits<double>::infinity(); // one cell holds everything
     m_left = left;
