@@ -41,7 +41,7 @@ std::optional<QSizeF> MermaidRenderer::naturalSize(const QString &source,
 {
     if (firstLine(source).isEmpty())
         return std::nullopt;
-    const double scale = spacing.scale > 0 ? spacing.scale : 1.0;
+    const double scale = spacing.scale() > 0 ? spacing.scale() : 1.0;
     return QSizeF(cardWidth * scale, cardHeight * scale);
 }
 

@@ -98,7 +98,7 @@ StateScopeResult layoutStateScope(Flowchart::Direction direction,
         pairs.append({edge.from, edge.to});
         labels.append(labelSize(edge.label, measure));
     }
-    const Gaps gaps = boxGaps(spacing.scale, spacing.nodeGap, spacing.layerGap, spacing.margin,
+    const Gaps gaps = boxGaps(spacing.scale(), spacing.nodeGap(), spacing.layerGap(), spacing.margin(),
                               54, 26, 6);
     const auto result = layoutBoxGraph(ids, sizes, pairs, pairs, labels, gaps.layer, gaps.node,
                                        gaps.margin);
@@ -219,8 +219,8 @@ ClassLayout layoutClass(const QList<ClassDiagram::Class> &classes,
                         const DiagramSpacing &spacing)
 {
     return withSpacingTextScale(spacing, measure, [&](const TextMeasure &m) {
-        return layoutClassDiagram(classes, relations, m, spacing.scale, spacing.nodeGap,
-                                  spacing.layerGap, spacing.margin);
+        return layoutClassDiagram(classes, relations, m, spacing.scale(), spacing.nodeGap(),
+                                  spacing.layerGap(), spacing.margin());
     });
 }
 
@@ -294,8 +294,8 @@ ERLayout layoutER(const QList<ERDiagram::Entity> &entities,
                   const DiagramSpacing &spacing)
 {
     return withSpacingTextScale(spacing, measure, [&](const TextMeasure &m) {
-        return layoutERDiagram(entities, relations, m, spacing.scale, spacing.nodeGap,
-                               spacing.layerGap, spacing.margin);
+        return layoutERDiagram(entities, relations, m, spacing.scale(), spacing.nodeGap(),
+                               spacing.layerGap(), spacing.margin());
     });
 }
 

@@ -71,12 +71,12 @@ template<typename Work>
 auto withSpacingTextScale(const DiagramSpacing &spacing, const TextMeasure &measure, Work &&work)
 {
     TextMeasure sane = sanitizedMeasure(measure);
-    if (spacing.textScale == DiagramTextScale::current())
+    if (spacing.textScale() == DiagramTextScale::current())
         return work(sane);
-    DiagramTextScale::Binding binding(spacing.textScale);
-    if (spacing.textScale == 1)
+    DiagramTextScale::Binding binding(spacing.textScale());
+    if (spacing.textScale() == 1)
         return work(sane);
-    const double factor = spacing.textScale;
+    const double factor = spacing.textScale();
     return work(TextMeasure([sane, factor](const QString &text, double size) {
         return sane(text, size * factor);
     }));

@@ -457,9 +457,9 @@ FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList
     Q_UNUSED(subgraphs);
     const bool horizontal = direction == Flowchart::Direction::leftRight
                             || direction == Flowchart::Direction::rightLeft;
-    const double margin = spacing.margin.value_or(12 * spacing.scale);
-    const double layerGap = spacing.layerGap.value_or(56 * spacing.scale);
-    const double nodeGap = spacing.nodeGap.value_or(26 * spacing.scale);
+    const double margin = spacing.margin().value_or(12 * spacing.scale());
+    const double layerGap = spacing.layerGap().value_or(56 * spacing.scale());
+    const double nodeGap = spacing.nodeGap().value_or(26 * spacing.scale());
     Q_UNUSED(margin);
 
     QList<QString> ids;
@@ -710,9 +710,9 @@ FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList
     FlowchartLayout layout;
     layout.nodes = placedNodes(nodes, placed.frames);
     layout.edges = labelled;
-    const double crossSize = routed.routeExtent + spacing.margin.value_or(12 * spacing.scale);
+    const double crossSize = routed.routeExtent + spacing.margin().value_or(12 * spacing.scale());
     QSizeF size = horizontal ? QSizeF(placed.mainExtent, crossSize) : QSizeF(crossSize, placed.mainExtent);
-    const double m = spacing.margin.value_or(12 * spacing.scale);
+    const double m = spacing.margin().value_or(12 * spacing.scale());
     for (const auto &edge : labelled) {
         if (!hasText(edge.label) || !edge.labelPoint)
             continue;

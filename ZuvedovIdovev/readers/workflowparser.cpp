@@ -4,6 +4,9 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QSet>
+#include <QtCore/QTextBoundaryFinder>
+
+#include <limits>
 
 namespace ZuvedovIdovev::TrellanParser {
 
@@ -236,21 +239,12 @@ QString conditionLabel(const QString &when)
     return tokens.join(u' ');
 }
 
+// The last piece of a reference path, or the whole reference when it is all separators.
 QString lastPathComponent(const QString &reference)
 {
-    QString last;
-    QString current;
-    for (const QChar c : reference) {
-        if (c == u'/' || c == u'\\') {
-            if (!current.isEmpty())
-                last = std::exchange(current, QString());
-        } else {
-            current += c;
-        }
-    }
-    if (!current.isEmpty())
-        last = current;
-    return last.isEmpty() ? reference : last;
+    const QList<QStringView> pieces =
+        splitAtPathSeparators(reference, std::numeric_limits<qsizetype>::max(), true);
+    return pieces.isEmpty() ? reference : pieces.last().toString();
 }
 
 class TrellanParserImpl
@@ -516,11 +510,47 @@ private:
 
 } // namespace
 
+QList<QStringView> splitAtPathSeparators(QStringView text, qsizetype maxSplits, bool omittingEmpty)
+{
+    QList<QStringView> pieces;
+    if (maxSplits <= 0 || text.isEmpty()) {
+        if (!(text.isEmpty() && omittingEmpty))
+            pieces.append(text);
+        return pieces;
+    }
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    qsizetype pieceStart = 0;
+    qsizetype characterStart = 0;
+    while (true) {
+        const qsizetype characterEnd = finder.toNextBoundary();
+        if (characterEnd < 0)
+            break;
+        const QStringView character = text.sliced(characterStart, characterEnd - characterStart);
+        if (character == u"/" || character == u"\\") {
+            const QStringView piece = text.sliced(pieceStart, characterStart - pieceStart);
+            pieceStart = characterEnd;
+            if (!(piece.isEmpty() && omittingEmpty)) {
+                pieces.append(piece);
+                if (pieces.size() == maxSplits) {
+                    characterStart = characterEnd;
+                    break;
+                }
+            }
+        }
+        characterStart = characterEnd;
+    }
+    const QStringView rest = text.sliced(pieceStart);
+    if (!(rest.isEmpty() && omittingEmpty))
+        pieces.append(rest);
+    return pieces;
+}
+
 std::optional<Flowchart> parse(QStringView text)
 {
-    const QString source = DiagramText::normalizedSource(text);
-    if (DiagramText::characterCount(source) > maxTextSize)
+    // The limit counts the text as given: a byte-order mark is a character of it.
+    if (DiagramText::characterCount(text) > maxTextSize)
         return std::nullopt;
+    const QString source = DiagramText::normalizedSource(text);
     QList<Line> lines;
     for (QStringView piece : QStringView(source).split(u'\n')) {
         if (piece.endsWith(u'\r'))

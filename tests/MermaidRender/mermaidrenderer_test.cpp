@@ -24,7 +24,7 @@ TEST(MermaidRendererCard, NamesTheFirstLineAndRefusesBlankSources)
     EXPECT_EQ(picture->pixelColor(1, 1), QColor(10, 200, 30)); // drawn on the theme's canvas
 
     ZuvedovIdovev::DiagramSpacing doubled;
-    doubled.scale = 2;
+    doubled.setScale(2);
     EXPECT_EQ(MermaidRenderer::naturalSize(QStringLiteral("graph TD"), doubled), *size * 2);
 }
 

@@ -583,18 +583,18 @@ ArchitectureLayout layoutArchitecture(const ArchitectureDiagram &diagram, const 
                                       const DiagramSpacing &spacing)
 {
     const double current = DiagramTextScale::current();
-    if (!(spacing.textScale == current)) {
-        DiagramTextScale::Binding binding(spacing.textScale);
-        if (spacing.textScale != 1) {
-            const double factor = spacing.textScale;
+    if (!(spacing.textScale() == current)) {
+        DiagramTextScale::Binding binding(spacing.textScale());
+        if (spacing.textScale() != 1) {
+            const double factor = spacing.textScale();
             const TextMeasure scaled = [&measure, factor](const QString &text, double fontSize) {
                 return scaledMeasure(measure, text, fontSize, factor);
             };
-            return placeArchitecture(diagram, scaled, spacing.scale, spacing.nodeGap, spacing.margin);
+            return placeArchitecture(diagram, scaled, spacing.scale(), spacing.nodeGap(), spacing.margin());
         }
-        return placeArchitecture(diagram, measure, spacing.scale, spacing.nodeGap, spacing.margin);
+        return placeArchitecture(diagram, measure, spacing.scale(), spacing.nodeGap(), spacing.margin());
     }
-    return placeArchitecture(diagram, measure, spacing.scale, spacing.nodeGap, spacing.margin);
+    return placeArchitecture(diagram, measure, spacing.scale(), spacing.nodeGap(), spacing.margin());
 }
 
 } // namespace ZuvedovIdovev::DiagramLayoutEngine

@@ -3,6 +3,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
@@ -45,6 +46,49 @@ QString singleLineLabel(const QString &label)
     if (lines.isEmpty())
         return trimSpacesAndTabs(label);
     return lines.join(u' ');
+}
+
+bool labelHasLineBreaks(const QString &label)
+{
+    if (label.contains(QStringLiteral("<br"), Qt::CaseInsensitive)
+        || label.contains(QStringLiteral("\\n")))
+        return true;
+    for (QChar c : label) {
+        switch (c.unicode()) {
+        case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x85: case 0x2028: case 0x2029:
+            return true;
+        default: break;
+        }
+    }
+    return false;
+}
+
+QList<QPointF> nodeOutlinePolygon(Flowchart::NodeShape shape, const QRectF &frame)
+{
+    using Shape = Flowchart::NodeShape;
+    const QRectF r = frame.normalized();
+    const double f = std::min(0.5 * r.height(), 0.22 * r.width());
+    const double minX = r.left(), maxX = r.right(), minY = r.top(), maxY = r.bottom();
+    switch (shape) {
+    case Shape::parallelogram: return {{minX + f, minY}, {maxX, minY}, {maxX - f, maxY}, {minX, maxY}};
+    case Shape::parallelogramAlt: return {{minX, minY}, {maxX - f, minY}, {maxX, maxY}, {minX + f, maxY}};
+    case Shape::trapezoid: return {{minX + f, minY}, {maxX - f, minY}, {maxX, maxY}, {minX, maxY}};
+    case Shape::trapezoidAlt: return {{minX, minY}, {maxX, minY}, {maxX - f, maxY}, {minX + f, maxY}};
+    case Shape::asymmetric:
+        return {{minX, minY}, {maxX, minY}, {maxX, maxY}, {minX, maxY}, {minX + f, r.center().y()}};
+    default: return {};
+    }
+}
+
+double doubledRunTolerance(const QList<QPointF> &a, const QList<QPointF> &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return 8;
+    for (const QPointF &p : {a.first(), a.last()})
+        for (const QPointF &q : {b.first(), b.last()})
+            if (std::hypot(p.x() - q.x(), p.y() - q.y()) < 1)
+                return 8;
+    return 0.5;
 }
 
 QSet<qsizetype> backEdgeIndices(const QList<QString> &ids,

@@ -2,6 +2,7 @@
 
 #include "ZuvedovIdovev/geometry/diagramgeometry.h"
 #include "ZuvedovIdovev/layout/layouthelpers.h"
+#include "ZuvedovIdovev/model/flowchart.h"
 #include "ZuvedovIdovev/scene/diagramtextscale.h"
 #include "ZuvedovIdovev/scene/textmeasure.h"
 
@@ -17,6 +18,16 @@ namespace ZuvedovIdovev::DiagramLayoutEngine {
 QList<QString> labelLines(const QString &label);
 // The label's lines joined with one space, or the trimmed text when it has none.
 QString singleLineLabel(const QString &label);
+// True when the label holds "<br" (any case), a backslash and n, or a line-break character.
+bool labelHasLineBreaks(const QString &label);
+
+// The corner points of a slanted or notched flowchart node's outline (parallelograms,
+// trapezoids, the asymmetric flag); nothing for the other shapes.
+QList<QPointF> nodeOutlinePolygon(Flowchart::NodeShape shape, const QRectF &frame);
+
+// How far two collinear runs of two routes may share a line: 8 when either route is empty or
+// their ends meet (within 1 point), else 0.5.
+double doubledRunTolerance(const QList<QPointF> &a, const QList<QPointF> &b);
 
 // Positions of the pairs that close cycles, found depth first from each id in order, following
 // each vertex's pairs in list order.

@@ -240,12 +240,12 @@ TEST(ClassLayout, BoxSizesLabelsAndInheritanceUpwards)
     EXPECT_EQ(layout.edges[0].start.y(), G::minY(layout.boxes[1].frame)); // starts at B
 
     DiagramSpacing doubled;
-    doubled.scale = 2;
+    doubled.setScale(2);
     const auto spaced = layoutClass({classes[0]}, {}, fakeMeasure, doubled);
     EXPECT_EQ(spaced.boxes[0].frame.topLeft(), QPointF(28, 28));
 
     DiagramSpacing bigText;
-    bigText.textScale = 2;
+    bigText.setTextScale(2);
     double seenSize = 0;
     const auto scaled = layoutClass({classes[0]}, {}, [&](const QString &t, double s) {
         seenSize = std::max(seenSize, s);

@@ -166,13 +166,13 @@ TEST(FlowchartLayout, ReversedDirectionsMatchTheirBase)
 TEST(FlowchartLayout, SpacingAndTextScale)
 {
     DiagramSpacing spacing;
-    spacing.scale = 2;
+    spacing.setScale(2);
     const auto wide = layoutFlowchart(Flowchart::Direction::topDown, {node("A"), node("B")},
                                       {edge("A", "B")}, {}, fakeMeasure, spacing);
     EXPECT_EQ(G::minY(wide.nodes[1].frame) - G::maxY(wide.nodes[0].frame), 112);
 
     DiagramSpacing text;
-    text.textScale = 1.5;
+    text.setTextScale(1.5);
     QList<double> sizes;
     layoutFlowchart(Flowchart::Direction::topDown, {node("A"), node("B")},
                     {edge("A", "B", QStringLiteral("x"))}, {},

@@ -1,7 +1,10 @@
 #include "ZuvedovIdovev/readers/workflowparser.h"
+#include "ZuvedovIdovev/text/diagramtext.h"
 #include "tests/ZuvedovIdovev/diagramdescribe.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace ZuvedovIdovev;
 
@@ -37,6 +40,8 @@ const Case cases[] = {
     {"workflow w\n  defaults\n    model: base\n  agent Writer\n  tool T\n    model: x", "TD; Writer \"Writer\nbase\"; T (cylinder)"},
     {"workflow w\n  subgraph Review\n    ref: flows/review/main.flow", "TD; Review \"Review\nmain.flow\" (subroutine)"},
     {"workflow w\n  manager_loop M\n    subgraph_ref: \"a\\\\b\"", "TD; M \"M\nb\" (rounded)"},
+    {"workflow w\n  subgraph S\n    ref: dir/\u0338x", "TD; S \"S\ndir/\u0338x\" (subroutine)"},
+    {"workflow w\n  subgraph S\n    ref: //", "TD; S \"S\n//\" (subroutine)"},
     {"workflow w\n  human H\n    label: \"Ask a #human\"\n  conditional C\n    label:\n      nested: x",
      "TD; H \"Ask a #human\" (stadium); C (diamond)"},
     {"workflow w\n  edges\n    a -> b when outcome == approved\n    a -> c when score > 5\n    a -> d label: Finished when x == y\n    a -> e on timeout\n    a -> a loop\n    a -> f label: '' when x == y\n    else -> g\n    nothing here",
@@ -81,3 +86,42 @@ TEST(WorkflowParser, Caps)
 }
 
 } // namespace
+
+TEST(WorkflowSourceEntry, CountsTheTextAsGiven)
+{
+    using namespace ZuvedovIdovev;
+    const QString minimal = u"workflow w\n  agent a\n"_qs;
+    const qsizetype pad = 50000 - minimal.size();
+    const QString atLimit = minimal + u"#" + QString(pad - 1, u'\u00e9');
+    EXPECT_EQ(DiagramText::characterCount(atLimit), 50000);
+    EXPECT_TRUE(TrellanParser::parse(atLimit));
+    EXPECT_FALSE(TrellanParser::parse(QString(atLimit + u'x')));
+    // A byte-order mark counts: the same text with one in front is over the limit.
+    EXPECT_FALSE(TrellanParser::parse(QString(QChar(0xFEFF) + atLimit)));
+    const QString crlf = minimal + u"#" + QString(pad - 3, u'x') + u"\r\n";
+    EXPECT_EQ(DiagramText::characterCount(crlf), 50000 - 1);
+    EXPECT_TRUE(TrellanParser::parse(crlf));
+    EXPECT_FALSE(TrellanParser::parse(QString()));
+}
+
+TEST(WorkflowSourceEntry, SplitsPathsAtWholeSeparators)
+{
+    using ZuvedovIdovev::TrellanParser::splitAtPathSeparators;
+    const qsizetype all = std::numeric_limits<qsizetype>::max();
+    auto texts = [](const QList<QStringView> &pieces) {
+        QStringList out;
+        for (QStringView piece : pieces)
+            out.append(piece.toString());
+        return out;
+    };
+    EXPECT_EQ(texts(splitAtPathSeparators(u"a/b\\c", all, true)), (QStringList{u"a"_qs, u"b"_qs, u"c"_qs}));
+    EXPECT_EQ(texts(splitAtPathSeparators(u"/a//b/", all, true)), (QStringList{u"a"_qs, u"b"_qs}));
+    EXPECT_EQ(texts(splitAtPathSeparators(u"plain", all, true)), QStringList{u"plain"_qs});
+    EXPECT_EQ(texts(splitAtPathSeparators(u"", all, true)), QStringList());
+    EXPECT_EQ(texts(splitAtPathSeparators(u"//\\", all, true)), QStringList());
+    EXPECT_EQ(texts(splitAtPathSeparators(u"/a/", all, false)), (QStringList{QString(), u"a"_qs, QString()}));
+    EXPECT_EQ(texts(splitAtPathSeparators(u"a/b/c", 1, false)), (QStringList{u"a"_qs, u"b/c"_qs}));
+    EXPECT_EQ(texts(splitAtPathSeparators(u"a/b", 0, false)), QStringList{u"a/b"_qs});
+    // A slash that carries a combining mark is part of the name.
+    EXPECT_EQ(texts(splitAtPathSeparators(u"dir/\u0338x/file", all, true)), (QStringList{u"dir/\u0338x"_qs, u"file"_qs}));
+}

@@ -39,7 +39,7 @@ TEST(ArchitectureLayout, EntryBindsTheSpacingTextScaleOnlyWhenItDiffers)
             return QSizeF(10, 10);
         };
         DiagramSpacing spacing;
-        spacing.textScale = c.spacingScale;
+        spacing.setTextScale(c.spacingScale);
         const ArchitectureLayout layout = layoutArchitecture(diagram, measure, spacing);
         EXPECT_DOUBLE_EQ(font, c.fontSize);
         EXPECT_DOUBLE_EQ(seen, c.seenScale);

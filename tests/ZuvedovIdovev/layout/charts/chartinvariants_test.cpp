@@ -439,7 +439,7 @@ TEST(ChartInvariants, GraphsAndMaps)
                  make.chance(50) ? std::optional(ArchitectureDiagram::Side(make.below(4))) : std::nullopt,
                  make.chance(50)});
         DiagramSpacing spacing;
-        spacing.textScale = effectiveTextScale();
+        spacing.setTextScale(effectiveTextScale());
         const ArchitectureLayout architectureLayout = layoutArchitecture(architecture, measure, spacing);
         EXPECT_EQ(architectureLayout.groups.size(), architecture.groups.size());
         Geometry ag{architectureLayout.size};

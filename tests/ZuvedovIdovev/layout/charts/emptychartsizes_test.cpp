@@ -49,7 +49,7 @@ QList<EmptyCase> emptyCases()
         {"architecture",
          [](double scale, const TextMeasure &m) {
              DiagramSpacing spacing;
-             spacing.textScale = scale;
+             spacing.setTextScale(scale);
              return layoutArchitecture({}, m, spacing).size;
          },
          {140, 100}, {140, 100}},
