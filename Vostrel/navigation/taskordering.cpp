@@ -11,13 +11,37 @@ namespace Vostrel {
 
 namespace {
 
+// A code unit as it ranks in code-point order: surrogates (D800-DFFF) stand for code points
+// above FFFF, so they go after E000-FFFF.
+inline unsigned codePointRank(char16_t c)
+{
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return unsigned(c) + 0x2000;
+    if (c >= 0xE000)
+        return unsigned(c) - 0x800;
+    return c;
+}
+
+// The first four code units, ranked, packed so that integer order is text order; a shorter
+// text packs zeros, which rank no higher than any unit. Equal prefixes fall back to the full text.
+inline quint64 prefixKey(const QString &text)
+{
+    quint64 key = 0;
+    for (qsizetype i = 0; i < 4; ++i) {
+        const unsigned unit = i < text.size() ? codePointRank(text.at(i).unicode()) : 0;
+        key = (key << 16) | unit;
+    }
+    return key;
+}
+
+// Kept small: the sort moves these, while the texts stay put in their own arrays.
 struct Keyed
 {
-    Task *task = nullptr;
-    qint64 number = 0;   // date (us), creation (us) or priority weight
+    qint64 number = 0; // date (us), creation (us) or priority weight
+    quint64 rankPrefix = 0;
+    quint64 textPrefix = 0;
+    quint32 index = 0;
     bool hasNumber = false;
-    QString text;        // the lowercased title for the title sort
-    QString rank;
 };
 
 } // namespace
@@ -29,35 +53,29 @@ bool TaskOrdering::ranksByDate(const ItemCollection &collection)
 
 bool TaskOrdering::lessByCodePoint(const QString &a, const QString &b)
 {
+    const char16_t *x = reinterpret_cast<const char16_t *>(a.constData());
+    const char16_t *y = reinterpret_cast<const char16_t *>(b.constData());
     const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t x = a.at(i).unicode();
-        char16_t y = b.at(i).unicode();
-        if (x == y)
-            continue;
-        // Surrogates (D800-DFFF) stand for code points above FFFF, so they go after E000-FFFF.
-        const auto fix = [](char16_t c) -> unsigned {
-            if (c >= 0xD800 && c <= 0xDFFF)
-                return unsigned(c) + 0x2000;
-            if (c >= 0xE000)
-                return unsigned(c) - 0x800;
-            return c;
-        };
-        return fix(x) < fix(y);
-    }
-    return a.size() < b.size();
+    const auto [i, j] = std::mismatch(x, x + n, y);
+    if (i == x + n)
+        return a.size() < b.size();
+    return codePointRank(*i) < codePointRank(*j);
 }
 
 QList<Task *> TaskOrdering::sorted(const QList<Task *> &tasks, TaskSort sort, const ItemCollection &collection)
 {
     const bool byDate = ranksByDate(collection);
     const QLocale locale;
-    std::vector<Keyed> keyed;
-    keyed.reserve(tasks.size());
-    for (Task *task : tasks) {
-        Keyed k;
-        k.task = task;
-        k.rank = byDate ? task->rankInDate() : task->rankInList();
+    const qsizetype count = tasks.size();
+    std::vector<Keyed> keyed(static_cast<size_t>(count));
+    std::vector<QString> ranks(static_cast<size_t>(count));
+    std::vector<QString> texts(sort == TaskSort::title ? size_t(count) : 0);
+    for (qsizetype n = 0; n < count; ++n) {
+        const Task *task = tasks.at(n);
+        Keyed &k = keyed[size_t(n)];
+        k.index = quint32(n);
+        ranks[size_t(n)] = byDate ? task->rankInDate() : task->rankInList();
+        k.rankPrefix = prefixKey(ranks[size_t(n)]);
         switch (sort) {
         case TaskSort::date:
             if (const auto date = task->effectiveDate()) {
@@ -76,13 +94,17 @@ QList<Task *> TaskOrdering::sorted(const QList<Task *> &tasks, TaskSort sort, co
             }
             break;
         case TaskSort::title:
-            k.text = locale.toLower(task->title()).normalized(QString::NormalizationForm_C);
+            texts[size_t(n)] = locale.toLower(task->title()).normalized(QString::NormalizationForm_C);
+            k.textPrefix = prefixKey(texts[size_t(n)]);
             break;
         }
-        keyed.push_back(std::move(k));
     }
 
-    const auto rankLess = [](const Keyed &a, const Keyed &b) { return lessByCodePoint(a.rank, b.rank); };
+    const auto rankLess = [&ranks](const Keyed &a, const Keyed &b) {
+        if (a.rankPrefix != b.rankPrefix)
+            return a.rankPrefix < b.rankPrefix;
+        return lessByCodePoint(ranks[a.index], ranks[b.index]);
+    };
     const auto less = [&](const Keyed &a, const Keyed &b) {
         switch (sort) {
         case TaskSort::date:
@@ -101,18 +123,23 @@ QList<Task *> TaskOrdering::sorted(const QList<Task *> &tasks, TaskSort sort, co
             if (a.hasNumber && a.number != b.number)
                 return a.number > b.number;
             return rankLess(a, b);
-        case TaskSort::title:
-            if (a.text == b.text)
+        case TaskSort::title: {
+            if (a.textPrefix != b.textPrefix)
+                return a.textPrefix < b.textPrefix;
+            const QString &x = texts[a.index];
+            const QString &y = texts[b.index];
+            if (x == y)
                 return rankLess(a, b);
-            return lessByCodePoint(a.text, b.text);
+            return lessByCodePoint(x, y);
+        }
         }
         return false;
     };
     std::stable_sort(keyed.begin(), keyed.end(), less);
     QList<Task *> result;
-    result.reserve(qsizetype(keyed.size()));
+    result.reserve(count);
     for (const Keyed &k : keyed)
-        result.append(k.task);
+        result.append(tasks.at(k.index));
     return result;
 }
 
