@@ -1,6 +1,8 @@
 #include "Vostrel/app/application.h"
+#include "Vostrel/app/urldispatcher.h"
 #include "Vostrel/ui/mainwindow.h"
 #include "platform/applicationpaths.h"
+#include "platform/singleinstance.h"
 
 #include <QtCore/QSocketNotifier>
 #include <QtWidgets/QApplication>
@@ -64,6 +66,21 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vostrel"));
     QApplication::setOrganizationName(QStringLiteral("Vostrel"));
+    const QStringList arguments = app.arguments().mid(1);
+
+    // A second start (a link opened from the desktop) hands its links to the running one.
+    Platform::SingleInstance instance(Platform::ApplicationPaths::dataFolder());
+    if (auto running = instance.claim(); !running) {
+        std::fprintf(stderr, "vostrel: links from later starts cannot reach this one: %s\n",
+                     qPrintable(running.error().message));
+    } else if (*running) {
+        if (auto handed = instance.handOff(arguments); !handed) {
+            std::fprintf(stderr, "vostrel: cannot reach the running Vostrel: %s\n",
+                         qPrintable(handed.error().message));
+            return 1;
+        }
+        return 0;
+    }
     QSocketNotifier *terminationSignals = quitOnTerminationSignals(app);
 
     Vostrel::Application application;
@@ -82,5 +99,14 @@ int main(int argc, char **argv)
 
     Vostrel::MainWindow window;
     window.show();
+    Vostrel::UrlDispatcher &links = *application.urlDispatcher();
+    QObject::connect(&links, &Vostrel::UrlDispatcher::aboutToOpen, &window, [&window] {
+        window.showNormal();
+        window.raise();
+        window.activateWindow();
+    });
+    QObject::connect(&instance, &Platform::SingleInstance::argumentsReceived, &links,
+                     &Vostrel::UrlDispatcher::openArguments);
+    links.openArguments(arguments);
     return app.exec();
 }

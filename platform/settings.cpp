@@ -71,6 +71,11 @@ bool Settings::contains(const QString &key) const
     return m_values.contains(key);
 }
 
+QStringList Settings::keys() const
+{
+    return m_values.keys();
+}
+
 void Settings::setValue(const QString &key, const QJsonValue &value)
 {
     if (value.isUndefined() || value.isNull()) {

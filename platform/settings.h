@@ -3,6 +3,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
 #include <QtCore/QObject>
+#include <QtCore/QStringList>
 
 namespace Platform {
 
@@ -20,6 +21,7 @@ public:
 
     QJsonValue value(const QString &key) const; // Undefined when absent
     bool contains(const QString &key) const;
+    QStringList keys() const;
     void setValue(const QString &key, const QJsonValue &value); // Undefined or Null removes
     void remove(const QString &key);
 

@@ -3,7 +3,10 @@
 #include "NoteEditor/blockviews/blockviewservices.h"
 #include "Vostrel/agents/agentsmanager.h"
 #include "Vostrel/app/globalconstants.h"
+#include "Vostrel/app/urldispatcher.h"
 #include "Vostrel/focus/focusmanager.h"
+#include "Vostrel/navigation/navigationmanager.h"
+#include "Vostrel/navigation/taskmanager.h"
 #include "Vostrel/records/workspace.h"
 #include "Vostrel/services/featuremanager.h"
 #include "Vostrel/services/toastmanager.h"
@@ -26,6 +29,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
+#include <QtCore/QUrl>
 
 namespace Vostrel {
 
@@ -115,10 +120,39 @@ void Application::wireManagers()
     m_dataManager->syncManager()->setDatabase(m_syncDatabase.get());
     m_dataManager->syncManager()->setBackendClient(m_backendClient.get());
 
+    m_navigationManager = std::make_unique<NavigationManager>(Platform::Settings::standard());
+    m_taskManager = std::make_unique<TaskManager>(Platform::Settings::standard());
+    m_navigationManager->setTaskManager(m_taskManager.get());
+    m_navigationManager->setDataManager(m_dataManager.get());
+    m_navigationManager->setFeatureManager(m_featureManager.get());
+    m_taskManager->setDataManager(m_dataManager.get());
+    m_taskManager->setNavigationManager(m_navigationManager.get());
+    m_taskManager->setFeatureManager(m_featureManager.get());
+
+    // Links other modules do not take are pages and records.
+    m_urlDispatcher = std::make_unique<UrlDispatcher>();
+    m_urlDispatcher->setFallback([navigation = QPointer<NavigationManager>(m_navigationManager.get())](const QUrl &url) {
+        if (navigation)
+            navigation->openURL(url);
+    });
+
     connect(m_userManager.get(), &UserManager::authUserChanged, m_dataManager.get(), [this] {
         const std::optional<AuthUser> user = m_userManager->authUser();
+        const std::optional<QString> userId = user ? std::optional<QString>(user->id.toLower()) : std::nullopt;
         m_dataManager->handleAuthChange(user ? std::optional<QString>(user->id) : std::nullopt);
+        m_navigationManager->resetAfterSignOut(userId);
+        m_taskManager->resetAfterSignOut(userId);
     });
+    // Each loaded workspace shows its own stored tabs.
+    connect(m_dataManager.get(), &DataManager::isWorkspaceCacheLoadedChanged, m_navigationManager.get(), [this] {
+        if (m_dataManager->isWorkspaceCacheLoaded()) {
+            m_navigationManager->restoreTabState();
+            m_navigationManager->replaceUnavailablePages();
+        }
+    });
+    // The tabs of the last session show at once, before any workspace has loaded.
+    m_navigationManager->restoreTabState();
+    m_navigationManager->keepPagesAvailable();
 }
 
 Platform::Database *Application::database() const

@@ -19,6 +19,9 @@ namespace Vostrel {
 class DataManager;
 class FeatureManager;
 class FocusManager;
+class NavigationManager;
+class TaskManager;
+class UrlDispatcher;
 class ToastManager;
 class UserManager;
 class WorkspaceManager;
@@ -49,6 +52,10 @@ public:
     UserManager *userManager() const { return m_userManager.get(); }
     WorkspaceManager *workspaceManager() const { return m_workspaceManager.get(); }
     ToastManager *toastManager() const { return m_toastManager.get(); }
+    NavigationManager *navigationManager() const { return m_navigationManager.get(); }
+    TaskManager *taskManager() const { return m_taskManager.get(); }
+    // The one place links are handed to; other modules register their hosts on it.
+    UrlDispatcher *urlDispatcher() const { return m_urlDispatcher.get(); }
 
 private:
     void wireManagers();
@@ -65,6 +72,9 @@ private:
     std::unique_ptr<FeatureManager> m_featureManager;
     std::unique_ptr<ToastManager> m_toastManager;
     std::unique_ptr<DataManager> m_dataManager;
+    std::unique_ptr<NavigationManager> m_navigationManager;
+    std::unique_ptr<TaskManager> m_taskManager;
+    std::unique_ptr<UrlDispatcher> m_urlDispatcher;
     bool m_quitPrepared = false;
 };
 

@@ -36,9 +36,18 @@ public:
     // The list's current id while the object lives, else the id it had when chosen.
     std::optional<QString> listId() const;
 
+    // The stored id: "today", "upcoming", "thisWeek", "overdue", "all" (tasks), "inbox",
+    // "agenda", "completed", "notes", or the bare list id.
+    QString id() const;
     // Read from the list each time, so they follow renames and icon changes.
     QString title() const;
     Icon icon() const;
+    // The plain symbol; every list shares one.
+    QString symbolName() const;
+    // One line saying what the collection holds; a list's notes (empty when it has none).
+    QString summary() const;
+    // Whether the collection may be shown as a board.
+    bool supportsKanban() const;
 
     // Same case; scheduled by scope, lists by id.
     bool operator==(const ItemCollection &other) const;
@@ -51,5 +60,8 @@ private:
     QPointer<List> m_list;
     QString m_listId;
 };
+
+// The case's position in declaration order, then the scope or the list id.
+size_t qHash(const ItemCollection &collection, size_t seed = 0) noexcept;
 
 } // namespace Vostrel

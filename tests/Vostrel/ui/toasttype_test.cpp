@@ -84,7 +84,7 @@ TEST_F(ToastTypeTest, TextsAndIconsByCase)
         {"created in list", ToastType::taskCreatedInList(workList), QStringLiteral("Task created"),
          QStringLiteral("Added to Work"), ToastIconType::icon(Icon::emoji(QStringLiteral("💼")))},
         {"task moved one", ToastType::taskMoved(1, inbox), QStringLiteral("1 Task moved"),
-         QStringLiteral("Moved to Inbox"), symIcon("ryx.inbox.fill")},
+         QStringLiteral("Moved to Inbox"), symIcon("ryx.tray.full.fill")},
         {"note moved four", ToastType::noteMoved(4, ItemCollection::scheduled(DateScope::thisWeek)),
          QStringLiteral("4 Notes moved"), QStringLiteral("Moved to This Week"), symIcon("ryx.calendar.grid.fill")},
         {"import tasks and lists", ToastType::dataImported(3, 2, ImportSource::microsoftToDo),

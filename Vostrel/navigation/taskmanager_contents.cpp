@@ -1,0 +1,144 @@
+// What each items page shows, in which order.
+
+#include "Vostrel/navigation/taskmanager.h"
+
+#include "Vostrel/navigation/navigationmanager.h"
+#include "Vostrel/navigation/taskordering.h"
+#include "Vostrel/records/list.h"
+#include "Vostrel/records/note.h"
+#include "Vostrel/records/status.h"
+#include "Vostrel/records/task.h"
+#include "Vostrel/services/featuremanager.h"
+#include "Vostrel/store/datamanager.h"
+
+#include <algorithm>
+
+namespace Vostrel {
+
+QList<Task *> TaskManager::sortedTasks(const QList<Task *> &tasks, const ItemCollection &collection) const
+{
+    const ItemCollectionDisplay display = collectionDisplay(collection);
+    if (!display.sort)
+        return tasks;
+    return TaskOrdering::sorted(tasks, *display.sort, collection);
+}
+
+QList<Task *> TaskManager::visibleTasks(const ItemCollection &collection) const
+{
+    if (!m_dataManager)
+        return {};
+    QList<Task *> tasks = m_dataManager->tasksOfCollection(collection);
+    if (collection.kind() != ItemCollection::Kind::completed)
+        tasks = sortedTasks(tasks, collection);
+    if (!m_tasksBeingGrouped.isEmpty())
+        tasks.removeIf([this](Task *task) { return m_tasksBeingGrouped.contains(task); });
+    return tasks;
+}
+
+QList<Task *> TaskManager::completedTasks(const ItemCollection &collection) const
+{
+    if (!m_dataManager)
+        return {};
+    return m_dataManager->completedTasksOfCollection(collection);
+}
+
+QList<Task *> TaskManager::selectedVisibleTasks() const
+{
+    const auto collection = currentItemCollection();
+    if (!collection)
+        return {};
+    QList<Task *> result;
+    for (Task *task : visibleTasks(*collection)) {
+        if (m_selectedTasks.contains(task))
+            result.append(task);
+    }
+    return result;
+}
+
+QList<Note *> TaskManager::notes(const ItemCollection &collection) const
+{
+    if (!allowsMixedContent(collection) || collectionDisplay(collection).content != ListContent::all)
+        return {};
+    if (!m_dataManager)
+        return {};
+    const std::optional<QString> listId = collection.kind() == ItemCollection::Kind::list
+                                              ? collection.listId()
+                                              : std::nullopt;
+    QList<Note *> result;
+    for (Note *note : m_dataManager->allNotes()) {
+        if (!note->deletedAt() && note->listId() == listId)
+            result.append(note);
+    }
+    std::sort(result.begin(), result.end(), [](const Note *a, const Note *b) {
+        return a->rank() != b->rank() ? a->rank() < b->rank() : a->id() < b->id();
+    });
+    return result;
+}
+
+bool TaskManager::showsSectionHeaders(const ItemCollection &collection) const
+{
+    const auto kind = collection.kind();
+    if (kind == ItemCollection::Kind::notes)
+        return false;
+    if (kind == ItemCollection::Kind::list && m_featureManager && !m_featureManager->isEnabled(Feature::tasks))
+        return false;
+    const ItemCollectionDisplay display = collectionDisplay(collection);
+    if (allowsMixedContent(collection) && display.content == ListContent::notes)
+        return false;
+    if (kind == ItemCollection::Kind::list) {
+        const List *list = collection.listObject();
+        if (list && !list->sections().isEmpty())
+            return true;
+    }
+    const TaskFilter &filter = display.filter;
+    QList<Task *> passing;
+    for (Task *task : visibleTasks(collection)) {
+        if (filter.priority && task->priority() != filter.priority)
+            continue;
+        if (filter.assigneeId && task->assignment().assigneeId() != filter.assigneeId)
+            continue;
+        if (filter.statusId && (!task->status() || task->status()->id() != *filter.statusId))
+            continue;
+        passing.append(task);
+    }
+    if (kind == ItemCollection::Kind::inbox && m_featureManager && m_featureManager->isEnabled(Feature::triage)) {
+        for (const Task *task : passing) {
+            if (task->source() && !task->source()->accepted().value_or(false))
+                return true;
+        }
+    }
+    if (passing.isEmpty())
+        return false;
+    return !notes(collection).isEmpty();
+}
+
+QString TaskManager::newItemKind(const ItemCollection &collection) const
+{
+    if (collection.kind() == ItemCollection::Kind::notes)
+        return QStringLiteral("Note");
+    if (collection.kind() == ItemCollection::Kind::list && m_featureManager
+        && !m_featureManager->isEnabled(Feature::tasks))
+        return QStringLiteral("Note");
+    if (allowsMixedContent(collection) && collectionDisplay(collection).content == ListContent::notes)
+        return QStringLiteral("Note");
+    return QStringLiteral("Task");
+}
+
+bool TaskManager::newItemIsNote() const
+{
+    if (m_navigationManager) {
+        if (const auto page = m_navigationManager->currentPage(); page && page->kind() == NavigationPage::Kind::note)
+            return true;
+    }
+    const auto collection = currentItemCollection();
+    if (!collection)
+        return false;
+    if (collection->kind() == ItemCollection::Kind::notes)
+        return true;
+    if (m_featureManager && !m_featureManager->isEnabled(Feature::tasks)
+        && collection->kind() == ItemCollection::Kind::list)
+        return true;
+    return allowsMixedContent(collection) && collectionDisplay(collection).content == ListContent::notes;
+}
+
+} // namespace Vostrel
