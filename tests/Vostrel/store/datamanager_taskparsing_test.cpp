@@ -191,7 +191,7 @@ TEST(VostrelFunctionsTest, RepliesThatAreNoObjectReadAsEmptyAndUnreadableOnesFai
 {
     EXPECT_EQ(VostrelFunctions::readReply("{\"a\":1}").value(), (QJsonObject{{QStringLiteral("a"), 1}}));
     EXPECT_EQ(VostrelFunctions::readReply("[1,2]").value(), QJsonObject());
-    EXPECT_EQ(VostrelFunctions::readReply("null").value(), QJsonObject());
+    EXPECT_FALSE(VostrelFunctions::readReply("null").has_value()); // a bare value is no reply
     EXPECT_FALSE(VostrelFunctions::readReply("").has_value());
     EXPECT_FALSE(VostrelFunctions::readReply("{\"a\":").has_value());
     EXPECT_EQ(VostrelFunctions::readReply("<html>").error().code, QStringLiteral("invalid_reply"));
