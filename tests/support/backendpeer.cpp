@@ -480,7 +480,7 @@ bool BackendPeer::handleRequest(const QHttpServerRequest &request, QTcpSocket *s
             }
             QJsonObject picked;
             for (const QString &column : select.split(QLatin1Char(',')))
-                picked.insert(column, row.value(column));
+                picked.insert(column.trimmed(), row.value(column.trimmed()));
             array.append(picked);
         }
         reply(responder, QJsonDocument(array), Status::Ok);

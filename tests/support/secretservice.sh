@@ -11,7 +11,7 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 echo "-- without a Secret Service"
 DBUS_SESSION_BUS_ADDRESS=unix:path=$scratch/no-bus VOSTREL_SECRET_STORE_TEST=fallback \
-  "$tests" --gtest_filter='SecretStoreFallbackTest.*'
+  "$tests" --gtest_filter='SecretStoreFallbackTest.*:DesktopNotificationsTest.*'
 
 echo "-- with gnome-keyring-daemon"
 VOSTREL_SECRET_STORE_TEST=service dbus-run-session -- bash -c '
@@ -27,4 +27,4 @@ VOSTREL_SECRET_STORE_TEST=service dbus-run-session -- bash -c '
     fi
     sleep 0.1
   done
-  "$0" --gtest_filter="SecretStoreServiceTest.*"' "$tests"
+  "$0" --gtest_filter="SecretStoreServiceTest.*:DesktopNotificationsTest.*"' "$tests"
