@@ -356,10 +356,15 @@ bool BackendPeer::handleRequest(const QHttpServerRequest &request, QTcpSocket *s
     if (isFunction)
         m_functionNames.insert(table);
     Request recorded{method, table, query, request.body(), request.value("Prefer"), path.toUtf8()};
+    // By presence, so that a header sent empty is told from one not sent.
     for (const char *name : {"apikey", "Authorization", "X-Vostrel-Version", "Content-Type", "X-Firebase-AppCheck",
                              "x-upsert", "cache-control"}) {
-        if (!request.value(name).isNull())
-            recorded.headers.insert(name, request.value(name));
+        for (const auto &[key, value] : request.headers()) {
+            if (key.compare(name, Qt::CaseInsensitive) == 0) {
+                recorded.headers.insert(name, value);
+                break;
+            }
+        }
     }
     m_requests << recorded;
 

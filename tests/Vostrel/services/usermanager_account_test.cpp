@@ -67,8 +67,9 @@ TEST_F(AccountTest, AProfileThatCannotBeReadSignsOut)
         const char *what;
         std::function<void(BackendPeer &)> arrange;
     } cases[] = {
-        {"no row", [](BackendPeer &p) { p.deleteRow("profiles", ada.id); }},
+        // First: a later case's sign-out request could take the failure.
         {"unreachable", [](BackendPeer &p) { p.failNext(503); }},
+        {"no row", [](BackendPeer &p) { p.deleteRow("profiles", ada.id); }},
         {"a name that is no text", [](BackendPeer &p) { p.putRow("profiles", QJsonObject{{"id", ada.id}, {"first_name", 3}}); }},
     };
     for (const auto &c : cases) {

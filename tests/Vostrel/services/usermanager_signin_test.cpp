@@ -85,7 +85,7 @@ TEST(SignInNonceTest, NoncesUseTheAlphabetAndDigestsAreLowerCaseHex)
         const QString nonce = UserManager::randomNonceString(32);
         ASSERT_EQ(nonce.size(), 32);
         for (QChar c : nonce) {
-            ASSERT_TRUE(alphabet.contains(c)) << c.unicode();
+            ASSERT_TRUE(alphabet.contains(c)) << int(c.unicode());
             seen.insert(c);
         }
     }

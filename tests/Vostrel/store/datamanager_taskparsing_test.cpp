@@ -178,7 +178,7 @@ TEST_F(TaskParsingTest, AFailedOrTimedOutCallLeavesTheTaskAsItWas)
         EXPECT_TRUE(task->isProcessing());
         if (c.hangs) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return peer.functionRequests(function).size() >= 1; }, 5000));
-            clock->advance(Platform::BackendClient::defaultTimeout);
+            clock->advance(Platform::BackendClient::defaultFunctionTimeout);
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return !task->isProcessing(); }, 5000));
         EXPECT_EQ(task->title(), QStringLiteral("unchanged"));
