@@ -1,6 +1,7 @@
 #include "platform/desktopnotifications.h"
 
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QTimer>
 #include <QtCore/QVariantMap>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusMessage>
@@ -40,6 +41,16 @@ void DesktopNotifications::setShared(DesktopNotifications *notifications)
 
 void DesktopNotifications::post(const Notification &notification, std::function<void(bool)> done)
 {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        // No session bus, so no server: a failed call on it would never report back.
+        qCInfo(lcNotifications) << "no session bus; the notification was not shown";
+        QTimer::singleShot(0, this, [done] {
+            if (done)
+                done(false);
+        });
+        return;
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
                                                       QStringLiteral("/org/freedesktop/Notifications"),
                                                       QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
@@ -49,7 +60,7 @@ void DesktopNotifications::post(const Notification &notification, std::function<
     // Bodies may be read as markup by the server: the text is escaped to stay text.
     call << QStringLiteral("Vostrel") << uint(0) << QStringLiteral("vostrel") << notification.title
          << notification.body.toHtmlEscaped() << QStringList() << hints << int(-1);
-    const QDBusPendingCall pending = QDBusConnection::sessionBus().asyncCall(call);
+    const QDBusPendingCall pending = bus.asyncCall(call);
     auto *watcher = new QDBusPendingCallWatcher(pending, this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [done](QDBusPendingCallWatcher *finished) {
         finished->deleteLater();

@@ -13,8 +13,9 @@ TEST(NetworkMonitorTest, UnknownCountsAsReachableAndOnlyDisconnectedIsNot)
     NetworkMonitor &monitor = NetworkMonitor::shared();
     monitor.start();
     // Whatever this machine has, an unknown or online state reads as connected.
-    if (!QNetworkInformation::instance() || QNetworkInformation::instance()->reachability() != R::Disconnected)
+    if (!QNetworkInformation::instance() || QNetworkInformation::instance()->reachability() != R::Disconnected) {
         EXPECT_TRUE(monitor.isConnected());
+    }
     const bool initially = monitor.isConnected();
     QSignalSpy changed(&monitor, &NetworkMonitor::isConnectedChanged);
     const struct
