@@ -3,16 +3,43 @@
 #include "Vostrel/records/userprofile.h"
 #include "Vostrel/records/workspace.h"
 #include "Vostrel/services/usermanager.h"
+#include "Vostrel/services/vostrelfunctions.h"
 #include "Vostrel/store/batchsavemanager.h"
 #include "Vostrel/store/datamanager.h"
+#include "platform/analytics.h"
+#include "platform/backend/backendclient.h"
+#include "platform/database.h"
 #include "platform/settings.h"
 #include "platform/undomanager.h"
 
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QRandomGenerator>
 
 namespace Vostrel {
 
+Q_LOGGING_CATEGORY(lcWorkspaces, "vostrel.services.workspaces")
+
 const QString WorkspaceManager::activeWorkspaceIdKey = QStringLiteral("activeWorkspaceId");
+
+WorkspaceManagerError WorkspaceManagerError::of(Kind kind)
+{
+    switch (kind) {
+    case Kind::notAuthenticated:
+        return {kind, QStringLiteral("You need to be signed in to perform this action.")};
+    case Kind::cannotDeletePersonalWorkspace:
+        return {kind, QStringLiteral("The personal workspace cannot be deleted.")};
+    case Kind::cannotLeavePersonalWorkspace:
+        return {kind, QStringLiteral("You cannot leave your personal workspace.")};
+    case Kind::notWorkspaceOwner:
+        return {kind, QStringLiteral("Only the workspace owner can perform this action.")};
+    case Kind::workspaceLimitReached:
+        return {kind, QStringLiteral("You've reached the maximum of %1 workspaces.").arg(WorkspaceManager::workspaceLimit)};
+    case Kind::database:
+    case Kind::backend:
+        break;
+    }
+    return {kind, QString()};
+}
 
 WorkspaceManager::WorkspaceManager(QObject *parent) : QObject(parent) {}
 
@@ -26,6 +53,26 @@ DataManager *WorkspaceManager::dataManager() const
 void WorkspaceManager::setDataManager(DataManager *dataManager)
 {
     m_dataManager = dataManager;
+}
+
+UserManager *WorkspaceManager::userManager() const
+{
+    if (m_userManager)
+        return m_userManager;
+    return m_dataManager ? m_dataManager->userManager() : nullptr;
+}
+
+void WorkspaceManager::setUserManager(UserManager *userManager)
+{
+    m_userManager = userManager;
+}
+
+std::optional<QString> WorkspaceManager::signedInUserId() const
+{
+    const UserManager *users = userManager();
+    if (!users || !users->authUser())
+        return std::nullopt;
+    return users->authUser()->id;
 }
 
 QList<Workspace *> WorkspaceManager::workspaces() const
@@ -65,18 +112,48 @@ void WorkspaceManager::setWorkspaces(const QList<Workspace *> &workspaces)
     }
 }
 
-Workspace *WorkspaceManager::personalWorkspace() const
+Workspace *WorkspaceManager::workspaceWithId(const QString &id) const
 {
     for (Workspace *workspace : workspaces()) {
-        if (workspace->isPersonal())
+        if (workspace->id() == id)
             return workspace;
     }
     return nullptr;
 }
 
+Workspace *WorkspaceManager::personalWorkspace() const
+{
+    const std::optional<QString> userId = signedInUserId();
+    if (!userId)
+        return nullptr;
+    for (Workspace *workspace : workspaces()) {
+        if (workspace->isPersonal() && workspace->createdBy() == userId)
+            return workspace;
+    }
+    return nullptr;
+}
+
+Workspace *WorkspaceManager::triageWorkspace() const
+{
+    const UserManager *users = userManager();
+    const UserProfile *profile = users ? users->profile() : nullptr;
+    if (profile && profile->preferences().triageWorkspaceId) {
+        if (Workspace *workspace = workspaceWithId(*profile->preferences().triageWorkspaceId))
+            return workspace;
+    }
+    return personalWorkspace();
+}
+
+void WorkspaceManager::setWorkspaceModalMode(std::optional<WorkspaceModalMode> mode)
+{
+    if (m_modalMode == mode)
+        return;
+    m_modalMode = mode;
+    Q_EMIT workspaceModalModeChanged();
+}
+
 std::expected<void, WorkspaceManagerError> WorkspaceManager::createPersonalWorkspace()
 {
-    static constexpr qsizetype workspaceLimit = 10;
     static const ColorAsset personalColors[] = {
         ColorAsset::brightBlue, ColorAsset::lightSkyBlue,   ColorAsset::vibrantOrange,
         ColorAsset::brightCoral, ColorAsset::deepPeriwinkle, ColorAsset::vividPink,
@@ -85,40 +162,90 @@ std::expected<void, WorkspaceManagerError> WorkspaceManager::createPersonalWorks
 
     if (personalWorkspace())
         return {};
-    UserManager *users = m_dataManager ? m_dataManager->userManager() : nullptr;
+    UserManager *users = userManager();
     const UserProfile *profile = users ? users->profile() : nullptr;
     if (!profile || !profile->firstName())
         return {};
     const QString firstName = profile->firstName()->trimmed();
     if (firstName.isEmpty())
         return {};
-    if (!users->authUser())
-        return std::unexpected(WorkspaceManagerError{WorkspaceManagerError::Kind::notAuthenticated,
-                                                     QStringLiteral("You need to be signed in to perform this action.")});
-    const QString userId = users->authUser()->id;
-    if (workspaces().size() >= workspaceLimit)
-        return std::unexpected(WorkspaceManagerError{
-            WorkspaceManagerError::Kind::workspaceLimitReached,
-            QStringLiteral("You've reached the maximum of %1 workspaces.").arg(workspaceLimit)});
+    return createWorkspace(firstName + QStringLiteral("'s Space"),
+                           personalColors[QRandomGenerator::system()->bounded(int(std::size(personalColors)))], std::nullopt,
+                           {}, true);
+}
 
+QList<WorkspaceMember> WorkspaceManager::membersWithOwner(const QList<WorkspaceMember> &members) const
+{
+    const std::optional<QString> userId = signedInUserId();
+    QList<WorkspaceMember> result = members;
+    if (!userId)
+        return result;
+    for (WorkspaceMember &member : result) {
+        if (member.userId == userId) {
+            member.role = WorkspaceMemberRole::owner;
+            member.membershipId.reset();
+            member.inviteId.reset();
+            return result;
+        }
+    }
+    const UserManager *users = userManager();
+    const UserProfile *profile = users->profile();
     WorkspaceMember owner;
     owner.userId = userId;
-    owner.firstName = profile->firstName();
-    owner.lastName = profile->lastName();
+    owner.firstName = profile ? profile->firstName() : std::nullopt;
+    owner.lastName = profile ? profile->lastName() : std::nullopt;
     owner.email = users->authUser()->email.value_or(QString()).trimmed();
-    owner.photoURL = profile->photoURL();
+    owner.photoURL = profile ? profile->photoURL() : std::nullopt;
     owner.role = WorkspaceMemberRole::owner;
+    result.prepend(owner);
+    return result;
+}
 
+namespace {
+
+// Members (with a user id) and invitations (by e-mail), each in list order.
+void splitMembers(Workspace &workspace, const QList<WorkspaceMember> &all)
+{
+    QList<WorkspaceMember> members;
+    QList<WorkspaceMember> invites;
+    QStringList memberIds;
+    for (const WorkspaceMember &entry : all) {
+        if (entry.userId) {
+            members << entry;
+            memberIds << *entry.userId;
+        } else {
+            invites << entry;
+        }
+    }
+    workspace.setMembers(members);
+    workspace.setInvites(invites);
+    workspace.setMemberIds(memberIds);
+}
+
+} // namespace
+
+std::expected<void, WorkspaceManagerError> WorkspaceManager::createWorkspace(const QString &name, ColorAsset color,
+                                                                             const std::optional<QUrl> &imageURL,
+                                                                             const QList<WorkspaceMember> &members,
+                                                                             bool isPersonal)
+{
+    const std::optional<QString> userId = signedInUserId();
+    if (!userId)
+        return std::unexpected(WorkspaceManagerError::of(WorkspaceManagerError::Kind::notAuthenticated));
+    if (workspaces().size() >= workspaceLimit)
+        return std::unexpected(WorkspaceManagerError::of(WorkspaceManagerError::Kind::workspaceLimitReached));
+
+    const QList<WorkspaceMember> all = membersWithOwner(members);
     auto workspace = std::make_unique<Workspace>();
-    workspace->setName(firstName + QStringLiteral("'s Space"));
-    workspace->setColor(personalColors[QRandomGenerator::system()->bounded(int(std::size(personalColors)))]);
-    workspace->setIsPersonal(true);
+    workspace->setName(name);
+    workspace->setColor(color);
+    workspace->setImageURL(imageURL);
+    workspace->setIsPersonal(isPersonal);
     workspace->setCreatedBy(userId);
-    workspace->setMembers({owner});
-    workspace->setMemberIds({userId});
+    splitMembers(*workspace, all);
 
-    // The row goes first: a workspace that could not be stored is not offered.
-    if (Platform::Database *database = BatchSaveManager::shared().database()) {
+    // The rows go first: a workspace that could not be stored is not offered.
+    if (Platform::Database *database = m_dataManager ? BatchSaveManager::shared().database() : nullptr) {
         QList<RowWrite> writes{workspace->rowValues()};
         writes += workspace->memberRowWrites({}).writes;
         auto stored = database->writeTransactionSync([&writes](Platform::Transaction &transaction)
@@ -134,11 +261,145 @@ std::expected<void, WorkspaceManagerError> WorkspaceManager::createPersonalWorks
     }
 
     Workspace *created = workspace.release();
-    setWorkspaces(workspaces() << created);
+    if (!workspaceWithId(created->id()))
+        setWorkspaces(workspaces() << created);
     setActiveWorkspace(created);
-    if (m_dataManager)
+    if (m_dataManager) {
+        m_dataManager->createDefaultAgent();
+        m_dataManager->createDefaultContent();
         m_dataManager->setIsWorkspaceCacheLoaded(true);
+    }
+    Platform::Analytics::shared().record(QStringLiteral("Workspace Created"),
+                                         {{QStringLiteral("members_count"), QString::number(all.size())}});
     return {};
+}
+
+void WorkspaceManager::updateWorkspace(const QString &id, const QString &name, const std::optional<QUrl> &imageURL,
+                                       const std::optional<ColorAsset> &color, const QList<WorkspaceMember> &members,
+                                       const std::optional<QList<WorkspaceMember>> &previousMembers)
+{
+    Workspace *workspace = workspaceWithId(id);
+    if (!workspace)
+        return;
+    workspace->setName(name);
+    workspace->setImageURL(imageURL);
+    if (color)
+        workspace->setColor(*color);
+    if (previousMembers)
+        splitMembers(*workspace, members);
+    if (m_dataManager)
+        m_dataManager->saveWorkspace(*workspace, previousMembers);
+}
+
+void WorkspaceManager::removeMember(const WorkspaceMember &member, QList<WorkspaceMember> &members)
+{
+    const QString email = member.email.trimmed().toLower();
+    members.removeIf([&](const WorkspaceMember &entry) {
+        if (entry.userId && member.userId)
+            return entry.userId == member.userId;
+        return entry.email.trimmed().toLower() == email;
+    });
+}
+
+void WorkspaceManager::setRole(const WorkspaceMember &member, WorkspaceMemberRole role, QList<WorkspaceMember> &members)
+{
+    const QString key = member.userId.value_or(member.email);
+    for (WorkspaceMember &entry : members) {
+        if (entry.userId.value_or(entry.email) == key) {
+            entry.role = role;
+            return;
+        }
+    }
+}
+
+namespace {
+
+void answerLater(QObject *context, WorkspaceManager::Done done, std::expected<void, WorkspaceManagerError> result)
+{
+    QMetaObject::invokeMethod(context, [done = std::move(done), result] { done(result); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+void WorkspaceManager::leaveWorkspace(const QString &id, Done done)
+{
+    const std::optional<QString> userId = signedInUserId();
+    if (!userId) {
+        answerLater(this, std::move(done), std::unexpected(WorkspaceManagerError::of(WorkspaceManagerError::Kind::notAuthenticated)));
+        return;
+    }
+    if (Workspace *personal = personalWorkspace(); personal && personal->id() == id) {
+        answerLater(this, std::move(done),
+                    std::unexpected(WorkspaceManagerError::of(WorkspaceManagerError::Kind::cannotLeavePersonalWorkspace)));
+        return;
+    }
+    Workspace *workspace = workspaceWithId(id);
+    const std::optional<WorkspaceMember> member = workspace ? workspace->memberWithUserId(userId) : std::nullopt;
+    Platform::Database *database = m_dataManager ? BatchSaveManager::shared().database() : nullptr;
+    if (!database || !member || !member->membershipId) {
+        removeWorkspaceLocally(id);
+        answerLater(this, std::move(done), {});
+        return;
+    }
+    // The workspace stays listed until its membership row is gone: a failed write must not
+    // leave a workspace that disappears now and comes back with the next sync.
+    const RowWrite write = RowWrite::remove(QStringLiteral("workspace_members"), *member->membershipId);
+    database->writeTransaction(
+        [write](Platform::Transaction &transaction) { return BatchSaveManager::execute(transaction, write); }, this,
+        [this, id, done = std::move(done)](std::expected<void, Platform::DatabaseError> result) {
+            if (!result) {
+                qCWarning(lcWorkspaces) << "leaving a workspace was not stored:" << result.error().message;
+                done(std::unexpected(WorkspaceManagerError{
+                    WorkspaceManagerError::Kind::database,
+                    tr("You are still a member of this workspace: leaving it could not be saved (%1).").arg(result.error().message)}));
+                return;
+            }
+            removeWorkspaceLocally(id);
+            done({});
+        });
+}
+
+void WorkspaceManager::deleteWorkspace(const QString &id, Done done)
+{
+    const std::optional<QString> userId = signedInUserId();
+    if (!userId) {
+        answerLater(this, std::move(done), std::unexpected(WorkspaceManagerError::of(WorkspaceManagerError::Kind::notAuthenticated)));
+        return;
+    }
+    if (Workspace *personal = personalWorkspace(); personal && personal->id() == id) {
+        answerLater(this, std::move(done),
+                    std::unexpected(WorkspaceManagerError::of(WorkspaceManagerError::Kind::cannotDeletePersonalWorkspace)));
+        return;
+    }
+    Platform::BackendClient *client = userManager()->backendClient();
+    if (!client) {
+        Platform::BackendError none{Platform::BackendError::Kind::NotConfigured, 0, std::nullopt,
+                                    QStringLiteral("no backend client"), {}, {}};
+        VostrelFunctionFailure failure(none);
+        answerLater(this, std::move(done), std::unexpected(WorkspaceManagerError{WorkspaceManagerError::Kind::backend, failure.message, failure}));
+        return;
+    }
+    VostrelFunctions::invoke(QStringLiteral("delete-workspace"), QJsonObject{{QStringLiteral("workspaceId"), id}},
+                             std::chrono::seconds(150), *client, this, [this, id, done = std::move(done)](VostrelFunctions::Reply reply) {
+                                 if (!reply) {
+                                     done(std::unexpected(WorkspaceManagerError{WorkspaceManagerError::Kind::backend,
+                                                                                reply.error().message, reply.error()}));
+                                     return;
+                                 }
+                                 removeWorkspaceLocally(id);
+                                 done({});
+                             });
+}
+
+void WorkspaceManager::removeWorkspaceLocally(const QString &id)
+{
+    QList<Workspace *> remaining = workspaces();
+    remaining.removeIf([&id](Workspace *workspace) { return workspace->id() == id; });
+    setWorkspaces(remaining);
+    Workspace *next = personalWorkspace();
+    if (!next && !remaining.isEmpty())
+        next = remaining.first();
+    setActiveWorkspace(next);
 }
 
 Workspace *WorkspaceManager::activeWorkspace() const

@@ -17,6 +17,8 @@ QString BackendError::description() const
         return QStringLiteral("HTTP status %1").arg(httpStatus);
     case Kind::Rest:
         return QStringLiteral("Backend error %1 (HTTP %2): %3").arg(code.value_or(QStringLiteral("?"))).arg(httpStatus).arg(message);
+    case Kind::Cancelled:
+        return QStringLiteral("The request was cancelled");
     case Kind::InvalidReply:
         return QStringLiteral("Unreadable reply from the backend: %1").arg(message);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 
 #include <optional>
@@ -16,6 +17,7 @@ struct BackendError
         Http,          // a status >= 400 whose body is not a REST error
         Rest,          // a REST error object: code, message, details, hint
         InvalidReply,  // a successful reply whose body could not be read
+        Cancelled,     // the request was abandoned before its answer
     };
     Kind kind = Kind::Network;
     int httpStatus = 0;
@@ -23,6 +25,9 @@ struct BackendError
     QString message;
     QString details;
     QString hint;
+    // The body of a refused request as it came, for callers that read their own error form
+    // (backend functions). Never logged.
+    QByteArray body = {};
 
     // One line for logs and toasts; never holds request data or tokens.
     QString description() const;

@@ -1,5 +1,6 @@
 #include "backendpeer.h"
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -207,6 +208,128 @@ QList<BackendPeer::Request> BackendPeer::functionRequests(const QString &name) c
     return calls;
 }
 
+void BackendPeer::acceptIdToken(const QString &provider, const QString &idToken, const User &user,
+                                std::optional<QString> nonce)
+{
+    m_idTokens.insert(provider + QLatin1Char('/') + idToken, IdToken{user, std::move(nonce)});
+    m_users.insert(user.email, user);
+}
+
+QUrl BackendPeer::callbackFor(const SignInLink &link)
+{
+    return QUrl(QStringLiteral("vostrel://auth-callback?code=") + link.code);
+}
+
+QJsonObject BackendPeer::issueSession(const User &user)
+{
+    ++m_issued;
+    const QString access = QStringLiteral("access-%1").arg(m_issued);
+    const QString refresh = QStringLiteral("refresh-%1").arg(m_issued);
+    m_validTokens.insert(access, user);
+    m_refreshTokens.insert(refresh, user);
+    return QJsonObject{{QStringLiteral("access_token"), access},
+                       {QStringLiteral("token_type"), QStringLiteral("bearer")},
+                       {QStringLiteral("expires_in"), m_tokenLifetime},
+                       {QStringLiteral("refresh_token"), refresh},
+                       {QStringLiteral("user"), QJsonObject{{QStringLiteral("id"), user.id}, {QStringLiteral("email"), user.email}}}};
+}
+
+QList<BackendPeer::Request> BackendPeer::requestsTo(const QString &prefix) const
+{
+    QList<Request> found;
+    for (const Request &request : m_requests) {
+        if (QString::fromUtf8(request.path).startsWith(prefix))
+            found << request;
+    }
+    return found;
+}
+
+bool BackendPeer::isValidBearer(const QByteArray &authorization) const
+{
+    if (!authorization.startsWith("Bearer "))
+        return false;
+    const QString token = QString::fromUtf8(authorization.mid(7));
+    return token == m_token || m_validTokens.contains(token);
+}
+
+bool BackendPeer::handleAuth(const QHttpServerRequest &request, QHttpServerResponder &responder, const QString &path,
+                             const QByteArray &authorization)
+{
+    auto refuse = [&](int status, const QString &code, const QString &message) {
+        reply(responder, QJsonDocument(QJsonObject{{QStringLiteral("code"), status},
+                                                   {QStringLiteral("error_code"), code},
+                                                   {QStringLiteral("msg"), message}}),
+              Status(status));
+        return true;
+    };
+    const QJsonObject body = QJsonDocument::fromJson(request.body()).object();
+    const QUrlQuery query(request.url());
+    if (path == QLatin1String("/auth/v1/token") && request.method() == QHttpServerRequest::Method::Post) {
+        const QString grant = query.queryItemValue(QStringLiteral("grant_type"));
+        if (grant == QLatin1String("id_token")) {
+            const auto it = m_idTokens.constFind(body.value(QLatin1String("provider")).toString() + QLatin1Char('/')
+                                                 + body.value(QLatin1String("id_token")).toString());
+            if (it == m_idTokens.cend())
+                return refuse(400, QStringLiteral("bad_jwt"), QStringLiteral("Bad ID token"));
+            if (it->nonce && body.value(QLatin1String("nonce")).toString() != *it->nonce)
+                return refuse(400, QStringLiteral("bad_jwt"), QStringLiteral("Nonces mismatch"));
+            reply(responder, QJsonDocument(issueSession(it->user)), Status::Ok);
+            return true;
+        }
+        if (grant == QLatin1String("refresh_token")) {
+            const QString token = body.value(QLatin1String("refresh_token")).toString();
+            if (!m_refreshTokens.contains(token))
+                return refuse(400, QStringLiteral("refresh_token_not_found"), QStringLiteral("Invalid Refresh Token"));
+            const User user = m_refreshTokens.take(token); // rotated
+            reply(responder, QJsonDocument(issueSession(user)), Status::Ok);
+            return true;
+        }
+        if (grant == QLatin1String("pkce")) {
+            const QString code = body.value(QLatin1String("auth_code")).toString();
+            const QByteArray verifier = body.value(QLatin1String("code_verifier")).toString().toLatin1();
+            const auto it = m_codes.constFind(code);
+            const QString challenge = QString::fromLatin1(QCryptographicHash::hash(verifier, QCryptographicHash::Sha256)
+                                                              .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+            if (it == m_codes.cend() || it->challenge != challenge)
+                return refuse(400, QStringLiteral("flow_state_not_found"), QStringLiteral("invalid flow state, no valid flow state found"));
+            const User user = m_codes.take(code).user;
+            reply(responder, QJsonDocument(issueSession(user)), Status::Ok);
+            return true;
+        }
+        return refuse(400, QStringLiteral("validation_failed"), QStringLiteral("unsupported grant type"));
+    }
+    if (path == QLatin1String("/auth/v1/otp") && request.method() == QHttpServerRequest::Method::Post) {
+        const QString email = body.value(QLatin1String("email")).toString().trimmed().toLower();
+        if (email.isEmpty() || !email.contains(QLatin1Char('@')))
+            return refuse(400, QStringLiteral("validation_failed"), QStringLiteral("Unable to validate email address: invalid format"));
+        if (!m_users.contains(email)) {
+            if (!body.value(QLatin1String("create_user")).toBool())
+                return refuse(422, QStringLiteral("otp_disabled"), QStringLiteral("Signups not allowed for otp"));
+            m_users.insert(email, User{QStringLiteral("00000000-0000-4000-8000-%1").arg(m_users.size() + 1, 12, 10, QLatin1Char('0')), email});
+        }
+        const QString code = QStringLiteral("code-%1").arg(m_links.size() + 1);
+        m_codes.insert(code, PendingCode{m_users.value(email), body.value(QLatin1String("code_challenge")).toString()});
+        m_links << SignInLink{email, query.queryItemValue(QStringLiteral("redirect_to"), QUrl::FullyDecoded), code};
+        reply(responder, QJsonDocument(QJsonObject()), Status::Ok);
+        return true;
+    }
+    if (!isValidBearer(authorization))
+        return refuse(401, QStringLiteral("bad_jwt"), QStringLiteral("invalid JWT"));
+    const QString token = QString::fromUtf8(authorization.mid(7));
+    if (path == QLatin1String("/auth/v1/logout") && request.method() == QHttpServerRequest::Method::Post) {
+        ++m_logouts;
+        m_validTokens.remove(token);
+        responder.write(Status::NoContent);
+        return true;
+    }
+    if (path == QLatin1String("/auth/v1/user") && request.method() == QHttpServerRequest::Method::Get) {
+        const User user = m_validTokens.value(token);
+        reply(responder, QJsonDocument(QJsonObject{{QStringLiteral("id"), user.id}, {QStringLiteral("email"), user.email}}), Status::Ok);
+        return true;
+    }
+    return refuse(404, QStringLiteral("not_found"), QStringLiteral("no such route"));
+}
+
 void BackendPeer::missingHandler(const QHttpServerRequest &, QTcpSocket *)
 {
 }
@@ -232,7 +355,18 @@ bool BackendPeer::handleRequest(const QHttpServerRequest &request, QTcpSocket *s
                                                  : QString();
     if (isFunction)
         m_functionNames.insert(table);
-    m_requests << Request{method, table, query, request.body(), request.value("Prefer")};
+    Request recorded{method, table, query, request.body(), request.value("Prefer"), path.toUtf8()};
+    // By presence, so that a header sent empty is told from one not sent.
+    for (const char *name : {"apikey", "Authorization", "X-Vostrel-Version", "Content-Type", "X-Firebase-AppCheck",
+                             "x-upsert", "cache-control"}) {
+        for (const auto &[key, value] : request.headers()) {
+            if (key.compare(name, Qt::CaseInsensitive) == 0) {
+                recorded.headers.insert(name, value);
+                break;
+            }
+        }
+    }
+    m_requests << recorded;
 
     if (m_hangCount > 0) {
         --m_hangCount;
@@ -250,7 +384,15 @@ bool BackendPeer::handleRequest(const QHttpServerRequest &request, QTcpSocket *s
         responder.write(QByteArrayLiteral("upstream failure"), "text/plain", Status(m_failStatus));
         return true;
     }
-    if (request.value("apikey") != m_apiKey.toUtf8() || request.value("Authorization") != "Bearer " + m_token.toUtf8()) {
+    if (path.startsWith(QLatin1String("/auth/v1/"))) {
+        if (request.value("apikey") != m_apiKey.toUtf8()) {
+            reply(responder, QJsonDocument(QJsonObject{{QStringLiteral("message"), QStringLiteral("Invalid API key")}}),
+                  Status::Unauthorized);
+            return true;
+        }
+        return handleAuth(request, responder, path, request.value("Authorization"));
+    }
+    if (request.value("apikey") != m_apiKey.toUtf8() || !isValidBearer(request.value("Authorization"))) {
         reply(responder, QJsonDocument(QJsonObject{{QStringLiteral("code"), QStringLiteral("PGRST301")},
                                                    {QStringLiteral("message"), QStringLiteral("JWT invalid")}}),
               Status::Unauthorized);
@@ -265,6 +407,18 @@ bool BackendPeer::handleRequest(const QHttpServerRequest &request, QTcpSocket *s
         return true;
     }
     static const QString storage = QStringLiteral("/storage/v1/object/");
+    if (path.startsWith(storage) && method == "GET") {
+        const QString key = path.mid(storage.size());
+        if (!m_objects.contains(key)) {
+            reply(responder, QJsonDocument(QJsonObject{{QStringLiteral("statusCode"), QStringLiteral("404")},
+                                                       {QStringLiteral("error"), QStringLiteral("not_found")},
+                                                       {QStringLiteral("message"), QStringLiteral("Object not found")}}),
+                  Status::BadRequest);
+            return true;
+        }
+        responder.write(m_objects.value(key), "application/octet-stream", Status::Ok);
+        return true;
+    }
     if (path.startsWith(storage) && method == "POST") {
         const QString key = path.mid(storage.size());
         for (auto it = m_objectRefusals.cbegin(); it != m_objectRefusals.cend(); ++it) {
@@ -331,7 +485,7 @@ bool BackendPeer::handleRequest(const QHttpServerRequest &request, QTcpSocket *s
             }
             QJsonObject picked;
             for (const QString &column : select.split(QLatin1Char(',')))
-                picked.insert(column, row.value(column));
+                picked.insert(column.trimmed(), row.value(column.trimmed()));
             array.append(picked);
         }
         reply(responder, QJsonDocument(array), Status::Ok);

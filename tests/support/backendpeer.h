@@ -12,8 +12,8 @@
 #include <optional>
 #include <vector>
 
-// A loopback stand-in for the hosted backend's REST interface over its tables, on 127.0.0.1
-// and a free port. Tables live in memory as rows by id; every write sets "updated_at" (strictly
+// A loopback stand-in for the hosted backend on 127.0.0.1 and a free port: the REST interface
+// over its tables, authentication ("/auth/v1/..."), storage objects and named functions. Tables live in memory as rows by id; every write sets "updated_at" (strictly
 // increasing). Requests must carry the public key and the bearer token. Failures on demand:
 // an HTTP status without a REST body, a request that never gets an answer, or a REST error
 // with a code for writes touching one row.
@@ -27,6 +27,22 @@ public:
         QUrlQuery query;
         QByteArray body;
         QByteArray prefer;
+        QByteArray path = {};
+        QHash<QByteArray, QByteArray> headers = {}; // the ones the client is expected to send
+    };
+
+    // An account of the authentication service.
+    struct User
+    {
+        QString id;
+        QString email;
+    };
+    // An e-mailed sign-in link, as the service would have sent it.
+    struct SignInLink
+    {
+        QString email;
+        QString redirectTo;
+        QString code;
     };
 
     explicit BackendPeer(QString apiKey = QStringLiteral("peer-public-key"),
@@ -76,7 +92,31 @@ public:
     // The calls of one function, oldest first (`table` holds the function's name).
     QList<Request> functionRequests(const QString &name) const;
 
+    // --- authentication
+    // An ID token of `provider` that signs in `user`; `nonce` when the token binds one.
+    void acceptIdToken(const QString &provider, const QString &idToken, const User &user,
+                       std::optional<QString> nonce = std::nullopt);
+    void addUser(const User &user) { m_users.insert(user.email, user); }
+    // Seconds until the access tokens issued from now on expire (3600 by default).
+    void setTokenLifetime(int seconds) { m_tokenLifetime = seconds; }
+    // Issued access tokens stop being accepted; refresh tokens still work.
+    void expireAccessTokens() { m_validTokens.clear(); }
+    // Refresh tokens stop being accepted (the session was revoked elsewhere).
+    void revokeRefreshTokens() { m_refreshTokens.clear(); }
+    QList<SignInLink> signInLinks() const { return m_links; }
+    // The link's return to the application, as the web page hands it on.
+    static QUrl callbackFor(const SignInLink &link);
+    // The session ("access_token", "refresh_token", "expires_in", "user") for `user`, issued
+    // as a sign-in would issue it.
+    QJsonObject issueSession(const User &user);
+    int logoutCount() const { return m_logouts; }
+
+    // Storage objects as the client would find them.
+    void putObject(const QString &key, const QByteArray &data) { m_objects.insert(key, data); }
+
     QList<Request> requests() const { return m_requests; }
+    // Requests to a path starting with `prefix` ("/auth/v1/token"), oldest first.
+    QList<Request> requestsTo(const QString &prefix) const;
     QList<Request> writeRequests() const; // everything but GET
     void clearRequests() { m_requests.clear(); }
 
@@ -92,6 +132,9 @@ private:
         QString message;
     };
     QString nextTimestamp();
+    bool handleAuth(const QHttpServerRequest &request, QHttpServerResponder &responder, const QString &path,
+                    const QByteArray &bearer);
+    bool isValidBearer(const QByteArray &authorization) const;
     QList<QJsonObject> matching(const QString &table, const QUrlQuery &query) const;
 
     QString m_apiKey;
@@ -118,4 +161,24 @@ private:
     QSet<QString> m_functionNames; // functions called so far
     bool m_holdFunctions = false;
     std::vector<std::pair<QHttpServerResponder, QString>> m_heldFunctions;
+
+    struct IdToken
+    {
+        User user;
+        std::optional<QString> nonce;
+    };
+    QHash<QString, IdToken> m_idTokens; // "provider/token"
+    QHash<QString, User> m_users;       // by e-mail
+    QHash<QString, User> m_validTokens; // access tokens issued
+    QHash<QString, User> m_refreshTokens;
+    struct PendingCode
+    {
+        User user;
+        QString challenge;
+    };
+    QHash<QString, PendingCode> m_codes;
+    QList<SignInLink> m_links;
+    int m_tokenLifetime = 3600;
+    int m_issued = 0;
+    int m_logouts = 0;
 };

@@ -41,6 +41,8 @@ protected:
         auto *workspace = new Workspace;
         workspace->setId(id);
         workspace->setIsPersonal(personal);
+        if (personal)
+            workspace->setCreatedBy(QStringLiteral("u1"));
         workspaces.setWorkspaces(workspaces.workspaces() << workspace);
         return workspace;
     }

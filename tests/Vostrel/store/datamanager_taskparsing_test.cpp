@@ -178,7 +178,7 @@ TEST_F(TaskParsingTest, AFailedOrTimedOutCallLeavesTheTaskAsItWas)
         EXPECT_TRUE(task->isProcessing());
         if (c.hangs) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return peer.functionRequests(function).size() >= 1; }, 5000));
-            clock->advance(Platform::BackendClient::defaultTimeout);
+            clock->advance(Platform::BackendClient::defaultFunctionTimeout);
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return !task->isProcessing(); }, 5000));
         EXPECT_EQ(task->title(), QStringLiteral("unchanged"));
@@ -191,7 +191,7 @@ TEST(VostrelFunctionsTest, RepliesThatAreNoObjectReadAsEmptyAndUnreadableOnesFai
 {
     EXPECT_EQ(VostrelFunctions::readReply("{\"a\":1}").value(), (QJsonObject{{QStringLiteral("a"), 1}}));
     EXPECT_EQ(VostrelFunctions::readReply("[1,2]").value(), QJsonObject());
-    EXPECT_EQ(VostrelFunctions::readReply("null").value(), QJsonObject());
+    EXPECT_FALSE(VostrelFunctions::readReply("null").has_value()); // a bare value is no reply
     EXPECT_FALSE(VostrelFunctions::readReply("").has_value());
     EXPECT_FALSE(VostrelFunctions::readReply("{\"a\":").has_value());
     EXPECT_EQ(VostrelFunctions::readReply("<html>").error().code, QStringLiteral("invalid_reply"));
