@@ -6,6 +6,10 @@
 #include <expected>
 #include <memory>
 
+namespace NoteEditor {
+class NoteStore;
+}
+
 namespace Platform {
 class BackendClient;
 class CalendarStore;
@@ -17,6 +21,7 @@ class UndoManager;
 namespace Vostrel {
 
 class DataManager;
+class DataNoteStorage;
 class FeatureManager;
 class FocusManager;
 class UserManager;
@@ -62,6 +67,10 @@ private:
     std::unique_ptr<FocusManager> m_focusManager;
     std::unique_ptr<FeatureManager> m_featureManager;
     std::unique_ptr<DataManager> m_dataManager;
+    // The editor's note storage over the data manager and the store over it; declared after
+    // the data manager so that they go first.
+    std::unique_ptr<DataNoteStorage> m_noteStorage;
+    std::unique_ptr<NoteEditor::NoteStore> m_noteStore;
     bool m_quitPrepared = false;
 };
 

@@ -67,6 +67,29 @@ void FocusManager::clearSession()
     setCurrentSession(nullptr);
 }
 
+void FocusManager::endSession()
+{
+    if (!m_currentSession)
+        return;
+    if (DataManager *data = dataManager())
+        data->saveEndedFocusSession(*m_currentSession);
+    clearSession();
+}
+
+void FocusManager::endSessionIfFocusedOn(const QString &id)
+{
+    if (!m_currentSession)
+        return;
+    const QList<FocusSegment *> segments = m_currentSession->segments();
+    if (segments.isEmpty())
+        return;
+    const FocusSegment *last = segments.last();
+    const std::optional<FocusItemId> itemId = last->focusedItemId();
+    const std::optional<FocusItem> item = last->focusedItem();
+    if ((itemId && itemId->id() == id) || (item && item->id() == id))
+        endSession();
+}
+
 void FocusManager::refreshSessionFocusedItem(FocusSession &session)
 {
     const QList<FocusSegment *> segments = session.segments();

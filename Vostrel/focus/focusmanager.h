@@ -38,6 +38,11 @@ public:
     // Points the focused item of the session's last segment at the cached task or list its
     // stored id names; clears it when the segment names none.
     void refreshSessionFocusedItem(FocusSession &session);
+    // Ends the running session: its focused time is saved through the data manager, then the
+    // session is forgotten.
+    void endSession();
+    // endSession when the running session's focused item (that of its last segment) has this id.
+    void endSessionIfFocusedOn(const QString &id);
 
 Q_SIGNALS:
     void currentSessionChanged();
