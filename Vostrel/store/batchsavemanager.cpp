@@ -157,9 +157,29 @@ void BatchSaveManager::runWrites(QList<RowWrite> writes, QList<FlushSource> sour
     for (const FlushSource &source : std::as_const(sources))
         writes.append(source.writes);
     writes.append(loose);
-    std::stable_sort(writes.begin(), writes.end(), [](const RowWrite &a, const RowWrite &b) {
-        return tablePosition(a.table) < tablePosition(b.table);
-    });
+    // Each table's position is looked up once per run of writes to it, not per comparison.
+    {
+        std::vector<std::pair<qint64, qsizetype>> order;
+        order.reserve(size_t(writes.size()));
+        QString lastTable;
+        qint64 lastPosition = noMerge;
+        for (qsizetype i = 0; i < writes.size(); ++i) {
+            if (i == 0 || writes.at(i).table != lastTable) {
+                lastTable = writes.at(i).table;
+                lastPosition = tablePosition(lastTable);
+            }
+            order.emplace_back(lastPosition, i);
+        }
+        if (!std::is_sorted(order.begin(), order.end())) {
+            std::stable_sort(order.begin(), order.end(),
+                             [](const auto &a, const auto &b) { return a.first < b.first; });
+            QList<RowWrite> sorted;
+            sorted.reserve(writes.size());
+            for (const auto &[position, index] : order)
+                sorted.append(std::move(writes[index]));
+            writes = std::move(sorted);
+        }
+    }
 
     if (writes.isEmpty())
         return;
@@ -383,12 +403,20 @@ std::expected<void, Platform::DatabaseError> BatchSaveManager::execute(Platform:
 
     switch (write.kind) {
     case RowWrite::Kind::Upsert: {
-        auto existing = transaction.queryInt64(QLatin1String("SELECT 1 FROM ") + table + QLatin1String(" WHERE id = ?"),
-                                               {write.id});
-        if (!existing)
-            return std::unexpected(existing.error());
-        if (existing->has_value())
-            return update(write.changes);
+        // Most upserts change a row that is there: the update itself tells whether it was.
+        if (!write.changes.isEmpty()) {
+            if (auto updated = update(write.changes); !updated)
+                return updated;
+            if (transaction.changes() > 0)
+                return {};
+        } else {
+            auto existing = transaction.queryInt64(
+                QLatin1String("SELECT 1 FROM ") + table + QLatin1String(" WHERE id = ?"), {write.id});
+            if (!existing)
+                return std::unexpected(existing.error());
+            if (existing->has_value())
+                return {};
+        }
         if (write.row.isEmpty()) {
             return std::unexpected(
                 Platform::DatabaseError{0, QStringLiteral("no columns to insert into %1").arg(write.table)});
