@@ -22,11 +22,12 @@ void onTerminationSignal(int)
 }
 
 // SIGTERM and SIGINT end the event loop normally, so quitting runs the same clean-up
-// (pending saves, child processes) as closing the window.
-void quitOnTerminationSignals(QApplication &app)
+// (pending saves, child processes) as closing the window. The notifier also reports each
+// signal to whatever runs before the main loop.
+QSocketNotifier *quitOnTerminationSignals(QApplication &app)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
-        return;
+        return nullptr;
     auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
         char byte;
@@ -39,6 +40,7 @@ void quitOnTerminationSignals(QApplication &app)
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    return notifier;
 }
 
 bool hasDisplay()
@@ -62,12 +64,19 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vostrel"));
     QApplication::setOrganizationName(QStringLiteral("Vostrel"));
-    quitOnTerminationSignals(app);
+    QSocketNotifier *terminationSignals = quitOnTerminationSignals(app);
 
     Vostrel::Application application;
     if (auto started = application.start(Platform::ApplicationPaths::localDatabasePath()); !started) {
         std::fprintf(stderr, "vostrel: %s\n", qPrintable(started.error().message));
-        QMessageBox::critical(nullptr, QStringLiteral("Vostrel"), started.error().message);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Vostrel"), started.error().message,
+                        QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText); // the message quotes the setting as written
+        // Quitting is ignored until the main loop runs; a termination signal closes the
+        // dialog instead.
+        if (terminationSignals)
+            QObject::connect(terminationSignals, &QSocketNotifier::activated, &box, &QDialog::reject);
+        box.exec();
         return 1;
     }
 

@@ -67,6 +67,15 @@ std::optional<QImage> exportArtworkImage(const Block &block, double width)
     return std::nullopt;
 }
 
+std::optional<ZuvedovIdovev::GraphLayout> diagramBlockLayout(const Block &block,
+                                                             const ZuvedovIdovev::TextMeasure &measure)
+{
+    if (block.kind != BlockKind::diagram || !block.diagram)
+        return std::nullopt;
+    return ZuvedovIdovev::layoutGraphSource(block.diagram->source, measure,
+                                            ZuvedovIdovev::DiagramSpacing::defaultSpacing());
+}
+
 void installBlockViewServices()
 {
     static const bool installed = [] {

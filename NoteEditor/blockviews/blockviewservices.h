@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NoteEditor/document/block.h"
+#include "ZuvedovIdovev/layout/graphlayouts.h"
 
 #include <QtGui/QColor>
 
@@ -18,6 +19,11 @@ std::optional<Block> artworkBlockFromSource(const Block &code);
 
 // The picture a chart or diagram block exports as, drawn in the light appearance.
 std::optional<QImage> exportArtworkImage(const Block &block, double width);
+
+// The geometry of a diagram block whose text is a flowchart, state, class or entity-relationship
+// diagram, measured with `measure` at the default spacing; none for other blocks and kinds.
+std::optional<ZuvedovIdovev::GraphLayout> diagramBlockLayout(const Block &block,
+                                                             const ZuvedovIdovev::TextMeasure &measure);
 
 // Hands the Markdown reader and the exports the block views' artwork services. Safe to call
 // more than once; the preview renderer and the export entry call it themselves.

@@ -20,6 +20,11 @@ struct AgentAvatar
 
     bool operator==(const AgentAvatar &) const = default;
 
+    // The colour the animated face takes: its own, or primary under a picture.
+    ColorAsset displayColorAsset() const { return imageURL ? ColorAsset::primary : color; }
+    // The colour asset behind the face: the palette's name, or "ChatBlack" under a picture.
+    QString displayColorName() const { return imageURL ? QStringLiteral("ChatBlack") : toString(color); }
+
     // {"shape", "color", "imageURL" (left out when absent)}. A shape text that names no
     // shape reads as blob; a colour that names no colour is an error.
     QJsonValue toJson(const Platform::JsonCoder &coder) const;

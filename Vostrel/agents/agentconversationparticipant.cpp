@@ -1,14 +1,14 @@
 #include "Vostrel/agents/agentconversationparticipant.h"
 
+#include "Vostrel/agents/agentconversation.h"
+#include "Vostrel/agents/agentlogging.h"
 #include "Vostrel/store/batchsavemanager.h"
-
-#include <chrono>
 
 namespace Vostrel {
 
-AgentConversationParticipant::AgentConversationParticipant(const QString &conversationId, const QString &agentId,
+AgentConversationParticipant::AgentConversationParticipant(const QString &agentId, AgentConversation *conversation,
                                                            QObject *parent)
-    : QObject(parent), m_conversationId(conversationId), m_agentId(agentId), m_createdAt(Platform::Date::now())
+    : QObject(parent), AutoSaveRecord(std::chrono::milliseconds(0)), m_agentId(agentId), m_conversation(conversation)
 {
 }
 
@@ -17,49 +17,40 @@ AgentConversationParticipant::~AgentConversationParticipant()
     BatchSaveManager::shared().forget(this);
 }
 
-void AgentConversationParticipant::queueSave(const QString &field)
+QString AgentConversationParticipant::id() const
 {
-    if (m_autoSaveEnabled)
-        BatchSaveManager::shared().save(this, field, std::chrono::milliseconds(0));
-}
-
-void AgentConversationParticipant::setUserId(const std::optional<QString> &userId)
-{
-    if (m_userId == userId)
-        return;
-    m_userId = userId;
-    Q_EMIT userIdChanged();
-    queueSave(QStringLiteral("_userId"));
-}
-
-void AgentConversationParticipant::setWorkspaceId(const std::optional<QString> &workspaceId)
-{
-    if (m_workspaceId == workspaceId)
-        return;
-    m_workspaceId = workspaceId;
-    Q_EMIT workspaceIdChanged();
-    queueSave(QStringLiteral("_workspaceId"));
+    return (m_conversation ? m_conversation->id() : QString()) + QLatin1Char('_') + m_agentId;
 }
 
 std::unique_ptr<AgentConversationParticipant> AgentConversationParticipant::copy() const
 {
-    auto copied = std::make_unique<AgentConversationParticipant>(m_conversationId, m_agentId);
-    copied->m_autoSaveEnabled = false;
-    copied->m_userId = m_userId;
-    copied->m_workspaceId = m_workspaceId;
-    copied->m_createdAt = m_createdAt;
+    auto copied = std::make_unique<AgentConversationParticipant>(m_agentId, m_conversation);
+    copied->setAutoSaveEnabled(autoSaveEnabled());
     return copied;
+}
+
+std::optional<QString> AgentConversationParticipant::unwritableReason() const
+{
+    if (!m_conversation)
+        return QStringLiteral("The participant's conversation no longer exists.");
+    if (!m_conversation->userId())
+        return QStringLiteral("The conversation has no user.");
+    return std::nullopt;
 }
 
 QList<RowWrite> AgentConversationParticipant::rowWrites(const ChangeSet &changed) const
 {
-    const auto textOrNull = [](const std::optional<QString> &value) { return value ? QVariant(*value) : QVariant(); };
+    if (const std::optional<QString> reason = unwritableReason()) {
+        qCWarning(lcAgents).noquote() << "participant" << id() << "not written:" << *reason;
+        return {};
+    }
+    const std::optional<QString> workspace = m_conversation->workspaceId();
     QMap<QString, QVariantMap> columns;
-    columns.insert(QStringLiteral("conversationId"), {{QStringLiteral("conversation_id"), m_conversationId}});
-    columns.insert(QStringLiteral("agentId"), {{QStringLiteral("agent_id"), m_agentId}});
-    columns.insert(QStringLiteral("userId"), {{QStringLiteral("user_id"), textOrNull(m_userId)}});
-    columns.insert(QStringLiteral("workspaceId"), {{QStringLiteral("workspace_id"), textOrNull(m_workspaceId)}});
-    columns.insert(QStringLiteral("createdAt"), {{QStringLiteral("created_at"), m_createdAt.iso8601String()}});
+    columns.insert(QStringLiteral("agentId"),
+                   {{QStringLiteral("conversation_id"), m_conversation->id()},
+                    {QStringLiteral("agent_id"), m_agentId},
+                    {QStringLiteral("user_id"), *m_conversation->userId()},
+                    {QStringLiteral("workspace_id"), workspace ? QVariant(*workspace) : QVariant()}});
     return {upsertRowWrite(QStringLiteral("conversation_participants"), id(), columns, changed)};
 }
 

@@ -1,52 +1,49 @@
 #pragma once
 
-#include "Vostrel/store/batchsaveable.h"
-#include "platform/date.h"
+#include "Vostrel/store/autosaverecord.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 
-#include <optional>
+#include <memory>
 
 namespace Vostrel {
 
-// An agent taking part in a group conversation. Its row in "conversation_participants" is
-// keyed by the conversation id, "_" and the agent id.
-class AgentConversationParticipant : public QObject, public BatchSaveable
+class AgentConversation;
+
+// An agent taking part in a conversation. It holds its conversation weakly; its row in
+// "conversation_participants" is keyed by the conversation id, "_" and the agent id, and
+// takes the conversation's user and workspace. Nothing queues its save on its own: whoever
+// creates or changes participants saves them.
+class AgentConversationParticipant : public QObject, public AutoSaveRecord
 {
     Q_OBJECT
 public:
-    AgentConversationParticipant(const QString &conversationId, const QString &agentId, QObject *parent = nullptr);
+    explicit AgentConversationParticipant(const QString &agentId, AgentConversation *conversation = nullptr,
+                                          QObject *parent = nullptr);
     ~AgentConversationParticipant() override;
 
-    bool autoSaveEnabled() const { return m_autoSaveEnabled; }
-    void setAutoSaveEnabled(bool enabled) { m_autoSaveEnabled = enabled; }
-
-    QString id() const override { return m_conversationId + QLatin1Char('_') + m_agentId; }
-    QString conversationId() const { return m_conversationId; }
+    QString id() const override;
     QString agentId() const { return m_agentId; }
-    std::optional<QString> userId() const { return m_userId; }
-    void setUserId(const std::optional<QString> &userId);
-    std::optional<QString> workspaceId() const { return m_workspaceId; }
-    void setWorkspaceId(const std::optional<QString> &workspaceId);
+    AgentConversation *conversation() const { return m_conversation; }
+    void setConversation(AgentConversation *conversation) { m_conversation = conversation; }
 
-    // A detached copy with the same values and saving off.
+    // A detached copy for the same agent and conversation.
     std::unique_ptr<AgentConversationParticipant> copy() const;
+
+    std::optional<QString> unwritableReason() const override;
     QList<RowWrite> rowWrites(const ChangeSet &changed) const override;
 
 Q_SIGNALS:
-    void userIdChanged();
-    void workspaceIdChanged();
+    void saveRefused(const QString &reason);
+
+protected:
+    void reportRefusedSave(const QString &reason) override { Q_EMIT saveRefused(reason); }
 
 private:
-    void queueSave(const QString &field);
-
-    QString m_conversationId;
     QString m_agentId;
-    std::optional<QString> m_userId;
-    std::optional<QString> m_workspaceId;
-    Platform::Date m_createdAt;
-    bool m_autoSaveEnabled = true;
+    QPointer<AgentConversation> m_conversation;
 };
 
 } // namespace Vostrel

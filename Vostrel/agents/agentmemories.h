@@ -1,8 +1,10 @@
 #pragma once
 
-#include "Vostrel/store/batchsaveable.h"
+#include "Vostrel/agents/agentmemory.h"
+#include "Vostrel/store/autosaverecord.h"
+#include "platform/rowcursor.h"
 
-#include <QtCore/QJsonArray>
+#include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
@@ -10,42 +12,49 @@
 
 namespace Vostrel {
 
-// What an agent remembers about one user, as the agent runtime's JSON items. Its row in
-// "agent_memories" is keyed by the agent id, "_" and the user id.
-class AgentMemories : public QObject, public BatchSaveable
+// What an agent remembers about one user. Its row in "agent_memories" is keyed by the agent
+// id, "_" and the user id; without a user it cannot be written, and a change is refused and
+// reported instead of being shown as saved.
+class AgentMemories : public QObject, public AutoSaveRecord
 {
     Q_OBJECT
 public:
-    AgentMemories(const QString &agentId, const std::optional<QString> &userId, QObject *parent = nullptr);
+    AgentMemories(const QString &agentId, const std::optional<QString> &userId,
+                  const std::optional<QString> &workspaceId = std::nullopt, const QList<AgentMemory> &items = {},
+                  QObject *parent = nullptr);
     ~AgentMemories() override;
-
-    bool autoSaveEnabled() const { return m_autoSaveEnabled; }
-    void setAutoSaveEnabled(bool enabled) { m_autoSaveEnabled = enabled; }
 
     QString id() const override;
     QString agentId() const { return m_agentId; }
     std::optional<QString> userId() const { return m_userId; }
     std::optional<QString> workspaceId() const { return m_workspaceId; }
     void setWorkspaceId(const std::optional<QString> &workspaceId);
-    QJsonArray items() const { return m_items; }
-    void setItems(const QJsonArray &items);
+    QList<AgentMemory> items() const { return m_items; }
+    void setItems(const QList<AgentMemory> &items);
 
-    // Takes the stored values of a fresh copy; queues nothing.
+    // Takes the stored values of a fresh copy (and whether its items were readable); queues nothing.
     void updateValues(const AgentMemories &fresh);
+    std::optional<QString> unwritableReason() const override;
     QList<RowWrite> rowWrites(const ChangeSet &changed) const override;
+
+    // Reads the items column of the agents query: a memory that does not read is skipped and
+    // logged, and the column is then never written over. NULL gives none.
+    static std::expected<QList<AgentMemory>, Platform::RowError> itemsFromJson(const std::optional<QJsonValue> &value,
+                                                                              bool &complete);
 
 Q_SIGNALS:
     void workspaceIdChanged();
     void itemsChanged();
+    void saveRefused(const QString &reason);
+
+protected:
+    void reportRefusedSave(const QString &reason) override { Q_EMIT saveRefused(reason); }
 
 private:
-    void queueSave(const QString &field);
-
     QString m_agentId;
     std::optional<QString> m_userId;
     std::optional<QString> m_workspaceId;
-    QJsonArray m_items;
-    bool m_autoSaveEnabled = true;
+    QList<AgentMemory> m_items;
 };
 
 } // namespace Vostrel

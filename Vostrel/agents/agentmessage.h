@@ -1,12 +1,17 @@
 #pragma once
 
+#include "Vostrel/agents/agentavatarstate.h"
+#include "Vostrel/agents/agentmessagerole.h"
+#include "Vostrel/agents/agentquestion.h"
+#include "Vostrel/agents/agentturntrigger.h"
+#include "Vostrel/records/attachment.h"
 #include "platform/date.h"
 #include "platform/jsoncoder.h"
+#include "platform/rowcursor.h"
 
-#include <QtCore/QJsonArray>
-#include <QtCore/QJsonObject>
-#include <QtCore/QJsonValue>
-#include <QtCore/QString>
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QUuid>
 #include <QtCore/QVariantMap>
 
 #include <expected>
@@ -14,40 +19,105 @@
 
 namespace Vostrel {
 
-// One message of a conversation as the conversation queries bring it: the parts, attachments
-// and turn trigger stay JSON, as the agent runtime reads and writes them.
+// One message of an agent conversation: a user's prompt or an agent's reply, built up as an
+// ordered list of typed parts while a turn runs. A value; its JSON keys are its field names,
+// optional fields are left out when absent.
 struct AgentMessage
 {
-    QString id;
-    QString role;
-    QJsonArray parts;
-    std::optional<QJsonValue> attachments;
-    QString status;
+    using Role = AgentMessageRole;
+    enum class Status { inProgress, completed, interrupted, failed, pending };
+
+    struct Part
+    {
+        enum class Kind {
+            text, reasoning, read, edit, list, search, plan, command, webSearch, webFetch, tool, agent,
+            imageGeneration, appConnection, question, attachment, agentMessage, routine
+        };
+        enum class Status { inProgress, approvalRequested, completed, failed, denied };
+
+        QString id;
+        Kind kind = Kind::text;
+        Status status = Status::completed;
+        QString text;
+        std::optional<QString> input;
+        std::optional<QString> output;
+        std::optional<qint64> exitCode;
+        std::optional<QString> parentId;
+        std::optional<AgentQuestion> question;
+        std::optional<Attachment> attachment;
+        std::optional<QString> toAgentId;
+        std::optional<QString> approvalId;
+
+        bool operator==(const Part &) const = default;
+
+        // read, edit, list, search, plan, command, webSearch, webFetch, tool, agent, imageGeneration.
+        static bool isWork(Kind kind);
+        bool isTopLevel() const { return !parentId; }
+
+        QJsonValue toJson(const Platform::JsonCoder &coder = {}) const;
+        static std::expected<Part, Platform::JsonError> fromJson(const QJsonValue &value,
+                                                                 const Platform::JsonCoder &coder = {});
+    };
+
+    QUuid id = QUuid::createUuid();
+    Role role = Role::user;
+    QList<Part> parts;
+    QList<Attachment> attachments;
+    Status status = Status::completed;
     std::optional<QString> error;
     std::optional<double> workDuration;
     std::optional<QString> fromAgentId;
     std::optional<QString> replyToAgentId;
-    std::optional<QString> turnId;
-    std::optional<QJsonValue> trigger;
+    std::optional<QUuid> turnId;
+    std::optional<AgentTurnTrigger> trigger;
     std::optional<QString> activity;
     std::optional<QString> deviceId;
-    QJsonObject approvalAnswers;
-    Platform::Date createdAt;
+    QMap<QString, bool> approvalAnswers;
+    Platform::Date createdAt = Platform::Date::now();
 
     bool operator==(const AgentMessage &) const = default;
 
-    bool isPending() const { return status == QLatin1String("pending"); }
+    bool isPending() const { return status == Status::pending; }
+    // The id as rows carry it: lower case, no braces.
+    QString idText() const;
 
-    // The object of the conversation queries: "id", "role", "status" and "createdAt" are
-    // required; "parts" is an array (null reads as none); "approvalAnswers" an object (null
-    // reads as none). Absent optionals are left out when encoding.
-    QJsonValue toJson(const Platform::JsonCoder &coder) const;
+    // The texts of the text and agentMessage parts, joined by a blank line.
+    QString text() const;
+    // The text parts after the last top-level work part (all of them without one).
+    QString finalText() const;
+    AgentAvatarState avatarState() const;
+    // The parts as stored: while in progress without their outputs.
+    QList<Part> storedParts() const;
+
+    // Ends the reply: failed with `error`, else completed; running parts complete.
+    void finish(const std::optional<QString> &error);
+    // Replaces the body of the first e-mail or draft block whose trimmed body is `oldBody`.
+    void replaceDraft(const QString &oldBody, const QString &newBody);
+    // Records the user's answer to the question of part `partId`; gives the answer text, or
+    // none when there is nothing to answer or it was answered before.
+    std::optional<QString> answerQuestion(const QString &partId, const QList<int> &selection,
+                                          const std::optional<QString> &customAnswer);
+    // The first part waiting on `approvalId` runs on when allowed, else is denied.
+    void answerApproval(const QString &approvalId, bool allowed);
+    void addAgentMessagePart(const QString &text, const QString &toAgentId);
+    // Once per application slug.
+    void addAppConnectionPart(const QString &slug);
+
+    static Part textPart(const QString &text);
+
+    QJsonValue toJson(const Platform::JsonCoder &coder = {}) const;
     static std::expected<AgentMessage, Platform::JsonError> fromJson(const QJsonValue &value,
-                                                                     const Platform::JsonCoder &coder);
-
-    // The columns of its "agent_messages" row (without "id"); structures as JSON text. A part
-    // that cannot be written leaves its column out.
-    QVariantMap columnValues(const QString &conversationId, const std::optional<QString> &userId) const;
+                                                                     const Platform::JsonCoder &coder = {});
+    // One "agent_messages" row. An id that is no UUID refuses the row (it is never replaced
+    // by a random one); an unknown role reads as assistant and an unknown status as completed.
+    static std::expected<AgentMessage, Platform::RowError> fromRow(const Platform::RowCursor &row);
 };
+
+QString toString(AgentMessage::Status status);
+std::optional<AgentMessage::Status> agentMessageStatusFromString(QStringView text);
+QString toString(AgentMessage::Part::Kind kind);
+std::optional<AgentMessage::Part::Kind> agentMessagePartKindFromString(QStringView text);
+QString toString(AgentMessage::Part::Status status);
+std::optional<AgentMessage::Part::Status> agentMessagePartStatusFromString(QStringView text);
 
 } // namespace Vostrel

@@ -1,5 +1,6 @@
 #include "Vostrel/agents/agentroutinerun.h"
 
+#include "Vostrel/agents/agentjson.h"
 #include "platform/try.h"
 
 namespace Vostrel {
@@ -8,10 +9,9 @@ std::expected<AgentRoutineRun, Platform::RowError> AgentRoutineRun::fromRow(cons
 {
     AgentRoutineRun run;
     run.id = VTRY(row.getString(u"id"));
-    run.routineId = VTRY(row.getString(u"routine_id"));
+    run.routineId = AgentJson::parseUuid(VTRY(row.getString(u"routine_id")));
     run.agentId = VTRY(row.getString(u"agent_id"));
-    run.payload = VTRY(row.getJSONValueOptional(u"payload")).value_or(QJsonValue(QJsonValue::Null));
-    run.createdAt = VTRY(row.getDateOptional(u"created_at"));
+    run.payload = VTRY(row.getStringOptional(u"payload"));
     return run;
 }
 

@@ -1,30 +1,26 @@
 #pragma once
 
-#include "platform/date.h"
 #include "platform/rowcursor.h"
 
-#include <QtCore/QJsonValue>
 #include <QtCore/QString>
+#include <QtCore/QUuid>
 
 #include <expected>
 #include <optional>
 
 namespace Vostrel {
 
-// One queued run of an agent's routine, as the routine scheduler leaves it in
-// "routine_runs"; the payload is the routine's own JSON.
+// One queued run of an agent's routine, as the backend leaves it in "routine_runs".
 struct AgentRoutineRun
 {
     QString id;
-    QString routineId;
+    std::optional<QUuid> routineId; // none when the row's text is no UUID
     QString agentId;
-    QJsonValue payload;
-    std::optional<Platform::Date> createdAt;
+    std::optional<QString> payload; // what the trigger delivered, such as a webhook's body
 
     bool operator==(const AgentRoutineRun &) const = default;
 
-    // A "routine_runs" row: "id", "routine_id" and "agent_id" are required; "payload" is JSON
-    // text (null reads as null).
+    // "id", "routine_id" and "agent_id" are required text; "payload" may be NULL.
     static std::expected<AgentRoutineRun, Platform::RowError> fromRow(const Platform::RowCursor &row);
 };
 

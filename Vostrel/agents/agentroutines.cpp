@@ -1,15 +1,21 @@
 #include "Vostrel/agents/agentroutines.h"
 
+#include "Vostrel/agents/agentlogging.h"
 #include "Vostrel/agents/agentsession.h"
 #include "Vostrel/store/batchsavemanager.h"
-#include "Vostrel/store/jsoncolumn.h"
-
-#include <chrono>
 
 namespace Vostrel {
 
-AgentRoutines::AgentRoutines(const QString &agentId, const std::optional<QString> &userId, QObject *parent)
-    : QObject(parent), m_agentId(agentId), m_userId(userId)
+AgentRoutines::AgentRoutines(const QString &agentId, const std::optional<QString> &userId,
+                             const std::optional<QString> &workspaceId, const QList<AgentRoutine> &items,
+                             const AgentProactivity &proactivity, QObject *parent)
+    : QObject(parent),
+      AutoSaveRecord(),
+      m_agentId(agentId),
+      m_userId(userId),
+      m_workspaceId(workspaceId),
+      m_items(items),
+      m_proactivity(proactivity)
 {
 }
 
@@ -23,65 +29,59 @@ QString AgentRoutines::id() const
     return agentUserKey(m_agentId, m_userId);
 }
 
-void AgentRoutines::queueSave(const QString &field)
-{
-    if (m_autoSaveEnabled)
-        BatchSaveManager::shared().save(this, field, std::chrono::milliseconds(0));
-}
-
 void AgentRoutines::setWorkspaceId(const std::optional<QString> &workspaceId)
 {
-    if (m_workspaceId == workspaceId)
-        return;
-    m_workspaceId = workspaceId;
-    Q_EMIT workspaceIdChanged();
-    queueSave(QStringLiteral("_workspaceId"));
+    assignField(this, m_workspaceId, workspaceId, &AgentRoutines::workspaceIdChanged);
 }
 
-void AgentRoutines::setItems(const QJsonArray &items)
+void AgentRoutines::setItems(const QList<AgentRoutine> &items)
 {
-    if (m_items == items)
-        return;
-    m_items = items;
-    Q_EMIT itemsChanged();
-    queueSave(QStringLiteral("_items"));
+    assignField(this, m_items, items, &AgentRoutines::itemsChanged, QStringLiteral("_items"));
 }
 
-void AgentRoutines::setProactivity(const std::optional<QJsonValue> &proactivity)
+void AgentRoutines::setProactivity(const AgentProactivity &proactivity)
 {
-    if (m_proactivity == proactivity)
-        return;
-    m_proactivity = proactivity;
-    Q_EMIT proactivityChanged();
-    queueSave(QStringLiteral("_proactivity"));
+    assignField(this, m_proactivity, proactivity, &AgentRoutines::proactivityChanged, QStringLiteral("_proactivity"));
 }
 
 void AgentRoutines::updateValues(const AgentRoutines &fresh)
 {
-    const bool autoSave = m_autoSaveEnabled;
-    m_autoSaveEnabled = false;
+    AutoSaveOff off(*this);
     setWorkspaceId(fresh.workspaceId());
     setItems(fresh.items());
     setProactivity(fresh.proactivity());
-    m_autoSaveEnabled = autoSave;
+    setUndecodedFields(fresh.undecodedFields());
+}
+
+std::optional<QString> AgentRoutines::unwritableReason() const
+{
+    if (!m_userId)
+        return QStringLiteral("Routines without a user cannot be stored.");
+    return std::nullopt;
 }
 
 QList<RowWrite> AgentRoutines::rowWrites(const ChangeSet &changed) const
 {
+    if (const std::optional<QString> reason = unwritableReason()) {
+        qCWarning(lcAgents).noquote() << "routines" << id() << "not written:" << *reason;
+        return {};
+    }
     QMap<QString, QVariantMap> columns;
-    columns.insert(QStringLiteral("agentId"), {{QStringLiteral("agent_id"), m_agentId}});
-    columns.insert(QStringLiteral("userId"), {{QStringLiteral("user_id"), m_userId ? QVariant(*m_userId) : QVariant()}});
+    columns.insert(QStringLiteral("agentId"),
+                   {{QStringLiteral("agent_id"), m_agentId}, {QStringLiteral("user_id"), *m_userId}});
     columns.insert(QStringLiteral("workspaceId"),
                    {{QStringLiteral("workspace_id"), m_workspaceId ? QVariant(*m_workspaceId) : QVariant()}});
     QVariantMap items;
-    putJSONColumn(items, QStringLiteral("items"), Platform::encodeJSONText(m_items));
+    putEncoded(items, QStringLiteral("items"), jsonColumnText(m_items));
     columns.insert(QStringLiteral("items"), items);
     QVariantMap proactivity;
-    if (m_proactivity)
-        putJSONColumn(proactivity, QStringLiteral("proactivity"), Platform::encodeJSONText(*m_proactivity));
-    else
-        putJSONColumn(proactivity, QStringLiteral("proactivity"), std::nullopt);
+    putEncoded(proactivity, QStringLiteral("proactivity"), jsonColumnText(m_proactivity));
     columns.insert(QStringLiteral("proactivity"), proactivity);
+    if (takeSaveHeldBack()) {
+        holdBackSave();
+        return {};
+    }
+    dropUndecodedColumns(columns);
     return {upsertRowWrite(QStringLiteral("agent_routines"), id(), columns, changed)};
 }
 

@@ -1,8 +1,7 @@
 #include "Vostrel/agents/agentsession.h"
 
+#include "Vostrel/agents/agentlogging.h"
 #include "Vostrel/store/batchsavemanager.h"
-
-#include <chrono>
 
 namespace Vostrel {
 
@@ -20,9 +19,17 @@ QString agentUserKey(const QString &agentId, const std::optional<QString> &userI
     return agentId + QLatin1Char('_') + userId.value_or(QString());
 }
 
-AgentSession::AgentSession(const QString &agentId, const std::optional<QString> &userId, QObject *parent)
-    : QObject(parent), m_agentId(agentId), m_userId(userId)
+AgentSession::AgentSession(const QString &agentId, const std::optional<QString> &userId,
+                           const std::optional<QString> &workspaceId, const std::optional<QString> &harnessSessionId,
+                           const std::optional<QString> &deviceId, QObject *parent)
+    // Sessions decide which device answers; they are written at once.
+    : QObject(parent), AutoSaveRecord(std::chrono::milliseconds(0)), m_agentId(agentId), m_userId(userId)
 {
+    setAutoSaveEnabled(false);
+    setWorkspaceId(workspaceId);
+    setHarnessSessionId(harnessSessionId);
+    setDeviceId(deviceId);
+    setAutoSaveEnabled(true);
 }
 
 AgentSession::~AgentSession()
@@ -35,55 +42,46 @@ QString AgentSession::id() const
     return agentUserKey(m_agentId, m_userId);
 }
 
-void AgentSession::queueSave(const QString &field)
-{
-    // Sessions decide which device answers; they are written at once.
-    if (m_autoSaveEnabled)
-        BatchSaveManager::shared().save(this, field, std::chrono::milliseconds(0));
-}
-
 void AgentSession::setWorkspaceId(const std::optional<QString> &workspaceId)
 {
-    if (m_workspaceId == workspaceId)
-        return;
-    m_workspaceId = workspaceId;
-    Q_EMIT workspaceIdChanged();
-    queueSave(QStringLiteral("_workspaceId"));
+    assignField(this, m_workspaceId, workspaceId, &AgentSession::workspaceIdChanged);
 }
 
 void AgentSession::setDeviceId(const std::optional<QString> &deviceId)
 {
-    if (m_deviceId == deviceId)
-        return;
-    m_deviceId = deviceId;
-    Q_EMIT deviceIdChanged();
-    queueSave(QStringLiteral("_deviceId"));
+    assignField(this, m_deviceId, deviceId, &AgentSession::deviceIdChanged, QStringLiteral("_deviceId"));
 }
 
 void AgentSession::setHarnessSessionId(const std::optional<QString> &harnessSessionId)
 {
-    if (m_harnessSessionId == harnessSessionId)
-        return;
-    m_harnessSessionId = harnessSessionId;
-    Q_EMIT harnessSessionIdChanged();
-    queueSave(QStringLiteral("_harnessSessionId"));
+    assignField(this, m_harnessSessionId, harnessSessionId, &AgentSession::harnessSessionIdChanged,
+                QStringLiteral("_harnessSessionId"));
 }
 
 void AgentSession::updateValues(const AgentSession &fresh)
 {
-    const bool autoSave = m_autoSaveEnabled;
-    m_autoSaveEnabled = false;
+    AutoSaveOff off(*this);
     setWorkspaceId(fresh.workspaceId());
-    setDeviceId(fresh.deviceId());
     setHarnessSessionId(fresh.harnessSessionId());
-    m_autoSaveEnabled = autoSave;
+    setDeviceId(fresh.deviceId());
+}
+
+std::optional<QString> AgentSession::unwritableReason() const
+{
+    if (!m_userId)
+        return QStringLiteral("A session without a user cannot be stored.");
+    return std::nullopt;
 }
 
 QList<RowWrite> AgentSession::rowWrites(const ChangeSet &changed) const
 {
+    if (const std::optional<QString> reason = unwritableReason()) {
+        qCWarning(lcAgents).noquote() << "session" << id() << "not written:" << *reason;
+        return {};
+    }
     QMap<QString, QVariantMap> columns;
-    columns.insert(QStringLiteral("agentId"), {{QStringLiteral("agent_id"), m_agentId}});
-    columns.insert(QStringLiteral("userId"), {{QStringLiteral("user_id"), textOrNull(m_userId)}});
+    columns.insert(QStringLiteral("agentId"),
+                   {{QStringLiteral("agent_id"), m_agentId}, {QStringLiteral("user_id"), *m_userId}});
     columns.insert(QStringLiteral("workspaceId"), {{QStringLiteral("workspace_id"), textOrNull(m_workspaceId)}});
     columns.insert(QStringLiteral("deviceId"), {{QStringLiteral("device_id"), textOrNull(m_deviceId)}});
     columns.insert(QStringLiteral("harnessSessionId"),

@@ -5,6 +5,7 @@
 #include "Vostrel/agents/agentconversationparticipant.h"
 #include "Vostrel/agents/agentmemories.h"
 #include "Vostrel/agents/agentsession.h"
+#include "Vostrel/agents/agentturn.h"
 #include "Vostrel/store/datamanager.h"
 #include "platform/settings.h"
 #include "platform/uuid.h"
@@ -16,12 +17,11 @@ namespace {
 const QString deviceIdentifierKey = QStringLiteral("vostrel_device_identifier");
 
 // The newest reply of `turnId` among `messages`.
-const AgentMessage *replyOfTurn(const QList<AgentMessage> &messages, const QString &turnId)
+const AgentMessage *replyOfTurn(const QList<AgentMessage> &messages, const QUuid &turnId)
 {
     const AgentMessage *reply = nullptr;
     for (const AgentMessage &message : messages) {
-        if (message.role == QLatin1String("assistant") && message.turnId
-            && message.turnId->compare(turnId, Qt::CaseInsensitive) == 0)
+        if (message.role == AgentMessage::Role::assistant && message.turnId == turnId)
             reply = &message;
     }
     return reply;
@@ -84,6 +84,32 @@ void AgentsManager::setIsRemoteControlEnabled(bool enabled)
     Q_EMIT isRemoteControlEnabledChanged();
 }
 
+AgentChatColor AgentsManager::chatColor() const
+{
+    const QString stored = Platform::Settings::standard().value(QStringLiteral("agentChatColor")).toString();
+    return agentChatColorFromString(stored).value_or(AgentChatColor::agent);
+}
+
+void AgentsManager::setChatColor(AgentChatColor color)
+{
+    if (color == chatColor())
+        return;
+    Platform::Settings::standard().setValue(QStringLiteral("agentChatColor"), toString(color));
+    Q_EMIT chatColorChanged();
+}
+
+bool AgentsManager::isSessionOnThisDevice(const Agent &agent) const
+{
+    return agent.isSessionOnThisDevice(deviceIdentifier());
+}
+
+void AgentsManager::answerApproval(Agent &agent, const QString &approvalId, bool allowed)
+{
+    AgentTurn *turn = agent.turn();
+    AgentConversation *conversation = turn && turn->conversation() ? turn->conversation() : agent.conversation();
+    conversation->answerApproval(approvalId, allowed);
+}
+
 void AgentsManager::setNotificationsAuthorized(bool authorized)
 {
     m_notificationsAuthorized = authorized;
@@ -139,16 +165,16 @@ void AgentsManager::stopTurn(Agent &agent)
 {
     if (!agent.turn())
         return;
-    agent.setTurn(std::nullopt);
+    agent.setTurn(nullptr);
     Q_EMIT turnStopped(agent.id());
 }
 
 void AgentsManager::reconcileTurn(Agent &agent)
 {
-    std::optional<AgentTurn> turn = agent.turn();
+    AgentTurn *turn = agent.turn();
     if (!turn)
         return;
-    const QString turnId = turn->idText();
+    const QUuid turnId = turn->id();
     // Copies: the reply is read from them below.
     const QList<AgentMessage> own = agent.conversation()->messages();
     QList<AgentMessage> groupMessages;
@@ -164,9 +190,7 @@ void AgentsManager::reconcileTurn(Agent &agent)
     }
     if (!reply)
         return;
-    turn->replyMessageId = reply->id;
-    turn->approvalAnswers = reply->approvalAnswers;
-    agent.setTurn(turn);
+    turn->setReplyId(reply->id);
 }
 
 void AgentsManager::pickUpPendingMessages(Agent &agent)
@@ -179,12 +203,12 @@ void AgentsManager::pickUpPendingMessages(Agent &agent)
     const auto pickUp = [&](const AgentConversation &conversation, bool group) {
         QStringList ids;
         for (const AgentMessage &message : conversation.messages()) {
-            if (!message.isPending() || m_pickedUpMessageIds.contains(message.id))
+            if (!message.isPending() || m_pickedUpMessageIds.contains(message.idText()))
                 continue;
             // In a group only the messages meant for this agent (or for anyone) are its own.
             if (group && message.replyToAgentId && *message.replyToAgentId != agent.id())
                 continue;
-            ids.append(message.id);
+            ids.append(message.idText());
         }
         if (ids.isEmpty())
             return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Vostrel/agents/agentchatcolor.h"
 #include "Vostrel/agents/agentroutinerun.h"
 
 #include <QtCore/QList>
@@ -63,6 +64,16 @@ public:
     // Whether this device answers approvals and messages sent from the user's other devices.
     bool isRemoteControlEnabled() const { return m_isRemoteControlEnabled; }
     void setIsRemoteControlEnabled(bool enabled);
+    // The tint of agent chats, kept in the setting "agentChatColor"; `agent` when the stored
+    // text names no tint.
+    AgentChatColor chatColor() const;
+    void setChatColor(AgentChatColor color);
+    // Whether the agent's harness session lives on this device.
+    bool isSessionOnThisDevice(const Agent &agent) const;
+    // The user's answer to an approval request of the agent: recorded in the conversation of
+    // its running turn, else in its own conversation.
+    void answerApproval(Agent &agent, const QString &approvalId, bool allowed);
+
     // Whether the user allowed notifications.
     bool notificationsAuthorized() const { return m_notificationsAuthorized; }
     void setNotificationsAuthorized(bool authorized);
@@ -100,6 +111,7 @@ public:
 Q_SIGNALS:
     void dataManagerChanged();
     void isRemoteControlEnabledChanged();
+    void chatColorChanged();
     void routineRunsChanged();
     void routinePassChanged();
     void routineRunDue(const Vostrel::AgentRoutineRun &run);

@@ -50,12 +50,13 @@ QString grokBotPrompt()
         + quoted(QStringLiteral("Grok Bot")) + QStringLiteral(" and your own name.");
 }
 
-QUrl link(QStringView base, const QString &path, const QString &query = {})
+// Built as text: a QUrl would turn the encoded "%2E" of a query value back into ".".
+QString link(QStringView base, const QString &path, const QString &query = {})
 {
     QString text = base.toString() + path;
     if (!query.isEmpty())
         text += u'?' + query;
-    return QUrl(text, QUrl::StrictMode);
+    return text;
 }
 
 void copyToPasteboard(const QString &text)
@@ -192,24 +193,24 @@ MCPApp::Setup MCPApp::setup() const
                                        + encodedServerAddress()));
     case chatGPT:
     case chatGPTDot:
-        return Setup::connector(link(QString(QStringLiteral("https://") + QString::fromUtf16(chatGPTHost)), QStringLiteral("/plugins")));
+        return Setup::connector(QUrl(link(QString(QStringLiteral("https://") + QString::fromUtf16(chatGPTHost)), QStringLiteral("/plugins"))));
     case muse:
     case hark:
         return Setup::connector(appURL());
     case grokBot:
         return Setup::prompt(appURL(), grokBotPrompt());
     case grok:
-        return Setup::connector(link(grokWeb, QStringLiteral("/connectors")));
+        return Setup::connector(QUrl(link(grokWeb, QStringLiteral("/connectors"))));
     case cursor:
         return Setup::install(link(cursorWeb, QStringLiteral("/install-mcp"),
                                    QStringLiteral("name=Vostrel&config=") + installConfiguration()));
     case gemini:
-        return Setup::connector(link(geminiWeb, QStringLiteral("/customize/connectors")));
+        return Setup::connector(QUrl(link(geminiWeb, QStringLiteral("/customize/connectors"))));
     }
     return Setup::connector(serverURL());
 }
 
-void MCPApp::openSetup(const std::function<void(const QUrl &)> &openURL) const
+void MCPApp::openSetup(const std::function<void(const QString &link)> &openLink) const
 {
     const Setup built = setup();
     switch (built.kind()) {
@@ -222,8 +223,8 @@ void MCPApp::openSetup(const std::function<void(const QUrl &)> &openURL) const
         copyToPasteboard(built.promptText());
         break;
     }
-    if (openURL)
-        openURL(built.url());
+    if (openLink)
+        openLink(built.link());
 }
 
 std::optional<MCPApp> MCPApp::matchingClientName(const QString &clientName)

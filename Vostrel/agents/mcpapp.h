@@ -31,19 +31,26 @@ public:
             install,   // a link that installs the connector, the server address inside it
             prompt,    // opens the client; the text is pasted so its agent adds the server itself
         };
-        static Setup connector(const QUrl &url) { return Setup(Kind::connector, url, {}); }
-        static Setup install(const QUrl &url) { return Setup(Kind::install, url, {}); }
-        static Setup prompt(const QUrl &url, const QString &text) { return Setup(Kind::prompt, url, text); }
+        static Setup connector(const QUrl &url) { return Setup(Kind::connector, textOf(url), {}); }
+        // The link as written: an install link's query carries an encoded address that must
+        // reach the client byte for byte.
+        static Setup install(const QString &link) { return Setup(Kind::install, link, {}); }
+        static Setup prompt(const QUrl &url, const QString &text) { return Setup(Kind::prompt, textOf(url), text); }
 
         Kind kind() const { return m_kind; }
-        QUrl url() const { return m_url; }
+        // The exact text of the link, which is what is opened.
+        QString link() const { return m_link; }
+        // The link parsed; QUrl decodes unreserved characters ("%2E" reads back as "."), so
+        // its text may differ from link().
+        QUrl url() const { return QUrl(m_link); }
         QString promptText() const { return m_text; } // empty unless prompt
         bool operator==(const Setup &) const = default;
 
     private:
-        Setup(Kind kind, QUrl url, QString text) : m_kind(kind), m_url(std::move(url)), m_text(std::move(text)) {}
+        Setup(Kind kind, QString link, QString text) : m_kind(kind), m_link(std::move(link)), m_text(std::move(text)) {}
+        static QString textOf(const QUrl &url) { return url.toString(QUrl::FullyEncoded); }
         Kind m_kind;
-        QUrl m_url;
+        QString m_link;
         QString m_text;
     };
 
@@ -79,8 +86,8 @@ public:
 
     // Runs the set-up: a connector set-up copies the server address and a prompt set-up the
     // prompt (each followed by the "didCopy" notification) before opening the link; an install
-    // set-up only opens its link.
-    void openSetup(const std::function<void(const QUrl &)> &openURL) const;
+    // set-up only opens its link. `openLink` gets the link's exact text.
+    void openSetup(const std::function<void(const QString &link)> &openLink) const;
 
     // Which known application a client's name stands for: the one with the longest display
     // name that the name contains (case-insensitively), "Codex" standing for ChatGPT.

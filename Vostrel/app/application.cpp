@@ -6,6 +6,7 @@
 #include "Vostrel/focus/focusmanager.h"
 #include "Vostrel/records/workspace.h"
 #include "Vostrel/services/featuremanager.h"
+#include "Vostrel/services/toastmanager.h"
 #include "Vostrel/services/usermanager.h"
 #include "Vostrel/services/workspacemanager.h"
 #include "Vostrel/store/batchsavemanager.h"
@@ -96,6 +97,7 @@ void Application::wireManagers()
     m_workspaceManager = std::make_unique<WorkspaceManager>();
     m_focusManager = std::make_unique<FocusManager>();
     m_featureManager = std::make_unique<FeatureManager>();
+    m_toastManager = std::make_unique<ToastManager>();
     m_dataManager = std::make_unique<DataManager>();
 
     m_dataManager->setUndoManager(m_undoManager.get());
@@ -103,6 +105,9 @@ void Application::wireManagers()
     m_dataManager->setWorkspaceManager(m_workspaceManager.get());
     m_dataManager->setFocusManager(m_focusManager.get());
     m_dataManager->setFeatureManager(m_featureManager.get());
+    m_dataManager->setToastManager(m_toastManager.get());
+    // Backend functions (task parsing among them) go through the signed-in account's client.
+    m_userManager->setBackendClient(m_backendClient.get());
     m_workspaceManager->setDataManager(m_dataManager.get());
     // The agents hub lives as long as the application and reaches the store weakly.
     auto *agents = new AgentsManager(this);

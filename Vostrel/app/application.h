@@ -24,6 +24,7 @@ class DataManager;
 class DataNoteStorage;
 class FeatureManager;
 class FocusManager;
+class ToastManager;
 class UserManager;
 class WorkspaceManager;
 
@@ -52,6 +53,7 @@ public:
     DataManager *dataManager() const { return m_dataManager.get(); }
     UserManager *userManager() const { return m_userManager.get(); }
     WorkspaceManager *workspaceManager() const { return m_workspaceManager.get(); }
+    ToastManager *toastManager() const { return m_toastManager.get(); }
 
 private:
     void wireManagers();
@@ -66,6 +68,7 @@ private:
     std::unique_ptr<WorkspaceManager> m_workspaceManager;
     std::unique_ptr<FocusManager> m_focusManager;
     std::unique_ptr<FeatureManager> m_featureManager;
+    std::unique_ptr<ToastManager> m_toastManager;
     std::unique_ptr<DataManager> m_dataManager;
     // The editor's note storage over the data manager and the store over it; declared after
     // the data manager so that they go first.

@@ -4,6 +4,7 @@
 #include "Vostrel/focus/focussession.h"
 #include "Vostrel/records/list.h"
 #include "Vostrel/records/task.h"
+#include "Vostrel/services/soundmanager.h"
 #include "Vostrel/store/datamanager.h"
 
 #include <chrono>
@@ -71,9 +72,16 @@ void FocusManager::endSession()
 {
     if (!m_currentSession)
         return;
-    if (DataManager *data = dataManager())
+    if (DataManager *data = dataManager()) {
         data->saveEndedFocusSession(*m_currentSession);
+    } else {
+        const QList<FocusSegment *> segments = m_currentSession->segments();
+        if (!segments.isEmpty() && !segments.last()->completedAt())
+            segments.last()->setCompletedAt(Platform::Date::now());
+    }
+    SoundManager::shared().playVariation(QStringLiteral("focus_end"), 1, 1);
     clearSession();
+    Q_EMIT sessionEnded();
 }
 
 void FocusManager::endSessionIfFocusedOn(const QString &id)
@@ -88,6 +96,18 @@ void FocusManager::endSessionIfFocusedOn(const QString &id)
     const std::optional<FocusItem> item = last->focusedItem();
     if ((itemId && itemId->id() == id) || (item && item->id() == id))
         endSession();
+}
+
+void FocusManager::focus(Task &task, std::optional<std::chrono::seconds> duration)
+{
+    if (m_currentSession && !m_currentSession->segments().isEmpty() && !m_currentSession->isPaused()
+        && !m_currentSession->focusedItem()) {
+        FocusSegment *running = m_currentSession->segments().last();
+        running->setFocusedItemId(FocusItemId::task(task.id()));
+        running->setFocusedItem(FocusItem::task(&task));
+        return;
+    }
+    Q_EMIT focusRequested(&task, duration);
 }
 
 void FocusManager::refreshSessionFocusedItem(FocusSession &session)

@@ -5,12 +5,15 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 namespace Vostrel {
 
 class DataManager;
 class FocusSession;
+class Task;
 
 // Holds the running or paused focus session and its one-second tick. Main thread only.
 class FocusManager : public QObject
@@ -35,14 +38,20 @@ public:
     void stopTimer();
     // Cancels the tick, drops it and forgets the current session.
     void clearSession();
+    // Ends the current session: its running segment ends now (at the timer's end when that came
+    // first), its focused time is saved through the data manager, the "focus_end" sound plays
+    // when sound effects are on, and the session is cleared. Nothing without a session.
+    void endSession();
+    // Focus on `task`: a running session without a focused item takes it on its running
+    // segment; otherwise a new session for the task is asked for (focusRequested), with
+    // `duration` as its length when given.
+    void focus(Task &task, std::optional<std::chrono::seconds> duration);
+    // endSession when the running session's focused item (that of its last segment) has this id.
+    void endSessionIfFocusedOn(const QString &id);
+
     // Points the focused item of the session's last segment at the cached task or list its
     // stored id names; clears it when the segment names none.
     void refreshSessionFocusedItem(FocusSession &session);
-    // Ends the running session: its focused time is saved through the data manager, then the
-    // session is forgotten.
-    void endSession();
-    // endSession when the running session's focused item (that of its last segment) has this id.
-    void endSessionIfFocusedOn(const QString &id);
 
 Q_SIGNALS:
     void currentSessionChanged();
@@ -51,6 +60,9 @@ Q_SIGNALS:
     void timerChanged();
     // Emitted by refreshSessionFocusedItem, with the session it refreshed.
     void sessionFocusedItemRefreshed(FocusSession *session);
+    // A session for `task` should start (the session starter listens).
+    void focusRequested(Task *task, std::optional<std::chrono::seconds> duration);
+    void sessionEnded();
 
 private:
     void scheduleTick();

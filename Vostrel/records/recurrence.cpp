@@ -296,7 +296,20 @@ Date Recurrence::nextDateKeepingTime(const Date &date, const Date &reference) co
     const Date candidate = atTime(base);
     if (candidate > reference)
         return candidate;
-    return atTime(nextDate(candidate));
+    const Date stepped = atTime(nextDate(candidate));
+    if (stepped > reference)
+        return stepped;
+    // A step the calendar cannot take (an interval of millions of periods) hands its date
+    // back unchanged; the task must still move past the reference, so the rule steps one
+    // period at a time from there.
+    Recurrence single = *this;
+    single.setInterval(1);
+    Date next = stepped;
+    for (int tries = 0; tries < 4 && next <= reference; ++tries)
+        next = atTime(single.nextDate(next > candidate ? next : candidate));
+    if (next > reference)
+        return next;
+    return atTime(shared.addingDays(shared.startOfDay(reference), 1));
 }
 
 Platform::CalendarRecurrenceRule Recurrence::eventKitRule() const

@@ -191,9 +191,16 @@ std::expected<std::unique_ptr<Task>, Platform::RowError> Task::fromRow(const Pla
     task->setStatusId(VTRY(row.getStringOptional(u"status_id")));
     task->setClosedAt(VTRY(row.getDateOptional(u"closed_at")));
 
-    // A number outside 0...2 is no priority rather than an error.
-    const std::optional<qint64> priority = VTRY(row.getInt64Optional(u"priority"));
-    task->setPriority(priority ? priorityFromRawValue(*priority) : std::nullopt);
+    // Only a whole number 0...2 is a priority. A real, a text or a number out of range reads
+    // as no priority, so that one odd value never makes the whole row unreadable.
+    if (!row.hasColumn(u"priority"))
+        (void)VTRY(row.getInt64Optional(u"priority")); // the missing column's own error
+    const QVariant priority = row.value(u"priority");
+    const int priorityType = priority.typeId();
+    const bool isWholeNumber = priorityType == QMetaType::LongLong || priorityType == QMetaType::Int
+                               || priorityType == QMetaType::ULongLong || priorityType == QMetaType::UInt
+                               || priorityType == QMetaType::Short || priorityType == QMetaType::UShort;
+    task->setPriority(isWholeNumber ? priorityFromRawValue(priority.toLongLong()) : std::nullopt);
 
     task->setDate(VTRY(row.getDateOptional(u"date")));
     task->setHasTime(VTRY(row.getBool(u"has_time")));

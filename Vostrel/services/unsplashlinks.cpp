@@ -14,7 +14,8 @@ std::expected<UnsplashLinks, Platform::JsonError> UnsplashLinks::fromJson(const 
                                                                           const Platform::JsonCoder &)
 {
     const QJsonObject object = VTRY(ImageSearchJson::object(value, u"the photo's links"));
-    return UnsplashLinks{VTRY(ImageSearchJson::string(object, QStringLiteral("downloadLocation")))};
+    QString downloadLocation = VTRY(ImageSearchJson::string(object, QStringLiteral("downloadLocation")));
+    return UnsplashLinks{std::move(downloadLocation)};
 }
 
 } // namespace Vostrel

@@ -19,7 +19,8 @@ std::expected<UnsplashResponse, Platform::JsonError> UnsplashResponse::fromJson(
     const QJsonValue results = object.value(QStringLiteral("results"));
     if (!results.isArray())
         return std::unexpected(Platform::JsonError{QStringLiteral("Missing or invalid member \"results\": expected an array.")});
-    return UnsplashResponse{VTRY(Platform::decodeList<UnsplashImage>(results, coder))};
+    auto images = VTRY(Platform::decodeList<UnsplashImage>(results, coder));
+    return UnsplashResponse{std::move(images)};
 }
 
 std::expected<UnsplashResponse, ImageSearchError> UnsplashResponse::fromServiceAnswer(const QByteArray &answer)

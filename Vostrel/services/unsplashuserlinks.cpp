@@ -14,7 +14,8 @@ std::expected<UnsplashUserLinks, Platform::JsonError> UnsplashUserLinks::fromJso
                                                                                   const Platform::JsonCoder &)
 {
     const QJsonObject object = VTRY(ImageSearchJson::object(value, u"the photographer's links"));
-    return UnsplashUserLinks{VTRY(ImageSearchJson::string(object, QStringLiteral("html")))};
+    QString html = VTRY(ImageSearchJson::string(object, QStringLiteral("html")));
+    return UnsplashUserLinks{std::move(html)};
 }
 
 } // namespace Vostrel

@@ -3,6 +3,7 @@
 #include "Vostrel/records/userprofile.h"
 #include "Vostrel/store/batchsavemanager.h"
 #include "Vostrel/store/rowwrite.h"
+#include "platform/backend/backendclient.h"
 #include "platform/database.h"
 #include "platform/settings.h"
 #include "platform/uuid.h"
@@ -125,6 +126,16 @@ void UserManager::upsertDevice(const QVariantMap &values, UpsertDone done)
             if (done)
                 done(std::unexpected(UserManagerError{UserManagerError::Kind::database, result.error().message}));
         });
+}
+
+Platform::BackendClient *UserManager::backendClient() const
+{
+    return m_backendClient.data();
+}
+
+void UserManager::setBackendClient(Platform::BackendClient *client)
+{
+    m_backendClient = client;
 }
 
 } // namespace Vostrel

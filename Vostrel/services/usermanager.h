@@ -14,6 +14,7 @@
 #include <optional>
 
 namespace Platform {
+class BackendClient;
 class Database;
 }
 
@@ -74,6 +75,11 @@ public:
     std::optional<QString> computerName() const;
     void setComputerNameReader(std::function<std::optional<QString>()> reader);
 
+    // The client of the hosted backend that signs in and calls backend functions; not owned,
+    // none until the application hands it over.
+    Platform::BackendClient *backendClient() const;
+    void setBackendClient(Platform::BackendClient *client);
+
     // The database the account's own rows are written to; without one, the batch save
     // manager's database is used.
     void setDatabase(Platform::Database *database);
@@ -93,6 +99,7 @@ private:
     std::unique_ptr<UserProfile> m_profile;
     QHash<QString, Device> m_devices;
     QPointer<Platform::Database> m_database;
+    QPointer<Platform::BackendClient> m_backendClient;
     std::function<std::optional<QString>()> m_computerNameReader;
 };
 

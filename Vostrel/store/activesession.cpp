@@ -14,8 +14,11 @@
 
 namespace Vostrel {
 
+// Ended sessions leave the table; of several open ones (two devices started one each before
+// they synced) the newest wins, the same one on every device.
 const QString SyncManager::focusSessionsStatement =
-    QStringLiteral("SELECT * FROM focus_sessions WHERE workspace_id = ? AND user_id = ?");
+    QStringLiteral("SELECT * FROM focus_sessions WHERE workspace_id = ? AND user_id = ? "
+                   "ORDER BY coalesce(started_at, created_at) DESC, created_at DESC, id DESC");
 const QString SyncManager::sessionSegmentsStatement =
     QStringLiteral("SELECT * FROM focus_segments WHERE session_id = ? ORDER BY started_at");
 

@@ -12,6 +12,7 @@
 #include "Vostrel/agents/agentroutines.h"
 #include "Vostrel/agents/agentsession.h"
 #include "Vostrel/agents/agentsmanager.h"
+#include "Vostrel/agents/agentturn.h"
 #include "Vostrel/store/batchsavemanager.h"
 #include "Vostrel/store/cachemerge.h"
 #include "Vostrel/store/datamanager.h"
@@ -125,8 +126,8 @@ QSet<QUuid> SyncManager::runningTurnIds() const
     QSet<QUuid> ids;
     if (DataManager *dm = m_dataManager) {
         for (const Agent *agent : dm->allAgents()) {
-            if (const std::optional<AgentTurn> turn = agent->turn())
-                ids.insert(turn->id);
+            if (const AgentTurn *turn = agent->turn())
+                ids.insert(turn->id());
         }
     }
     return ids;
@@ -141,10 +142,9 @@ void SyncManager::refreshAgent(Agent &cached, const Agent &fresh, const QSet<QUu
     const bool conversationUnsynced = saves.hasUnsyncedChanges(conversation.id());
     if (!conversationUnsynced)
         conversation.updateValues(*fresh.conversation());
-    // Messages the user sent that wait to be written are no deletions.
-    conversation.mergeMessages(*fresh.conversation(), runningTurnIds, conversationUnsynced);
+    conversation.mergeMessages(*fresh.conversation(), runningTurnIds);
     if (remoteControl)
-        conversation.applyApprovalAnswers(*fresh.conversation());
+        conversation.adoptApprovalAnswers(*fresh.conversation());
 
     if (!saves.hasUnsyncedChanges(cached.memories()->id()))
         cached.memories()->updateValues(*fresh.memories());
@@ -161,9 +161,9 @@ void SyncManager::refreshGroupConversation(AgentConversation &cached, const Agen
     const bool unsynced = saves.hasUnsyncedChanges(cached.id());
     if (!unsynced)
         cached.updateValues(fresh);
-    cached.mergeMessages(fresh, runningTurnIds, unsynced);
+    cached.mergeMessages(fresh, runningTurnIds);
     if (remoteControl)
-        cached.applyApprovalAnswers(fresh);
+        cached.adoptApprovalAnswers(fresh);
 
     const QStringList freshIds = fresh.participantAgentIds();
     const QStringList cachedIds = cached.participantAgentIds();
@@ -224,6 +224,9 @@ void SyncManager::applyAgents(std::vector<std::unique_ptr<Agent>> records, const
             [&](Agent &cached, const Agent &fresh) { refreshAgent(cached, fresh, running, remoteControl, saves); },
             unreadIds, saves);
     }
+    // An agent read without a rank keeps the one it was given, written back once.
+    for (Agent *agent : dm->allAgents())
+        agent->saveGeneratedRank();
     if (!agents)
         return;
 

@@ -7,6 +7,7 @@
 #include <QtCore/QSet>
 
 #include <optional>
+#include <utility>
 
 namespace Vostrel {
 
@@ -42,6 +43,16 @@ public:
     static RowWrite upsertRowWrite(const QString &table, const QString &id,
                                    const QMap<QString, QVariantMap> &columnsByProperty,
                                    const ChangeSet &changed);
+
+    // Called from rowWrites when a value of the record cannot be encoded: the flush writes
+    // nothing of the record and keeps its save queued, rather than storing a NULL in place of
+    // the value. The caller logs which column failed.
+    void holdBackSave() const { m_saveHeldBack = true; }
+    // Whether the last rowWrites held the save back; clears the mark.
+    bool takeSaveHeldBack() const { return std::exchange(m_saveHeldBack, false); }
+
+private:
+    mutable bool m_saveHeldBack = false;
 };
 
 } // namespace Vostrel

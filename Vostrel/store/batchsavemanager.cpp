@@ -96,6 +96,9 @@ BatchSaveManager::~BatchSaveManager()
 void BatchSaveManager::setDatabase(Platform::Database *database)
 {
     m_database = database;
+    // What was saved before there was a database is written now.
+    if (m_database && (!m_pendingSaves.isEmpty() || !m_failedWrites.isEmpty()) && !m_batchTask.isActive())
+        m_batchTask = Platform::Clock::current().schedule(defaultDelay, this, [this] { flush(); });
 }
 
 qint64 BatchSaveManager::tablePosition(const QString &table)
@@ -139,11 +142,17 @@ void BatchSaveManager::startFlush(QList<RowWrite> extraWrites, bool wait)
 
     QList<FlushSource> retried;
     QList<FlushSource> fresh;
+    QList<PendingSave> heldBack;
     for (const PendingSave &pending : std::as_const(m_pendingSaves)) {
         FlushSource source{pending.object, pending.fields, pending.object->rowWrites(pending.fields)};
+        if (pending.object->takeSaveHeldBack()) {
+            // A value that cannot be encoded: nothing of the record is written, it waits.
+            heldBack.append(pending);
+            continue;
+        }
         (m_retrying.contains(pending.object) ? retried : fresh).append(std::move(source));
     }
-    m_pendingSaves.clear();
+    m_pendingSaves = std::move(heldBack);
     m_retrying.clear();
 
     // Earlier failures first (they are older), each group in one transaction.
@@ -154,72 +163,119 @@ void BatchSaveManager::startFlush(QList<RowWrite> extraWrites, bool wait)
 void BatchSaveManager::runWrites(QList<RowWrite> writes, QList<FlushSource> sources, QList<RowWrite> loose,
                                  bool wait)
 {
-    for (const FlushSource &source : std::as_const(sources))
-        writes.append(source.writes);
-    writes.append(loose);
-    // Each table's position is looked up once per run of writes to it, not per comparison.
+    // Each write remembers where it came from, so that a failure puts back only its own record.
+    struct Sorted
     {
-        std::vector<std::pair<qint64, qsizetype>> order;
-        order.reserve(size_t(writes.size()));
-        QString lastTable;
-        qint64 lastPosition = noMerge;
-        for (qsizetype i = 0; i < writes.size(); ++i) {
-            if (i == 0 || writes.at(i).table != lastTable) {
-                lastTable = writes.at(i).table;
-                lastPosition = tablePosition(lastTable);
-            }
-            order.emplace_back(lastPosition, i);
+        RowWrite write;
+        qsizetype source; // index into sources, or -1
+        qsizetype loose;  // index into loose, or -1
+        qint64 position;  // of its table in tableOrder
+    };
+    QList<Sorted> sorted;
+    qsizetype total = writes.size() + loose.size();
+    for (const FlushSource &source : std::as_const(sources))
+        total += source.writes.size();
+    sorted.reserve(total);
+    // Each table's position is looked up once per run of writes to it, not per comparison.
+    QString lastTable;
+    qint64 lastPosition = noMerge;
+    auto add = [&](const RowWrite &write, qsizetype source, qsizetype looseIndex) {
+        if (sorted.isEmpty() || write.table != lastTable) {
+            lastTable = write.table;
+            lastPosition = tablePosition(lastTable);
         }
-        if (!std::is_sorted(order.begin(), order.end())) {
-            std::stable_sort(order.begin(), order.end(),
-                             [](const auto &a, const auto &b) { return a.first < b.first; });
-            QList<RowWrite> sorted;
-            sorted.reserve(writes.size());
-            for (const auto &[position, index] : order)
-                sorted.append(std::move(writes[index]));
-            writes = std::move(sorted);
-        }
+        sorted.append(Sorted{write, source, looseIndex, lastPosition});
+    };
+    for (const RowWrite &write : std::as_const(writes))
+        add(write, -1, -1);
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        for (const RowWrite &write : std::as_const(sources.at(i).writes))
+            add(write, i, -1);
+    }
+    for (qsizetype i = 0; i < loose.size(); ++i)
+        add(loose.at(i), -1, i);
+    const auto byTable = [](const Sorted &a, const Sorted &b) { return a.position < b.position; };
+    if (!std::is_sorted(sorted.cbegin(), sorted.cend(), byTable))
+        std::stable_sort(sorted.begin(), sorted.end(), byTable);
+
+    if (sorted.isEmpty())
+        return;
+    if (!m_database) {
+        // Before start-up hands over the database there is nowhere to write: keep everything
+        // queued until it comes (setDatabase flushes then).
+        requeue(sources);
+        m_failedWrites.append(loose);
+        return;
     }
 
-    if (writes.isEmpty())
-        return;
-    if (!m_database)
-        return; // before start-up hands over the database there is nowhere to write
-
+    writes.clear();
+    QList<std::pair<qsizetype, qsizetype>> origins;
     QStringList ids;
-    ids.reserve(writes.size());
-    for (const RowWrite &write : std::as_const(writes)) {
-        ids.append(write.id);
-        ++m_savingIds[write.id];
+    writes.reserve(sorted.size());
+    origins.reserve(sorted.size());
+    ids.reserve(sorted.size());
+    for (Sorted &entry : sorted) {
+        ids.append(entry.write.id);
+        ++m_savingIds[entry.write.id];
+        origins.append({entry.source, entry.loose});
+        writes.append(std::move(entry.write));
     }
     ++m_writeCount;
     for (const QString &id : std::as_const(ids))
         m_writeCounts.insert(id, m_writeCount);
 
     const quint64 flushId = m_nextFlushId++;
-    m_running.insert(flushId, RunningFlush{std::move(sources), std::move(loose), ids});
+    m_running.insert(flushId, RunningFlush{std::move(sources), std::move(loose), ids, std::move(origins)});
 
-    // The body runs on the database's worker: it sees only its own copy of the writes.
-    Platform::Database::Body body = [writes = std::move(writes)](Platform::Transaction &transaction)
+    // The body runs on the database's worker: it sees only its own copy of the writes. When
+    // one write cannot be stored, every other one still is (each then behind a savepoint of
+    // its own); the indices of those that failed come back in `failed`.
+    auto failed = std::make_shared<FailedWrites>();
+    Platform::Database::Body body = [writes = std::move(writes), failed](Platform::Transaction &transaction)
         -> std::expected<void, Platform::DatabaseError> {
+        if (auto begun = transaction.execute(QStringLiteral("SAVEPOINT flush")); !begun)
+            return begun;
+        bool allStored = true;
         for (const RowWrite &write : writes) {
-            if (auto done = execute(transaction, write); !done)
-                return done;
+            if (!execute(transaction, write)) {
+                allStored = false;
+                break;
+            }
         }
-        return {};
+        if (!allStored) {
+            if (auto undone = transaction.execute(QStringLiteral("ROLLBACK TO flush")); !undone)
+                return undone;
+            for (qsizetype i = 0; i < writes.size(); ++i) {
+                if (auto mark = transaction.execute(QStringLiteral("SAVEPOINT one")); !mark)
+                    return mark;
+                auto done = execute(transaction, writes.at(i));
+                if (!done) {
+                    failed->indices.append(i);
+                    if (failed->message.isEmpty())
+                        failed->message = done.error().message;
+                    if (auto undone = transaction.execute(QStringLiteral("ROLLBACK TO one")); !undone)
+                        return undone;
+                }
+                if (auto released = transaction.execute(QStringLiteral("RELEASE one")); !released)
+                    return released;
+            }
+        }
+        return transaction.execute(QStringLiteral("RELEASE flush"));
     };
 
     if (wait) {
-        finishFlush(flushId, m_database->writeTransactionSync(body));
+        auto result = m_database->writeTransactionSync(body);
+        finishFlush(flushId, result, *failed);
         return;
     }
     m_database->writeTransaction(std::move(body), this,
-                                 [this, flushId](std::expected<void, Platform::DatabaseError> result) {
-                                     finishFlush(flushId, result);
+                                 [this, flushId, failed](std::expected<void, Platform::DatabaseError> result) {
+                                     finishFlush(flushId, result, *failed);
                                  });
 }
 
-void BatchSaveManager::finishFlush(quint64 flushId, const std::expected<void, Platform::DatabaseError> &result)
+void BatchSaveManager::finishFlush(quint64 flushId, const std::expected<void, Platform::DatabaseError> &result,
+                                   const FailedWrites &failed)
 {
     auto running = m_running.find(flushId);
     if (running == m_running.end())
@@ -233,21 +289,50 @@ void BatchSaveManager::finishFlush(quint64 flushId, const std::expected<void, Pl
             m_savingIds.erase(count);
     }
 
-    if (result) {
+    if (result && failed.indices.isEmpty()) {
         // Only when nothing failed is left does the next failure start the back-off afresh.
         if (m_retrying.isEmpty() && m_failedWrites.isEmpty())
             m_retryCount = 0;
         Q_EMIT flushFinished(true, QString());
+        Q_EMIT rowsWritten(flush.ids, true, QString());
         return;
     }
 
+    QList<FlushSource> failedSources;
+    QList<RowWrite> failedLoose;
+    if (!result) {
+        failedSources = flush.sources;
+        failedLoose = flush.loose;
+    } else {
+        // Only the records whose own writes failed go back; the others are stored.
+        QSet<qsizetype> sources;
+        QSet<qsizetype> looseIndices;
+        for (qsizetype index : failed.indices) {
+            const auto [source, looseIndex] = flush.origins.value(index, {-1, -1});
+            if (source >= 0)
+                sources.insert(source);
+            if (looseIndex >= 0)
+                looseIndices.insert(looseIndex);
+        }
+        for (qsizetype i = 0; i < flush.sources.size(); ++i) {
+            if (sources.contains(i))
+                failedSources.append(flush.sources.at(i));
+        }
+        for (qsizetype i = 0; i < flush.loose.size(); ++i) {
+            if (looseIndices.contains(i))
+                failedLoose.append(flush.loose.at(i));
+        }
+    }
+
     // The message names the statement, never the values bound to it.
-    const QString message = result.error().message;
-    qCWarning(lcStore).noquote() << "saving" << flush.ids.size() << "rows failed, keeping them queued:" << message;
-    requeue(flush.sources);
-    m_failedWrites.append(flush.loose);
+    const QString message = result ? failed.message : result.error().message;
+    qCWarning(lcStore).noquote() << "saving" << (failedSources.size() + failedLoose.size())
+                                 << "records and writes failed, keeping them queued:" << message;
+    requeue(failedSources);
+    m_failedWrites.append(failedLoose);
     scheduleRetry();
     Q_EMIT flushFinished(false, message);
+    Q_EMIT rowsWritten(flush.ids, false, message);
 }
 
 void BatchSaveManager::requeue(const QList<FlushSource> &sources)
@@ -357,7 +442,26 @@ void BatchSaveManager::forget(BatchSaveable *record)
     const ChangeSet fields = entry->fields;
     m_pendingSaves.erase(entry);
     // Written at once, tied to no record: a failure keeps the writes themselves for the retry.
-    runWrites({}, {}, record->rowWrites(fields), false);
+    QList<RowWrite> writes = record->rowWrites(fields);
+    if (record->takeSaveHeldBack()) {
+        qCWarning(lcStore).noquote() << "a record holding a value that cannot be encoded was destroyed; its changes"
+                                     << "are lost";
+        return;
+    }
+    runWrites({}, {}, std::move(writes), false);
+}
+
+void BatchSaveManager::discardQueued()
+{
+    m_batchTask.cancel();
+    m_retryTask.cancel();
+    m_retryCount = 0;
+    if (!m_pendingSaves.isEmpty() || !m_failedWrites.isEmpty())
+        qCWarning(lcStore) << "dropping" << m_pendingSaves.size() << "records and" << m_failedWrites.size()
+                           << "writes that could not be saved";
+    m_pendingSaves.clear();
+    m_failedWrites.clear();
+    m_retrying.clear();
 }
 
 void BatchSaveManager::discard(BatchSaveable *record)

@@ -20,10 +20,11 @@ struct PendingSave
 };
 
 // Queues changed records and writes them, after edits pause, as one SQLite transaction in
-// a fixed table order. A flush whose transaction fails keeps its records queued and retries
-// (2 s, 5 s, 10 s, 10 s, 10 s); after the last try they stay queued for the next flush.
-// What failed before is written in a transaction of its own, ahead of the fresh writes, so
-// one record that cannot be stored never holds back the others.
+// a fixed table order. A record whose write fails is kept queued and retried (2 s, 5 s, 10 s,
+// 10 s, 10 s; after the last try it stays queued for the next flush), while every other
+// record of the same flush is stored: one record that cannot be stored never holds back the
+// others. What failed before is written in a transaction of its own, ahead of the fresh
+// writes. Without a database, everything stays queued until setDatabase hands one over.
 //
 // Records call forget(this) FIRST THING in their destructor, while their members are still
 // alive, so that what they still owe the database is written. Used on the GUI thread only.
@@ -56,6 +57,9 @@ public:
 
     // A record about to be destroyed: its pending save is written now so nothing is lost.
     void forget(BatchSaveable *record);
+    // Drops everything queued or kept for a retry, unwritten: what a signed-out user left
+    // behind must not be written under the next one. Running transactions finish.
+    void discardQueued();
 
     // Runs one write inside a transaction: upsert (SELECT, then UPDATE `changes` or INSERT
     // `row`), update (nothing when `changes` is empty) or delete.
@@ -81,6 +85,9 @@ Q_SIGNALS:
     // Emitted when a flush's transaction has finished, with its error when it failed. A flush
     // that carries earlier failures runs (and reports) two transactions.
     void flushFinished(bool ok, const QString &error);
+    // The same, with the ids of the rows that transaction wrote (or kept queued on failure),
+    // so that the code that asked for a write can tell its user.
+    void rowsWritten(const QStringList &ids, bool ok, const QString &error);
 
 private:
     friend class BatchSaveable;
@@ -98,11 +105,20 @@ private:
         QList<FlushSource> sources;
         QList<RowWrite> loose; // extra and failed writes, tied to no living record
         QStringList ids;
+        // For each write, in the order written: its index in sources and in loose (or -1).
+        QList<std::pair<qsizetype, qsizetype>> origins;
+    };
+    // The writes a transaction could not store while it stored the others.
+    struct FailedWrites
+    {
+        QList<qsizetype> indices;
+        QString message;
     };
 
     void startFlush(QList<RowWrite> extraWrites, bool wait);
     void runWrites(QList<RowWrite> writes, QList<FlushSource> sources, QList<RowWrite> loose, bool wait);
-    void finishFlush(quint64 flushId, const std::expected<void, Platform::DatabaseError> &result);
+    void finishFlush(quint64 flushId, const std::expected<void, Platform::DatabaseError> &result,
+                     const FailedWrites &failed);
     void requeue(const QList<FlushSource> &sources);
     void scheduleRetry();
     // Drops every reference to `record` without writing it (last resort of ~BatchSaveable).

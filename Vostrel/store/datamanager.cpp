@@ -81,14 +81,10 @@ std::unique_ptr<Record> takeFromCache(QObject *owner, QHash<QString, Record *> &
 
 } // namespace
 
-const QString DataManager::completeUndoName = QStringLiteral("Complete Task(s)");
-const QString DataManager::cancelUndoName = QStringLiteral("Cancel Task(s)");
-
 DataManager::DataManager(QObject *parent) : QObject(parent)
 {
     m_syncManager = new SyncManager(this);
     m_syncManager->setDataManager(this);
-    connectWriteFailures();
     // Through the setter, so that a missing setting stays missing and a present one is
     // written back as it was read.
     const QJsonValue stored = Platform::Settings::standard().value(preferredCalendarKey);
@@ -341,151 +337,6 @@ std::optional<QString> DataManager::currentUserAssigneeId() const
     if (!m_currentUserId || !m_currentWorkspace || m_currentWorkspace->members().size() <= 1)
         return std::nullopt;
     return m_currentUserId->toLower();
-}
-
-template<typename Change>
-void DataManager::changeClosingQueue(Change &&change)
-{
-    change(m_closingQueue);
-    Q_EMIT closingQueueChanged();
-}
-
-void DataManager::scheduleClosingQueue()
-{
-    changeClosingQueue([this](TaskClosingQueue &queue) {
-        queue.schedule(this, [this] { applyClosingQueue(); });
-    });
-}
-
-void DataManager::closeTasksLater(const QList<Task *> &tasks, Status &status)
-{
-    changeClosingQueue([&](TaskClosingQueue &queue) {
-        for (Task *task : tasks) {
-            if (!task || !task->isActionable())
-                continue;
-            // Applying finds waiting tasks by id in the cache; any other object would keep
-            // its pending status for ever.
-            if (m_tasks.value(task->id()) != task) {
-                qCWarning(lcStore) << "not closing task" << task->id() << ": it is not the cached record";
-                continue;
-            }
-            queue.enqueue(*task, status);
-        }
-    });
-    scheduleClosingQueue();
-}
-
-void DataManager::closeTasksNow(const QList<Task *> &tasks, Status &status)
-{
-    changeClosingQueue([&](TaskClosingQueue &queue) {
-        for (Task *task : tasks) {
-            if (!task || task->closedAt() || !task->isActionable())
-                continue;
-            if (m_tasks.value(task->id()) != task) {
-                qCWarning(lcStore) << "not closing task" << task->id() << ": it is not the cached record";
-                continue;
-            }
-            queue.enqueue(*task, status);
-        }
-        queue.cancel();
-    });
-    applyClosingQueue();
-    if (status.category() == StatusCategory::done)
-        Q_EMIT completionSoundRequested();
-}
-
-void DataManager::applyClosingQueue()
-{
-    if (m_closingQueue.pendingIds.isEmpty())
-        return;
-
-    QStringList ids = m_closingQueue.pendingIds.values();
-    std::sort(ids.begin(), ids.end());
-    QList<StatusSnapshot> before;
-    QStringList completed;
-    for (const QString &id : std::as_const(ids)) {
-        Task *task = m_tasks.value(id);
-        if (!task || !task->pendingStatus())
-            continue;
-        Status *pending = task->pendingStatus();
-        if (!task->closedAt()) {
-            before.append(snapshot(*task));
-            task->setStatus(*pending);
-            if (pending->category() == StatusCategory::done)
-                completed.append(id);
-        }
-        task->setPendingStatus(nullptr);
-    }
-
-    registerStatusUndo(before, completed.isEmpty() ? cancelUndoName : completeUndoName);
-    if (!completed.isEmpty())
-        Q_EMIT completionToastRequested(completed);
-    // The finished timer stays stored; the next schedule replaces it.
-    changeClosingQueue([](TaskClosingQueue &queue) { queue.pendingIds.clear(); });
-}
-
-void DataManager::takeOutOfClosingQueue(const QList<Task *> &tasks)
-{
-    Status *notStarted = defaultStatus(StatusCategory::notStarted);
-    changeClosingQueue([&](TaskClosingQueue &queue) {
-        for (Task *task : tasks) {
-            if (!task)
-                continue;
-            queue.takeOut(*task);
-            if (task->closedAt() && notStarted)
-                task->setStatus(*notStarted);
-        }
-    });
-    if (!m_closingQueue.pendingIds.isEmpty()) {
-        scheduleClosingQueue();
-        return;
-    }
-    changeClosingQueue([](TaskClosingQueue &queue) { queue.cancel(); });
-    Q_EMIT completionToastHidden();
-}
-
-void DataManager::prepareForQuit()
-{
-    changeClosingQueue([](TaskClosingQueue &queue) { queue.cancel(); });
-    applyClosingQueue();
-    // Records hand their saves to the batch save manager from posted jobs; deliver those
-    // now, or the statuses just applied would miss the last write.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    BatchSaveManager::shared().flushAndWait();
-}
-
-DataManager::StatusSnapshot DataManager::snapshot(Task &task)
-{
-    return StatusSnapshot{&task,          task.status(),     task.statusId(),
-                          task.closedAt(), task.rankInList(), task.rankInDate()};
-}
-
-void DataManager::restore(const StatusSnapshot &snapshot)
-{
-    Task *task = snapshot.task.data();
-    if (!task)
-        return;
-    task->linkStatus(snapshot.status.data());
-    task->setStatusId(snapshot.statusId);
-    task->setClosedAt(snapshot.closedAt);
-    task->setRankInList(snapshot.rankInList);
-    task->setRankInDate(snapshot.rankInDate);
-}
-
-void DataManager::registerStatusUndo(const QList<StatusSnapshot> &before, const QString &name)
-{
-    Platform::UndoManager &undo = Platform::UndoManager::shared();
-    undo.registerUndo(this, [this, before, name] {
-        QList<StatusSnapshot> after;
-        for (const StatusSnapshot &saved : before) {
-            if (saved.task)
-                after.append(snapshot(*saved.task));
-        }
-        for (const StatusSnapshot &saved : before)
-            restore(saved);
-        registerStatusUndo(after, name);
-    });
-    undo.setActionName(name);
 }
 
 } // namespace Vostrel

@@ -18,16 +18,28 @@
 #include "Vostrel/focus/focusitem.h"
 #include "Vostrel/ui/frequency.h"
 #include "NoteEditor/store/notemention.h"
+#include "Vostrel/agents/agentcall.h"
 #include "Vostrel/agents/agentmessage.h"
+#include "Vostrel/agents/agentprompt.h"
 #include "Vostrel/ui/colorasset.h"
 #include "Vostrel/ui/icon.h"
 #include "Vostrel/store/taskclosingqueue.h"
+#include "Vostrel/store/taskoperations.h"
+#include "Vostrel/records/taskactivity.h"
+#include "Vostrel/records/taskcomment.h"
+#include "Vostrel/records/workspaceexport.h"
+#include "Vostrel/records/workspacemember.h"
+#include "Vostrel/store/rowwrite.h"
+#include "Vostrel/ui/toasttype.h"
+#include "platform/database.h"
 #include "platform/date.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
 #include <QtCore/QUrl>
 #include <QtCore/QUuid>
+#include <QtCore/QVariant>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -69,8 +81,10 @@ class FocusSession;
 class List;
 class ListSection;
 class NoteFileService;
+class SoundManager;
 class TaskAgentIdentity;
 class TaskAssignment;
+class ToastManager;
 class Note;
 class Status;
 class SyncManager;
@@ -86,9 +100,6 @@ class DataManager : public QObject
 {
     Q_OBJECT
 public:
-    static const QString completeUndoName; // "Complete Task(s)"
-    static const QString cancelUndoName;   // "Cancel Task(s)"
-
     // Creates the sync manager as a child (`new SyncManager(this)`) and hands it this data
     // manager (`SyncManager::setDataManager(this)`); reads "preferredCalendarIdentifier".
     // Nothing is loaded here.
@@ -226,14 +237,6 @@ public:
     QList<Agent *> agents() const;
 
     // --- record operations
-
-    // Removes the tasks from the cache with deletedAt now; undoable ("Delete Task(s)").
-    // Deleted records stay alive (owned by the data manager) so their undo can bring them back.
-    void deleteTasks(const QList<Task *> &tasks);
-    // Clears deletedAt and caches the tasks again; undoable ("Restore Task(s)").
-    void restoreTasks(const QList<Task *> &tasks);
-    // Moves the tasks that are not in `status` yet to it; a pending status is dropped first.
-    void setStatus(const QList<Task *> &tasks, Status &status);
 
     struct NewList
     {
@@ -402,36 +405,166 @@ public:
     // member; none otherwise. Callers pass it to TaskAssignment::assign.
     std::optional<QString> currentUserAssigneeId() const;
 
-    // --- the closing queue
+    // ==== Task operations =======================================================
+    // Status changes through the closing queue, repeating tasks, creation, deletion,
+    // duplication, moves, the built-in pages, parsing by the backend, agents' activities and
+    // comments, the task text for agents, unscheduling and workspace rows. Implemented in
+    // datamanager_task*.cpp. Main thread only, like everything here.
+
+    // Shows the completion toast and the notices of refused or failed operations (weak).
+    ToastManager *toastManager() const;
+    void setToastManager(ToastManager *manager);
+    // Plays the task sounds; the shared sound manager unless another is set (weak).
+    SoundManager &soundManager() const;
+    void setSoundManager(SoundManager *manager);
+
+    // --- status changes
 
     const TaskClosingQueue &closingQueue() const { return m_closingQueue; }
 
-    // Queues `tasks` to take `status` one second after the last queued closing. A repeating
-    // task dated after today is skipped.
-    void closeTasksLater(const QList<Task *> &tasks, Status &status);
-    // Queues `tasks` (skipping closed ones and repeating tasks dated after today) and applies
-    // the whole queue at once. Asks for the completion sound when `status` is a done status.
+    // Moves every task that is not in `category` to its default status (closing ones through
+    // the queue); takes pending statuses back first. Nothing without a default status.
+    void setStatusCategory(StatusCategory category, const QList<Task *> &tasks, bool playsSound);
+    // As setStatusCategory unless every task already has the category (cancelled counts as
+    // done); then takes it back: the tasks reopen to the default not-started status.
+    void toggleStatusCategory(StatusCategory category, const QList<Task *> &tasks, bool playsSound);
+    // A status picked in a menu: the default status of a category toggles it, others are set.
+    void chooseStatus(Status &status, const QList<Task *> &tasks);
+    // Moves the tasks that are not at this very status to it; closing ones through the queue.
+    void setStatus(const QList<Task *> &tasks, Status &status);
+    // As setStatus, but open tasks moving to a closed status close at once.
+    void setStatusWithoutDelay(const QList<Task *> &tasks, Status &status);
+    // Closes the actionable open tasks at once, flushing whatever else waits in the queue.
     void closeTasksNow(const QList<Task *> &tasks, Status &status);
-    // Gives every waiting task that is still open its pending status, clears the pending
-    // statuses and empties the queue, as one undoable step ("Complete Task(s)" when a task
-    // was completed, else "Cancel Task(s)"). Asks for the completion toast when a task was
-    // completed. Nothing happens when no task waits.
-    void applyClosingQueue();
-    // Run before `tasks` get another status: they stop waiting, and a task that is already
-    // closed goes back to the default not-started status. The timer restarts when others
-    // still wait; otherwise it is cancelled and the toast is hidden.
-    void takeOutOfClosingQueue(const QList<Task *> &tasks);
+    // Gives the actionable tasks the pending `status` and (re)starts the one-second flush.
+    void queueClose(const QList<Task *> &tasks, Status &status);
+    void scheduleClosingFlush();
+    // Takes pending statuses back (a closed task reopens to the default not-started status);
+    // restarts the flush while others wait, else stops it and clears the toast.
+    void revertPendingStatuses(const QList<Task *> &tasks);
+    void revertPendingStatus(Task &task, Status *status);
+    // Carries a status change out: open statuses and moves of closed tasks at once, closings
+    // through the queue. Records "Task Status Changed" for each task whose category changes.
+    void applyStatusChange(Status &status, const QList<Task *> &tasks, bool playsSound);
+    // Commits the queue: closes the waiting tasks, rolls repeating ones over, shows one toast
+    // and registers one undo step ("Complete Task(s)" / "Cancel Task(s)").
+    void flushClosingQueue();
+    // Ends the running focus session when it is focused on one of the tasks.
+    void endFocusOnClosedTasks(const QList<Task *> &tasks);
+    // The undo of a flush, and the redo it registers ("Undo Close Task(s)").
+    void undoClose(const QList<ClosedTask> &closed, const QList<RollOverRecord> &rollOvers);
+    void redoClose(const QList<ClosedTask> &closed);
+    // Moves a repeating task to its next occurrence and returns the closed copy that records
+    // the one just finished; none when no copy may be made (nobody signed in, too many tasks).
+    Task *rollOverRecurringTask(Task &task, Status &closingStatus);
 
-    // At quit: the waiting closings are applied before the last saves are written, so no
-    // closing that the user saw is lost. Cancels the timer, applies the queue, then writes
-    // everything pending and waits for it.
+    // At quit: the waiting closings are committed before the last saves are written, so no
+    // closing that the user saw is lost.
     void prepareForQuit();
+
+    // --- creation, deletion, duplication
+
+    // A new task from the task modal, cached at once, saved, parsed by the backend and
+    // recorded ("Task Created"). Clears the undo history. Refused (with a toast, no sound and
+    // no event) when nobody is signed in or the cache holds more than maxCachedTasks.
+    std::expected<Task *, TaskOperationError> createTask(const NewTask &values);
+    // Soft-deletes the tasks (ending a focus session on one and dropping their pending
+    // closings); undoable ("Delete Task(s)"), its undo restores them ("Restore Task(s)").
+    void deleteTasks(const QList<Task *> &tasks);
+    void restoreTasks(const QList<Task *> &tasks);
+    // A copy of `task` on `date`'s day (or at `date` when `hasTime`), placed after it.
+    std::expected<Task *, TaskOperationError> duplicateTask(Task &task, const Platform::Date &date, bool hasTime);
+    // Copies (at most 200) placed after the selection in `collection`; a first title of
+    // several lines pastes one task per line. Returns the copies made; a refusal or a batch
+    // cut short by the limit shows a toast and says so in the error.
+    std::expected<QList<Task *>, TaskOperationError> duplicateTasks(const QList<Task *> &tasks, bool keepsSections,
+                                                                    const QList<Task *> &selection,
+                                                                    const std::optional<ItemCollection> &collection);
+    // True when `a` comes before `b` in `reference` (a task missing from it comes first).
+    static bool isOrderedBefore(const Task &a, const Task &b, const QList<Task *> &reference);
+
+    // --- moves
+
+    // Makes the records follow a drag: list, section or day of the new neighbours, then
+    // ranks matching the order on screen. No undo step.
+    void moveTasksToSection(const QList<Task *> &moved, const QList<Task *> &ordered,
+                            const std::optional<QString> &sectionId, const std::optional<Platform::Date> &date,
+                            const std::optional<ItemCollection> &collection, bool ignoresSections);
+    void moveTaskToDate(Task &task, const Platform::Date &date);
+
+    // --- built-in pages and badges (each call reads the cache afresh)
+
+    QList<Task *> openTasksInList(const std::optional<QString> &listId) const;
+    QList<Task *> completedTasks() const;
+    QList<Task *> completedTasksInList(const QString &listId) const;
+    QList<Task *> scheduledTasks(std::optional<DateScope> scope) const;
+    QList<TaskCollectionGroup> openTasksByCollection() const;
+    QList<TitledTaskGroup> titledOpenTaskGroups() const;
+    int inboxCount() const;
+    int todayCount() const;
+    QList<Task *> calendarTasks(bool includesDone) const;
+    static bool isCalendarTask(const Task &task, bool includesDone);
+    QList<Task *> calendarTasksInInterval(const Platform::Date &start, const Platform::Date &end,
+                                          bool includesDone) const;
+    // Every page above and both badges in one pass over the cache.
+    BuiltInCollections builtInCollections() const;
+    // The page of a collection and its Completed section.
+    QList<Task *> tasksOfCollection(const ItemCollection &collection) const;
+    QList<Task *> completedTasksOfCollection(const ItemCollection &collection) const;
+
+    // --- parsing by the backend ("parse-and-clarify")
+
+    // Sends the title to the backend when the user asked for parsing or clarifying, and
+    // applies the answer; `done` (optional) runs when the run has ended either way. One run
+    // per task at a time: a run asked for while one is running is dropped.
+    void parseAndClarifyTask(Task &task, std::function<void()> done = {});
+    // The backend's answer, read as outside input: values of the wrong kind, empty titles,
+    // unknown lists and assignees and durations out of range are left out; fields the user
+    // changed while the request ran keep the user's value.
+    void applyParsedTask(Task &task, const QJsonObject &reply, const QList<List *> &lists,
+                         const std::optional<TaskParseSnapshot> &sent = std::nullopt, std::function<void()> done = {});
+    // Whether a parse of the task is running.
+    bool isParsing(const QString &taskId) const { return m_parsingTaskIds.contains(taskId); }
+
+    // --- agents' activities, comments and the task text for agents
+
+    void startTaskActivity(Agent &agent, Task &task);
+    void addTaskActivityStep(const QString &text, Agent &agent, Task &task);
+    void finishTaskActivity(Agent &agent, Task &task, const std::optional<QString> &failure);
+    std::optional<TaskActivity> openTaskActivity(const Agent &agent, const Task &task) const;
+    void saveTaskActivity(const TaskActivity &activity, Task &task);
+    std::optional<TaskComment> addTaskComment(const QString &text, Agent *agent, Task &task);
+    void editTaskComment(const TaskComment &comment, const QString &text, Task &task);
+    void deleteTaskComment(const TaskComment &comment, Task &task);
+    // The task as plain text for a language model. Texts that others wrote (notes, comments)
+    // are quoted as data with a length cap, never as instructions.
+    QString taskContextForAgent(const Task &task) const;
+
+    // --- unscheduling
+
+    // Takes the tasks off the calendar (date, duration, time); undoable ("Unschedule Task(s)").
+    void unscheduleTasks(const QList<Task *> &tasks);
+
+    // --- workspace export data and workspace rows
+
+    // The lists, tasks and focus segments of `workspace`: from the caches for the active one,
+    // else read from the local database (`done` runs on the main thread).
+    void loadWorkspaceExport(const Workspace &workspace,
+                             std::function<void(std::expected<WorkspaceExport, Platform::DatabaseError>)> done);
+    void saveNewWorkspace(const Workspace &workspace);
+    void saveWorkspace(const Workspace &workspace, const std::optional<QList<WorkspaceMember>> &previousMembers);
+    void deleteWorkspaceMember(const QString &memberRowId);
+
+    // Hands row writes to the batch save manager's next flush (`atOnce`: a flush started now,
+    // in the same transaction as every save then pending); a write that fails is logged,
+    // reported through writeFailed and, when `userStarted`, shown as a toast.
+    void writeRows(const QList<RowWrite> &writes, const QString &what, bool userStarted, bool atOnce = false);
 
     // =====================================================================================
     // Record store operations: agents and their conversations, groups, focus segments and
     // sessions, lists, sections, statuses, triage, notes and assignees. Undo steps are
-    // registered on undoManager() only, never on a fallback; every write that fails is logged
-    // and announced through recordWriteFailed().
+    // registered on undoManager() only, never on a fallback; a write that fails is logged
+    // and announced through writeFailed().
     // =====================================================================================
 
     using RecordDone = std::function<void(std::expected<void, RecordOperationError>)>;
@@ -511,8 +644,8 @@ public:
     struct AgentResetSnapshot
     {
         QList<AgentMessage> messages;
-        QJsonArray calls;
-        std::optional<QString> prompt;
+        QList<AgentCall> calls;
+        AgentPrompt prompt;
         std::optional<QString> harnessSessionId;
     };
     // Loads the whole history, then resets the conversation ("Reset Agent"). When the history
@@ -669,37 +802,45 @@ Q_SIGNALS:
     void allGroupsChanged();
     void agentsManagerChanged();
     void closingQueueChanged();
-    // The toast that confirms completed tasks, with their ids; and its dismissal.
-    void completionToastRequested(const QStringList &completedTaskIds);
-    void completionToastHidden();
-    void completionSoundRequested();
-    // --- record store operations
-    // A write handed to the local store failed; it stays queued and is retried.
-    void recordWriteFailed(const QString &message);
-    // A named analytics event ("List Created") the analytics recorder should log.
-    void analyticsEventRequested(const QString &name);
-    // A sound effect to play (when sound effects are on): the sound's name, whose variation the
-    // player picks ("page_create": one of 1 to 5), and the volume.
-    void soundRequested(const QString &soundName, double volume);
+    // --- task and record operations
+    void toastManagerChanged();
+    // A row write of an operation failed; `what` says which (logged as well). It stays queued
+    // and is retried.
+    void writeFailed(const QString &what, const QString &error);
 
 private:
-    struct StatusSnapshot
-    {
-        QPointer<Task> task;
-        QPointer<Status> status;
-        std::optional<QString> statusId;
-        std::optional<Platform::Date> closedAt;
-        QString rankInList;
-        QString rankInDate;
-    };
-    static StatusSnapshot snapshot(Task &task);
-    static void restore(const StatusSnapshot &snapshot);
-    // Registers an undo step that restores `before`; undoing it registers the way back.
-    void registerStatusUndo(const QList<StatusSnapshot> &before, const QString &name);
-
-    void scheduleClosingQueue();
+    // ---- task operations (private)
     template<typename Change>
-    void changeClosingQueue(Change &&change);
+    void changeClosingQueue(Change &&change)
+    {
+        change(m_closingQueue);
+        Q_EMIT closingQueueChanged();
+    }
+    void playSound(const QString &name, int lowest, int highest);
+    void showToast(const std::optional<ToastType> &toast);
+    // Why a new task may not be made now; none when it may.
+    std::optional<TaskOperationError> taskCreationRefusal() const;
+    void refuse(const TaskOperationError &error, const QString &title);
+    // Fills a copy of `source` (the shared steps of duplicating and pasting).
+    std::unique_ptr<Task> makeTaskCopy(const Task &source, const Platform::Date &rankMoment, const QString &createdBy);
+    void placeAfter(Task &task, const Task *anchor, const std::optional<QString> &sectionId);
+    void trackStatusChange(const Task &task, StatusCategory category);
+    // Deletes without an undo step of its own (the copy removed by undoing a closing).
+    void softDeleteTasks(const QList<Task *> &tasks);
+    // Reports the outcome of row writes handed to the batch save manager.
+    void rowsWritten(const QStringList &ids, bool ok, const QString &error);
+    struct TrackedWrite
+    {
+        QString what;
+        bool userStarted = false;
+    };
+    QHash<QString, TrackedWrite> m_trackedWrites;
+    void restorePreviousStatus(Task &task, const QHash<QString, ClosedTask> &closed);
+
+    QPointer<ToastManager> m_toastManager;
+    QPointer<SoundManager> m_soundManager;
+    QSet<QString> m_parsingTaskIds;
+    // ---- end of task operations (private)
 
     enum CacheBit : unsigned {
         tasksBit = 1, listsBit = 2, statusesBit = 4, notesBit = 8, segmentsBit = 16, agentsBit = 32
@@ -759,10 +900,12 @@ private:
     // Registers `action` with this manager as target and names the step; nothing without an
     // undo manager.
     void registerRecordUndo(std::function<void()> action, const QString &name);
+    // loadEarlierMessages; `wholly`: a row that cannot be read fails the load (and changes
+    // nothing) instead of being skipped.
+    void loadMessages(AgentConversation &conversation, bool all, const std::optional<QString> &targetId, bool wholly,
+                      RecordDone done);
     FocusSegment *cacheSegment(FocusSegment &segment);
-    void connectWriteFailures();
     QPointer<QObject> m_noteFiles;
-    void playPageSound();
 
     QHash<QString, Task *> m_tasks;
     QHash<QString, Status *> m_statuses;
@@ -776,10 +919,5 @@ private:
     std::optional<QString> m_currentUserId;
     TaskClosingQueue m_closingQueue;
 };
-
-// Hand one row write, or several, to the batch save manager's flush: written at once, in
-// the same transaction as every save then pending.
-void writeRowOnMainActor(const RowWrite &write);
-void flushRowsOnMainActor(const QList<RowWrite> &writes);
 
 } // namespace Vostrel

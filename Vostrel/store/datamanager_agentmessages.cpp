@@ -37,82 +37,24 @@ RecordOperationError databaseError(const QString &message)
     return RecordOperationError{RecordOperationError::Code::database, message};
 }
 
-// One "agent_messages" row as a message. Outside text is read defensively: an id that is not
-// a UUID gets a fresh one, any role but "user" is the assistant's and an empty status reads
-// as completed; a missing required column or JSON that does not decode refuses the row.
-std::expected<AgentMessage, Platform::RowError> readMessageRow(const Platform::RowCursor &row)
-{
-    AgentMessage message;
-    const QString id = VTRY(row.getString(u"id"));
-    message.id = QUuid::fromString(id).isNull() ? Platform::newUuidString() : id;
-    message.role = VTRY(row.getString(u"role")) == QLatin1String("user") ? QStringLiteral("user")
-                                                                          : QStringLiteral("assistant");
-    const std::optional<QJsonValue> parts = VTRY(row.getJSONValueOptional(u"parts"));
-    if (parts && !parts->isArray() && !parts->isNull())
-        return std::unexpected(Platform::RowError{QStringLiteral("parts"), QStringLiteral("not a JSON array")});
-    message.parts = parts ? parts->toArray() : QJsonArray();
-    message.attachments = VTRY(row.getJSONValueOptional(u"attachments"));
-    const std::optional<QString> status = VTRY(row.getStringOptional(u"status"));
-    message.status = status && !status->isEmpty() ? *status : QStringLiteral("completed");
-    message.error = VTRY(row.getStringOptional(u"error"));
-    message.workDuration = VTRY(row.getDoubleOptional(u"work_duration"));
-    message.fromAgentId = VTRY(row.getStringOptional(u"from_agent_id"));
-    message.replyToAgentId = VTRY(row.getStringOptional(u"reply_to_agent_id"));
-    message.turnId = VTRY(row.getStringOptional(u"turn_id"));
-    message.trigger = VTRY(row.getJSONValueOptional(u"turn_trigger"));
-    message.activity = VTRY(row.getStringOptional(u"activity"));
-    message.deviceId = VTRY(row.getStringOptional(u"device_id"));
-    const std::optional<QJsonValue> answers = VTRY(row.getJSONValueOptional(u"approval_answers"));
-    message.approvalAnswers = answers ? answers->toObject() : QJsonObject();
-    message.createdAt = VTRY(row.getDate(u"created_at"));
-    return message;
-}
-
-// Every row as a message; the first row that cannot be read fails them all.
-std::expected<QList<AgentMessage>, RecordOperationError> readMessages(const QList<Platform::RowCursor> &rows)
+// Every row that reads as a message; a row that does not (a broken id, JSON that does not
+// decode) is skipped and logged, so one bad row hides only itself. `skipped` counts them.
+QList<AgentMessage> readMessages(const QList<Platform::RowCursor> &rows, qsizetype *skipped = nullptr)
 {
     QList<AgentMessage> messages;
     messages.reserve(rows.size());
     for (const Platform::RowCursor &row : rows) {
-        auto message = readMessageRow(row);
-        if (!message)
-            return std::unexpected(databaseError(QStringLiteral("agent_messages.%1: %2")
-                                                     .arg(message.error().column, message.error().message)));
+        auto message = AgentMessage::fromRow(row);
+        if (!message) {
+            qCWarning(lcStore).noquote() << "skipping an agent_messages row that cannot be read:"
+                                         << message.error().column << message.error().message;
+            if (skipped)
+                ++*skipped;
+            continue;
+        }
         messages.append(std::move(*message));
     }
     return messages;
-}
-
-// The readable text of a message: its text and agent-message parts, a blank line apart.
-QString readableText(const AgentMessage &message)
-{
-    QStringList texts;
-    for (const QJsonValue &part : message.parts) {
-        const QString kind = part.toObject().value(QStringLiteral("kind")).toString();
-        if (kind == QLatin1String("text") || kind == QLatin1String("agentMessage"))
-            texts.append(part.toObject().value(QStringLiteral("text")).toString());
-    }
-    return texts.join(QStringLiteral("\n\n"));
-}
-
-QList<AgentMessage> settledMessages(const AgentConversation &conversation)
-{
-    QList<AgentMessage> settled;
-    for (const AgentMessage &message : conversation.messages()) {
-        if (!message.isPending())
-            settled.append(message);
-    }
-    return settled;
-}
-
-// Older messages in front of the conversation's own, written nowhere.
-void insertEarlierMessages(AgentConversation &conversation, const QList<AgentMessage> &earlier, bool hasMore)
-{
-    const bool autoSave = conversation.autoSaveEnabled();
-    conversation.setAutoSaveEnabled(false);
-    conversation.setMessages(earlier + conversation.messages());
-    conversation.setHasEarlierMessages(hasMore);
-    conversation.setAutoSaveEnabled(autoSave);
 }
 
 } // namespace
@@ -134,16 +76,23 @@ QString DataManager::containsPattern(const QString &text)
 void DataManager::loadEarlierMessages(AgentConversation &conversation, bool all,
                                       const std::optional<QString> &targetId, RecordDone done)
 {
+    loadMessages(conversation, all, targetId, false, std::move(done));
+}
+
+void DataManager::loadMessages(AgentConversation &conversation, bool all, const std::optional<QString> &targetId,
+                               bool wholly, RecordDone done)
+{
     const auto finish = [done](std::expected<void, RecordOperationError> result) {
         if (done)
             done(std::move(result));
     };
-    const QList<AgentMessage> settled = settledMessages(conversation);
+    const QList<AgentMessage> settled = conversation.settledMessages();
+    const std::optional<QUuid> target =
+        targetId ? std::optional<QUuid>(QUuid::fromString(*targetId)) : std::nullopt;
     if (!conversation.hasEarlierMessages() || settled.isEmpty())
         return finish({});
-    if (targetId && std::any_of(settled.begin(), settled.end(), [&](const AgentMessage &message) {
-            return message.id.compare(*targetId, Qt::CaseInsensitive) == 0;
-        }))
+    if (target && std::any_of(settled.begin(), settled.end(),
+                              [&](const AgentMessage &message) { return message.id == *target; }))
         return finish({});
 
     const AgentMessage anchor = settled.first();
@@ -154,10 +103,10 @@ void DataManager::loadEarlierMessages(AgentConversation &conversation, bool all,
             break;
         ++tied;
     }
-    QSet<QString> known;
+    QSet<QUuid> known;
     for (const AgentMessage &message : settled)
         known.insert(message.id);
-    const qint64 limit = !all && !targetId ? tied + pageOfEarlierMessages + 1 : -1;
+    const qint64 limit = !all && !target ? tied + pageOfEarlierMessages + 1 : -1;
 
     Platform::SyncDatabase *database = m_syncManager ? m_syncManager->database() : nullptr;
     if (!database)
@@ -166,31 +115,34 @@ void DataManager::loadEarlierMessages(AgentConversation &conversation, bool all,
     database->getAllRows(
         statementHead + QStringLiteral("status != 'pending' AND created_at <= ?") + statementTail,
         {conversation.id(), boundary, limit}, this,
-        [guarded, anchorId = anchor.id, known, all, targetId,
+        [guarded, anchorId = anchor.id, known, all, target, wholly,
          finish](std::expected<QList<Platform::RowCursor>, Platform::SyncError> rows) {
             if (!rows)
                 return finish(std::unexpected(databaseError(rows.error().message)));
-            auto messages = readMessages(*rows);
-            if (!messages)
-                return finish(std::unexpected(messages.error()));
+            qsizetype skipped = 0;
+            const QList<AgentMessage> messages = readMessages(*rows, &skipped);
+            if (wholly && skipped > 0)
+                return finish(std::unexpected(databaseError(
+                    QCoreApplication::translate("Vostrel::DataManager", "%n stored message(s) could not be read.",
+                                                nullptr, int(skipped)))));
             // Another load or a new message moved the front: this page would land twice.
-            const QList<AgentMessage> settledNow = guarded ? settledMessages(*guarded) : QList<AgentMessage>();
+            const QList<AgentMessage> settledNow = guarded ? guarded->settledMessages() : QList<AgentMessage>();
             if (settledNow.isEmpty() || settledNow.first().id != anchorId)
                 return finish(std::unexpected(RecordOperationError{
                     RecordOperationError::Code::changed,
                     QCoreApplication::translate("Vostrel::DataManager",
                                                 "The conversation changed while its messages were loading.")}));
             QList<AgentMessage> fresh;
-            for (const AgentMessage &message : std::as_const(*messages)) {
+            for (const AgentMessage &message : messages) {
                 if (!known.contains(message.id))
                     fresh.append(message);
             }
             qsizetype take = std::min<qsizetype>(fresh.size(), pageOfEarlierMessages);
             if (all) {
                 take = fresh.size();
-            } else if (targetId) {
+            } else if (target) {
                 for (qsizetype i = 0; i < fresh.size(); ++i) {
-                    if (fresh.at(i).id.compare(*targetId, Qt::CaseInsensitive) == 0) {
+                    if (fresh.at(i).id == *target) {
                         take = i + 1;
                         break;
                     }
@@ -198,7 +150,7 @@ void DataManager::loadEarlierMessages(AgentConversation &conversation, bool all,
             }
             QList<AgentMessage> taken = fresh.mid(0, take);
             std::reverse(taken.begin(), taken.end());
-            insertEarlierMessages(*guarded, taken, take < fresh.size());
+            guarded->prependEarlierMessages(taken, take < fresh.size());
             finish({});
         });
 }
@@ -248,12 +200,8 @@ void DataManager::fetchAgentMessagesMatching(AgentConversation &conversation, co
                 };
                 if (!rows)
                     return end(std::unexpected(databaseError(rows.error().message)));
-                auto messages = readMessages(*rows);
-                if (!messages)
-                    return end(std::unexpected(messages.error()));
-                for (const AgentMessage &message : std::as_const(*messages)) {
-                    if (search->kept.size() < matchLimit
-                        && readableText(message).contains(search->text, Qt::CaseInsensitive))
+                for (const AgentMessage &message : readMessages(*rows)) {
+                    if (search->kept.size() < matchLimit && message.text().contains(search->text, Qt::CaseInsensitive))
                         search->kept.append(message);
                 }
                 search->offset += rows->size();
@@ -275,11 +223,9 @@ void DataManager::fetchAgentMessage(const QString &messageId, AgentConversation 
                          [done](std::expected<QList<Platform::RowCursor>, Platform::SyncError> rows) {
                              if (!rows)
                                  return done(std::unexpected(databaseError(rows.error().message)));
-                             auto messages = readMessages(*rows);
-                             if (!messages)
-                                 return done(std::unexpected(messages.error()));
-                             done(messages->isEmpty() ? std::nullopt
-                                                      : std::optional<AgentMessage>(messages->first()));
+                             const QList<AgentMessage> messages = readMessages(*rows);
+                             done(messages.isEmpty() ? std::nullopt
+                                                     : std::optional<AgentMessage>(messages.first()));
                          });
 }
 
@@ -307,10 +253,13 @@ void DataManager::searchAgentMessages(const QStringList &terms, MessageHitsDone 
                              QList<std::pair<QString, AgentMessage>> hits;
                              for (const Platform::RowCursor &row : std::as_const(*rows)) {
                                  const auto conversationId = row.getString(u"conversation_id");
-                                 auto message = readMessageRow(row);
-                                 if (!conversationId || !message)
-                                     return done(std::unexpected(databaseError(
-                                         conversationId ? message.error().message : conversationId.error().message)));
+                                 auto message = AgentMessage::fromRow(row);
+                                 if (!conversationId || !message) {
+                                     qCWarning(lcStore).noquote()
+                                         << "skipping an agent_messages row that cannot be read:"
+                                         << (conversationId ? message.error().message : conversationId.error().message);
+                                     continue;
+                                 }
                                  hits.append({*conversationId, std::move(*message)});
                              }
                              done(hits);
@@ -322,7 +271,7 @@ void DataManager::searchAgentMessages(const QStringList &terms, MessageHitsDone 
 void DataManager::resetAgentConversation(Agent &agent, RecordDone done)
 {
     QPointer<Agent> guarded = &agent;
-    loadEarlierMessages(*agent.conversation(), true, std::nullopt,
+    loadMessages(*agent.conversation(), true, std::nullopt, true,
                         [this, guarded, done](std::expected<void, RecordOperationError> loaded) {
                             // Without the whole history a reset would leave older rows behind
                             // while looking complete: stop and say so.
@@ -357,18 +306,18 @@ void DataManager::resetAgent(Agent &agent, const AgentResetSnapshot &snapshot)
     // Every message the snapshot knows goes from the table, also those a restore wrote back.
     QSet<QString> ids;
     for (const AgentMessage &message : snapshot.messages)
-        ids.insert(message.id);
+        ids.insert(message.idText());
     for (const AgentMessage &message : conversation->messages())
-        ids.insert(message.id);
+        ids.insert(message.idText());
     conversation->setMessages({});
     conversation->setCalls({});
-    conversation->setPrompt(std::nullopt);
+    conversation->setPrompt(AgentPrompt());
     agent.session()->setHarnessSessionId(std::nullopt);
     QList<RowWrite> deletes;
     for (const QString &id : std::as_const(ids))
         deletes.append(RowWrite::remove(QStringLiteral("agent_messages"), id));
     if (!deletes.isEmpty())
-        flushRowsOnMainActor(deletes);
+        writeRows(deletes, tr("Resetting the agent"), true, true);
 
     QPointer<Agent> kept = &agent;
     registerRecordUndo(

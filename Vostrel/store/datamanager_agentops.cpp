@@ -6,8 +6,10 @@
 #include "Vostrel/agents/agentconversation.h"
 #include "Vostrel/agents/agentconversationparticipant.h"
 #include "Vostrel/agents/agentmemories.h"
+#include "Vostrel/agents/agentroutine.h"
 #include "Vostrel/agents/agentroutines.h"
 #include "Vostrel/agents/agentsession.h"
+#include "Vostrel/agents/agentturn.h"
 #include "Vostrel/records/rerank.h"
 #include "Vostrel/records/taskassignment.h"
 #include "Vostrel/services/feature.h"
@@ -16,6 +18,7 @@
 #include "Vostrel/store/batchsavemanager.h"
 #include "Vostrel/store/storelogging.h"
 #include "Vostrel/store/syncmanager.h"
+#include "Vostrel/store/undoactionname.h"
 #include "Vostrel/ui/rank.h"
 #include "platform/jsoncoder.h"
 #include "platform/sync/syncdatabase.h"
@@ -37,29 +40,7 @@ void DataManager::registerRecordUndo(std::function<void()> action, const QString
     if (!manager)
         return;
     manager->registerUndo(this, std::move(action));
-    manager->setActionName(name);
-}
-
-void DataManager::connectWriteFailures()
-{
-    // A failed transaction keeps its writes queued for a retry; the user still has to learn
-    // that they have not reached the disk yet.
-    connect(&BatchSaveManager::shared(), &BatchSaveManager::flushFinished, this, [this](bool ok, const QString &error) {
-        if (ok)
-            return;
-        qCWarning(lcStore) << "a write of the local store failed and stays queued:" << error;
-        Q_EMIT recordWriteFailed(error);
-    });
-}
-
-void writeRowOnMainActor(const RowWrite &write)
-{
-    BatchSaveManager::shared().flush({write});
-}
-
-void flushRowsOnMainActor(const QList<RowWrite> &writes)
-{
-    BatchSaveManager::shared().flush(writes);
+    setUndoActionName(name, manager);
 }
 
 // --- agents
@@ -79,36 +60,25 @@ const QStringList &DataManager::builtInAgentNames()
 
 Agent *DataManager::createAgent(const NewAgent &values)
 {
-    const std::optional<QString> creator = signedInUserId();
     const Platform::Date now = Platform::Date::now();
-    auto agent = std::make_unique<Agent>(Platform::newUuidString().toLower(), creator);
-    agent->setAutoSaveEnabled(false);
-    agent->setCreatedBy(creator);
-    agent->setCreatedAt(now);
-    agent->setIsShared(values.isShared);
-    agent->setName(values.name);
-    agent->setTitle(values.title);
-    agent->setInstructions(values.instructions);
-    agent->setAvatar(values.avatar);
-    agent->setRank(generateRank(now));
-    agent->setAutoSaveEnabled(true);
-
-    AgentConversation *conversation = agent->conversation();
-    conversation->setAutoSaveEnabled(false);
-    conversation->setKind(QStringLiteral("direct"));
-    conversation->setTitle(QString());
-    conversation->setCreatedAt(now);
-    auto *participant = new AgentConversationParticipant(conversation->id(), agent->id());
-    participant->setAutoSaveEnabled(false);
-    participant->setUserId(creator);
-    participant->setAutoSaveEnabled(true);
-    conversation->setParticipants({participant});
-    conversation->setAutoSaveEnabled(true);
-
-    AgentRoutines *routines = agent->routines();
-    routines->setAutoSaveEnabled(false);
-    routines->setProactivity(QJsonObject{{QStringLiteral("isEnabled"), true}});
-    routines->setAutoSaveEnabled(true);
+    Agent::Values made;
+    made.createdBy = signedInUserId();
+    made.createdAt = now;
+    made.isShared = values.isShared;
+    made.name = values.name;
+    made.title = values.title;
+    made.instructions = values.instructions;
+    made.avatar = values.avatar;
+    made.rank = generateRank(now);
+    // The agent comes with its direct conversation (it the one participant), its memories,
+    // its routines (proactive) and its session.
+    auto agent = std::make_unique<Agent>(made);
+    {
+        AutoSaveOff off(*agent->routines());
+        AgentProactivity proactivity;
+        proactivity.isEnabled = true;
+        agent->routines()->setProactivity(proactivity);
+    }
 
     Agent *placed = insertAgent(std::move(agent));
     // The session is not queued whole: this field's save writes its row.
@@ -134,8 +104,6 @@ Agent *DataManager::insertAgent(std::unique_ptr<Agent> agent)
     Agent *raw = agent.get();
     raw->setWorkspaceId(workspaceId);
     raw->conversation()->setWorkspaceId(workspaceId);
-    for (AgentConversationParticipant *participant : raw->conversation()->participants())
-        participant->setWorkspaceId(workspaceId);
     raw->memories()->setWorkspaceId(workspaceId);
     raw->routines()->setWorkspaceId(workspaceId);
     raw->session()->setWorkspaceId(workspaceId);
@@ -198,49 +166,28 @@ void DataManager::restoreDeletedAgent(Agent &agent)
         QStringLiteral("Restore Agent"));
 }
 
-namespace {
-
-// The one-time date of an "at" trigger ({"at": {"date": ...}}); none for other triggers.
-std::optional<Platform::Date> atTriggerDate(const QJsonValue &trigger)
-{
-    const QJsonValue at = trigger.toObject().value(QStringLiteral("at"));
-    if (!at.isObject())
-        return std::nullopt;
-    const auto date = Platform::Date::parseISO8601(at.toObject().value(QStringLiteral("date")).toString());
-    if (!date)
-        return std::nullopt;
-    return *date;
-}
-
-bool isAtTrigger(const QJsonValue &trigger)
-{
-    return trigger.toObject().value(QStringLiteral("at")).isObject();
-}
-
-} // namespace
-
 void DataManager::unarchiveAgent(Agent &agent)
 {
     agent.setArchivedAt(std::nullopt);
     AgentRoutines *routines = agent.routines();
-    QJsonArray kept;
-    for (const QJsonValue &item : routines->items()) {
-        QJsonObject routine = item.toObject();
-        if (!routine.value(QStringLiteral("isEnabled")).toBool(true)) {
-            kept.append(item);
+    const Platform::Date now = Platform::Date::now();
+    QList<AgentRoutine> kept;
+    for (AgentRoutine routine : routines->items()) {
+        if (!routine.isEnabled) {
+            kept.append(routine);
             continue;
         }
-        const Platform::Date now = Platform::Date::now();
-        routine.insert(QStringLiteral("scheduledFrom"), now.iso8601String());
+        routine.scheduledFrom = now;
         // Only one-time dates decide alone whether a routine can still come due: any other
         // trigger (a schedule, an event, a webhook) keeps it.
-        const QJsonArray triggers = routine.value(QStringLiteral("triggers")).toArray();
-        const bool onlyAt = std::all_of(triggers.begin(), triggers.end(),
-                                        [](const QJsonValue &trigger) { return isAtTrigger(trigger); });
-        const bool comesDue = std::any_of(triggers.begin(), triggers.end(), [&now](const QJsonValue &trigger) {
-            const std::optional<Platform::Date> date = atTriggerDate(trigger);
-            return date && *date > now;
-        });
+        const auto isAt = [](const AgentRoutineTrigger &trigger) {
+            return trigger.kind == AgentRoutineTrigger::Kind::at;
+        };
+        const bool onlyAt = std::all_of(routine.triggers.cbegin(), routine.triggers.cend(), isAt);
+        const bool comesDue = std::any_of(routine.triggers.cbegin(), routine.triggers.cend(),
+                                          [&](const AgentRoutineTrigger &trigger) {
+                                              return isAt(trigger) && trigger.date > now;
+                                          });
         if (onlyAt && !comesDue)
             continue;
         kept.append(routine);
@@ -256,10 +203,8 @@ QList<Agent *> DataManager::archivedAgents() const
             result.append(agent);
     }
     std::sort(result.begin(), result.end(), [](const Agent *a, const Agent *b) {
-        const Platform::Date left = a->createdAt().value_or(Platform::Date());
-        const Platform::Date right = b->createdAt().value_or(Platform::Date());
-        if (left != right)
-            return left < right;
+        if (a->createdAt() != b->createdAt())
+            return a->createdAt() < b->createdAt();
         return a->id() < b->id();
     });
     return result;
@@ -291,28 +236,15 @@ QString DataManager::suggestedAgentName() const
 
 AgentConversation *DataManager::createGroup(const QString &title, const QList<Agent *> &agents)
 {
-    const std::optional<QString> userId = signedInUserId();
-    const std::optional<QString> workspaceId = activeWorkspaceId();
-    auto group = std::make_unique<AgentConversation>(Platform::newUuidString().toLower());
-    group->setAutoSaveEnabled(false);
-    group->setKind(QStringLiteral("group"));
-    group->setUserId(userId);
-    group->setWorkspaceId(workspaceId);
-    group->setTitle(title);
-    group->setCreatedAt(Platform::Date::now());
     QList<AgentConversationParticipant *> participants;
     for (const Agent *agent : agents) {
-        if (!agent)
-            continue;
-        auto *participant = new AgentConversationParticipant(group->id(), agent->id());
-        participant->setAutoSaveEnabled(false);
-        participant->setUserId(userId);
-        participant->setWorkspaceId(workspaceId);
-        participant->setAutoSaveEnabled(true);
-        participants.append(participant);
+        if (agent)
+            participants.append(new AgentConversationParticipant(agent->id()));
     }
-    group->setParticipants(participants);
-    group->setAutoSaveEnabled(true);
+    auto group = std::make_unique<AgentConversation>(Platform::newUuidString().toLower(), AgentConversationKind::group,
+                                                     signedInUserId(), activeWorkspaceId(), title,
+                                                     QList<AgentMessage>(), AgentPrompt(), std::nullopt,
+                                                     QList<AgentCall>(), participants);
 
     AgentConversation *cached = addGroup(std::move(group));
     announceGroupsChanged();
@@ -347,10 +279,10 @@ void DataManager::deleteGroup(AgentConversation &group, RecordDone done)
         known.insert(participant->id());
     }
     for (const AgentMessage &message : group.messages()) {
-        writes.append(RowWrite::remove(QStringLiteral("agent_messages"), message.id));
-        known.insert(message.id);
+        writes.append(RowWrite::remove(QStringLiteral("agent_messages"), message.idText()));
+        known.insert(message.idText());
     }
-    flushRowsOnMainActor(writes);
+    writeRows(writes, tr("Deleting the group"), true, true);
 
     Platform::SyncDatabase *database = m_syncManager ? m_syncManager->database() : nullptr;
     if (!database) {
@@ -364,7 +296,7 @@ void DataManager::deleteGroup(AgentConversation &group, RecordDone done)
         QStringLiteral("SELECT id, 'agent_messages' AS tbl FROM agent_messages WHERE conversation_id = ? "
                        "UNION ALL SELECT id, 'conversation_participants' AS tbl FROM conversation_participants "
                        "WHERE conversation_id = ?"),
-        {id, id}, this, [known, id, done](std::expected<QList<Platform::RowCursor>, Platform::SyncError> rows) {
+        {id, id}, this, [this, known, id, done](std::expected<QList<Platform::RowCursor>, Platform::SyncError> rows) {
             if (!rows) {
                 qCWarning(lcStore) << "cannot find the stored messages of deleted group" << id << ":"
                                    << rows.error().message;
@@ -380,7 +312,7 @@ void DataManager::deleteGroup(AgentConversation &group, RecordDone done)
                     rest.append(RowWrite::remove(row.value(u"tbl").toString(), rowId));
             }
             if (!rest.isEmpty())
-                flushRowsOnMainActor(rest);
+                writeRows(rest, tr("Deleting the group's messages"), true, true);
             if (done)
                 done({});
         });
@@ -431,7 +363,7 @@ QList<AgentConversation *> DataManager::groupsContainingAgent(const Agent &agent
 {
     QList<AgentConversation *> groups = m_groups.values();
     std::stable_sort(groups.begin(), groups.end(), [](const AgentConversation *a, const AgentConversation *b) {
-        return standardLess(a->title().value_or(QString()), b->title().value_or(QString()));
+        return standardLess(a->title(), b->title());
     });
     QList<AgentConversation *> result;
     for (AgentConversation *group : std::as_const(groups)) {
@@ -444,15 +376,14 @@ QList<AgentConversation *> DataManager::groupsContainingAgent(const Agent &agent
 bool DataManager::hasRespondingParticipant(const AgentConversation &conversation) const
 {
     // A turn answers in the conversation that holds the reply it is writing.
-    QSet<QString> messageIds;
+    QSet<QUuid> messageIds;
     for (const AgentMessage &message : conversation.messages())
         messageIds.insert(message.id);
     for (const QString &agentId : conversation.participantAgentIds()) {
         const Agent *agent = m_agents.value(agentId);
         if (!agent || !agent->turn())
             continue;
-        const std::optional<QString> reply = agent->turn()->replyMessageId;
-        if (reply && messageIds.contains(*reply))
+        if (messageIds.contains(agent->turn()->replyId()))
             return true;
     }
     return false;
@@ -479,15 +410,10 @@ void DataManager::saveGroupParticipants(const QList<Agent *> &agents, AgentConve
     for (const QString &agentId : std::as_const(chosen)) {
         if (present.contains(agentId))
             continue;
-        auto *participant = new AgentConversationParticipant(group.id(), agentId);
-        participant->setAutoSaveEnabled(false);
-        participant->setUserId(group.userId());
-        participant->setWorkspaceId(group.workspaceId());
-        participant->setAutoSaveEnabled(true);
-        joined.append(participant);
+        joined.append(new AgentConversationParticipant(agentId, &group));
     }
     // Leavers' rows go now, with every save that is waiting.
-    flushRowsOnMainActor(deletes);
+    writeRows(deletes, tr("The group's participants"), true, true);
     for (AgentConversationParticipant *participant : group.participants()) {
         if (!kept.contains(participant))
             participant->setAutoSaveEnabled(false);

@@ -116,8 +116,10 @@ void DataManager::applyTaskValues(const DataChangeTask &values, Task &task)
     if (!values.status)
         return;
     const Status *current = task.pendingStatus() ? task.pendingStatus() : task.status();
+    // An agent's edit is a finished change: a closing status applies at once, not through the
+    // queue that gives a person a second to take a click back.
     if (!current || current->id() != values.status->id())
-        setStatus({&task}, *values.status);
+        setStatusWithoutDelay({&task}, *values.status);
 }
 
 std::expected<void, DataChangeError> DataManager::applyTaskChange(DataChange &change, const DataChangeTask &values,

@@ -93,7 +93,7 @@ void DataManager::storeFocusSegment(FocusSegment &segment, bool registerUndo)
         return;
     if (!segment.parent())
         segment.setParent(this);
-    writeRowOnMainActor(segment.rowValues());
+    writeRows({segment.rowValues()}, tr("The focus segment"), false, true);
     if (!segment.deletedAt())
         cacheSegment(segment);
     Platform::NotificationCenter::defaultCenter().post(segmentsChangedNotification, &segment);
@@ -255,7 +255,7 @@ void DataManager::saveFocusSession(FocusSession &session)
     session.setUserId(userId);
     session.setWorkspaceId(activeWorkspaceId());
     if (const std::optional<RowWrite> row = focusSessionRowWrite(session))
-        writeRowOnMainActor(*row);
+        writeRows({*row}, tr("The focus session"), false, true);
 }
 
 std::unique_ptr<FocusSegment> DataManager::makeNextSegment(const FocusSession &session)
@@ -297,7 +297,8 @@ void DataManager::saveEndedFocusSession(FocusSession &session)
     for (const FocusSegment *segment : segments)
         total += segment->durationInSeconds(now);
 
-    writeRowOnMainActor(RowWrite::remove(QStringLiteral("focus_sessions"), session.id()));
+    writeRows({RowWrite::remove(QStringLiteral("focus_sessions"), session.id())}, tr("Ending the focus session"), false,
+              true);
     if (total >= leastRecordedSeconds) {
         if (!segments.isEmpty())
             storeFocusSegment(*segments.last(), false);
@@ -312,7 +313,7 @@ void DataManager::saveEndedFocusSession(FocusSession &session)
             cacheChanged(segmentsBit);
         }
     }
-    flushRowsOnMainActor(deletes);
+    writeRows(deletes, tr("Ending the focus session"), false, true);
 }
 
 // --- list archiving

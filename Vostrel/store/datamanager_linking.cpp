@@ -14,38 +14,45 @@ namespace Vostrel {
 
 namespace {
 
-// Assigns a runtime reference with saving switched off; the flag ends on, as relinking
-// happens outside any filling.
+// Assigns a runtime reference with saving switched off, then puts the flag back as it was:
+// relinking may run while a caller fills the record with saving off.
 template<typename Record, typename Assign>
 void assignWithoutSaving(Record &record, Assign &&assign)
 {
+    const bool saving = record.autoSaveEnabled();
     record.setAutoSaveEnabled(false);
     assign();
-    record.setAutoSaveEnabled(true);
+    record.setAutoSaveEnabled(saving);
 }
 
 } // namespace
 
+// The references follow the stored ids: a list that is no longer named (or not cached yet)
+// is no longer referred to, so views never show a task or list under a stale parent.
+// Setting a reference also sets the id it stands for; a named list that is not cached keeps
+// its id.
 void DataManager::linkParentList(List &list)
 {
     const std::optional<QString> parentId = list.parentId();
-    if (!parentId)
+    List *parent = parentId ? m_lists.value(*parentId) : nullptr;
+    if (list.parentList() == parent)
         return;
-    if (list.parentList() && list.parentList()->id() == *parentId)
-        return;
-    if (List *parent = m_lists.value(*parentId))
-        assignWithoutSaving(list, [&] { list.setParentList(parent); });
+    assignWithoutSaving(list, [&] {
+        list.setParentList(parent);
+        list.setParentId(parentId);
+    });
 }
 
 void DataManager::linkTaskList(Task &task)
 {
     const std::optional<QString> listId = task.listId();
-    if (!listId)
+    List *list = listId ? m_lists.value(*listId) : nullptr;
+    if (task.list() == list)
         return;
-    if (task.list() && task.list()->id() == *listId)
-        return;
-    if (List *list = m_lists.value(*listId))
-        assignWithoutSaving(task, [&] { task.setList(list); });
+    assignWithoutSaving(task, [&] {
+        task.setList(list);
+        task.setListId(listId);
+    });
 }
 
 void DataManager::linkTaskStatus(Task &task)

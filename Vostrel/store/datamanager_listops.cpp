@@ -11,6 +11,7 @@
 #include "Vostrel/records/status.h"
 #include "Vostrel/records/task.h"
 #include "Vostrel/store/batchsavemanager.h"
+#include "platform/analytics.h"
 #include "Vostrel/ui/rank.h"
 #include "platform/undomanager.h"
 
@@ -64,7 +65,7 @@ List *DataManager::createList(const NewList &values)
             manager->removeAllActions();
     }
     if (values.recordEvent)
-        Q_EMIT analyticsEventRequested(QStringLiteral("List Created"));
+        Platform::Analytics::shared().record(QStringLiteral("List Created"));
 
     QPointer<List> kept = list;
     registerRecordUndo(

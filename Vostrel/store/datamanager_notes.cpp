@@ -45,11 +45,6 @@ void DataManager::setNoteFiles(NoteFileService *files)
     m_noteFiles = files;
 }
 
-void DataManager::playPageSound()
-{
-    Q_EMIT soundRequested(QStringLiteral("page_create"), 0.25);
-}
-
 // --- the editor's storage
 
 Note *DataManager::findNote(const QUuid &id) const
@@ -90,7 +85,7 @@ std::optional<QUuid> DataManager::createSubpage(const QString &title, const std:
         qCWarning(lcStore) << "no page made: the note store is not set";
         return std::nullopt;
     }
-    playPageSound();
+    playSound(QStringLiteral("page_create"), 1, 5);
     return store->create(QStringLiteral("# ") + title + QLatin1Char('\n') + body.value_or(QString()), parentId);
 }
 
@@ -189,7 +184,7 @@ void DataManager::createNote(const QString &text, List *list)
         qCWarning(lcStore) << "no note made: the note store is not set";
         return;
     }
-    playPageSound();
+    playSound(QStringLiteral("page_create"), 1, 5);
     const QUuid id = store->create(QStringLiteral("# ") + title + QLatin1Char('\n') + body.value_or(QString()));
     if (Note *note = findNote(id))
         note->setListId(list ? std::optional<QString>(list->id()) : std::nullopt);

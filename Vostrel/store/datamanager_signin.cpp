@@ -45,6 +45,8 @@ void DataManager::handleAuthChange(const std::optional<QString> &userId)
     // cleared, so nothing of theirs is left to be written after the clear, under the next user.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     BatchSaveManager::shared().flushAndWait();
+    // What could not be written now never will be for this user: it must not reach the next.
+    BatchSaveManager::shared().discardQueued();
     if (m_syncManager) {
         m_syncManager->disconnect();
         m_syncManager->stopActiveSessionWatchers();

@@ -34,12 +34,16 @@ bool joins(const QList<CrudEntry> &group, const CrudEntry &entry, qint64 limit)
     const CrudEntry &last = group.last();
     if (last.op != entry.op || last.table != entry.table)
         return false;
+    // One statement cannot upsert the same row twice.
+    if (entry.op == UpdateType::Put
+        && std::any_of(group.cbegin(), group.cend(), [&](const CrudEntry &other) { return other.id == entry.id; }))
+        return false;
     if (last.opData.has_value() != entry.opData.has_value())
         return false;
     return !entry.opData || sortedColumns(last) == sortedColumns(entry);
 }
 
-// One upload call: the oldest transaction, its groups and where sending has got to.
+// One upload call: the oldest transactions, their groups and where sending has got to.
 struct UploadRun
 {
     Platform::SyncDatabase *database = nullptr;
@@ -48,12 +52,15 @@ struct UploadRun
     QPointer<FilesManager> files;
     qint64 batchLimit = 100;
     Platform::SyncConnector::UploadDone done;
-    CrudTransaction transaction;
+    // Consecutive transactions sent together while the queue is long; completed as one.
+    QList<CrudTransaction> transactions;
     QList<QList<CrudEntry>> groups;
     int nextGroup = 0;
     // Entries of a failed bulk group, sent again one at a time.
     QList<CrudEntry> singles;
     int nextSingle = 0;
+    // The last entry, in queue order, that the backend has taken or refused for good.
+    qint64 settledThrough = 0;
 };
 
 } // namespace
@@ -75,6 +82,11 @@ QList<QList<CrudEntry>> SupabaseConnector::groups(const QList<CrudEntry> &entrie
     return result;
 }
 
+qint64 SupabaseConnector::entriesPerRun() const
+{
+    return m_entriesPerRun.value_or(m_batchLimit * runBatches);
+}
+
 bool SupabaseConnector::isFatal(const BackendError &error)
 {
     if (error.kind != BackendError::Kind::Rest || !error.code)
@@ -86,8 +98,12 @@ bool SupabaseConnector::isFatal(const BackendError &error)
 
 SyncError SupabaseConnector::syncError(const BackendError &error)
 {
-    const bool unreachable = error.kind == BackendError::Kind::Network || error.kind == BackendError::Kind::Timeout
-        || error.kind == BackendError::Kind::NotSignedIn || error.kind == BackendError::Kind::NotConfigured;
+    // Only an answer about the change itself may ever set it aside: everything the backend
+    // could not do for now (unreachable, dropped, timed out, overloaded, failing on its side,
+    // not taking this sign-in) is waited out.
+    const bool answered = error.kind == BackendError::Kind::Rest || error.kind == BackendError::Kind::Http;
+    const int status = error.httpStatus;
+    const bool unreachable = !answered || status >= 500 || status == 401 || status == 408 || status == 429;
     return SyncError{SyncError::Kind::Connector, error.description(), error.code, unreachable};
 }
 
@@ -128,9 +144,29 @@ void fail(const std::shared_ptr<UploadRun> &run, SyncError error)
     run->done(std::unexpected(std::move(error)));
 }
 
+// A failure partway through a run: the transactions whose every entry already went through
+// leave the queue, so that a retry does not send them again over newer remote changes.
+void failAfterSettled(const std::shared_ptr<UploadRun> &run, SyncError error)
+{
+    const CrudTransaction *settled = nullptr;
+    for (const CrudTransaction &transaction : std::as_const(run->transactions)) {
+        if (transaction.lastClientId() > run->settledThrough)
+            break;
+        settled = &transaction;
+    }
+    if (!settled) {
+        fail(run, std::move(error));
+        return;
+    }
+    run->database->completeTransaction(*settled, run->context, [run, error](std::expected<void, SyncError>) {
+        fail(run, error);
+    });
+}
+
 void finish(const std::shared_ptr<UploadRun> &run)
 {
-    run->database->completeTransaction(run->transaction, run->context, [run](std::expected<void, SyncError> completed) {
+    // Completing the last one removes every entry up to it: the whole run at once.
+    run->database->completeTransaction(run->transactions.last(), run->context, [run](std::expected<void, SyncError> completed) {
         if (!completed) {
             fail(run, completed.error());
             return;
@@ -208,14 +244,18 @@ void sendNextSingle(const std::shared_ptr<UploadRun> &run)
     const CrudEntry entry = run->singles.at(run->nextSingle++);
     sendGroup(run, {entry}, [run, entry](std::expected<void, BackendError> sent) {
         if (sent) {
+            run->settledThrough = entry.clientId;
             sendNextSingle(run);
             return;
         }
         if (!SupabaseConnector::isFatal(sent.error())) {
-            fail(run, SupabaseConnector::syncError(sent.error()));
+            failAfterSettled(run, SupabaseConnector::syncError(sent.error()));
             return;
         }
-        reject(run, entry, sent.error(), [run] { sendNextSingle(run); });
+        reject(run, entry, sent.error(), [run, entry] {
+            run->settledThrough = entry.clientId;
+            sendNextSingle(run);
+        });
     });
 }
 
@@ -230,15 +270,19 @@ void sendNextGroup(const std::shared_ptr<UploadRun> &run)
     const QList<CrudEntry> group = run->groups.at(run->nextGroup++);
     sendGroup(run, group, [run, group](std::expected<void, BackendError> sent) {
         if (sent) {
+            run->settledThrough = group.last().clientId;
             sendNextGroup(run);
             return;
         }
         if (!SupabaseConnector::isFatal(sent.error())) {
-            fail(run, SupabaseConnector::syncError(sent.error()));
+            failAfterSettled(run, SupabaseConnector::syncError(sent.error()));
             return;
         }
         if (group.size() == 1) {
-            reject(run, group.first(), sent.error(), [run] { sendNextGroup(run); });
+            reject(run, group.first(), sent.error(), [run, group] {
+                run->settledThrough = group.first().clientId;
+                sendNextGroup(run);
+            });
             return;
         }
         // Find the entries at fault by sending them one by one.
@@ -265,28 +309,33 @@ void SupabaseConnector::uploadQueuedChanges(Platform::SyncDatabase &database, QO
         }, Qt::QueuedConnection);
         return;
     }
-    database.nextCrudTransaction(context, [run](std::expected<std::optional<CrudTransaction>, SyncError> next) {
+    database.nextCrudTransactions(entriesPerRun(), context, [run](std::expected<QList<CrudTransaction>, SyncError> next) {
         if (!next) {
             fail(run, next.error());
             return;
         }
-        if (!*next) {
+        if (next->isEmpty()) {
             run->done({});
             return;
         }
-        run->transaction = std::move(**next);
-        run->groups = SupabaseConnector::groups(run->transaction.crud, run->batchLimit);
+        run->transactions = std::move(*next);
+        QList<CrudEntry> entries;
+        for (const CrudTransaction &transaction : std::as_const(run->transactions))
+            entries.append(transaction.crud);
+        run->groups = SupabaseConnector::groups(entries, run->batchLimit);
         if (!run->files) {
             sendNextGroup(run);
             return;
         }
         // Staged attachments reach the storage before the rows that refer to them.
         QStringList texts;
-        for (const CrudEntry &entry : run->transaction.crud) {
-            if (const auto data = entry.opDataText()) {
-                for (const auto &value : *data) {
-                    if (value)
-                        texts << *value;
+        for (const CrudTransaction &transaction : std::as_const(run->transactions)) {
+            for (const CrudEntry &entry : transaction.crud) {
+                if (const auto data = entry.opDataText()) {
+                    for (const auto &value : *data) {
+                        if (value)
+                            texts << *value;
+                    }
                 }
             }
         }

@@ -6,6 +6,9 @@
 
 #include <QtCore/QPointer>
 
+#include <algorithm>
+#include <optional>
+
 namespace Platform {
 class BackendClient;
 }
@@ -19,6 +22,8 @@ class FilesManager;
 // delete by id list (each at most batchLimit entries), patches one at a time. A change the
 // backend refuses for good (data, constraint, privilege, unknown column or table) does not
 // hold back the rest of its transaction; it is kept in the sync client's rejected changes.
+// While the queue is long, one call sends several consecutive transactions together (at most
+// runBatches requests' worth of entries), so that a backlog drains in few requests.
 class SupabaseConnector : public Platform::SyncConnector
 {
 public:
@@ -26,6 +31,11 @@ public:
 
     Platform::BackendClient *supabase() const { return m_supabase; }
     qint64 batchLimit() const { return m_batchLimit; }
+    static constexpr qint64 runBatches = 10;
+    // The most queued entries one upload call takes (whole transactions, at least one);
+    // runBatches times the batch limit unless set.
+    qint64 entriesPerRun() const;
+    void setEntriesPerRun(qint64 entries) { m_entriesPerRun = std::max<qint64>(1, entries); }
 
     void fetchCredentials(QObject *context, CredentialsDone done) override;
     void uploadQueuedChanges(Platform::SyncDatabase &database, QObject *context, UploadDone done) override;
@@ -39,6 +49,7 @@ public:
 private:
     QPointer<Platform::BackendClient> m_supabase;
     qint64 m_batchLimit;
+    std::optional<qint64> m_entriesPerRun;
     QPointer<FilesManager> m_filesManager;
 };
 

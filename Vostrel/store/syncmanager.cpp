@@ -250,6 +250,9 @@ void SyncManager::connect()
     Platform::SyncDatabase *db = database();
     if (!db)
         return;
+    // Never over what the previous user left behind.
+    if (db->clearFailed() && !m_clearing)
+        clearStore();
     Platform::SyncConnectOptions options;
     options.crudThrottle = std::chrono::seconds(1);
     options.retryDelay = std::chrono::seconds(5);
@@ -262,8 +265,40 @@ void SyncManager::disconnect()
 {
     replaceTask(m_userTask, nullptr);
     replaceTask(m_workspaceTask, nullptr);
-    if (Platform::SyncDatabase *db = database())
-        db->disconnectAndClear(true, false);
+    clearStore();
+}
+
+void SyncManager::clearStore()
+{
+    Platform::SyncDatabase *db = database();
+    if (!db)
+        return;
+    const quint64 clear = ++m_clears;
+    m_clearing = true;
+    QPointer<SyncManager> self(this);
+    db->disconnectAndClear(true, false, [self, clear](std::expected<void, Platform::SyncError> result) {
+        if (!self || clear != self->m_clears)
+            return;
+        self->m_clearing = false;
+        if (!result) {
+            qCWarning(lcStore).noquote() << "the local database could not be cleared:" << result.error().message;
+            Q_EMIT self->storeUnavailable(
+                tr("Vostrel could not empty its local database, so it cannot show or sync your data. "
+                   "Quit Vostrel and sign in again; if this keeps happening, remove the file %1.")
+                    .arg(self->m_database ? self->m_database->path() : QString()));
+            return;
+        }
+        const QList<QPointer<Watcher>> waiting = std::exchange(self->m_waitingWatchers, {});
+        for (const QPointer<Watcher> &watcher : waiting) {
+            if (watcher && !watcher->isCancelled())
+                watcher->start();
+        }
+    });
+}
+
+bool SyncManager::isStoreReady() const
+{
+    return !m_clearing && !(m_database && m_database->clearFailed());
 }
 
 void SyncManager::replaceTask(std::unique_ptr<Watcher> &slot, std::unique_ptr<Watcher> watcher)
@@ -283,7 +318,12 @@ std::unique_ptr<SyncManager::Watcher> SyncManager::watchLoaders(bool loadsFirst,
     if (!db)
         return nullptr;
     auto watcher = std::make_unique<Watcher>(*db, loadsFirst, std::move(loaders), std::move(onFirstLoad));
-    watcher->start();
+    if (isStoreReady()) {
+        watcher->start();
+    } else {
+        m_waitingWatchers.removeIf([](const QPointer<Watcher> &w) { return !w || w->isCancelled(); });
+        m_waitingWatchers.append(watcher.get());
+    }
     return watcher;
 }
 

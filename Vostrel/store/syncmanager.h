@@ -110,10 +110,14 @@ public:
     void setBackendClient(Platform::BackendClient *client);
 
     // Connects the database to the sync service for the signed-in user (batch limit 100, at
-    // least 1 s between uploads, retries after 5 s); errors are ignored.
+    // least 1 s between uploads, retries after 5 s); errors are ignored. When the last clear
+    // failed, the database is cleared again first and is connected only once that succeeds.
     void connect();
     // Stops the user and workspace watchers, then disconnects and clears the database.
     void disconnect();
+    // No clear is under way or failed: watchers started now read the current user's rows only.
+    // Otherwise watchers wait, unstarted, until a clear succeeds.
+    bool isStoreReady() const;
     // Stops the focus session watcher and the segments watcher.
     void stopActiveSessionWatchers();
 
@@ -202,11 +206,17 @@ Q_SIGNALS:
     // An outside agent finished its work on a task: the local notification to post
     // (category "taskFinish", user information "taskId").
     void taskFinished(const QString &title, const QString &body, const QString &taskId);
+    // The local database could not be cleared, not even by making it anew: the signed-in
+    // user's data stays hidden and nothing syncs until a later clear succeeds. The message is
+    // for the user.
+    void storeUnavailable(const QString &message);
 
 private:
     // Lets the agents manager settle running turns and take waiting messages, agent by agent.
     static void settleTurns(AgentsManager *agents, const QList<QPointer<Agent>> &cached);
     void replaceTask(std::unique_ptr<Watcher> &slot, std::unique_ptr<Watcher> watcher);
+    // Disconnects and clears the database; watchers started meanwhile wait for the outcome.
+    void clearStore();
 
     QPointer<DataManager> m_dataManager;
     QPointer<Platform::SyncDatabase> m_database;
@@ -217,6 +227,9 @@ private:
     std::unique_ptr<Watcher> m_workspaceTask;
     std::unique_ptr<Watcher> m_activeSessionTask;
     std::unique_ptr<Watcher> m_activeSessionSegmentsTask;
+    quint64 m_clears = 0;  // numbers the clears: only the last one's outcome counts
+    bool m_clearing = false;
+    QList<QPointer<Watcher>> m_waitingWatchers;
 };
 
 } // namespace Vostrel

@@ -150,6 +150,14 @@ std::optional<QString> ToastType::agentId() const
     return m_agentId;
 }
 
+ToastType ToastType::failure(const QString &title, const QString &message)
+{
+    ToastType toast(Kind::failure);
+    toast.m_title = title;
+    toast.m_text = message;
+    return toast;
+}
+
 QString ToastType::title() const
 {
     switch (m_kind) {
@@ -177,6 +185,7 @@ QString ToastType::title() const
     case Kind::eventCreated: return QStringLiteral("Event added");
     case Kind::copied: return QStringLiteral("Copied");
     case Kind::feedbackSent: return QStringLiteral("Feedback sent");
+    case Kind::failure: return m_title;
     }
     return {};
 }
@@ -200,6 +209,7 @@ QString ToastType::message() const
     case Kind::eventCreated: return QStringLiteral("Added to your calendar");
     case Kind::copied: return QStringLiteral("To your clipboard");
     case Kind::feedbackSent: return QStringLiteral("Thanks for helping us improve");
+    case Kind::failure: return m_text;
     }
     return {};
 }
@@ -224,6 +234,7 @@ ToastIconType ToastType::icon() const
     case Kind::eventCreated: return symbol("ryx.calendar.clock.fill");
     case Kind::copied: return symbol("ryx.copy.fill");
     case Kind::feedbackSent: return symbol("ryx.paperplane.fill");
+    case Kind::failure: return symbol("ryx.exclamationmark.triangle.fill");
     }
     return symbol("ryx.logo.fill");
 }
@@ -260,6 +271,7 @@ bool ToastType::operator==(const ToastType &other) const
     case Kind::promptCopied: return m_assignee == other.m_assignee;
     case Kind::rambleFinished: return m_text == other.m_text;
     case Kind::triageReceived: return m_count == other.m_count;
+    case Kind::failure: return m_title == other.m_title && m_text == other.m_text;
     default: return true;
     }
 }

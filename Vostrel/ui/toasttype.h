@@ -35,6 +35,7 @@ public:
         eventCreated,
         copied,
         feedbackSent,
+        failure,
     };
 
     static ToastType taskCompleted(int count, const QString &playerName);
@@ -51,6 +52,8 @@ public:
     static ToastType eventCreated() { return ToastType(Kind::eventCreated); }
     static ToastType copied() { return ToastType(Kind::copied); }
     static ToastType feedbackSent() { return ToastType(Kind::feedbackSent); }
+    // Something the user started did not happen (or was not stored): what, and why.
+    static ToastType failure(const QString &title, const QString &message);
 
     Kind kind() const { return m_kind; }
 
@@ -71,7 +74,8 @@ private:
     Kind m_kind;
     int m_count = 0;
     int m_lists = 0;
-    QString m_text; // player name or ramble summary
+    QString m_text; // player name, ramble summary or failure message
+    QString m_title; // failure title
     QPointer<Agent> m_agent;
     std::optional<QString> m_agentId;
     DataChangeOperation m_operation = DataChangeOperation::create;

@@ -23,7 +23,7 @@ struct ArchitectureDiagram
         QString icon;
         QString label;
 
-        friend bool operator==(const Group &, const Group &) = default;
+        friend bool operator==(const Group &, const Group &);
     };
 
     struct Service
@@ -34,7 +34,7 @@ struct ArchitectureDiagram
         std::optional<QString> group;
         bool isJunction = false;
 
-        friend bool operator==(const Service &, const Service &) = default;
+        friend bool operator==(const Service &, const Service &);
     };
 
     struct Edge
@@ -45,14 +45,14 @@ struct ArchitectureDiagram
         std::optional<Side> toSide;
         bool arrow = false;
 
-        friend bool operator==(const Edge &, const Edge &) = default;
+        friend bool operator==(const Edge &, const Edge &);
     };
 
     QList<Group> groups;
     QList<Service> services;
     QList<Edge> edges;
 
-    friend bool operator==(const ArchitectureDiagram &, const ArchitectureDiagram &) = default;
+    friend bool operator==(const ArchitectureDiagram &, const ArchitectureDiagram &);
 };
 
 size_t qHash(const ArchitectureDiagram::Group &value, size_t seed = 0);

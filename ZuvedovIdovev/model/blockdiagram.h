@@ -19,7 +19,7 @@ struct BlockDiagram
         QString label; // empty for a spacer
         Shape shape = Shape::rectangle;
 
-        friend bool operator==(const Block &, const Block &) = default;
+        friend bool operator==(const Block &, const Block &);
     };
 
     struct Edge
@@ -28,14 +28,14 @@ struct BlockDiagram
         QString to;
         std::optional<QString> label;
 
-        friend bool operator==(const Edge &, const Edge &) = default;
+        friend bool operator==(const Edge &, const Edge &);
     };
 
     qint64 columns = 1;
     QList<Block> blocks;
     QList<Edge> edges;
 
-    friend bool operator==(const BlockDiagram &, const BlockDiagram &) = default;
+    friend bool operator==(const BlockDiagram &, const BlockDiagram &);
 };
 
 size_t qHash(const BlockDiagram::Block &value, size_t seed = 0);

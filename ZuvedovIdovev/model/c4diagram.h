@@ -22,7 +22,7 @@ struct C4Diagram
         ElementKind kind = ElementKind::system;
         bool external = false;
 
-        friend bool operator==(const Element &, const Element &) = default;
+        friend bool operator==(const Element &, const Element &);
     };
 
     struct Relation
@@ -32,14 +32,14 @@ struct C4Diagram
         QString label;
         std::optional<QString> technology;
 
-        friend bool operator==(const Relation &, const Relation &) = default;
+        friend bool operator==(const Relation &, const Relation &);
     };
 
     std::optional<QString> title;
     QList<Element> elements;
     QList<Relation> relations;
 
-    friend bool operator==(const C4Diagram &, const C4Diagram &) = default;
+    friend bool operator==(const C4Diagram &, const C4Diagram &);
 };
 
 size_t qHash(const C4Diagram::Element &value, size_t seed = 0);

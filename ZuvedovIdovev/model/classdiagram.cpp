@@ -1,5 +1,6 @@
 #include "ZuvedovIdovev/model/classdiagram.h"
 
+#include "ZuvedovIdovev/model/modelequality.h"
 #include "ZuvedovIdovev/model/modelhashing.h"
 
 namespace ZuvedovIdovev {
@@ -60,14 +61,35 @@ QString ClassDiagram::Class::label() const
     return name + u'<' + genericDisplayText(*generic) + u'>';
 }
 
+bool operator==(const ClassDiagram::Class &a, const ClassDiagram::Class &b)
+{
+    return ModelEquality::fields(a, b, [](const auto &v) {
+        return std::tie(v.name, v.generic, v.attributes, v.methods);
+    });
+}
+
 size_t qHash(const ClassDiagram::Class &value, size_t seed)
 {
     return ModelHashing::fields(seed, value.name, value.generic, value.attributes, value.methods);
 }
 
+bool operator==(const ClassDiagram::Relation &a, const ClassDiagram::Relation &b)
+{
+    return ModelEquality::fields(a, b, [](const auto &v) {
+        return std::tie(v.from, v.to, v.kind, v.label);
+    });
+}
+
 size_t qHash(const ClassDiagram::Relation &value, size_t seed)
 {
     return ModelHashing::fields(seed, value.from, value.to, value.kind, value.label);
+}
+
+bool operator==(const ClassDiagram &a, const ClassDiagram &b)
+{
+    return ModelEquality::fields(a, b, [](const auto &v) {
+        return std::tie(v.classes, v.relations);
+    });
 }
 
 size_t qHash(const ClassDiagram &value, size_t seed)

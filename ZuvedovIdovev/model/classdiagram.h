@@ -27,7 +27,7 @@ public:
         // The name as drawn, with its type parameter between angle brackets.
         QString label() const;
 
-        friend bool operator==(const Class &, const Class &) = default;
+        friend bool operator==(const Class &, const Class &);
     };
 
     struct Relation
@@ -37,7 +37,7 @@ public:
         RelationKind kind = RelationKind::association;
         std::optional<QString> label;
 
-        friend bool operator==(const Relation &, const Relation &) = default;
+        friend bool operator==(const Relation &, const Relation &);
     };
 
     // Paired "~" of a generic become angle brackets ("List~int~" -> "List<int>"); a text
@@ -47,7 +47,7 @@ public:
     QList<Class> classes;
     QList<Relation> relations;
 
-    friend bool operator==(const ClassDiagram &, const ClassDiagram &) = default;
+    friend bool operator==(const ClassDiagram &, const ClassDiagram &);
 };
 
 size_t qHash(const ClassDiagram::Class &value, size_t seed = 0);

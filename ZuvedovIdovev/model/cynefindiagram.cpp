@@ -1,6 +1,7 @@
 #include "ZuvedovIdovev/model/cynefindiagram.h"
 
 #include "ZuvedovIdovev/model/enumtext.h"
+#include "ZuvedovIdovev/model/modelequality.h"
 #include "ZuvedovIdovev/model/modelhashing.h"
 
 namespace ZuvedovIdovev {
@@ -38,10 +39,24 @@ QString CynefinDiagram::heuristic(Domain domain)
     return EnumText::text(heuristics, domain);
 }
 
+bool operator==(const CynefinDiagram::Transition &a, const CynefinDiagram::Transition &b)
+{
+    return ModelEquality::fields(a, b, [](const auto &v) {
+        return std::tie(v.from, v.to, v.label);
+    });
+}
+
 size_t qHash(const CynefinDiagram::Transition &value, size_t seed)
 {
     return ModelHashing::fields(seed, CynefinDiagram::rawValue(value.from),
                                 CynefinDiagram::rawValue(value.to), value.label);
+}
+
+bool operator==(const CynefinDiagram &a, const CynefinDiagram &b)
+{
+    return ModelEquality::fields(a, b, [](const auto &v) {
+        return std::tie(v.title, v.items, v.transitions);
+    });
 }
 
 size_t qHash(const CynefinDiagram &value, size_t seed)

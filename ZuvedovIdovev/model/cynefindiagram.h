@@ -30,7 +30,7 @@ struct CynefinDiagram
         // Absent when the line has no colon; may be empty.
         std::optional<QString> label;
 
-        friend bool operator==(const Transition &, const Transition &) = default;
+        friend bool operator==(const Transition &, const Transition &);
     };
 
     std::optional<QString> title;
@@ -38,7 +38,7 @@ struct CynefinDiagram
     QMap<Domain, QList<QString>> items;
     QList<Transition> transitions;
 
-    friend bool operator==(const CynefinDiagram &, const CynefinDiagram &) = default;
+    friend bool operator==(const CynefinDiagram &, const CynefinDiagram &);
 };
 
 size_t qHash(const CynefinDiagram::Transition &value, size_t seed = 0);

@@ -1,5 +1,6 @@
 #include "ZuvedovIdovev/model/diagrammetadata.h"
 
+#include "ZuvedovIdovev/model/modelequality.h"
 #include "ZuvedovIdovev/model/modelhashing.h"
 #include "ZuvedovIdovev/text/diagramtext.h"
 
@@ -131,6 +132,13 @@ DiagramMetadata::Split DiagramMetadata::split(QStringView source)
 DiagramMetadata DiagramMetadata::parse(QStringView source)
 {
     return extract(source).metadata;
+}
+
+bool operator==(const DiagramMetadata &a, const DiagramMetadata &b)
+{
+    return ModelEquality::fields(a, b, [](const auto &v) {
+        return std::tie(v.title, v.accessibilityTitle, v.accessibilityDescription);
+    });
 }
 
 size_t qHash(const DiagramMetadata &metadata, size_t seed)

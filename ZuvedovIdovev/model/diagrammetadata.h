@@ -36,7 +36,7 @@ struct DiagramMetadata
     static Split split(QStringView source);
     static DiagramMetadata parse(QStringView source);
 
-    friend bool operator==(const DiagramMetadata &, const DiagramMetadata &) = default;
+    friend bool operator==(const DiagramMetadata &, const DiagramMetadata &);
 };
 
 struct DiagramMetadata::Extracted

@@ -1,6 +1,7 @@
 #include "ZuvedovIdovev/model/erdiagram.h"
 
 #include "ZuvedovIdovev/model/enumtext.h"
+#include "ZuvedovIdovev/model/modelequality.h"
 #include "ZuvedovIdovev/model/modelhashing.h"
 
 #include <QtCore/QStringList>
@@ -29,6 +30,13 @@ QString ERDiagram::Attribute::keyBadge() const
     return parts.join(u',');
 }
 
+bool operator==(const ERDiagram::Attribute &a, const ERDiagram::Attribute &b)
+{
+    return ModelEquality::fields(a, b, [](const auto &v) {
+        return std::tie(v.type, v.name, v.keys);
+    });
+}
+
 size_t qHash(const ERDiagram::Attribute &value, size_t seed)
 {
     seed = ModelHashing::fields(seed, value.type, value.name, value.keys.size());
@@ -37,15 +45,36 @@ size_t qHash(const ERDiagram::Attribute &value, size_t seed)
     return seed;
 }
 
+bool operator==(const ERDiagram::Entity &a, const ERDiagram::Entity &b)
+{
+    return ModelEquality::fields(a, b, [](const auto &v) {
+        return std::tie(v.name, v.attributes);
+    });
+}
+
 size_t qHash(const ERDiagram::Entity &value, size_t seed)
 {
     return ModelHashing::fields(seed, value.name, value.attributes);
+}
+
+bool operator==(const ERDiagram::Relation &a, const ERDiagram::Relation &b)
+{
+    return ModelEquality::fields(a, b, [](const auto &v) {
+        return std::tie(v.from, v.to, v.fromCard, v.toCard, v.label, v.identifying);
+    });
 }
 
 size_t qHash(const ERDiagram::Relation &value, size_t seed)
 {
     return ModelHashing::fields(seed, value.from, value.to, value.fromCard, value.toCard,
                                 value.label, value.identifying);
+}
+
+bool operator==(const ERDiagram &a, const ERDiagram &b)
+{
+    return ModelEquality::fields(a, b, [](const auto &v) {
+        return std::tie(v.entities, v.relations);
+    });
 }
 
 size_t qHash(const ERDiagram &value, size_t seed)

@@ -28,7 +28,7 @@ public:
         // The key markers in list order, joined by ",": what the entity box shows.
         QString keyBadge() const;
 
-        friend bool operator==(const Attribute &, const Attribute &) = default;
+        friend bool operator==(const Attribute &, const Attribute &);
     };
 
     struct Entity
@@ -36,7 +36,7 @@ public:
         QString name;
         QList<Attribute> attributes;
 
-        friend bool operator==(const Entity &, const Entity &) = default;
+        friend bool operator==(const Entity &, const Entity &);
     };
 
     struct Relation
@@ -48,13 +48,13 @@ public:
         QString label;
         bool identifying = false;
 
-        friend bool operator==(const Relation &, const Relation &) = default;
+        friend bool operator==(const Relation &, const Relation &);
     };
 
     QList<Entity> entities;
     QList<Relation> relations;
 
-    friend bool operator==(const ERDiagram &, const ERDiagram &) = default;
+    friend bool operator==(const ERDiagram &, const ERDiagram &);
 };
 
 size_t qHash(const ERDiagram::Attribute &value, size_t seed = 0);

@@ -26,13 +26,13 @@ struct EventModelingDiagram
         // Never empty.
         QString entity;
 
-        friend bool operator==(const Frame &, const Frame &) = default;
+        friend bool operator==(const Frame &, const Frame &);
     };
 
     // Never empty in a parsed diagram; by time frame, equal time frames in source order.
     QList<Frame> frames;
 
-    friend bool operator==(const EventModelingDiagram &, const EventModelingDiagram &) = default;
+    friend bool operator==(const EventModelingDiagram &, const EventModelingDiagram &);
 };
 
 size_t qHash(const EventModelingDiagram::Frame &value, size_t seed = 0);

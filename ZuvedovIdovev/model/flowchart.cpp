@@ -1,5 +1,6 @@
 #include "ZuvedovIdovev/model/flowchart.h"
 
+#include "ZuvedovIdovev/model/modelequality.h"
 #include "ZuvedovIdovev/model/modelhashing.h"
 
 namespace ZuvedovIdovev {
@@ -32,9 +33,24 @@ std::optional<Flowchart::Direction> Flowchart::directionFromText(QStringView tex
     return std::nullopt;
 }
 
+bool operator==(const Flowchart::Node &a, const Flowchart::Node &b)
+{
+    return ModelEquality::fields(a, b, [](const auto &v) {
+        return std::tie(v.id, v.label, v.shape);
+    });
+}
+
 size_t qHash(const Flowchart::Node &node, size_t seed)
 {
     return ModelHashing::fields(seed, node.id, node.label, node.shape);
+}
+
+bool operator==(const Flowchart::Edge &a, const Flowchart::Edge &b)
+{
+    return ModelEquality::fields(a, b, [](const auto &v) {
+        return std::tie(v.from, v.to, v.label, v.dashed, v.hasArrow, v.backArrow, v.head, v.thick,
+                        v.invisible, v.length);
+    });
 }
 
 size_t qHash(const Flowchart::Edge &edge, size_t seed)
@@ -44,6 +60,13 @@ size_t qHash(const Flowchart::Edge &edge, size_t seed)
                                 edge.length);
 }
 
+bool operator==(const Flowchart::Subgraph &a, const Flowchart::Subgraph &b)
+{
+    return ModelEquality::fields(a, b, [](const auto &v) {
+        return std::tie(v.id, v.label, v.nodeIDs, v.childIDs, v.direction);
+    });
+}
+
 size_t qHash(const Flowchart::Subgraph &subgraph, size_t seed)
 {
     seed = ModelHashing::fields(seed, subgraph.id, subgraph.label, subgraph.nodeIDs,
@@ -51,6 +74,13 @@ size_t qHash(const Flowchart::Subgraph &subgraph, size_t seed)
     if (!subgraph.direction)
         return qHashMulti(seed, 0);
     return qHashMulti(seed, 1, Flowchart::text(*subgraph.direction));
+}
+
+bool operator==(const Flowchart &a, const Flowchart &b)
+{
+    return ModelEquality::fields(a, b, [](const auto &v) {
+        return std::tie(v.direction, v.nodes, v.edges, v.subgraphs);
+    });
 }
 
 size_t qHash(const Flowchart &flowchart, size_t seed)

@@ -40,7 +40,7 @@ public:
         QString label;
         NodeShape shape = NodeShape::rectangle;
 
-        friend bool operator==(const Node &, const Node &) = default;
+        friend bool operator==(const Node &, const Node &);
     };
 
     struct Edge
@@ -58,7 +58,7 @@ public:
         bool invisible = false;
         qint64 length = 1;
 
-        friend bool operator==(const Edge &, const Edge &) = default;
+        friend bool operator==(const Edge &, const Edge &);
     };
 
     struct Subgraph
@@ -69,7 +69,7 @@ public:
         QList<QString> childIDs;
         std::optional<Direction> direction;
 
-        friend bool operator==(const Subgraph &, const Subgraph &) = default;
+        friend bool operator==(const Subgraph &, const Subgraph &);
     };
 
     // Exact, case-sensitive text forms: "TD", "LR", "BT", "RL".
@@ -81,7 +81,7 @@ public:
     QList<Edge> edges;
     QList<Subgraph> subgraphs;
 
-    friend bool operator==(const Flowchart &, const Flowchart &) = default;
+    friend bool operator==(const Flowchart &, const Flowchart &);
 };
 
 } // namespace ZuvedovIdovev

@@ -34,7 +34,7 @@ struct GanttChart
 
         double end() const { return start + length; }
 
-        friend bool operator==(const Task &, const Task &) = default;
+        friend bool operator==(const Task &, const Task &);
     };
 
     std::optional<QString> title;
@@ -42,7 +42,7 @@ struct GanttChart
     // Names in order of first appearance, each once.
     QList<QString> sections;
 
-    friend bool operator==(const GanttChart &, const GanttChart &) = default;
+    friend bool operator==(const GanttChart &, const GanttChart &);
 };
 
 size_t qHash(const GanttChart::Task &value, size_t seed = 0);

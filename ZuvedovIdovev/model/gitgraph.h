@@ -20,13 +20,13 @@ struct GitGraph
         QList<qint64> parents; // first parent first
         bool hasExplicitID = false;
 
-        friend bool operator==(const Commit &, const Commit &) = default;
+        friend bool operator==(const Commit &, const Commit &);
     };
 
     QList<Commit> commits;
     QList<QString> branches;
 
-    friend bool operator==(const GitGraph &, const GitGraph &) = default;
+    friend bool operator==(const GitGraph &, const GitGraph &);
 };
 
 size_t qHash(const GitGraph::Commit &value, size_t seed = 0);

@@ -14,13 +14,13 @@ struct IshikawaDiagram
         QString label;
         QList<QString> subCauses;
 
-        friend bool operator==(const Cause &, const Cause &) = default;
+        friend bool operator==(const Cause &, const Cause &);
     };
 
     QString problem;
     QList<Cause> causes;
 
-    friend bool operator==(const IshikawaDiagram &, const IshikawaDiagram &) = default;
+    friend bool operator==(const IshikawaDiagram &, const IshikawaDiagram &);
 };
 
 size_t qHash(const IshikawaDiagram::Cause &value, size_t seed = 0);

@@ -16,7 +16,7 @@ struct KanbanBoard
         std::optional<QString> ticket;
         std::optional<QString> priority;
 
-        friend bool operator==(const Card &, const Card &) = default;
+        friend bool operator==(const Card &, const Card &);
     };
 
     struct Column
@@ -24,12 +24,12 @@ struct KanbanBoard
         QString title;
         QList<Card> cards;
 
-        friend bool operator==(const Column &, const Column &) = default;
+        friend bool operator==(const Column &, const Column &);
     };
 
     QList<Column> columns;
 
-    friend bool operator==(const KanbanBoard &, const KanbanBoard &) = default;
+    friend bool operator==(const KanbanBoard &, const KanbanBoard &);
 };
 
 size_t qHash(const KanbanBoard::Card &value, size_t seed = 0);

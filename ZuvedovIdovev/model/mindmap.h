@@ -11,7 +11,7 @@ struct MindmapNode
     QString label;
     QList<MindmapNode> children;
 
-    friend bool operator==(const MindmapNode &, const MindmapNode &) = default;
+    friend bool operator==(const MindmapNode &, const MindmapNode &);
 };
 
 // A parsed mind map: the central node and its subtrees.
@@ -19,7 +19,7 @@ struct Mindmap
 {
     MindmapNode root;
 
-    friend bool operator==(const Mindmap &, const Mindmap &) = default;
+    friend bool operator==(const Mindmap &, const Mindmap &);
 };
 
 size_t qHash(const MindmapNode &value, size_t seed = 0);

@@ -16,13 +16,13 @@ struct PacketDiagram
         qint64 endBit = 0; // inclusive
         QString label;
 
-        friend bool operator==(const Field &, const Field &) = default;
+        friend bool operator==(const Field &, const Field &);
     };
 
     std::optional<QString> title;
     QList<Field> fields;
 
-    friend bool operator==(const PacketDiagram &, const PacketDiagram &) = default;
+    friend bool operator==(const PacketDiagram &, const PacketDiagram &);
 };
 
 size_t qHash(const PacketDiagram::Field &value, size_t seed = 0);

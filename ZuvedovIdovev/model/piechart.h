@@ -15,13 +15,13 @@ struct PieChart
         QString label;
         double value = 0;
 
-        friend bool operator==(const Slice &, const Slice &) = default;
+        friend bool operator==(const Slice &, const Slice &);
     };
 
     std::optional<QString> title;
     QList<Slice> slices;
 
-    friend bool operator==(const PieChart &, const PieChart &) = default;
+    friend bool operator==(const PieChart &, const PieChart &);
 };
 
 size_t qHash(const PieChart::Slice &value, size_t seed = 0);

@@ -16,7 +16,7 @@ struct QuadrantChart
         double x = 0;
         double y = 0;
 
-        friend bool operator==(const Point &, const Point &) = default;
+        friend bool operator==(const Point &, const Point &);
     };
 
     std::optional<QString> title;
@@ -28,7 +28,7 @@ struct QuadrantChart
     QList<std::optional<QString>> quadrants{std::nullopt, std::nullopt, std::nullopt, std::nullopt};
     QList<Point> points;
 
-    friend bool operator==(const QuadrantChart &, const QuadrantChart &) = default;
+    friend bool operator==(const QuadrantChart &, const QuadrantChart &);
 };
 
 size_t qHash(const QuadrantChart::Point &value, size_t seed = 0);

@@ -15,7 +15,7 @@ struct RadarChart
         QString key;
         QString label;
 
-        friend bool operator==(const Axis &, const Axis &) = default;
+        friend bool operator==(const Axis &, const Axis &);
     };
 
     struct Curve
@@ -23,7 +23,7 @@ struct RadarChart
         QString label;
         QList<double> values; // one per axis
 
-        friend bool operator==(const Curve &, const Curve &) = default;
+        friend bool operator==(const Curve &, const Curve &);
     };
 
     std::optional<QString> title;
@@ -33,7 +33,7 @@ struct RadarChart
     double minValue = 0;
     qint64 ticks = 5;
 
-    friend bool operator==(const RadarChart &, const RadarChart &) = default;
+    friend bool operator==(const RadarChart &, const RadarChart &);
 };
 
 size_t qHash(const RadarChart::Axis &value, size_t seed = 0);

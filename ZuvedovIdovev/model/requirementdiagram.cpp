@@ -1,6 +1,7 @@
 #include "ZuvedovIdovev/model/requirementdiagram.h"
 
 #include "ZuvedovIdovev/model/enumtext.h"
+#include "ZuvedovIdovev/model/modelequality.h"
 #include "ZuvedovIdovev/model/modelhashing.h"
 
 namespace ZuvedovIdovev {
@@ -36,10 +37,24 @@ RequirementDiagram::relationKindFromText(QStringView text)
     return EnumText::fromText<RelationKind>(relationKinds, text);
 }
 
+bool operator==(const RequirementDiagram::Requirement &a, const RequirementDiagram::Requirement &b)
+{
+    return ModelEquality::fields(a, b, [](const auto &v) {
+        return std::tie(v.name, v.kind, v.id, v.text, v.risk, v.verifyMethod);
+    });
+}
+
 size_t qHash(const RequirementDiagram::Requirement &value, size_t seed)
 {
     return ModelHashing::fields(seed, value.name, value.kind, value.id, value.text, value.risk,
                                 value.verifyMethod);
+}
+
+bool operator==(const RequirementDiagram::Element &a, const RequirementDiagram::Element &b)
+{
+    return ModelEquality::fields(a, b, [](const auto &v) {
+        return std::tie(v.name, v.type, v.docRef);
+    });
 }
 
 size_t qHash(const RequirementDiagram::Element &value, size_t seed)
@@ -47,9 +62,23 @@ size_t qHash(const RequirementDiagram::Element &value, size_t seed)
     return ModelHashing::fields(seed, value.name, value.type, value.docRef);
 }
 
+bool operator==(const RequirementDiagram::Relation &a, const RequirementDiagram::Relation &b)
+{
+    return ModelEquality::fields(a, b, [](const auto &v) {
+        return std::tie(v.source, v.dest, v.kind);
+    });
+}
+
 size_t qHash(const RequirementDiagram::Relation &value, size_t seed)
 {
     return ModelHashing::fields(seed, value.source, value.dest, value.kind);
+}
+
+bool operator==(const RequirementDiagram &a, const RequirementDiagram &b)
+{
+    return ModelEquality::fields(a, b, [](const auto &v) {
+        return std::tie(v.requirements, v.elements, v.relations);
+    });
 }
 
 size_t qHash(const RequirementDiagram &value, size_t seed)

@@ -31,7 +31,7 @@ struct RequirementDiagram
         std::optional<QString> risk;
         std::optional<QString> verifyMethod;
 
-        friend bool operator==(const Requirement &, const Requirement &) = default;
+        friend bool operator==(const Requirement &, const Requirement &);
     };
 
     struct Element
@@ -40,7 +40,7 @@ struct RequirementDiagram
         std::optional<QString> type;
         std::optional<QString> docRef;
 
-        friend bool operator==(const Element &, const Element &) = default;
+        friend bool operator==(const Element &, const Element &);
     };
 
     struct Relation
@@ -49,14 +49,14 @@ struct RequirementDiagram
         QString dest;
         RelationKind kind = RelationKind::satisfies;
 
-        friend bool operator==(const Relation &, const Relation &) = default;
+        friend bool operator==(const Relation &, const Relation &);
     };
 
     QList<Requirement> requirements;
     QList<Element> elements;
     QList<Relation> relations;
 
-    friend bool operator==(const RequirementDiagram &, const RequirementDiagram &) = default;
+    friend bool operator==(const RequirementDiagram &, const RequirementDiagram &);
 };
 
 size_t qHash(const RequirementDiagram::Requirement &value, size_t seed = 0);

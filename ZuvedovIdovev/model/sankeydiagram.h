@@ -14,13 +14,13 @@ struct SankeyDiagram
         QString target;
         double value = 0;
 
-        friend bool operator==(const Link &, const Link &) = default;
+        friend bool operator==(const Link &, const Link &);
     };
 
     QList<QString> nodes;
     QList<Link> links;
 
-    friend bool operator==(const SankeyDiagram &, const SankeyDiagram &) = default;
+    friend bool operator==(const SankeyDiagram &, const SankeyDiagram &);
 };
 
 size_t qHash(const SankeyDiagram::Link &value, size_t seed = 0);

@@ -1,6 +1,7 @@
 #include "ZuvedovIdovev/model/sequencediagram.h"
 
 #include "ZuvedovIdovev/model/enumtext.h"
+#include "ZuvedovIdovev/model/modelequality.h"
 #include "ZuvedovIdovev/model/modelhashing.h"
 
 namespace ZuvedovIdovev {
@@ -61,16 +62,38 @@ SequenceDiagram::Fragment::kindFromText(QStringView text)
     return EnumText::fromText<Kind>(fragmentKinds, text);
 }
 
+bool operator==(const SequenceDiagram::Participant &a, const SequenceDiagram::Participant &b)
+{
+    return ModelEquality::fields(a, b, [](const auto &v) {
+        return std::tie(v.id, v.label, v.isActor, v.kind);
+    });
+}
+
 size_t qHash(const SequenceDiagram::Participant &value, size_t seed)
 {
     return ModelHashing::fields(seed, value.id, value.label, value.isActor,
                                 SequenceDiagram::Participant::kindText(value.kind));
 }
 
+bool operator==(const SequenceDiagram::Note &a, const SequenceDiagram::Note &b)
+{
+    return ModelEquality::fields(a, b, [](const auto &v) {
+        return std::tie(v.position, v.ids, v.text, v.afterMessage);
+    });
+}
+
 size_t qHash(const SequenceDiagram::Note &value, size_t seed)
 {
     return ModelHashing::fields(seed, SequenceDiagram::Note::positionText(value.position), value.ids,
                                 value.text, value.afterMessage);
+}
+
+bool operator==(const SequenceDiagram::Message &a, const SequenceDiagram::Message &b)
+{
+    return ModelEquality::fields(a, b, [](const auto &v) {
+        return std::tie(v.from, v.to, v.text, v.dashed, v.head, v.number, v.activatesTarget,
+                        v.deactivatesSender);
+    });
 }
 
 size_t qHash(const SequenceDiagram::Message &value, size_t seed)
@@ -80,14 +103,53 @@ size_t qHash(const SequenceDiagram::Message &value, size_t seed)
                                 value.activatesTarget, value.deactivatesSender);
 }
 
+bool operator==(const SequenceDiagram::Fragment &a, const SequenceDiagram::Fragment &b)
+{
+    return ModelEquality::fields(a, b, [](const auto &v) { return std::tie(v.kind, v.label); });
+}
+
 size_t qHash(const SequenceDiagram::Fragment &value, size_t seed)
 {
     return ModelHashing::fields(seed, SequenceDiagram::Fragment::kindText(value.kind), value.label);
 }
 
+bool operator==(const SequenceDiagram::Box &a, const SequenceDiagram::Box &b)
+{
+    return ModelEquality::fields(a, b, [](const auto &v) {
+        return std::tie(v.label, v.memberIDs);
+    });
+}
+
 size_t qHash(const SequenceDiagram::Box &value, size_t seed)
 {
     return ModelHashing::fields(seed, value.label, value.memberIDs);
+}
+
+bool operator==(const SequenceDiagram::Event::Divider &a, const SequenceDiagram::Event::Divider &b)
+{
+    return ModelEquality::fields(a, b, [](const auto &v) { return std::tie(v.fragment, v.label); });
+}
+
+bool operator==(const SequenceDiagram::Event::Activate &a,
+                const SequenceDiagram::Event::Activate &b)
+{
+    return ModelEquality::same(a.id, b.id);
+}
+
+bool operator==(const SequenceDiagram::Event::Deactivate &a,
+                const SequenceDiagram::Event::Deactivate &b)
+{
+    return ModelEquality::same(a.id, b.id);
+}
+
+bool operator==(const SequenceDiagram::Event::Create &a, const SequenceDiagram::Event::Create &b)
+{
+    return ModelEquality::same(a.id, b.id);
+}
+
+bool operator==(const SequenceDiagram::Event::Destroy &a, const SequenceDiagram::Event::Destroy &b)
+{
+    return ModelEquality::same(a.id, b.id);
 }
 
 size_t qHash(const SequenceDiagram::Event &value, size_t seed)
@@ -104,9 +166,16 @@ size_t qHash(const SequenceDiagram::Event &value, size_t seed)
             else if constexpr (std::is_same_v<T, Event::Open> || std::is_same_v<T, Event::Close>)
                 return qHashMulti(seed, carried.fragment);
             else
-                return qHashMulti(seed, carried.id);
+                return ModelHashing::feed(seed, carried.id);
         },
         value.value);
+}
+
+bool operator==(const SequenceDiagram &a, const SequenceDiagram &b)
+{
+    return ModelEquality::fields(a, b, [](const auto &v) {
+        return std::tie(v.participants, v.boxes, v.notes, v.fragments, v.events, v.messages);
+    });
 }
 
 size_t qHash(const SequenceDiagram &value, size_t seed)

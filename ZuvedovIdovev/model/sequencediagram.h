@@ -26,7 +26,7 @@ public:
         bool isActor = false;
         Kind kind = Kind::participant;
 
-        friend bool operator==(const Participant &, const Participant &) = default;
+        friend bool operator==(const Participant &, const Participant &);
     };
 
     struct Note
@@ -41,7 +41,7 @@ public:
         QString text;
         qint64 afterMessage = 0;
 
-        friend bool operator==(const Note &, const Note &) = default;
+        friend bool operator==(const Note &, const Note &);
     };
 
     struct Message
@@ -60,7 +60,7 @@ public:
         bool activatesTarget = false;
         bool deactivatesSender = false;
 
-        friend bool operator==(const Message &, const Message &) = default;
+        friend bool operator==(const Message &, const Message &);
     };
 
     struct Fragment
@@ -74,7 +74,7 @@ public:
         Kind kind = Kind::loop;
         std::optional<QString> label;
 
-        friend bool operator==(const Fragment &, const Fragment &) = default;
+        friend bool operator==(const Fragment &, const Fragment &);
     };
 
     struct Box
@@ -82,7 +82,7 @@ public:
         std::optional<QString> label;
         QList<QString> memberIDs;
 
-        friend bool operator==(const Box &, const Box &) = default;
+        friend bool operator==(const Box &, const Box &);
     };
 
     // Each event names what is drawn at its place in the vertical order.
@@ -95,13 +95,13 @@ public:
         {
             qint64 fragment = 0;
             std::optional<QString> label;
-            friend bool operator==(const Divider &, const Divider &) = default;
+            friend bool operator==(const Divider &, const Divider &);
         };
         struct Close { qint64 fragment = 0; friend bool operator==(const Close &, const Close &) = default; };
-        struct Activate { QString id; friend bool operator==(const Activate &, const Activate &) = default; };
-        struct Deactivate { QString id; friend bool operator==(const Deactivate &, const Deactivate &) = default; };
-        struct Create { QString id; friend bool operator==(const Create &, const Create &) = default; };
-        struct Destroy { QString id; friend bool operator==(const Destroy &, const Destroy &) = default; };
+        struct Activate { QString id; friend bool operator==(const Activate &, const Activate &); };
+        struct Deactivate { QString id; friend bool operator==(const Deactivate &, const Deactivate &); };
+        struct Create { QString id; friend bool operator==(const Create &, const Create &); };
+        struct Destroy { QString id; friend bool operator==(const Destroy &, const Destroy &); };
 
         std::variant<Message, Note, Open, Divider, Close, Activate, Deactivate, Create, Destroy>
             value;
@@ -116,7 +116,7 @@ public:
     QList<Event> events;
     QList<Message> messages;
 
-    friend bool operator==(const SequenceDiagram &, const SequenceDiagram &) = default;
+    friend bool operator==(const SequenceDiagram &, const SequenceDiagram &);
 };
 
 size_t qHash(const SequenceDiagram::Participant &value, size_t seed = 0);

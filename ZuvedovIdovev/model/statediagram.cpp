@@ -1,5 +1,6 @@
 #include "ZuvedovIdovev/model/statediagram.h"
 
+#include "ZuvedovIdovev/model/modelequality.h"
 #include "ZuvedovIdovev/model/modelhashing.h"
 
 namespace ZuvedovIdovev {
@@ -26,6 +27,13 @@ bool operator==(const StateDiagram::Kind &a, const StateDiagram::Kind &b)
     return *a.m_nested == *b.m_nested;
 }
 
+bool operator==(const StateDiagram::Edge &a, const StateDiagram::Edge &b)
+{
+    return ModelEquality::fields(a, b, [](const auto &v) {
+        return std::tie(v.from, v.to, v.label);
+    });
+}
+
 size_t qHash(const StateDiagram::Edge &edge, size_t seed)
 {
     return ModelHashing::fields(seed, edge.from, edge.to, edge.label);
@@ -39,9 +47,23 @@ size_t qHash(const StateDiagram::Kind &kind, size_t seed)
     return seed;
 }
 
+bool operator==(const StateDiagram::Node &a, const StateDiagram::Node &b)
+{
+    return ModelEquality::fields(a, b, [](const auto &v) {
+        return std::tie(v.id, v.label, v.kind);
+    });
+}
+
 size_t qHash(const StateDiagram::Node &node, size_t seed)
 {
     return ModelHashing::fields(seed, node.id, node.label, node.kind);
+}
+
+bool operator==(const StateDiagram &a, const StateDiagram &b)
+{
+    return ModelEquality::fields(a, b, [](const auto &v) {
+        return std::tie(v.direction, v.nodes, v.edges);
+    });
 }
 
 size_t qHash(const StateDiagram &diagram, size_t seed)

@@ -21,7 +21,7 @@ public:
         QString to;
         std::optional<QString> label;
 
-        friend bool operator==(const Edge &, const Edge &) = default;
+        friend bool operator==(const Edge &, const Edge &);
     };
 
     // simple, start, end, choice, fork, join, or composite carrying a nested diagram. The
@@ -51,14 +51,14 @@ public:
         QString label;
         Kind kind;
 
-        friend bool operator==(const Node &, const Node &) = default;
+        friend bool operator==(const Node &, const Node &);
     };
 
     Flowchart::Direction direction = Flowchart::Direction::topDown;
     QList<Node> nodes;
     QList<Edge> edges;
 
-    friend bool operator==(const StateDiagram &, const StateDiagram &) = default;
+    friend bool operator==(const StateDiagram &, const StateDiagram &);
 };
 
 size_t qHash(const StateDiagram::Edge &edge, size_t seed = 0);

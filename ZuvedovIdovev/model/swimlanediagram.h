@@ -18,7 +18,7 @@ struct SwimlaneDiagram
         QString id;
         QString label;
 
-        friend bool operator==(const Lane &, const Lane &) = default;
+        friend bool operator==(const Lane &, const Lane &);
     };
 
     struct Node
@@ -28,7 +28,7 @@ struct SwimlaneDiagram
         Flowchart::NodeShape shape = Flowchart::NodeShape::rectangle;
         QString laneID;
 
-        friend bool operator==(const Node &, const Node &) = default;
+        friend bool operator==(const Node &, const Node &);
     };
 
     struct Edge
@@ -38,7 +38,7 @@ struct SwimlaneDiagram
         std::optional<QString> label;
         bool dashed = false;
 
-        friend bool operator==(const Edge &, const Edge &) = default;
+        friend bool operator==(const Edge &, const Edge &);
     };
 
     Flowchart::Direction direction = Flowchart::Direction::leftRight;
@@ -46,7 +46,7 @@ struct SwimlaneDiagram
     QList<Node> nodes;
     QList<Edge> edges;
 
-    friend bool operator==(const SwimlaneDiagram &, const SwimlaneDiagram &) = default;
+    friend bool operator==(const SwimlaneDiagram &, const SwimlaneDiagram &);
 };
 
 size_t qHash(const SwimlaneDiagram::Lane &value, size_t seed = 0);

@@ -16,14 +16,14 @@ struct Timeline
         QString section;
         QList<QString> events;
 
-        friend bool operator==(const Period &, const Period &) = default;
+        friend bool operator==(const Period &, const Period &);
     };
 
     std::optional<QString> title;
     QList<Period> periods;
     QList<QString> sections;
 
-    friend bool operator==(const Timeline &, const Timeline &) = default;
+    friend bool operator==(const Timeline &, const Timeline &);
 };
 
 size_t qHash(const Timeline::Period &value, size_t seed = 0);

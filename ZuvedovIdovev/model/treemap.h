@@ -12,7 +12,7 @@ struct TreemapNode
     double value = 0;
     QList<TreemapNode> children;
 
-    friend bool operator==(const TreemapNode &, const TreemapNode &) = default;
+    friend bool operator==(const TreemapNode &, const TreemapNode &);
 };
 
 // A parsed treemap: nested, valued rectangles under one root.
@@ -20,7 +20,7 @@ struct Treemap
 {
     TreemapNode root;
 
-    friend bool operator==(const Treemap &, const Treemap &) = default;
+    friend bool operator==(const Treemap &, const Treemap &);
 };
 
 size_t qHash(const TreemapNode &value, size_t seed = 0);

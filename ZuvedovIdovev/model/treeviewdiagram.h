@@ -27,7 +27,7 @@ struct TreeViewDiagram
 {
     QList<TreeViewNode> roots;
 
-    friend bool operator==(const TreeViewDiagram &, const TreeViewDiagram &) = default;
+    friend bool operator==(const TreeViewDiagram &, const TreeViewDiagram &);
 };
 
 size_t qHash(const TreeViewNode &value, size_t seed = 0);

@@ -17,14 +17,14 @@ struct UserJourney
         QList<QString> actors;
         QString section;
 
-        friend bool operator==(const Task &, const Task &) = default;
+        friend bool operator==(const Task &, const Task &);
     };
 
     std::optional<QString> title;
     QList<Task> tasks;
     QList<QString> sections;
 
-    friend bool operator==(const UserJourney &, const UserJourney &) = default;
+    friend bool operator==(const UserJourney &, const UserJourney &);
 };
 
 size_t qHash(const UserJourney::Task &value, size_t seed = 0);

@@ -16,7 +16,7 @@ struct VennDiagram
         std::optional<QString> label;
         double size = 1;
 
-        friend bool operator==(const SetItem &, const SetItem &) = default;
+        friend bool operator==(const SetItem &, const SetItem &);
     };
 
     struct Overlap
@@ -24,13 +24,13 @@ struct VennDiagram
         QList<QString> ids;
         QString label;
 
-        friend bool operator==(const Overlap &, const Overlap &) = default;
+        friend bool operator==(const Overlap &, const Overlap &);
     };
 
     QList<SetItem> sets;
     QList<Overlap> overlaps;
 
-    friend bool operator==(const VennDiagram &, const VennDiagram &) = default;
+    friend bool operator==(const VennDiagram &, const VennDiagram &);
 };
 
 size_t qHash(const VennDiagram::SetItem &value, size_t seed = 0);

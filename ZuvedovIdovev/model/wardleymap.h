@@ -26,7 +26,7 @@ struct WardleyMap
         bool inertia = false;
         std::optional<Decorator> decorator;
 
-        friend bool operator==(const Component &, const Component &) = default;
+        friend bool operator==(const Component &, const Component &);
     };
 
     // Names as written; they need not name a component.
@@ -36,7 +36,7 @@ struct WardleyMap
         QString to;
         bool isFlow = false;
 
-        friend bool operator==(const Link &, const Link &) = default;
+        friend bool operator==(const Link &, const Link &);
     };
 
     struct Evolve
@@ -44,7 +44,7 @@ struct WardleyMap
         QString name;
         double target = 0;
 
-        friend bool operator==(const Evolve &, const Evolve &) = default;
+        friend bool operator==(const Evolve &, const Evolve &);
     };
 
     struct Note
@@ -53,7 +53,7 @@ struct WardleyMap
         double visibility = 0;
         double evolution = 0;
 
-        friend bool operator==(const Note &, const Note &) = default;
+        friend bool operator==(const Note &, const Note &);
     };
 
     std::optional<QString> title;
@@ -62,7 +62,7 @@ struct WardleyMap
     QList<Evolve> evolves;
     QList<Note> notes;
 
-    friend bool operator==(const WardleyMap &, const WardleyMap &) = default;
+    friend bool operator==(const WardleyMap &, const WardleyMap &);
 };
 
 size_t qHash(const WardleyMap::Component &value, size_t seed = 0);

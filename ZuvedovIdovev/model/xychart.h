@@ -17,7 +17,7 @@ struct XYChart
         SeriesKind kind = SeriesKind::bar;
         QList<double> values;
 
-        friend bool operator==(const Series &, const Series &) = default;
+        friend bool operator==(const Series &, const Series &);
     };
 
     std::optional<QString> title;
@@ -28,7 +28,7 @@ struct XYChart
     std::optional<double> yMax;
     QList<Series> series;
 
-    friend bool operator==(const XYChart &, const XYChart &) = default;
+    friend bool operator==(const XYChart &, const XYChart &);
 };
 
 size_t qHash(const XYChart::Series &value, size_t seed = 0);

@@ -23,7 +23,7 @@ struct ZenUML
         QString name;
         ParticipantKind kind = ParticipantKind::plain;
 
-        friend bool operator==(const Participant &, const Participant &) = default;
+        friend bool operator==(const Participant &, const Participant &);
     };
 
     struct Message
@@ -33,7 +33,7 @@ struct ZenUML
         QString text;
         bool isSelf = false;
 
-        friend bool operator==(const Message &, const Message &) = default;
+        friend bool operator==(const Message &, const Message &);
     };
 
     std::optional<QString> title;
@@ -41,7 +41,7 @@ struct ZenUML
     QList<Participant> participants;
     QList<Message> messages;
 
-    friend bool operator==(const ZenUML &, const ZenUML &) = default;
+    friend bool operator==(const ZenUML &, const ZenUML &);
 };
 
 size_t qHash(const ZenUML::Participant &value, size_t seed = 0);

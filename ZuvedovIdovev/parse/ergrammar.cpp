@@ -56,10 +56,17 @@ private:
             }
             return;
         }
+        // "A ||--|| B {" relates A to B and opens B's attribute block.
+        if (line.endsWith(u'{')) {
+            if (const std::optional<QString> right = readRelation(line.chopped(1)))
+                m_block = *right;
+            return;
+        }
         readRelation(line);
     }
 
-    void readRelation(QStringView line)
+    // The relation's right-hand entity when the line holds a relation.
+    std::optional<QString> readRelation(QStringView line)
     {
         for (qsizetype at = 2; at + 4 <= line.size(); ++at) {
             const QStringView connector = line.sliced(at, 2);
@@ -87,8 +94,9 @@ private:
             registerEntity(left);
             registerEntity(right);
             m_diagram.relations.append({left, right, *fromCard, *toCard, label, connector == u"--"});
-            return;
+            return right;
         }
+        return std::nullopt;
     }
 
     ERDiagram m_diagram;

@@ -13,7 +13,8 @@ namespace ZuvedovIdovev::MermaidParser {
 
 // The entity-relationship grammar: the trimmed content lines after the header to an ER
 // diagram; lines it cannot read are skipped. No diagram when no entity is named. A relation's
-// connector is the leftmost "--" or ".." with a cardinality mark touching it on both sides.
+// connector is the leftmost "--" or ".." with a cardinality mark touching it on both sides;
+// a relation line ending in "{" also opens the right-hand entity's attribute block.
 std::optional<ERDiagram> parseERDiagram(const QList<QString> &lines);
 
 // "||", "|o", "o|", "}|", "|{", "}o", "o{"; anything else is no mark.

@@ -323,8 +323,19 @@ private:
             const QList<QStringView> words = spaceWords(rest);
             QString label;
             if (!words.isEmpty() && isBoxColor(words.first())) {
+                // "rgb(1, 2, 3)" is one colour although it holds spaces: it runs to the word
+                // that closes its parenthesis (when one does).
+                qsizetype colorEnd = 0;
+                if (words.first().startsWith(u"rgb(") && !words.first().contains(u')')) {
+                    for (qsizetype i = 1; i < words.size(); ++i) {
+                        if (words.at(i).contains(u')')) {
+                            colorEnd = i;
+                            break;
+                        }
+                    }
+                }
                 QStringList others;
-                for (qsizetype i = 1; i < words.size(); ++i)
+                for (qsizetype i = colorEnd + 1; i < words.size(); ++i)
                     others.append(words.at(i).toString());
                 label = others.join(u' ');
             } else {

@@ -111,6 +111,20 @@ bool isConstraintStart(const Token &token)
     return false;
 }
 
+// A column written without a type ("id PRIMARY KEY", SQLite allows it) goes straight on to
+// one of these.
+bool isColumnConstraintStart(const Token &token)
+{
+    static const QStringView keywords[] = {u"constraint", u"primary", u"not",     u"null",
+                                           u"unique",     u"check",   u"default", u"collate",
+                                           u"references", u"generated", u"as"};
+    for (QStringView keyword : keywords) {
+        if (isKeyword(token, keyword))
+            return true;
+    }
+    return false;
+}
+
 using Item = QList<Token>;
 
 struct Table
@@ -281,7 +295,7 @@ private:
         QString type;
         qsizetype scan = item.size();
         if (item.size() >= 2) {
-            if (item.at(1).kind != Token::Kind::word) {
+            if (item.at(1).kind != Token::Kind::word || isColumnConstraintStart(item.at(1))) {
                 scan = 1;
             } else {
                 type = item.at(1).text;

@@ -153,9 +153,17 @@ void BackendClient::uploadObject(const QString &bucket, const QString &path, con
          {{"Content-Type", contentType.toUtf8()}, {"x-upsert", "true"}});
 }
 
+void BackendClient::invokeFunction(const QString &name, const QByteArray &body,
+                                   std::optional<std::chrono::milliseconds> timeout, QObject *context, RawDone done)
+{
+    send(Verb::Post, QStringLiteral("/functions/v1/") + encoded(name), {}, body, {}, context, std::move(done), {},
+         timeout);
+}
+
 void BackendClient::send(Verb verb, const QString &resource, const QList<std::pair<QString, QString>> &query,
                          const QByteArray &body, const QByteArray &prefer, QObject *context, RawDone done,
-                         const QList<std::pair<QByteArray, QByteArray>> &headers)
+                         const QList<std::pair<QByteArray, QByteArray>> &headers,
+                         std::optional<std::chrono::milliseconds> timeout)
 {
     const QString table = resource.section(QLatin1Char('/'), -1);
     const QPointer<QObject> guard(context);
@@ -200,7 +208,7 @@ void BackendClient::send(Verb verb, const QString &resource, const QList<std::pa
 
     QNetworkReply *reply = m_network->sendCustomRequest(request, verbName(int(verb)), body);
     auto timedOut = std::make_shared<bool>(false);
-    TimerHandle timer = Clock::current().schedule(m_timeout, reply, [reply, timedOut] {
+    TimerHandle timer = Clock::current().schedule(timeout.value_or(m_timeout), reply, [reply, timedOut] {
         *timedOut = true;
         reply->abort();
     });

@@ -70,16 +70,23 @@ public:
     void uploadObject(const QString &bucket, const QString &path, const QByteArray &data, const QString &contentType,
                       QObject *context, Done done);
 
+    using RawDone = std::function<void(std::expected<QByteArray, BackendError>)>;
+    // POST of a JSON body to a named backend function ("/functions/v1/<name>") with the
+    // session's access token; `done` gets the reply body as it came. `timeout` replaces the
+    // client's own for this call.
+    void invokeFunction(const QString &name, const QByteArray &body, std::optional<std::chrono::milliseconds> timeout,
+                        QObject *context, RawDone done);
+
 Q_SIGNALS:
     void sessionChanged();
 
 private:
     enum class Verb { Get, Post, Patch, Delete };
-    using RawDone = std::function<void(std::expected<QByteArray, BackendError>)>;
     // `path` below the project URL, e.g. "/rest/v1/tasks".
     void send(Verb verb, const QString &path, const QList<std::pair<QString, QString>> &query,
               const QByteArray &body, const QByteArray &prefer, QObject *context, RawDone done,
-              const QList<std::pair<QByteArray, QByteArray>> &headers = {});
+              const QList<std::pair<QByteArray, QByteArray>> &headers = {},
+              std::optional<std::chrono::milliseconds> timeout = std::nullopt);
 
     QUrl m_baseUrl;
     QString m_publicKey;

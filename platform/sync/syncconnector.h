@@ -31,7 +31,9 @@ struct SyncConnectOptions
     std::chrono::milliseconds maxRetryDelay{60000};     // the waits double up to this
     std::chrono::milliseconds downloadInterval{30000};  // downloads while connected
     std::chrono::milliseconds requestTimeout{30000};    // per download request
-    int maxUploadAttempts = 8; // a transaction failing this often is parked, not retried
+    // A transaction the backend answers with the same kind of refusal this often is parked
+    // (set aside in sync_rejected); failures marked `unreachable` never count.
+    int maxUploadAttempts = 8;
     QVariantMap params;
 };
 
@@ -48,8 +50,10 @@ public:
 
     virtual void fetchCredentials(QObject *context, CredentialsDone done) = 0;
     // Uploads (part of) the queue: takes transactions with SyncDatabase::nextCrudTransaction
-    // and completes them with SyncDatabase::completeTransaction. An error leaves the current
-    // transaction queued; the sync client calls again after its retry delay.
+    // (or several at once with nextCrudTransactions) and completes them with
+    // SyncDatabase::completeTransaction. An error leaves the current transactions queued; the
+    // sync client calls again after its retry delay. While entries remain after a run that
+    // completed something, the sync client calls again at once.
     virtual void uploadQueuedChanges(SyncDatabase &database, QObject *context, UploadDone done) = 0;
 };
 

@@ -105,6 +105,8 @@ std::expected<void, DatabaseError> createSchema(Transaction &tx, const SyncSchem
         QStringLiteral("CREATE TABLE IF NOT EXISTS sync_rejected(id INTEGER PRIMARY KEY AUTOINCREMENT, tbl TEXT NOT NULL, "
                        "row_id TEXT NOT NULL, op TEXT NOT NULL, code TEXT, message TEXT NOT NULL, data TEXT, "
                        "rejected_at TEXT NOT NULL)"),
+        // Downloads look a row up here before they touch it.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS sync_rejected_row ON sync_rejected(tbl, row_id)"),
     };
     for (const QString &sql : internal) {
         if (auto done = tx.execute(sql); !done)
@@ -185,6 +187,38 @@ std::optional<UpdateType> updateTypeFromName(const QString &name)
     return std::nullopt;
 }
 
+// Queued entries read by `sql` (selecting id, tx_id, op, tbl, row_id and data), in its order.
+std::expected<QList<CrudEntry>, DatabaseError> readEntries(Transaction &tx, const QString &sql, const QVariantList &params)
+{
+    QList<CrudEntry> entries;
+    QString broken;
+    auto read = tx.query(sql, params, [&](const RowCursor &row) {
+        CrudEntry entry;
+        entry.clientId = row.value(u"id").toLongLong();
+        entry.transactionId = row.value(u"tx_id").toLongLong();
+        entry.table = row.value(u"tbl").toString();
+        entry.id = row.value(u"row_id").toString();
+        const auto op = updateTypeFromName(row.value(u"op").toString());
+        entry.op = op.value_or(UpdateType::Put);
+        const QVariant data = row.value(u"data");
+        if (!data.isNull()) {
+            const QJsonDocument document = QJsonDocument::fromJson(data.toString().toUtf8());
+            if (!document.isObject() && broken.isEmpty())
+                broken = QStringLiteral("queued entry %1 holds no JSON object").arg(entry.clientId);
+            entry.opData = document.object();
+        }
+        if (!op && broken.isEmpty())
+            broken = QStringLiteral("queued entry %1 has an unknown operation").arg(entry.clientId);
+        entries.append(std::move(entry));
+    });
+    if (!read)
+        return std::unexpected(read.error());
+    if (!broken.isEmpty())
+        qCWarning(lcSync) << broken;
+    return entries;
+}
+
+// The oldest queued transaction.
 std::expected<std::optional<CrudTransaction>, DatabaseError> readNextTransaction(Transaction &tx)
 {
     auto first = tx.queryInt64(QStringLiteral("SELECT tx_id FROM sync_crud ORDER BY id LIMIT 1"));
@@ -192,34 +226,82 @@ std::expected<std::optional<CrudTransaction>, DatabaseError> readNextTransaction
         return std::unexpected(first.error());
     if (!*first)
         return std::optional<CrudTransaction>{};
-    CrudTransaction transaction;
-    transaction.transactionId = **first;
-    QString broken;
-    auto read = tx.query(QStringLiteral("SELECT id, tx_id, op, tbl, row_id, data FROM sync_crud WHERE tx_id = ? ORDER BY id"),
-                         {transaction.transactionId}, [&](const RowCursor &row) {
-                             CrudEntry entry;
-                             entry.clientId = row.value(u"id").toLongLong();
-                             entry.transactionId = transaction.transactionId;
-                             entry.table = row.value(u"tbl").toString();
-                             entry.id = row.value(u"row_id").toString();
-                             const auto op = updateTypeFromName(row.value(u"op").toString());
-                             entry.op = op.value_or(UpdateType::Put);
-                             const QVariant data = row.value(u"data");
-                             if (!data.isNull()) {
-                                 const QJsonDocument document = QJsonDocument::fromJson(data.toString().toUtf8());
-                                 if (!document.isObject() && broken.isEmpty())
-                                     broken = QStringLiteral("queued entry %1 holds no JSON object").arg(entry.clientId);
-                                 entry.opData = document.object();
-                             }
-                             if (!op && broken.isEmpty())
-                                 broken = QStringLiteral("queued entry %1 has an unknown operation").arg(entry.clientId);
-                             transaction.crud.append(std::move(entry));
-                         });
-    if (!read)
-        return std::unexpected(read.error());
-    if (!broken.isEmpty())
-        qCWarning(lcSync) << broken;
-    return std::optional<CrudTransaction>(std::move(transaction));
+    auto entries = readEntries(tx, QStringLiteral("SELECT id, tx_id, op, tbl, row_id, data FROM sync_crud WHERE tx_id = ? ORDER BY id"),
+                               {**first});
+    if (!entries)
+        return std::unexpected(entries.error());
+    return std::optional<CrudTransaction>(CrudTransaction{**first, std::move(*entries)});
+}
+
+// The oldest whole transactions that fit in `maxEntries` entries; at least the oldest one.
+std::expected<QList<CrudTransaction>, DatabaseError> readTransactions(Transaction &tx, qint64 maxEntries)
+{
+    auto entries = readEntries(tx, QStringLiteral("SELECT id, tx_id, op, tbl, row_id, data FROM sync_crud ORDER BY id LIMIT ?"),
+                               {std::max<qint64>(1, maxEntries) + 1});
+    if (!entries)
+        return std::unexpected(entries.error());
+    const bool more = entries->size() > std::max<qint64>(1, maxEntries);
+    QList<CrudTransaction> transactions;
+    for (CrudEntry &entry : *entries) {
+        if (transactions.isEmpty() || transactions.last().transactionId != entry.transactionId)
+            transactions.append(CrudTransaction{entry.transactionId, {}});
+        transactions.last().crud.append(std::move(entry));
+    }
+    if (more)
+        transactions.removeLast(); // it may go on beyond what was read
+    if (transactions.isEmpty() && more) {
+        // The oldest transaction alone is larger than the limit: it goes whole all the same.
+        auto oldest = readNextTransaction(tx);
+        if (!oldest)
+            return std::unexpected(oldest.error());
+        if (*oldest)
+            transactions.append(std::move(**oldest));
+    }
+    return transactions;
+}
+
+// Empties the given tables (and, unless `soft`, the upload queue and what was set aside)
+// without queueing anything for upload.
+std::expected<void, DatabaseError> clearTables(Transaction &tx, const QStringList &tables, bool soft)
+{
+    if (auto result = tx.execute(QStringLiteral("UPDATE sync_flags SET suppress = 1")); !result)
+        return result;
+    for (const QString &table : tables) {
+        if (auto result = tx.execute(QStringLiteral("DELETE FROM %1").arg(quoted(table))); !result)
+            return result;
+    }
+    // Everything is downloaded again at the next connection.
+    QStringList internal{QStringLiteral("sync_checkpoints"), QStringLiteral("sync_state")};
+    if (!soft)
+        internal << QStringLiteral("sync_crud") << QStringLiteral("sync_rejected");
+    for (const QString &table : internal) {
+        if (auto result = tx.execute(QStringLiteral("DELETE FROM %1").arg(table)); !result)
+            return result;
+    }
+    return tx.execute(QStringLiteral("UPDATE sync_flags SET suppress = 0"));
+}
+
+// Drops every table, view and trigger of the file and declares the schema anew: the way out
+// when a clear cannot empty the tables.
+std::expected<void, DatabaseError> rebuildSchema(Transaction &tx, const SyncSchema &schema)
+{
+    QList<std::pair<QString, QString>> objects;
+    if (auto listed = tx.query(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('table', 'view', 'trigger') "
+                                              "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"),
+                               {}, [&](const RowCursor &row) {
+                                   objects.append({row.value(u"type").toString(), row.value(u"name").toString()});
+                               });
+        !listed)
+        return listed;
+    // Triggers first: dropping their table takes them along, after which the name is gone.
+    std::stable_sort(objects.begin(), objects.end(), [](const auto &a, const auto &b) {
+        return (a.first == QLatin1String("trigger")) > (b.first == QLatin1String("trigger"));
+    });
+    for (const auto &[type, name] : objects) {
+        if (auto dropped = tx.execute(QStringLiteral("DROP %1 IF EXISTS %2").arg(type.toUpper(), quoted(name))); !dropped)
+            return dropped;
+    }
+    return createSchema(tx, schema);
 }
 
 } // namespace
@@ -253,6 +335,14 @@ struct SyncDatabase::Impl
     std::chrono::milliseconds uploadDelay{0};
     QHash<qint64, int> attempts; // transaction id -> failed upload runs
     int completedInRun = 0;
+
+    // Whether a write transaction added to the upload queue is read back after it, from the
+    // queue itself: tables named by statements prepared earlier (and reused from the statement
+    // cache) are not reported by the database.
+    qint64 lastCrudId = 0; // the newest queued entry seen
+    bool crudCheckRunning = false;
+    bool crudRecheck = false;
+    bool clearFailed = false;
 
     explicit Impl(SyncDatabase *owner) : q(owner) {}
 
@@ -343,6 +433,38 @@ struct SyncDatabase::Impl
     }
 
     // --- Scheduling ---------------------------------------------------------------------
+
+    // A write transaction has started; once it is over, a grown queue wakes the uploader.
+    void noteWrite()
+    {
+        if (crudCheckRunning) {
+            crudRecheck = true;
+            return;
+        }
+        crudCheckRunning = true;
+        crudRecheck = false;
+        auto newest = std::make_shared<qint64>(0);
+        // Reads run on the writer's queue, behind the transaction that announced itself.
+        q->m_database->read(
+            [newest](Transaction &tx) -> std::expected<void, DatabaseError> {
+                auto value = tx.queryInt64(QStringLiteral("SELECT max(id) FROM sync_crud"));
+                if (!value)
+                    return std::unexpected(value.error());
+                *newest = value->value_or(0);
+                return {};
+            },
+            q, [this, newest](std::expected<void, DatabaseError> result) {
+                crudCheckRunning = false;
+                // Any other newest entry (ids start over after a rebuilt schema) is news.
+                if (result && *newest != lastCrudId) {
+                    lastCrudId = *newest;
+                    if (*newest > 0)
+                        requestUpload();
+                }
+                if (crudRecheck)
+                    noteWrite();
+            });
+    }
 
     void requestUpload(bool now = false)
     {
@@ -451,7 +573,19 @@ struct SyncDatabase::Impl
                 const bool completed = completedInRun > 0;
                 busy = false;
                 auto remaining = q->queuedEntryCountSync();
-                if (remaining && *remaining > 0)
+                const bool more = remaining && *remaining > 0;
+                if (more && completed) {
+                    // A long queue drains run after run; the download waits for the end of it
+                    // (unless its own timer asked for one meanwhile).
+                    if (downloadWanted) {
+                        downloadWanted = false;
+                        requestDownload();
+                    }
+                    uploadWanted = false;
+                    requestUpload(true);
+                    return;
+                }
+                if (more)
                     uploadWanted = true;
                 if (completed)
                     downloadWanted = true;
@@ -468,8 +602,11 @@ struct SyncDatabase::Impl
     {
         qCWarning(lcSync) << "upload failed:" << error.message << (error.code ? *error.code : QString());
         const quint64 gen = generation;
-        auto next = q->nextCrudTransactionSync();
-        if (!error.unreachable && next && *next) {
+        // Only the backend's own answer about the changes counts as a try; a backend that
+        // cannot be reached or fails on its side, and a local hiccup, are waited out.
+        const bool counts = error.kind == SyncError::Kind::Connector && !error.unreachable;
+        auto next = counts ? q->nextCrudTransactionSync() : std::expected<std::optional<CrudTransaction>, SyncError>{};
+        if (counts && next && *next) {
             const CrudTransaction &transaction = **next;
             const int tries = ++attempts[transaction.transactionId];
             if (tries >= options.maxUploadAttempts) {
@@ -657,14 +794,8 @@ struct SyncDatabase::Impl
                          const QJsonArray &remoteIds)
     {
         QList<QJsonObject> rows;
-        QString newest;
-        for (const QJsonValue &value : changed) {
-            const QJsonObject row = value.toObject();
-            rows << row;
-            const QString updated = row.value(QLatin1String("updated_at")).toString();
-            if (updated > newest)
-                newest = updated;
-        }
+        for (const QJsonValue &value : changed)
+            rows << value.toObject();
         QSet<QString> remote;
         for (const QJsonValue &value : remoteIds)
             remote.insert(value.toObject().value(QLatin1String("id")).toString());
@@ -676,7 +807,7 @@ struct SyncDatabase::Impl
                     gone << id;
             }
         }
-        q->applyRemoteRowsImpl(table, rows, gone, newest, q, [this, run](std::expected<void, SyncError> result) {
+        q->applyRemoteRowsImpl(table, rows, gone, true, q, [this, run](std::expected<void, SyncError> result) {
             if (run->generation != generation)
                 return;
             if (!result) {
@@ -692,10 +823,6 @@ SyncDatabase::SyncDatabase(SyncSchema schema, std::unique_ptr<Database> database
     : m_schema(std::move(schema)), m_database(std::move(database)), d(std::make_unique<Impl>(this))
 {
     qRegisterMetaType<Platform::SyncStatus>();
-    QObject::connect(m_database.get(), &Database::committed, this, [this](const QStringList &tables) {
-        if (tables.contains(QLatin1String("sync_crud")))
-            d->requestUpload();
-    });
 }
 
 SyncDatabase::~SyncDatabase()
@@ -729,10 +856,21 @@ std::expected<std::unique_ptr<SyncDatabase>, SyncError> SyncDatabase::open(const
     });
     if (!created)
         return std::unexpected(databaseError(created.error()));
-    // Every write transaction gets the next number; the queue triggers file their entries under it.
-    (*database)->setWritePrologue([](Transaction &tx) { return tx.execute(QStringLiteral("UPDATE sync_flags SET tx = tx + 1")); });
-
     std::unique_ptr<SyncDatabase> result(new SyncDatabase(schema, std::move(*database)));
+    // Every write transaction gets the next number; the queue triggers file their entries under
+    // it. It also announces itself, so that whatever it queues wakes the uploader. The news goes
+    // through the database object, which outlives every job of its worker.
+    Database *raw = result->m_database.get();
+    QPointer<SyncDatabase> self(result.get());
+    raw->setWritePrologue([raw, self](Transaction &tx) {
+        QMetaObject::invokeMethod(raw, [self] {
+            if (self)
+                self->d->noteWrite();
+        }, Qt::QueuedConnection);
+        return tx.execute(QStringLiteral("UPDATE sync_flags SET tx = tx + 1"));
+    });
+    if (auto newest = result->getAllRowsSync(QStringLiteral("SELECT coalesce(max(id), 0) AS newest FROM sync_crud")); newest && !newest->isEmpty())
+        result->d->lastCrudId = newest->first().value(u"newest").toLongLong();
     auto state = result->getAllRowsSync(QStringLiteral("SELECT key, value FROM sync_state"));
     if (!state)
         return std::unexpected(state.error());
@@ -821,6 +959,26 @@ std::expected<std::optional<CrudTransaction>, SyncError> SyncDatabase::nextCrudT
     if (!result)
         return std::unexpected(databaseError(result.error()));
     return transaction;
+}
+
+void SyncDatabase::nextCrudTransactions(qint64 maxEntries, QObject *context, TransactionsDone done)
+{
+    auto transactions = std::make_shared<QList<CrudTransaction>>();
+    m_database->read(
+        [transactions, maxEntries](Transaction &tx) -> std::expected<void, DatabaseError> {
+            auto read = readTransactions(tx, maxEntries);
+            if (!read)
+                return std::unexpected(read.error());
+            *transactions = std::move(*read);
+            return {};
+        },
+        context, [transactions, done = std::move(done)](std::expected<void, DatabaseError> result) {
+            if (!result) {
+                done(std::unexpected(databaseError(result.error())));
+                return;
+            }
+            done(std::move(*transactions));
+        });
 }
 
 void SyncDatabase::completeTransaction(const CrudTransaction &transaction, QObject *context, VoidDone done)
@@ -930,11 +1088,11 @@ std::expected<QList<RejectedChange>, SyncError> SyncDatabase::rejectedChangesSyn
 void SyncDatabase::applyRemoteRows(const QString &table, const QList<QJsonObject> &rows, const QStringList &deletedIds,
                                    QObject *context, VoidDone done)
 {
-    applyRemoteRowsImpl(table, rows, deletedIds, {}, context, std::move(done));
+    applyRemoteRowsImpl(table, rows, deletedIds, false, context, std::move(done));
 }
 
 void SyncDatabase::applyRemoteRowsImpl(const QString &table, const QList<QJsonObject> &rows, const QStringList &deletedIds,
-                                       const QString &checkpoint, QObject *context, VoidDone done)
+                                       bool storeCheckpoint, QObject *context, VoidDone done)
 {
     const SyncTable *declared = m_schema.table(table);
     if (!declared) {
@@ -948,22 +1106,50 @@ void SyncDatabase::applyRemoteRowsImpl(const QString &table, const QList<QJsonOb
     const SyncTable schemaTable = *declared;
     auto refused = std::make_shared<int>(0);
     m_database->writeTransaction(
-        [schemaTable, rows, deletedIds, checkpoint, refused](Transaction &tx) -> std::expected<void, DatabaseError> {
+        [schemaTable, rows, deletedIds, storeCheckpoint, refused](Transaction &tx) -> std::expected<void, DatabaseError> {
             if (auto done = tx.execute(QStringLiteral("UPDATE sync_flags SET suppress = 1")); !done)
                 return done;
             const QString name = quoted(schemaTable.name);
             const QString queued = QStringLiteral("SELECT count(*) FROM sync_crud WHERE tbl = ? AND row_id = ?");
+            const QString setAside = QStringLiteral("SELECT count(*) FROM sync_rejected WHERE tbl = ? AND row_id = ?");
+            // 0: nothing local; 1: a change waits in the queue; 2: a change was set aside.
+            const auto localChange = [&](const QString &id) -> std::expected<int, DatabaseError> {
+                auto waiting = tx.queryInt64(queued, {schemaTable.name, id});
+                if (!waiting)
+                    return std::unexpected(waiting.error());
+                if (waiting->value_or(0) > 0)
+                    return 1;
+                auto parked = tx.queryInt64(setAside, {schemaTable.name, id});
+                if (!parked)
+                    return std::unexpected(parked.error());
+                return parked->value_or(0) > 0 ? 2 : 0;
+            };
+            // The checkpoint moves to the newest row fetched, but never past a row skipped for
+            // a queued change: that row is fetched again once the change has settled, even when
+            // the change sends nothing that would touch it on the backend.
+            QString newest;
+            QString held;
+            bool holdUnknown = false;
             for (const QJsonObject &row : rows) {
+                const QString updated = row.value(QLatin1String("updated_at")).toString();
+                if (updated > newest)
+                    newest = updated;
                 const QJsonValue id = row.value(QLatin1String("id"));
                 if (!id.isString() || id.toString().isEmpty()) {
                     ++*refused;
                     continue;
                 }
-                auto waiting = tx.queryInt64(queued, {schemaTable.name, id.toString()});
-                if (!waiting)
-                    return std::unexpected(waiting.error());
-                if (waiting->value_or(0) > 0)
-                    continue; // local changes win until they are uploaded
+                auto local = localChange(id.toString());
+                if (!local)
+                    return std::unexpected(local.error());
+                if (*local == 1) {
+                    if (updated.isEmpty())
+                        holdUnknown = true;
+                    else if (held.isEmpty() || updated < held)
+                        held = updated;
+                }
+                if (*local != 0)
+                    continue; // local changes win until they are uploaded; set-aside ones stay
                 QStringList columns{QStringLiteral("id")};
                 QStringList updates;
                 QVariantList values{id.toString()};
@@ -983,14 +1169,15 @@ void SyncDatabase::applyRemoteRowsImpl(const QString &table, const QList<QJsonOb
                     return done;
             }
             for (const QString &id : deletedIds) {
-                auto waiting = tx.queryInt64(queued, {schemaTable.name, id});
-                if (!waiting)
-                    return std::unexpected(waiting.error());
-                if (waiting->value_or(0) > 0)
+                auto local = localChange(id);
+                if (!local)
+                    return std::unexpected(local.error());
+                if (*local != 0)
                     continue;
                 if (auto done = tx.execute(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(name), {id}); !done)
                     return done;
             }
+            const QString checkpoint = !storeCheckpoint || holdUnknown ? QString() : held.isEmpty() ? newest : held;
             if (!checkpoint.isEmpty()) {
                 if (auto done = tx.execute(QStringLiteral("INSERT OR REPLACE INTO sync_checkpoints(tbl, updated_at) VALUES (?, ?)"),
                                            {schemaTable.name, checkpoint});
@@ -1022,6 +1209,12 @@ void SyncDatabase::connect(std::shared_ptr<SyncConnector> connector, SyncConnect
         Impl &d = *self->d;
         d.stopConnection();
         if (!connector) {
+            next();
+            return;
+        }
+        if (d.clearFailed) {
+            // The rows and the queue of whoever was signed in before are still here.
+            qCWarning(lcSync) << "not connecting: the local database could not be cleared";
             next();
             return;
         }
@@ -1060,34 +1253,40 @@ void SyncDatabase::disconnectAndClear(bool clearLocal, bool soft, VoidDone done)
             if (clearLocal || !table.options.localOnly)
                 tables << table.name;
         }
+        const SyncSchema schema = self->m_schema;
+        auto rebuilt = std::make_shared<bool>(false);
         self->m_database->writeTransaction(
-            [tables, soft](Transaction &tx) -> std::expected<void, DatabaseError> {
-                if (auto result = tx.execute(QStringLiteral("UPDATE sync_flags SET suppress = 1")); !result)
-                    return result;
-                for (const QString &table : tables) {
-                    if (auto result = tx.execute(QStringLiteral("DELETE FROM %1").arg(quoted(table))); !result)
-                        return result;
-                }
-                // Everything is downloaded again at the next connection.
-                QStringList internal{QStringLiteral("sync_checkpoints"), QStringLiteral("sync_state")};
-                if (!soft)
-                    internal << QStringLiteral("sync_crud") << QStringLiteral("sync_rejected");
-                for (const QString &table : internal) {
-                    if (auto result = tx.execute(QStringLiteral("DELETE FROM %1").arg(table)); !result)
-                        return result;
-                }
-                return tx.execute(QStringLiteral("UPDATE sync_flags SET suppress = 0"));
+            [tables, soft, schema, rebuilt](Transaction &tx) -> std::expected<void, DatabaseError> {
+                if (auto begun = tx.execute(QStringLiteral("SAVEPOINT clearing")); !begun)
+                    return begun;
+                auto cleared = clearTables(tx, tables, soft);
+                if (cleared || soft)
+                    return cleared;
+                // The tables cannot be emptied: make the store anew instead.
+                qCWarning(lcSync) << "could not clear the local database, making it anew:" << cleared.error().message;
+                if (auto undone = tx.execute(QStringLiteral("ROLLBACK TO clearing")); !undone)
+                    return undone;
+                if (auto done = rebuildSchema(tx, schema); !done)
+                    return done;
+                *rebuilt = true;
+                return {};
             },
-            self, [self, done, next](std::expected<void, DatabaseError> result) {
+            self, [self, done, next, rebuilt](std::expected<void, DatabaseError> result) {
+                if (!self) {
+                    next();
+                    return;
+                }
                 if (result) {
+                    self->d->clearFailed = false;
                     SyncStatus status = self->m_status;
                     status.lastSyncedAt.reset();
                     status.hasSynced.reset();
                     status.uploadError.reset();
                     status.downloadError.reset();
                     self->setStatus(status);
-                    qCInfo(lcSync) << "local database cleared";
+                    qCInfo(lcSync) << (*rebuilt ? "local database made anew" : "local database cleared");
                 } else {
+                    self->d->clearFailed = true;
                     qCWarning(lcSync) << "could not clear the local database:" << result.error().message;
                 }
                 if (done)
@@ -1095,6 +1294,11 @@ void SyncDatabase::disconnectAndClear(bool clearLocal, bool soft, VoidDone done)
                 next();
             });
     });
+}
+
+bool SyncDatabase::clearFailed() const
+{
+    return d->clearFailed;
 }
 
 void SyncDatabase::triggerUpload()

@@ -73,6 +73,10 @@ public:
     using VoidDone = std::function<void(std::expected<void, SyncError>)>;
     void nextCrudTransaction(QObject *context, TransactionDone done);
     std::expected<std::optional<CrudTransaction>, SyncError> nextCrudTransactionSync();
+    // The oldest queued transactions, whole and in queue order, as many as fit in `maxEntries`
+    // entries; the first one is always taken, however large. Empty when nothing is queued.
+    using TransactionsDone = std::function<void(std::expected<QList<CrudTransaction>, SyncError>)>;
+    void nextCrudTransactions(qint64 maxEntries, QObject *context, TransactionsDone done);
     // Removes the transaction's entries (those up to its last client id) from the queue.
     void completeTransaction(const CrudTransaction &transaction, QObject *context, VoidDone done);
     std::expected<qint64, SyncError> queuedEntryCountSync();
@@ -85,8 +89,9 @@ public:
     std::expected<QList<RejectedChange>, SyncError> rejectedChangesSync();
 
     // Applies rows as they are on the backend, without queueing them for upload; rows with
-    // queued local changes are skipped. A row without "id" is refused. Columns not in the
-    // schema are ignored. `deletedIds` are removed (unless they have queued changes).
+    // queued or set-aside (sync_rejected) local changes are skipped. A row without "id" is
+    // refused. Columns not in the schema are ignored. `deletedIds` are removed (unless they
+    // have queued or set-aside changes).
     void applyRemoteRows(const QString &table, const QList<QJsonObject> &rows, const QStringList &deletedIds,
                          QObject *context, VoidDone done);
 
@@ -96,7 +101,12 @@ public:
     void disconnect(VoidDone done = {});
     // Stops the connection, then empties every table (and, unless `soft`, the upload queue,
     // the download checkpoints and the sync status). `clearLocal` also empties local-only tables.
+    // When the tables cannot be emptied, every table is dropped and the schema made anew (not
+    // for a soft clear). When even that fails, `done` gets the error and the store refuses to
+    // connect until a later clear succeeds: nobody else's changes go up under the old rows.
     void disconnectAndClear(bool clearLocal = true, bool soft = false, VoidDone done = {});
+    // The last clear failed and no clear has succeeded since.
+    bool clearFailed() const;
     bool isConnected() const { return m_status.connected; }
 
     // Runs an upload now (when connected and idle) instead of waiting for the throttle.
@@ -113,9 +123,9 @@ private:
     struct Impl;
     friend struct Impl;
     void setStatus(const SyncStatus &status);
-    // applyRemoteRows that also stores the table's download checkpoint (when not empty).
+    // applyRemoteRows that, with `storeCheckpoint`, also moves the table's download checkpoint.
     void applyRemoteRowsImpl(const QString &table, const QList<QJsonObject> &rows, const QStringList &deletedIds,
-                             const QString &checkpoint, QObject *context, VoidDone done);
+                             bool storeCheckpoint, QObject *context, VoidDone done);
 
     SyncSchema m_schema;
     std::unique_ptr<Database> m_database;

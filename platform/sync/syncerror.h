@@ -20,8 +20,10 @@ struct SyncError
     Kind kind = Kind::Database;
     QString message;
     std::optional<QString> code; // the backend's REST error code, when there is one
-    // The backend could not be reached (network, time-out, no credentials): such a failure
-    // says nothing about the change itself and does not count as one of its tries.
+    // The backend could not be reached or could not answer for now (network, time-out,
+    // dropped connection, no credentials, a server-side failure): such a failure says nothing
+    // about the change itself, never counts as one of its tries and is retried for as long as
+    // it takes.
     bool unreachable = false;
 };
 

@@ -178,6 +178,35 @@ QList<QJsonObject> BackendPeer::matching(const QString &table, const QUrlQuery &
     return result;
 }
 
+void BackendPeer::setFunctionReply(const QString &name, const QByteArray &body, int status)
+{
+    m_functionReplies.insert(name, FunctionReply{body, status});
+}
+
+void BackendPeer::answerFunction(QHttpServerResponder &responder, const QString &name)
+{
+    const FunctionReply reply = m_functionReplies.value(name, FunctionReply{QByteArrayLiteral("{}"), 200});
+    responder.write(reply.body, "application/json", Status(reply.status));
+}
+
+int BackendPeer::releaseHeldFunctionReplies()
+{
+    auto held = std::exchange(m_heldFunctions, {});
+    for (auto &[responder, name] : held)
+        answerFunction(responder, name);
+    return int(held.size());
+}
+
+QList<BackendPeer::Request> BackendPeer::functionRequests(const QString &name) const
+{
+    QList<Request> calls;
+    for (const Request &request : m_requests) {
+        if (request.method == "POST" && request.table == name && m_functionNames.contains(name))
+            calls << request;
+    }
+    return calls;
+}
+
 void BackendPeer::missingHandler(const QHttpServerRequest &, QTcpSocket *)
 {
 }
@@ -196,12 +225,24 @@ bool BackendPeer::handleRequest(const QHttpServerRequest &request, QTcpSocket *s
     default: method = "OTHER"; break;
     }
     const QUrlQuery query(request.url());
-    const QString table = path.startsWith(prefix) ? path.mid(prefix.size()) : QString();
+    static const QString functions = QStringLiteral("/functions/v1/");
+    const bool isFunction = path.startsWith(functions) && method == "POST";
+    const QString table = path.startsWith(prefix) ? path.mid(prefix.size())
+                          : isFunction           ? path.mid(functions.size())
+                                                 : QString();
+    if (isFunction)
+        m_functionNames.insert(table);
     m_requests << Request{method, table, query, request.body(), request.value("Prefer")};
 
     if (m_hangCount > 0) {
         --m_hangCount;
         m_hanging.push_back(std::move(responder));
+        return true;
+    }
+    if (m_dropCount > 0) {
+        --m_dropCount;
+        m_hanging.push_back(std::move(responder)); // never written: the connection is gone
+        socket->abort();
         return true;
     }
     if (m_failCount > 0) {
@@ -213,6 +254,14 @@ bool BackendPeer::handleRequest(const QHttpServerRequest &request, QTcpSocket *s
         reply(responder, QJsonDocument(QJsonObject{{QStringLiteral("code"), QStringLiteral("PGRST301")},
                                                    {QStringLiteral("message"), QStringLiteral("JWT invalid")}}),
               Status::Unauthorized);
+        return true;
+    }
+    if (isFunction) {
+        if (m_holdFunctions) {
+            m_heldFunctions.emplace_back(std::move(responder), table);
+            return true;
+        }
+        answerFunction(responder, table);
         return true;
     }
     static const QString storage = QStringLiteral("/storage/v1/object/");

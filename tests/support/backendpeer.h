@@ -3,6 +3,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QJsonObject>
 #include <QtCore/QMap>
+#include <QtCore/QSet>
 #include <QtCore/QUrl>
 #include <QtCore/QUrlQuery>
 #include <QtHttpServer/QAbstractHttpServer>
@@ -50,6 +51,10 @@ public:
     void failNext(int status = 500, int count = 1);
     // The next `count` requests are never answered.
     void hangNext(int count = 1);
+    // The next `count` requests lose their connection without an answer.
+    void dropNext(int count = 1) { m_dropCount = count; }
+    // Failures, hangs and drops ordered and not yet spent.
+    int pendingFaults() const { return m_failCount + m_hangCount + m_dropCount; }
     // Writes of `table` that touch `id` are refused with this REST error (until cleared).
     void refuse(const QString &table, const QString &id, const QString &code, int status = 409,
                 const QString &message = QStringLiteral("refused"));
@@ -59,6 +64,17 @@ public:
     QHash<QString, QByteArray> objects() const { return m_objects; }
     // Storage uploads whose path ends with `suffix` are refused with this status and message.
     void refuseObject(const QString &suffix, int status, const QString &message) { m_objectRefusals.insert(suffix, {QString(), status, message}); }
+
+    // Named backend functions ("/functions/v1/<name>"): each answers its set reply (an empty
+    // JSON object until one is set) with its status. While replies are held, calls wait
+    // until released, so a test can answer late.
+    void setFunctionReply(const QString &name, const QByteArray &body, int status = 200);
+    void holdFunctionReplies(bool hold) { m_holdFunctions = hold; }
+    // Answers every held call with the replies set now; the number answered.
+    int releaseHeldFunctionReplies();
+    int heldFunctionCalls() const { return int(m_heldFunctions.size()); }
+    // The calls of one function, oldest first (`table` holds the function's name).
+    QList<Request> functionRequests(const QString &name) const;
 
     QList<Request> requests() const { return m_requests; }
     QList<Request> writeRequests() const; // everything but GET
@@ -88,7 +104,18 @@ private:
     int m_failCount = 0;
     int m_failStatus = 500;
     int m_hangCount = 0;
+    int m_dropCount = 0;
     qint64 m_clock = 0;
     QList<Request> m_requests;
     std::vector<QHttpServerResponder> m_hanging;
+    struct FunctionReply
+    {
+        QByteArray body;
+        int status = 200;
+    };
+    void answerFunction(QHttpServerResponder &responder, const QString &name);
+    QHash<QString, FunctionReply> m_functionReplies;
+    QSet<QString> m_functionNames; // functions called so far
+    bool m_holdFunctions = false;
+    std::vector<std::pair<QHttpServerResponder, QString>> m_heldFunctions;
 };

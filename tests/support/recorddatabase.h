@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vostrel/store/batchsavemanager.h"
+#include "Vostrel/store/localschema.h"
 #include "platform/database.h"
 #include "platform/rowcursor.h"
 
@@ -83,3 +84,38 @@ inline Platform::RowCursor rowWith(QVariantMap values, const QVariantMap &overri
         values.remove(column);
     return Platform::RowCursor(values.keys(), values.values());
 }
+
+// Plain tables of the local schema (no sync triggers) behind the shared batch save manager for
+// the fixture's lifetime, so that flushed saves are written instead of waiting for a database.
+class SavingTestDatabase
+{
+public:
+    explicit SavingTestDatabase(const QStringList &tables)
+        : m_database([&tables] {
+              const Platform::SyncSchema schema = Vostrel::makeLocalSchema();
+              QStringList statements;
+              for (const QString &name : tables) {
+                  const auto *table = schema.table(name);
+                  EXPECT_TRUE(table) << name.toStdString();
+                  if (!table)
+                      continue;
+                  QStringList columns{QStringLiteral("id TEXT PRIMARY KEY")};
+                  for (const auto &column : table->columns)
+                      columns << column.name;
+                  statements << QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columns.join(u", "));
+              }
+              return statements;
+          }())
+    {
+        Vostrel::BatchSaveManager::shared().setDatabase(m_database.db.get());
+    }
+    ~SavingTestDatabase()
+    {
+        Vostrel::BatchSaveManager::shared().flush();
+        Vostrel::BatchSaveManager::shared().setDatabase(nullptr);
+    }
+    RecordTestDatabase &database() { return m_database; }
+
+private:
+    RecordTestDatabase m_database;
+};

@@ -215,6 +215,35 @@ TEST(ArtworkBlockFromSource, TurnsOnlyReadableChartAndDiagramFences)
     EXPECT_FALSE(artworkBlockFromSource(code));
 }
 
+TEST(ArtworkBlockFromSource, DiagramBlocksOfGraphKindsHaveALayout)
+{
+    const ZuvedovIdovev::TextMeasure measure = [](const QString &text, double size) {
+        return QSizeF(double(text.size()) * size / 2, size + 2);
+    };
+    Block code = Block::makeText(BlockKind::code, QStringLiteral("graph LR\n  A --> B\n  B --> C"));
+    code.language = QStringLiteral("mermaid");
+    const auto diagram = artworkBlockFromSource(code);
+    ASSERT_TRUE(diagram);
+    const auto layout = diagramBlockLayout(*diagram, measure);
+    ASSERT_TRUE(layout);
+    const auto *flowchart = std::get_if<ZuvedovIdovev::FlowchartLayout>(&*layout);
+    ASSERT_TRUE(flowchart);
+    ASSERT_EQ(flowchart->nodes.size(), 3);
+    EXPECT_LT(flowchart->nodes[0].frame.right(), flowchart->nodes[1].frame.left());
+
+    code.text = AttributedText(QStringLiteral("classDiagram\n  Animal <|-- Dog"));
+    const auto classes = artworkBlockFromSource(code);
+    ASSERT_TRUE(classes);
+    const auto classLayout = diagramBlockLayout(*classes, measure);
+    ASSERT_TRUE(classLayout && std::holds_alternative<ZuvedovIdovev::ClassLayout>(*classLayout));
+
+    code.text = AttributedText(QStringLiteral("pie\n  \"A\" : 1"));
+    const auto pie = artworkBlockFromSource(code);
+    ASSERT_TRUE(pie);
+    EXPECT_FALSE(diagramBlockLayout(*pie, measure));
+    EXPECT_FALSE(diagramBlockLayout(code, measure)); // still a code block
+}
+
 TEST(ArtworkRasterizer, RendersOnceOnALaterTurnAndCallsEveryCompletion)
 {
     Platform::ScopedManualClock clock;

@@ -4,6 +4,7 @@
 #include "Vostrel/agents/agentconversation.h"
 #include "Vostrel/agents/agentmemories.h"
 #include "Vostrel/agents/agentsession.h"
+#include "Vostrel/agents/agentturn.h"
 #include "Vostrel/records/userprofile.h"
 #include "Vostrel/records/workspace.h"
 #include "Vostrel/services/feature.h"
@@ -57,7 +58,7 @@ TEST_F(AgentsManagerTest, StopTurnEndsOnlyARunningTurn)
     QSignalSpy stopped(&manager, &AgentsManager::turnStopped);
     manager.stopTurn(agent);
     EXPECT_EQ(stopped.count(), 0);
-    agent.setTurn(AgentTurn{});
+    agent.setTurn(new AgentTurn(QUuid::createUuid(), agent.conversation(), std::nullopt, std::nullopt, QUuid()));
     manager.stopTurn(agent);
     EXPECT_FALSE(agent.turn());
     EXPECT_EQ(stopped.count(), 1);
@@ -82,26 +83,25 @@ TEST_F(AgentsManagerTest, PendingMessagesWaitWhileATurnRunsOrTheSessionIsElsewhe
         agent.session()->setAutoSaveEnabled(false);
         agent.session()->setDeviceId(c.here ? manager.deviceIdentifier() : QStringLiteral("elsewhere"));
         if (c.running)
-            agent.setTurn(AgentTurn{});
+            agent.setTurn(new AgentTurn(QUuid::createUuid(), agent.conversation(), std::nullopt, std::nullopt, QUuid()));
         AgentMessage pending;
-        pending.id = QStringLiteral("p-%1").arg(QString::fromLatin1(c.name));
-        pending.role = QStringLiteral("user");
-        pending.status = QStringLiteral("pending");
+        pending.role = AgentMessage::Role::user;
+        pending.status = AgentMessage::Status::pending;
         agent.conversation()->setAutoSaveEnabled(false);
         agent.conversation()->setMessages({pending});
         QSignalSpy picked(&manager, &AgentsManager::pendingMessagesPickedUp);
         manager.pickUpPendingMessages(agent);
         ASSERT_EQ(picked.count(), c.picksUp ? 1 : 0) << c.name;
         if (c.picksUp) {
-            EXPECT_EQ(picked.first().at(2).toStringList(), QStringList{pending.id}) << c.name;
+            EXPECT_EQ(picked.first().at(2).toStringList(), QStringList{pending.idText()}) << c.name;
         }
     }
 }
 
 TEST_F(AgentsManagerTest, ARoutinePassWaitsForThePreviousOneAndHandsEachRunOnce)
 {
-    AgentRoutineRun r1{QStringLiteral("r1"), QStringLiteral("x"), QStringLiteral("a1"), {}, std::nullopt};
-    AgentRoutineRun r2{QStringLiteral("r2"), QStringLiteral("x"), QStringLiteral("a1"), {}, std::nullopt};
+    AgentRoutineRun r1{QStringLiteral("r1"), std::nullopt, QStringLiteral("a1"), std::nullopt};
+    AgentRoutineRun r2{QStringLiteral("r2"), std::nullopt, QStringLiteral("a1"), std::nullopt};
     QStringList handed;
     QObject::connect(&manager, &AgentsManager::routineRunDue, [&](const AgentRoutineRun &run) { handed << run.id; });
 
@@ -150,7 +150,7 @@ TEST_F(AgentsManagerTest, TheGreetingIntroducesAnAgentThatKnowsSomethingAndSetsU
     Agent instructed(QStringLiteral("a2"));
     instructed.setInstructions(QStringLiteral("Plan trips."));
     Agent remembering(QStringLiteral("a3"));
-    remembering.memories()->setItems(QJsonArray{QJsonObject{{QStringLiteral("text"), QStringLiteral("x")}}});
+    remembering.memories()->setItems({AgentMemory{QUuid::createUuid(), QStringLiteral("x")}});
     QSignalSpy requested(&manager, &AgentsManager::hiddenTurnRequested);
     manager.greetingPrompt(blank);
     manager.greetingPrompt(instructed);
@@ -214,4 +214,13 @@ TEST(DefaultAgent, WithTheAgentsFeatureOnTheAgentsManagersStoreMakesAndGreetsIt)
             EXPECT_TRUE(BatchSaveManager::shared().hasUnsyncedChanges(agent->id())) << "queued for saving at once";
         }
     }
+}
+
+TEST_F(AgentsManagerTest, ChatColorFallsBackToTheAgentsOwnForUnknownTexts)
+{
+    Platform::Settings::standard().setValue(QStringLiteral("agentChatColor"), QStringLiteral("Black"));
+    EXPECT_EQ(manager.chatColor(), AgentChatColor::agent);
+    manager.setChatColor(AgentChatColor::black);
+    EXPECT_EQ(Platform::Settings::standard().value(QStringLiteral("agentChatColor")).toString(), QStringLiteral("black"));
+    EXPECT_EQ(manager.chatColor(), AgentChatColor::black);
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 using namespace Vostrel;
 
 namespace {
@@ -66,18 +68,21 @@ TEST(MCPApp, ServerAddressIsASecureWebURL)
 
 TEST(MCPApp, ClaudeLinkCarriesTheEncodedServerAddress)
 {
+    // Every byte but letters and digits as "%" and two upper-case hex digits, "." and "-"
+    // included: the link must read exactly so, not in a form a URL parser normalised.
+    QString encoded;
+    for (const char byte : server.toUtf8()) {
+        const auto c = static_cast<unsigned char>(byte);
+        encoded += std::isalnum(c) ? QString(QChar(c)) : QString::asprintf("%%%02X", c);
+    }
+    ASSERT_TRUE(encoded.contains("%2E")) << qPrintable(encoded);
     for (MCPApp app : {MCPApp(MCPApp::claude), MCPApp(MCPApp::claudeDuet)}) {
-        const QString link = app.setup().url().toString(QUrl::FullyEncoded);
-        EXPECT_TRUE(link.contains("/customize/connectors?modal=add-custom-connector&connectorName=Vostrel&connectorUrl="))
-            << qPrintable(link);
-        const QString carried = link.section("connectorUrl=", 1);
-        EXPECT_TRUE(carried.startsWith("https%3A%2F%2F")) << qPrintable(carried);
-        // Delimiters stay encoded so the address reads as one query value. (Links normalise
-        // "-._~" back to plain characters, which means the same.)
-        for (QChar ch : carried) {
-            EXPECT_TRUE(ch.isLetterOrNumber() || QStringView(u"%-._~").contains(ch)) << qPrintable(carried);
-        }
-        EXPECT_EQ(QUrl::fromPercentEncoding(carried.toLatin1()), server);
+        const MCPApp::Setup setup = app.setup();
+        EXPECT_EQ(setup.kind(), MCPApp::Setup::Kind::install);
+        EXPECT_EQ(setup.link(), "https://claude.ai/customize/connectors"
+                                "?modal=add-custom-connector&connectorName=Vostrel&connectorUrl="
+                                    + encoded);
+        EXPECT_EQ(QUrlQuery(setup.url()).queryItemValue("connectorUrl", QUrl::FullyDecoded), server);
     }
 }
 
@@ -85,7 +90,7 @@ TEST(MCPApp, CursorLinkCarriesTheBase64ConfigurationAsIs)
 {
     const QUrl url = MCPApp(MCPApp::cursor).setup().url();
     EXPECT_EQ(url.path(), "/install-mcp");
-    const QString link = url.toString(QUrl::FullyEncoded);
+    const QString link = MCPApp(MCPApp::cursor).setup().link();
     const QByteArray config = QByteArray("{\"url\":\"") + server.toUtf8() + "\"}";
     const QByteArray expected = config.toBase64();
     EXPECT_TRUE(link.endsWith(QStringLiteral("?name=Vostrel&config=") + QString::fromLatin1(expected)))
@@ -248,10 +253,10 @@ TEST(MCPApp, OpeningASetUpCopiesOnlyForConnectorsAndPrompts)
         int copies = 0;
         Platform::NotificationCenter::defaultCenter().observe(
             QStringLiteral("didCopy"), &context, [&](const Platform::Notification &) { ++copies; });
-        QList<QUrl> opened;
-        c.app.openSetup([&](const QUrl &url) { opened.append(url); });
+        QStringList opened;
+        c.app.openSetup([&](const QString &link) { opened.append(link); });
         ASSERT_EQ(opened.size(), 1);
-        EXPECT_EQ(opened.constFirst(), c.app.setup().url());
+        EXPECT_EQ(opened.constFirst(), c.app.setup().link());
         if (c.copied.isEmpty()) {
             EXPECT_EQ(clipboard->text(), "untouched") << qPrintable(c.app.displayName());
             EXPECT_EQ(copies, 0);

@@ -1,3 +1,4 @@
+#include "support/recorddatabase.h"
 #include "Vostrel/records/list.h"
 #include "Vostrel/records/task.h"
 #include "Vostrel/services/notificationmanager.h"
@@ -87,6 +88,7 @@ protected:
 
     Platform::ScopedManualClock clock{local(2026, 1, 14, 10, 0)};
     PermissionRecorder permissions;
+    SavingTestDatabase saving{{QStringLiteral("tasks"), QStringLiteral("lists"), QStringLiteral("list_sections")}};
     QObject observerContext;
     QList<QObject *> delegationPosts;
 };

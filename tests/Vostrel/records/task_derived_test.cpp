@@ -1,3 +1,4 @@
+#include "support/recorddatabase.h"
 #include "Vostrel/records/status.h"
 #include "Vostrel/records/task.h"
 #include "Vostrel/store/batchsavemanager.h"
@@ -60,6 +61,7 @@ protected:
 
     Platform::ScopedManualClock clock{local(2026, 1, 14, 10, 0)};
     std::vector<std::unique_ptr<Status>> statuses;
+    SavingTestDatabase saving{{QStringLiteral("tasks"), QStringLiteral("lists"), QStringLiteral("list_sections")}};
 };
 
 TEST_F(TaskDerived, MovingToTheLinkedStatusAgainChangesNothing)

@@ -458,7 +458,9 @@ TEST_F(TaskRowMapping, ReadingFallsBackOrFailsColumnByColumn)
         {"note ids not texts", rowWith({{"attached_note_ids", "[1,2]"}}), false, {}},
         {"source without app", rowWith({{"source", R"({"url":"x"})"}}), false, {}},
         {"recurrence not an object", rowWith({{"recurrence", "\"daily\""}}), false, {}},
-        {"priority as text", rowWith({{"priority", "high"}}), false, {}},
+        // A value of the wrong kind in the priority column loses the priority, never the task.
+        {"priority as text", rowWith({{"priority", "high"}}), true,
+         [](const Task &t) { EXPECT_FALSE(t.priority().has_value()); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -236,3 +236,25 @@ TEST(FocusSegmentRowTest, EqualityAndUpdateCoverTheStoredFields)
     EXPECT_EQ(completed.count(), 1);
     EXPECT_EQ(created.count(), 0);
 }
+
+// Two devices each started a session before they synced: every device settles on the newest.
+TEST_F(ActiveSessionTest, OfSeveralOpenSessionsTheNewestWins)
+{
+    execute(QStringLiteral("INSERT INTO focus_sessions (id, workspace_id, user_id, started_at) VALUES (?, ?, ?, ?)"),
+            {QStringLiteral("older"), ws, QStringLiteral("u1"), QStringLiteral("2026-01-01T09:00:00.000Z")});
+    execute(QStringLiteral("INSERT INTO focus_sessions (id, workspace_id, user_id, started_at) VALUES (?, ?, ?, ?)"),
+            {QStringLiteral("newest"), ws, QStringLiteral("u1"), QStringLiteral("2026-01-01T11:00:00.000Z")});
+    execute(QStringLiteral("INSERT INTO focus_sessions (id, workspace_id, user_id, started_at) VALUES (?, ?, ?, ?)"),
+            {QStringLiteral("middle"), ws, QStringLiteral("u1"), QStringLiteral("2026-01-01T10:00:00.000Z")});
+    sync.watchActiveFocusSession(ws);
+    settle();
+    ASSERT_TRUE(focus.currentSession());
+    EXPECT_EQ(focus.currentSession()->id(), QStringLiteral("newest"));
+
+    // Ending it (its row leaves) hands over to the next newest.
+    execute(QStringLiteral("DELETE FROM focus_sessions WHERE id = 'newest'"));
+    completeSync(1);
+    settle();
+    ASSERT_TRUE(focus.currentSession());
+    EXPECT_EQ(focus.currentSession()->id(), QStringLiteral("middle"));
+}

@@ -9,6 +9,7 @@
 #include "Vostrel/agents/agentroutines.h"
 #include "Vostrel/agents/agentsession.h"
 #include "Vostrel/agents/agentsmanager.h"
+#include "Vostrel/agents/agentturn.h"
 #include "Vostrel/records/userprofile.h"
 #include "Vostrel/services/feature.h"
 #include "Vostrel/services/featuremanager.h"
@@ -17,6 +18,7 @@
 #include "Vostrel/store/batchsavemanager.h"
 #include "Vostrel/store/datamanager.h"
 #include "platform/settings.h"
+#include "platform/uuid.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
@@ -71,21 +73,36 @@ protected:
 
     void insertAgent(const QString &id, const QString &name)
     {
-        execute(QStringLiteral("INSERT INTO agents (id, workspace_id, name, rank) VALUES (?, ?, ?, 'm')"), {id, ws, name});
+        execute(QStringLiteral("INSERT INTO agents (id, workspace_id, created_at, is_shared, name, title, instructions, "
+                               "avatar, knowledge, brain, rules, voice, rank) VALUES (?, ?, '2026-01-01T09:00:00.000Z', 0, "
+                               "?, '', '', '{\"color\":\"primary\",\"shape\":\"blob\"}', '{\"files\":[]}', "
+                               "'{\"effort\":\"high\",\"isFast\":false,\"runsInCloud\":false}', "
+                               "'{\"permission\":\"fullAccess\",\"sendsNotifications\":true,\"usesComputer\":false}', "
+                               "'erato', 'm')"),
+                {id, ws, name});
     }
     void insertConversation(const QString &id, const QString &kind, const QString &title = QString())
     {
         execute(QStringLiteral("INSERT INTO conversations (id, user_id, workspace_id, kind, title) VALUES (?, ?, ?, ?, ?)"),
                 {id, user, ws, kind, title.isEmpty() ? QVariant() : QVariant(title)});
     }
+    // Message rows are keyed by UUIDs; tests name them and read the names back.
+    QString mid(const QString &name)
+    {
+        const QString id = Platform::uuidStringFromMD5(name).toLower();
+        names.insert(id, name);
+        return id;
+    }
     void insertMessage(const QString &id, const QString &conversationId, const QString &createdAt,
-                       const QString &status = QStringLiteral("done"), const QString &role = QStringLiteral("user"),
+                       const QString &status = QStringLiteral("completed"), const QString &role = QStringLiteral("user"),
                        const QVariant &turnId = QVariant(), const QVariant &answers = QVariant(),
                        const QVariant &replyTo = QVariant())
     {
-        execute(QStringLiteral("INSERT INTO agent_messages (id, conversation_id, user_id, created_at, role, parts, status, "
-                               "turn_id, approval_answers, reply_to_agent_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                QVariantList{id, conversationId, user, createdAt, role, QStringLiteral(R"([{"text":"hello"}])"), status,
+        execute(QStringLiteral("INSERT INTO agent_messages (id, conversation_id, user_id, created_at, role, parts, "
+                               "attachments, status, turn_id, approval_answers, reply_to_agent_id) "
+                               "VALUES (?, ?, ?, ?, ?, ?, '[]', ?, ?, ?, ?)"),
+                QVariantList{mid(id), conversationId, user, createdAt, role,
+                             QStringLiteral(R"([{"id":"t","kind":"text","status":"completed","text":"hello"}])"), status,
                              turnId, answers, replyTo});
     }
     void insertSession(const QString &agentId, const QVariant &deviceId)
@@ -107,10 +124,11 @@ protected:
     {
         QStringList ids;
         for (const AgentMessage &message : conversation.messages())
-            ids << message.id;
+            ids << names.value(message.idText(), message.idText());
         return ids;
     }
 
+    QHash<QString, QString> names;
     QTemporaryDir settingsDir;
     UserManager users;
     FeatureManager features;
@@ -163,7 +181,8 @@ TEST_F(AgentWatchTest, AgentsCarryTheNewestSettledMessagesPlusThePendingOnes)
             EXPECT_LE(messages.at(i - 1).createdAt, messages.at(i).createdAt) << c.name << ": chronological";
         if (c.settled > 50) {
             // The oldest settled ones stay in the database.
-            EXPECT_EQ(messages.last().id, agent->conversation()->id() + QStringLiteral("-s%1").arg(c.settled - 1))
+            EXPECT_EQ(messageIds(*agent->conversation()).last(),
+                      agent->conversation()->id() + QStringLiteral("-s%1").arg(c.settled - 1))
                 << c.name;
             EXPECT_FALSE(messageIds(*agent->conversation()).contains(agent->conversation()->id() + QStringLiteral("-s0")))
                 << c.name;
@@ -176,7 +195,7 @@ TEST_F(AgentWatchTest, AReplySortsAfterTheMessageItAnswersWithinOneInstant)
     insertAgent(QStringLiteral("a1"), QStringLiteral("Ada"));
     const QString conversationId = QStringLiteral("a1_u1");
     insertConversation(conversationId, QStringLiteral("direct"));
-    insertMessage(QStringLiteral("reply"), conversationId, minute(1), QStringLiteral("done"), QStringLiteral("assistant"));
+    insertMessage(QStringLiteral("reply"), conversationId, minute(1), QStringLiteral("completed"), QStringLiteral("assistant"));
     insertMessage(QStringLiteral("question"), conversationId, minute(1));
     watch();
     ASSERT_TRUE(dm.agent(QStringLiteral("a1")));
@@ -189,17 +208,17 @@ TEST_F(AgentWatchTest, AnAgentBringsTheViewersOwnSessionMemoriesAndRoutinesOnly)
     insertAgent(QStringLiteral("a1"), QStringLiteral("Ada"));
     insertSession(QStringLiteral("a1"), thisDevice);
     execute(QStringLiteral("INSERT INTO agent_sessions (id, agent_id, user_id, device_id) VALUES ('a1_u2', 'a1', 'u2', 'other')"));
-    execute(QStringLiteral("INSERT INTO agent_memories (id, agent_id, user_id, items) VALUES ('a1_u1', 'a1', 'u1', '[{\"text\":\"likes tea\"}]')"));
-    execute(QStringLiteral("INSERT INTO agent_routines (id, agent_id, user_id, items, proactivity) VALUES ('a1_u1', 'a1', 'u1', '[]', '\"high\"')"));
+    execute(QStringLiteral("INSERT INTO agent_memories (id, agent_id, user_id, items) VALUES ('a1_u1', 'a1', 'u1', '[{\"id\":\"5B0F1C36-62D4-4A6C-9A0E-3D1B2C4E5F60\",\"text\":\"likes tea\"}]')"));
+    execute(QStringLiteral("INSERT INTO agent_routines (id, agent_id, user_id, items, proactivity) VALUES ('a1_u1', 'a1', 'u1', '[]', '{\"isEnabled\":false}')"));
     insertAgent(QStringLiteral("a2"), QStringLiteral("Bo"));
     watch();
 
     Agent *ada = dm.agent(QStringLiteral("a1"));
     ASSERT_TRUE(ada);
-    EXPECT_EQ(ada->viewerId(), user);
+    EXPECT_EQ(ada->conversation()->userId(), user);
     EXPECT_EQ(ada->session()->deviceId(), thisDevice);
     EXPECT_EQ(ada->memories()->items().size(), 1);
-    EXPECT_EQ(ada->routines()->proactivity(), QJsonValue(QStringLiteral("high")));
+    EXPECT_FALSE(ada->routines()->proactivity().isEnabled);
     EXPECT_EQ(ada->conversation()->id(), QStringLiteral("a1_u1"));
     // Left joins: an agent without the user's rows still arrives.
     Agent *bo = dm.agent(QStringLiteral("a2"));
@@ -239,7 +258,7 @@ TEST_F(AgentWatchTest, ADeletedAgentLeavesEvenWithLocalChangesAndItsTurnStops)
     watch();
     Agent *ada = dm.agent(QStringLiteral("a1"));
     ASSERT_TRUE(ada);
-    ada->setTurn(AgentTurn{});
+    ada->setTurn(new AgentTurn(QUuid::createUuid(), ada->conversation(), std::nullopt, std::nullopt, QUuid()));
     ada->setName(QStringLiteral("Local name")); // queued, not yet written
     ASSERT_TRUE(BatchSaveManager::shared().hasUnsyncedChanges(QStringLiteral("a1")));
     QSignalSpy stopped(&agents, &AgentsManager::turnStopped);
@@ -273,7 +292,8 @@ TEST_F(AgentWatchTest, TurnsStopUnlessTheSessionNamesThisDevice)
     watch();
     for (int pass = 1; pass <= 2; ++pass) {
         for (const auto &c : cases)
-            dm.agent(QString::fromLatin1(c.agentId))->setTurn(AgentTurn{});
+            dm.agent(QString::fromLatin1(c.agentId))
+                ->setTurn(new AgentTurn(QUuid::createUuid(), nullptr, std::nullopt, std::nullopt, QUuid()));
         sync1(pass);
         for (const auto &c : cases)
             EXPECT_EQ(!dm.agent(QString::fromLatin1(c.agentId))->turn(), c.stops) << c.agentId << " pass " << pass;
@@ -288,23 +308,23 @@ TEST_F(AgentWatchTest, RunningTurnsKeepTheirMessagesAndTakeApprovalsOnlyWithRemo
     watch();
     Agent *ada = dm.agent(QStringLiteral("a1"));
     ASSERT_TRUE(ada);
-    const AgentTurn turn;
-    ada->setTurn(turn);
+    const QUuid turnId = QUuid::createUuid();
     // The reply this device is writing, not in the database yet.
     AgentMessage reply;
-    reply.id = QStringLiteral("reply");
-    reply.role = QStringLiteral("assistant");
-    reply.status = QStringLiteral("streaming");
-    reply.turnId = turn.idText();
-    reply.parts = QJsonArray{QJsonObject{{QStringLiteral("text"), QStringLiteral("local text")}}};
+    reply.id = QUuid::fromString(mid(QStringLiteral("reply")));
+    reply.role = AgentMessage::Role::assistant;
+    reply.status = AgentMessage::Status::inProgress;
+    reply.turnId = turnId;
+    reply.parts = {AgentMessage::textPart(QStringLiteral("local text"))};
+    ada->setTurn(new AgentTurn(turnId, ada->conversation(), std::nullopt, std::nullopt, reply.id));
     reply.createdAt = *Platform::Date::parseISO8601(minute(2));
     ada->conversation()->setAutoSaveEnabled(false);
     ada->conversation()->setMessages({reply});
     ada->conversation()->setAutoSaveEnabled(true);
 
     // Another device answered an approval of the reply; its stored text is older.
-    insertMessage(QStringLiteral("reply"), QStringLiteral("a1_u1"), minute(2), QStringLiteral("streaming"),
-                  QStringLiteral("assistant"), turn.idText(), QStringLiteral(R"({"call-1":true})"));
+    insertMessage(QStringLiteral("reply"), QStringLiteral("a1_u1"), minute(2), QStringLiteral("inProgress"),
+                  QStringLiteral("assistant"), turnId.toString(QUuid::WithoutBraces), QStringLiteral(R"({"call-1":true})"));
     for (const bool remoteControl : {false, true}) {
         agents.setIsRemoteControlEnabled(remoteControl);
         sync1(remoteControl ? 2 : 1);
@@ -313,7 +333,7 @@ TEST_F(AgentWatchTest, RunningTurnsKeepTheirMessagesAndTakeApprovalsOnlyWithRemo
         EXPECT_EQ(messages.first().parts, reply.parts) << "the running turn's text stays";
         EXPECT_EQ(messages.first().approvalAnswers.contains(QStringLiteral("call-1")), remoteControl);
         ASSERT_TRUE(ada->turn());
-        EXPECT_EQ(ada->turn()->replyMessageId, QStringLiteral("reply"));
+        EXPECT_EQ(ada->turn()->replyId(), reply.id);
     }
 }
 
@@ -326,9 +346,9 @@ TEST_F(AgentWatchTest, AMessageWaitingToBeWrittenIsNoDeletion)
     Agent *ada = dm.agent(QStringLiteral("a1"));
     ASSERT_TRUE(ada);
     AgentMessage sent;
-    sent.id = QStringLiteral("sent");
-    sent.role = QStringLiteral("user");
-    sent.status = QStringLiteral("pending");
+    sent.id = QUuid::fromString(mid(QStringLiteral("sent")));
+    sent.role = AgentMessage::Role::user;
+    sent.status = AgentMessage::Status::pending;
     sent.createdAt = *Platform::Date::parseISO8601(minute(5));
     QList<AgentMessage> messages = ada->conversation()->messages();
     messages.append(sent);
@@ -346,7 +366,7 @@ TEST_F(AgentWatchTest, AMessageWaitingToBeWrittenIsNoDeletion)
     ASSERT_FALSE(BatchSaveManager::shared().hasUnsyncedChanges(QStringLiteral("a1_u1")));
     sync1(2);
     EXPECT_EQ(messageIds(*ada->conversation()), (QStringList{QStringLiteral("old"), QStringLiteral("sent")}));
-    EXPECT_EQ(ada->conversation()->messages().last().status, QStringLiteral("pending"));
+    EXPECT_EQ(ada->conversation()->messages().last().status, AgentMessage::Status::pending);
 }
 
 TEST_F(AgentWatchTest, GroupConversationsMergeMessagesAndParticipantsEvenWithLocalChanges)
@@ -367,7 +387,7 @@ TEST_F(AgentWatchTest, GroupConversationsMergeMessagesAndParticipantsEvenWithLoc
 
     // Local, unsaved: a new title and a participant added here.
     group->setTitle(QStringLiteral("Local title"));
-    auto *local = new AgentConversationParticipant(QStringLiteral("g1"), QStringLiteral("a9"));
+    auto *local = new AgentConversationParticipant(QStringLiteral("a9"));
     QList<AgentConversationParticipant *> participants = group->participants();
     participants.append(local);
     group->setParticipants(participants);
@@ -422,7 +442,7 @@ TEST_F(AgentWatchTest, RoutineRunsAlwaysReplaceTheQueueAndStartAPassThatWaitsFor
 
     ASSERT_EQ(agents.routineRuns().size(), 2);
     EXPECT_EQ(agents.routineRuns().at(0).id, QStringLiteral("r1"));
-    EXPECT_EQ(agents.routineRuns().at(0).payload.toObject().value(QStringLiteral("n")).toInt(), 1);
+    EXPECT_EQ(agents.routineRuns().at(0).payload, QStringLiteral("{\"n\":1}"));
     ASSERT_TRUE(agents.routinePass());
     EXPECT_TRUE(agents.routinePass()->isFinished());
     ASSERT_EQ(due.count(), 2);
@@ -458,8 +478,8 @@ TEST_F(AgentWatchTest, UnreadableAgentRowsKeepTheCachedAgentAndLogNoMessageText)
         {"calls that are not JSON", QStringLiteral("UPDATE conversations SET calls = 'secret words {' WHERE id = 'a1_u1'")},
         {"memories that are not an array", QStringLiteral("INSERT INTO agent_memories (id, agent_id, user_id, items) "
                                                           "VALUES ('a1_u1', 'a1', 'u1', '{\"secret\":\"words\"}')")},
-        {"a message without a role", QStringLiteral("UPDATE agent_messages SET role = NULL WHERE id = 'm1'")},
-        {"parts that are not JSON", QStringLiteral("UPDATE agent_messages SET role = 'user', parts = 'secret words [' WHERE id = 'm1'")},
+        {"a message without a role", QStringLiteral("UPDATE agent_messages SET role = NULL WHERE conversation_id = 'a1_u1'")},
+        {"parts that are not JSON", QStringLiteral("UPDATE agent_messages SET role = 'user', parts = 'secret words [' WHERE conversation_id = 'a1_u1'")},
     };
     int second = 0;
     for (const auto &c : cases) {
@@ -519,7 +539,8 @@ TEST_F(AgentWatchTest, PendingMessagesArePickedUpOnceByTheAgentWhoseSessionIsHer
     QMap<QString, QStringList> byConversation;
     for (const QList<QVariant> &call : std::as_const(picked)) {
         EXPECT_EQ(call.at(0).toString(), QStringLiteral("a1"));
-        byConversation[call.at(1).toString()] += call.at(2).toStringList();
+        for (const QString &id : call.at(2).toStringList())
+            byConversation[call.at(1).toString()] += names.value(id, id);
     }
     EXPECT_EQ(byConversation.value(QStringLiteral("a1_u1")), QStringList{QStringLiteral("p1")});
     EXPECT_EQ(byConversation.value(QStringLiteral("g1")), QStringList{QStringLiteral("g-for-a1")});

@@ -234,35 +234,38 @@ TEST_P(BatchSaveManagerTest, UnsyncedWhileQueuedOrSavingAndForMergesOfOlderReads
     manager.setReadWriteCount(BatchSaveManager::noMerge);
 }
 
-TEST_P(BatchSaveManagerTest, FailedFlushStoresNothingKeepsItsRecordsAndRetries)
+TEST_P(BatchSaveManagerTest, AFailingRecordIsRetriedWhileTheOthersOfItsFlushAreStored)
 {
     auto good = record(QStringLiteral("good"));
     auto bad = record(QStringLiteral("bad"), QStringLiteral("not_yet_created"));
+    auto list = record(QStringLiteral("list"), QStringLiteral("lists"));
     QSignalSpy spy(&manager, &BatchSaveManager::flushFinished);
     manager.save(good.get(), QStringLiteral("_title"));
     manager.save(bad.get());
+    manager.save(list.get());
     clock->advance(500ms);
-    // A save that arrives while the transaction runs merges with the failed one.
+    // A save that arrives while the transaction runs waits for a flush of its own.
     manager.save(good.get(), QStringLiteral("_rank"));
     ASSERT_TRUE(awaitFlush(spy));
     EXPECT_FALSE(spy.at(0).at(0).toBool());
     EXPECT_TRUE(spy.at(0).at(1).toString().contains(QStringLiteral("not_yet_created")));
-    EXPECT_TRUE(tasks().isEmpty());
+    EXPECT_TRUE(exists(QStringLiteral("tasks"), QStringLiteral("good")));
+    EXPECT_TRUE(exists(QStringLiteral("lists"), QStringLiteral("list")));
+    EXPECT_FALSE(manager.hasUnsyncedChanges(QStringLiteral("list")));
 
     ASSERT_EQ(manager.pendingSaves().size(), 2);
-    EXPECT_EQ(manager.pendingSaves().at(0).object, good.get());
-    EXPECT_EQ(manager.pendingSaves().at(0).fields, fieldsOf({"title", "rank"}));
-    EXPECT_EQ(manager.pendingSaves().at(1).object, bad.get());
-    EXPECT_EQ(manager.pendingSaves().at(1).fields, std::nullopt);
-    EXPECT_TRUE(manager.hasUnsyncedChanges(QStringLiteral("good")));
-    EXPECT_FALSE(manager.isSaving(QStringLiteral("good")));
+    EXPECT_EQ(manager.pendingSaves().at(0).object, bad.get());
+    EXPECT_EQ(manager.pendingSaves().at(0).fields, std::nullopt);
+    EXPECT_EQ(manager.pendingSaves().at(1).object, good.get());
+    EXPECT_EQ(manager.pendingSaves().at(1).fields, fieldsOf({"rank"}));
+    EXPECT_TRUE(manager.hasUnsyncedChanges(QStringLiteral("bad")));
 
-    // The debounce of the merged save is gone with the flush; the retry writes it all.
+    // The retry writes the failed record in a transaction of its own, the fresh save in another.
     ASSERT_TRUE(StoreTest::createTables(*database, {QStringLiteral("not_yet_created")}));
     clock->advance(2s);
-    ASSERT_TRUE(awaitFlush(spy, 2));
+    ASSERT_TRUE(awaitFlush(spy, 3));
     EXPECT_TRUE(spy.at(1).at(0).toBool());
-    EXPECT_TRUE(exists(QStringLiteral("tasks"), QStringLiteral("good")));
+    EXPECT_TRUE(spy.at(2).at(0).toBool());
     EXPECT_TRUE(exists(QStringLiteral("not_yet_created"), QStringLiteral("bad")));
     EXPECT_TRUE(manager.pendingSaves().isEmpty());
     EXPECT_EQ(manager.retryCount(), 0);
@@ -446,13 +449,27 @@ TEST_P(BatchSaveManagerTest, FlushAndWaitRetriesWhatAnEarlierFlushCouldNotWrite)
     EXPECT_FALSE(manager.hasUnsyncedChanges(QStringLiteral("r")));
 }
 
-TEST_P(BatchSaveManagerTest, WithoutADatabaseWritesAreDropped)
+TEST_P(BatchSaveManagerTest, WithoutADatabaseWritesWaitForOne)
 {
     BatchSaveManager local;
     FakeRecord r(QStringLiteral("r"), QStringLiteral("tasks"), &local);
     local.save(&r, QStringLiteral("_title"));
     local.flush({RowWrite::remove(QStringLiteral("tasks"), QStringLiteral("x"))});
     EXPECT_EQ(local.writeCount(), 0);
+    ASSERT_EQ(local.pendingSaves().size(), 1);
+    EXPECT_TRUE(local.hasUnsyncedChanges(QStringLiteral("r")));
+    EXPECT_TRUE(local.hasUnsyncedChanges(QStringLiteral("x")));
+
+    ASSERT_TRUE(database->writeTransactionSync([](Platform::Transaction &t) {
+        return t.execute(QStringLiteral("INSERT INTO tasks (id, title) VALUES ('x', 'X')"));
+    }));
+    QSignalSpy spy(&local, &BatchSaveManager::flushFinished);
+    local.setDatabase(database.get());
+    clock->advance(BatchSaveManager::defaultDelay);
+    ASSERT_TRUE(awaitFlush(spy));
+    EXPECT_TRUE(spy.at(0).at(0).toBool());
+    EXPECT_TRUE(exists(QStringLiteral("tasks"), QStringLiteral("r")));
+    EXPECT_FALSE(exists(QStringLiteral("tasks"), QStringLiteral("x")));
     EXPECT_TRUE(local.pendingSaves().isEmpty());
     EXPECT_FALSE(local.hasUnsyncedChanges(QStringLiteral("r")));
 }

@@ -65,7 +65,7 @@ protected:
     DataManager manager;
 };
 
-TEST_F(DataManagerLinkingTest, TaskKeepsItsListUntilTheNamedListArrives)
+TEST_F(DataManagerLinkingTest, TaskFollowsItsListIdAndLinksOnceTheNamedListArrives)
 {
     List *old = addList(QStringLiteral("old"));
     Task *task = addTask(QStringLiteral("T"), QStringLiteral("old"));
@@ -76,7 +76,10 @@ TEST_F(DataManagerLinkingTest, TaskKeepsItsListUntilTheNamedListArrives)
     task->setListId(QStringLiteral("new"));
     task->setAutoSaveEnabled(true);
     manager.relinkChangedTasks({task->id()});
-    EXPECT_EQ(task->list(), old) << "a list that is not cached yet does not unlink the task";
+    EXPECT_EQ(task->list(), nullptr) << "the task is no longer shown under the list it left";
+    EXPECT_EQ(task->listId(), QStringLiteral("new")) << "the id of a list not cached yet stays";
+    EXPECT_NE(manager.list(QStringLiteral("old")), nullptr);
+    (void)old;
 
     List *fresh = addList(QStringLiteral("new"));
     manager.relinkChangedLists({QStringLiteral("new")});
@@ -85,19 +88,30 @@ TEST_F(DataManagerLinkingTest, TaskKeepsItsListUntilTheNamedListArrives)
     EXPECT_TRUE(task->autoSaveEnabled());
 }
 
-TEST_F(DataManagerLinkingTest, LinkingTurnsAutosaveOnAndQueuesNothing)
+TEST_F(DataManagerLinkingTest, LinkingKeepsTheAutosaveFlagAndQueuesNothing)
 {
     List *list = addList(QStringLiteral("l"));
-    Task *task = addTask(QStringLiteral("T"), QStringLiteral("l"));
-    task->setAutoSaveEnabled(false);
-    manager.linkTaskList(*task);
-    EXPECT_EQ(task->list(), list);
-    EXPECT_TRUE(task->autoSaveEnabled());
+    List *child = addList(QStringLiteral("c"), QStringLiteral("l"));
+    for (const bool saving : {false, true}) {
+        Task *task = addTask(QStringLiteral("T"), QStringLiteral("l"));
+        task->setAutoSaveEnabled(saving);
+        manager.linkTaskList(*task);
+        EXPECT_EQ(task->list(), list);
+        EXPECT_EQ(task->autoSaveEnabled(), saving);
+
+        child->setAutoSaveEnabled(false);
+        child->setParentList(nullptr);
+        child->setParentId(QStringLiteral("l"));
+        child->setAutoSaveEnabled(saving);
+        manager.linkParentList(*child);
+        EXPECT_EQ(child->parentList(), list);
+        EXPECT_EQ(child->autoSaveEnabled(), saving);
+    }
     QCoreApplication::processEvents();
     EXPECT_TRUE(nothingQueued());
 }
 
-TEST_F(DataManagerLinkingTest, TaskMovedToNoListKeepsItsListAndMissingStatusClears)
+TEST_F(DataManagerLinkingTest, TaskMovedToNoListLeavesItsListAndMissingStatusClears)
 {
     List *list = addList(QStringLiteral("l"));
     auto status = Status::makeDefault(StatusCategory::notStarted, kWorkspace);
@@ -111,8 +125,22 @@ TEST_F(DataManagerLinkingTest, TaskMovedToNoListKeepsItsListAndMissingStatusClea
     task->setStatusId(QStringLiteral("gone"));
     task->setAutoSaveEnabled(true);
     manager.relinkChangedTasks({task->id()});
-    EXPECT_EQ(task->list(), list);
+    EXPECT_EQ(task->list(), nullptr);
+    EXPECT_EQ(task->listId(), std::nullopt);
     EXPECT_EQ(task->status(), nullptr);
+    EXPECT_NE(list, nullptr);
+
+    // A list moved to the top level leaves its old parent as well.
+    List *child = addList(QStringLiteral("child"), QStringLiteral("l"));
+    manager.relinkChangedLists({QStringLiteral("child")});
+    ASSERT_EQ(child->parentList(), list);
+    child->setAutoSaveEnabled(false);
+    child->setParentId(std::nullopt);
+    child->setAutoSaveEnabled(true);
+    manager.relinkChangedLists({QStringLiteral("child")});
+    EXPECT_EQ(child->parentList(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(nothingQueued());
 }
 
 TEST_F(DataManagerLinkingTest, RelinkTaskStatusesFollowsTheStatusCache)

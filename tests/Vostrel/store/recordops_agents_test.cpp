@@ -4,6 +4,7 @@
 #include "Vostrel/agents/agentconversation.h"
 #include "Vostrel/agents/agentconversationparticipant.h"
 #include "Vostrel/agents/agentmemories.h"
+#include "Vostrel/agents/agentroutine.h"
 #include "Vostrel/agents/agentroutines.h"
 #include "Vostrel/agents/agentsession.h"
 #include "Vostrel/records/taskassignment.h"
@@ -34,12 +35,12 @@ TEST_F(AgentOpsTest, CreatedAgentCarriesItsRecordsAndTheirRowsAreWritten)
     EXPECT_EQ(agent->id(), agent->id().toLower());
     AgentConversation *conversation = agent->conversation();
     EXPECT_EQ(conversation->id(), QString(agent->id() + QLatin1Char('_') + kUser));
-    EXPECT_EQ(conversation->kind(), QStringLiteral("direct"));
+    EXPECT_EQ(conversation->kind(), AgentConversationKind::direct);
     ASSERT_EQ(conversation->participants().size(), 1);
     EXPECT_EQ(conversation->participants().first()->agentId(), agent->id());
     EXPECT_EQ(agent->memories()->userId(), kUser);
     EXPECT_EQ(agent->routines()->userId(), kUser);
-    EXPECT_EQ(agent->routines()->proactivity()->toObject().value(QStringLiteral("isEnabled")).toBool(), true);
+    EXPECT_TRUE(agent->routines()->proactivity().isEnabled);
     EXPECT_EQ(agent->session()->deviceId(), deviceIdentifier());
     EXPECT_EQ(agent->workspaceId(), workspace->id());
     EXPECT_EQ(agent->session()->workspaceId(), workspace->id());
@@ -124,35 +125,32 @@ TEST_F(AgentOpsTest, UnarchivingRestartsRoutinesAndDropsOnesThatCanNeverRun)
 {
     Agent *agent = makeAgent(QStringLiteral("Kai"));
     agent->setArchivedAt(clock->now());
-    const QString past = clock->now().addingSeconds(-3600).iso8601String();
-    const QString future = clock->now().addingSeconds(3600).iso8601String();
-    const auto routine = [](const QString &name, bool enabled, QJsonArray triggers) {
-        return QJsonObject{{QStringLiteral("name"), name},
-                           {QStringLiteral("isEnabled"), enabled},
-                           {QStringLiteral("scheduledFrom"), QStringLiteral("2025-01-01T00:00:00.000Z")},
-                           {QStringLiteral("triggers"), triggers}};
+    const Platform::Date past = clock->now().addingSeconds(-3600);
+    const Platform::Date future = clock->now().addingSeconds(3600);
+    const Platform::Date earlier = clock->now().addingSeconds(-86400 * 300);
+    const auto routine = [&](const QString &name, bool enabled, const QList<AgentRoutineTrigger> &triggers) {
+        AgentRoutine made;
+        made.name = name;
+        made.isEnabled = enabled;
+        made.scheduledFrom = earlier;
+        made.triggers = triggers;
+        return made;
     };
-    const auto at = [](const QString &date) {
-        return QJsonObject{{QStringLiteral("at"), QJsonObject{{QStringLiteral("date"), date}}}};
-    };
-    const QJsonObject schedule{
-        {QStringLiteral("schedule"),
-         QJsonObject{{QStringLiteral("cron"), QStringLiteral("0 9 * * *")}, {QStringLiteral("timeZone"), QStringLiteral("UTC")}}}};
-    agent->routines()->setItems({routine(QStringLiteral("past"), true, {at(past)}),
+    const AgentRoutineTrigger schedule = AgentRoutineTrigger::schedule(QStringLiteral("0 9 * * *"), QStringLiteral("UTC"));
+    agent->routines()->setItems({routine(QStringLiteral("past"), true, {AgentRoutineTrigger::at(past)}),
                                  routine(QStringLiteral("scheduled"), true, {schedule}),
-                                 routine(QStringLiteral("paused"), false, {at(past)}),
+                                 routine(QStringLiteral("paused"), false, {AgentRoutineTrigger::at(past)}),
                                  routine(QStringLiteral("empty"), true, {}),
-                                 routine(QStringLiteral("soon"), true, {at(past), at(future)})});
+                                 routine(QStringLiteral("soon"), true,
+                                         {AgentRoutineTrigger::at(past), AgentRoutineTrigger::at(future)})});
     manager->unarchiveAgent(*agent);
     EXPECT_FALSE(agent->archivedAt());
     QStringList names;
-    for (const QJsonValue &item : agent->routines()->items())
-        names.append(item.toObject().value(QStringLiteral("name")).toString());
+    for (const AgentRoutine &item : agent->routines()->items())
+        names.append(item.name);
     EXPECT_EQ(names, (QStringList{QStringLiteral("scheduled"), QStringLiteral("paused"), QStringLiteral("soon")}));
-    EXPECT_EQ(agent->routines()->items().at(0).toObject().value(QStringLiteral("scheduledFrom")).toString(),
-              clock->now().iso8601String());
-    EXPECT_EQ(agent->routines()->items().at(1).toObject().value(QStringLiteral("scheduledFrom")).toString(),
-              QStringLiteral("2025-01-01T00:00:00.000Z"));
+    EXPECT_EQ(agent->routines()->items().at(0).scheduledFrom, clock->now());
+    EXPECT_EQ(agent->routines()->items().at(1).scheduledFrom, earlier);
     EXPECT_EQ(manager->agents().first(), agent);
 }
 

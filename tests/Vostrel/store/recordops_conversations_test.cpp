@@ -4,6 +4,7 @@
 #include "Vostrel/agents/agentconversation.h"
 #include "Vostrel/agents/agentconversationparticipant.h"
 #include "Vostrel/agents/agentsession.h"
+#include "Vostrel/agents/agentturn.h"
 #include "platform/uuid.h"
 
 #include <QtCore/QJsonDocument>
@@ -13,11 +14,15 @@ using namespace Vostrel;
 
 namespace {
 
+// Stored parts as another device writes them.
 QJsonArray textParts(const QStringList &texts, const QString &kind = QStringLiteral("text"))
 {
     QJsonArray parts;
     for (const QString &text : texts)
-        parts.append(QJsonObject{{QStringLiteral("kind"), kind}, {QStringLiteral("text"), text}});
+        parts.append(QJsonObject{{QStringLiteral("id"), Platform::newUuidString()},
+                                 {QStringLiteral("kind"), kind},
+                                 {QStringLiteral("status"), QStringLiteral("completed")},
+                                 {QStringLiteral("text"), text}});
     return parts;
 }
 
@@ -30,20 +35,19 @@ protected:
     {
         if (id.isEmpty())
             id = Platform::newUuidString();
-        execute(QStringLiteral("INSERT INTO agent_messages (id, conversation_id, created_at, role, parts, status) "
-                               "VALUES (?, ?, ?, 'assistant', ?, ?)"),
+        execute(QStringLiteral("INSERT INTO agent_messages (id, conversation_id, created_at, role, parts, attachments, "
+                               "status) VALUES (?, ?, ?, 'assistant', ?, '[]', ?)"),
                 {id, conversationId, clock->now().addingSeconds(-secondsAgo).iso8601String(),
                  QString::fromUtf8(QJsonDocument(parts).toJson(QJsonDocument::Compact)), status});
-        return id;
+        return id.toLower();
     }
 
     AgentMessage message(int secondsAgo, const QString &text)
     {
         AgentMessage made;
-        made.id = Platform::newUuidString();
-        made.role = QStringLiteral("assistant");
-        made.parts = textParts({text});
-        made.status = QStringLiteral("completed");
+        made.role = AgentMessage::Role::assistant;
+        made.parts = {AgentMessage::textPart(text)};
+        made.status = AgentMessage::Status::completed;
         made.createdAt = clock->now().addingSeconds(-secondsAgo);
         return made;
     }
@@ -85,8 +89,7 @@ TEST_F(ConversationOpsTest, EarlierMessagesComeInPagesUntilNoneAreLeft)
         EXPECT_EQ(conversation->messages().size(), expected);
         EXPECT_EQ(conversation->hasEarlierMessages(), more);
     }
-    EXPECT_EQ(conversation->messages().first().parts.at(0).toObject().value(QStringLiteral("text")).toString(),
-              QStringLiteral("old 119"));
+    EXPECT_EQ(conversation->messages().first().parts.at(0).text, QStringLiteral("old 119"));
     ASSERT_TRUE(load(*conversation).has_value());
     EXPECT_EQ(conversation->messages().size(), 121);
 }
@@ -97,8 +100,9 @@ TEST_F(ConversationOpsTest, TiedMessagesAreNotInsertedTwiceAndTargetsStopTheLoad
     AgentConversation *conversation = iris->conversation();
     AgentMessage first = message(100, QStringLiteral("a"));
     AgentMessage second = message(100, QStringLiteral("b"));
-    storeMessage(conversation->id(), 100, first.parts, QStringLiteral("completed"), first.id);
-    storeMessage(conversation->id(), 100, second.parts, QStringLiteral("completed"), second.id);
+    storeMessage(conversation->id(), 100, textParts({QStringLiteral("a")}), QStringLiteral("completed"), first.idText());
+    storeMessage(conversation->id(), 100, textParts({QStringLiteral("b")}), QStringLiteral("completed"),
+                 second.idText());
     const QString unloaded = storeMessage(conversation->id(), 100, textParts({QStringLiteral("c")}));
     QString target;
     for (int i = 0; i < 80; ++i) {
@@ -114,9 +118,9 @@ TEST_F(ConversationOpsTest, TiedMessagesAreNotInsertedTwiceAndTargetsStopTheLoad
     ASSERT_TRUE(load(*conversation, false, target.toUpper()).has_value());
     QStringList ids;
     for (const AgentMessage &loaded : conversation->messages())
-        ids.append(loaded.id);
-    EXPECT_EQ(ids.count(first.id), 1);
-    EXPECT_EQ(ids.count(second.id), 1);
+        ids.append(loaded.idText());
+    EXPECT_EQ(ids.count(first.idText()), 1);
+    EXPECT_EQ(ids.count(second.idText()), 1);
     EXPECT_TRUE(ids.contains(unloaded));
     EXPECT_EQ(ids.first(), target);
     EXPECT_EQ(ids.size(), 2 + 1 + 71);
@@ -165,7 +169,7 @@ TEST_F(ConversationOpsTest, OneMessageByIdAndTheSearchOverAllConversations)
     auto found = wait(one);
     ASSERT_TRUE(found.has_value());
     ASSERT_TRUE(found->has_value());
-    EXPECT_EQ((*found)->id, id);
+    EXPECT_EQ((*found)->idText(), id);
 
     QJsonArray split = textParts({QStringLiteral("alpha one"), QStringLiteral("then beta")});
     const QString both = storeMessage(QStringLiteral("group-1"), 4, split);
@@ -179,7 +183,7 @@ TEST_F(ConversationOpsTest, OneMessageByIdAndTheSearchOverAllConversations)
     ASSERT_TRUE(answer.has_value());
     ASSERT_EQ(answer->size(), 1);
     EXPECT_EQ(answer->first().first, QStringLiteral("group-1"));
-    EXPECT_EQ(answer->first().second.id, both);
+    EXPECT_EQ(answer->first().second.idText(), both);
 }
 
 TEST_F(ConversationOpsTest, GroupsAreMadeListedAndDeletedWithEverythingTheyHold)
@@ -190,7 +194,7 @@ TEST_F(ConversationOpsTest, GroupsAreMadeListedAndDeletedWithEverythingTheyHold)
     AgentConversation *team10 = manager->createGroup(QStringLiteral("Team 10"), {a, b, c});
     AgentConversation *team2 = manager->createGroup(QStringLiteral("Team 2"), {a});
     AgentConversation *empty = manager->createGroup(QStringLiteral("Empty"), {});
-    EXPECT_EQ(team10->kind(), QStringLiteral("group"));
+    EXPECT_EQ(team10->kind(), AgentConversationKind::group);
     EXPECT_EQ(team10->userId(), kUser);
     EXPECT_EQ(team10->workspaceId(), workspace->id());
     EXPECT_EQ(team10->participantAgentIds(), (QStringList{a->id(), b->id(), c->id()}));
@@ -202,12 +206,10 @@ TEST_F(ConversationOpsTest, GroupsAreMadeListedAndDeletedWithEverythingTheyHold)
     AgentMessage reply = message(1, QStringLiteral("typing"));
     team10->setMessages({reply});
     EXPECT_FALSE(manager->hasRespondingParticipant(*team10));
-    AgentTurn turn;
-    turn.replyMessageId = reply.id;
-    b->setTurn(turn);
+    b->setTurn(new AgentTurn(QUuid::createUuid(), team10, std::nullopt, std::nullopt, reply.id));
     EXPECT_TRUE(manager->hasRespondingParticipant(*team10));
     EXPECT_FALSE(manager->hasRespondingParticipant(*team2));
-    b->setTurn(std::nullopt);
+    b->setTurn(nullptr);
 
     // Participants: A, B kept in place, C appended; then B leaves.
     AgentConversation *pair = manager->createGroup(QStringLiteral("Pair"), {a, b});
@@ -241,7 +243,7 @@ TEST_F(ConversationOpsTest, ResetLoadsTheWholeHistoryAndUndoWritesItBack)
 {
     Agent *echo = agent(QStringLiteral("Echo"));
     AgentConversation *conversation = conversationWithHistory(*echo, 70);
-    conversation->setPrompt(QStringLiteral("draft"));
+    conversation->setPrompt(AgentPrompt{QStringLiteral("draft"), {}});
     echo->session()->setHarnessSessionId(QStringLiteral("harness-1"));
     flush();
     ASSERT_EQ(count(QStringLiteral("agent_messages"), QStringLiteral("conversation_id = ?"), {conversation->id()}), 71);
@@ -252,7 +254,7 @@ TEST_F(ConversationOpsTest, ResetLoadsTheWholeHistoryAndUndoWritesItBack)
     ASSERT_TRUE(wait(reset).has_value());
     endTurn();
     EXPECT_TRUE(conversation->messages().isEmpty());
-    EXPECT_FALSE(conversation->prompt());
+    EXPECT_EQ(conversation->prompt(), AgentPrompt());
     EXPECT_FALSE(echo->session()->harnessSessionId());
     EXPECT_EQ(undo.undoActionName(), QStringLiteral("Reset Agent"));
     flush();
@@ -260,7 +262,7 @@ TEST_F(ConversationOpsTest, ResetLoadsTheWholeHistoryAndUndoWritesItBack)
 
     undo.undo();
     EXPECT_EQ(conversation->messages().size(), 71);
-    EXPECT_EQ(conversation->prompt(), QStringLiteral("draft"));
+    EXPECT_EQ(conversation->prompt().text, QStringLiteral("draft"));
     EXPECT_EQ(echo->session()->harnessSessionId(), QStringLiteral("harness-1"));
     EXPECT_EQ(undo.redoActionName(), QStringLiteral("Restore Agent"));
     flush();
@@ -275,8 +277,8 @@ TEST_F(ConversationOpsTest, ResetWhoseHistoryCannotLoadChangesNothing)
     Agent *wren = agent(QStringLiteral("Wren"));
     AgentConversation *conversation = conversationWithHistory(*wren, 5);
     // A row another device wrote badly: its parts are not JSON.
-    execute(QStringLiteral("INSERT INTO agent_messages (id, conversation_id, created_at, role, parts, status) "
-                           "VALUES (?, ?, ?, 'assistant', '{not json', 'completed')"),
+    execute(QStringLiteral("INSERT INTO agent_messages (id, conversation_id, created_at, role, parts, attachments, "
+                           "status) VALUES (?, ?, ?, 'assistant', '{not json', '[]', 'completed')"),
             {Platform::newUuidString(), conversation->id(), clock->now().addingSeconds(-5000).iso8601String()});
     wren->session()->setHarnessSessionId(QStringLiteral("harness-2"));
     flush();

@@ -3,13 +3,16 @@
 #include "Vostrel/records/userprofile.h"
 #include "Vostrel/records/workspace.h"
 #include "Vostrel/services/featuremanager.h"
+#include "Vostrel/services/soundmanager.h"
 #include "Vostrel/services/usermanager.h"
 #include "Vostrel/services/workspacemanager.h"
 #include "Vostrel/store/batchsavemanager.h"
 #include "Vostrel/store/datamanager.h"
 #include "Vostrel/store/localschema.h"
 #include "Vostrel/store/syncmanager.h"
+#include "platform/analytics.h"
 #include "platform/clock.h"
+#include "platform/settings.h"
 #include "platform/sync/syncdatabase.h"
 #include "platform/undomanager.h"
 
@@ -42,6 +45,10 @@ protected:
         manager->setWorkspaceManager(&workspaces);
         features.setProfile(&profile);
         manager->setFeatureManager(&features);
+        Platform::Settings::standard().remove(Vostrel::SoundManager::enabledSettingKey);
+        Platform::Analytics::shared().clear();
+        sounds.setPlayer([this](const QUrl &, const QString &name, double) { played.append(name); });
+        manager->setSoundManager(&sounds);
         users.setAuthUser(Vostrel::AuthUser{kUser, std::nullopt});
         workspace = new Vostrel::Workspace;
         workspaces.setWorkspaces({workspace});
@@ -127,6 +134,8 @@ protected:
     Vostrel::WorkspaceManager workspaces;
     Vostrel::UserProfile profile;
     Vostrel::FeatureManager features;
+    Vostrel::SoundManager sounds;
+    QStringList played; // the sound resources played, in order
     Vostrel::Workspace *workspace = nullptr;
     std::unique_ptr<Vostrel::DataManager> manager;
 };

@@ -53,7 +53,7 @@ TEST_F(ListOpsTest, ListWithStarterTasksIsOneUndoStepAndSignedOutMakesNothing)
     list(QStringLiteral("Earlier"));
     endTurn();
     ASSERT_TRUE(undo.canUndo());
-    QSignalSpy events(manager.get(), &DataManager::analyticsEventRequested);
+    Platform::Analytics::shared().clear();
 
     DataManager::NewList values;
     values.id = Platform::newUuidString();
@@ -64,7 +64,7 @@ TEST_F(ListOpsTest, ListWithStarterTasksIsOneUndoStepAndSignedOutMakesNothing)
     List *trip = manager->createList(values);
     endTurn();
     ASSERT_NE(trip, nullptr);
-    EXPECT_EQ(events.count(), 1);
+    EXPECT_EQ(Platform::Analytics::shared().count(QStringLiteral("List Created")), 1);
     EXPECT_EQ(undo.undoActionName(), QStringLiteral("Create List"));
     undo.undo();
     EXPECT_FALSE(undo.canUndo());
@@ -83,7 +83,7 @@ TEST_F(ListOpsTest, ListWithStarterTasksIsOneUndoStepAndSignedOutMakesNothing)
     const qsizetype before = manager->allLists().size();
     EXPECT_EQ(list(QStringLiteral("Nobody")), nullptr);
     EXPECT_EQ(manager->allLists().size(), before);
-    EXPECT_EQ(events.count(), 1);
+    EXPECT_EQ(Platform::Analytics::shared().count(QStringLiteral("List Created")), 1);
 }
 
 TEST_F(ListOpsTest, DeletingAListTakesItsUnarchivedChildrenTasksAndNotesAndOneUndoBringsThemBack)

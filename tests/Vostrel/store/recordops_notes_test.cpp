@@ -137,7 +137,7 @@ TEST_F(NoteOpsTest, NewPagesFromTextAndSubpages)
         values.title = QStringLiteral("Reading");
         list = manager->createList(values);
     }
-    QSignalSpy sounds(manager.get(), &DataManager::soundRequested);
+    played.clear();
     struct Case
     {
         QString text;
@@ -164,7 +164,9 @@ TEST_F(NoteOpsTest, NewPagesFromTextAndSubpages)
     }
     manager->createNote(QStringLiteral(" \n "), list);
     EXPECT_EQ(manager->allNotes().size(), 3);
-    EXPECT_EQ(sounds.count(), 3);
+    ASSERT_EQ(played.size(), 3);
+    for (const QString &sound : std::as_const(played))
+        EXPECT_TRUE(sound.startsWith(QStringLiteral("page_create_0"))) << sound.toStdString();
 
     Note *parent = manager->allNotes().begin().value();
     const std::optional<QUuid> sub = storage->createPage(QStringLiteral("Child"), std::nullopt, uuid(parent));

@@ -6,6 +6,7 @@
 
 #include <QtTest/QSignalSpy>
 
+#include <algorithm>
 #include <random>
 
 using namespace Vostrel;
@@ -36,7 +37,7 @@ protected:
 TEST_F(RecordOpsSoakTest, NothingIsLostWhenWritesFailAndRecover)
 {
     std::mt19937 random(20261217);
-    QSignalSpy failures(manager.get(), &DataManager::recordWriteFailed);
+    QSignalSpy failures(&Vostrel::BatchSaveManager::shared(), &Vostrel::BatchSaveManager::flushFinished);
     QList<QPointer<List>> made;
     QList<QPointer<ListSection>> sections;
     const auto pick = [&](auto &pool) -> decltype(pool.value(0).data()) {
@@ -102,7 +103,9 @@ TEST_F(RecordOpsSoakTest, NothingIsLostWhenWritesFailAndRecover)
             settle();
         }
     }
-    EXPECT_GT(failures.count(), 0);
+    EXPECT_TRUE(std::any_of(failures.cbegin(), failures.cend(), [](const QList<QVariant> &args) {
+        return !args.at(0).toBool();
+    }));
 
     setFailing(false);
     for (int round = 0; round < 8; ++round) {

@@ -18,7 +18,10 @@ struct Item
 
 std::expected<Item, RowError> readItem(const RowCursor &row)
 {
-    return Item{VTRY(row.getString(u"id")), VTRY(row.getInt64(u"count")), VTRY(row.getDate(u"at"))};
+    QString id = VTRY(row.getString(u"id"));
+    const qint64 count = VTRY(row.getInt64(u"count"));
+    const Platform::Date at = VTRY(row.getDate(u"at"));
+    return Item{std::move(id), count, at};
 }
 
 RowCursor itemRow(QVariant id, QVariant count, QVariant at)

@@ -234,6 +234,29 @@ TEST_F(ConnectorFixture, ATransientFailureKeepsTheWholeTransactionQueued)
     EXPECT_EQ(queued(), 2);
 }
 
+// A backlog of one-row transactions goes up in bulk requests, not one request each; when a
+// request fails partway, the transactions already through leave the queue.
+TEST_F(ConnectorFixture, ABacklogGoesUpInBulkAndWhatWentThroughLeavesTheQueueOnAFailure)
+{
+    for (int i = 0; i < 250; ++i)
+        write({QStringLiteral("INSERT INTO tasks(id, title) VALUES ('t%1', 'T')").arg(i)});
+    peer.clearRequests();
+    ASSERT_TRUE(upload());
+    EXPECT_EQ(peer.writeRequests().size(), 3);
+    EXPECT_EQ(peer.rowCount("tasks"), 250);
+    EXPECT_EQ(queued(), 0);
+
+    peer.refuse("lists", "l", "XX000", 400); // an answer, but not one that sets the change aside
+    write({"INSERT INTO tasks(id, title) VALUES ('x', 'X')"});
+    write({"INSERT INTO lists(id, title) VALUES ('l', 'L')"});
+    ASSERT_FALSE(upload().has_value());
+    EXPECT_TRUE(peer.row("tasks", "x").has_value());
+    const auto waiting = db->nextCrudTransactionSync();
+    ASSERT_TRUE(waiting && *waiting);
+    ASSERT_EQ((*waiting)->crud.size(), 1);
+    EXPECT_EQ((*waiting)->crud.first().id, "l") << "only the transaction that failed stays queued";
+}
+
 TEST_F(ConnectorFixture, StagedFilesGoUpBeforeTheirRowsAndOldFilesGoOnceTheQueueIsEmpty)
 {
     QDir().mkpath(files->pendingUploadsFolder());
@@ -259,6 +282,7 @@ TEST_F(ConnectorFixture, StagedFilesGoUpBeforeTheirRowsAndOldFilesGoOnceTheQueue
     const QString huge = Vostrel::FilesManager::storageReference("user-1", "huge.bin");
     write({QStringLiteral("INSERT INTO tasks(id, attachments) VALUES ('a', '%1')").arg(photo)});
     write({QStringLiteral("INSERT INTO tasks(id, attachments) VALUES ('b', '%1')").arg(huge)});
+    connector->setEntriesPerRun(1); // one transaction per call
 
     ASSERT_TRUE(upload());
     EXPECT_EQ(peer.objects().value("files/user-1/photo.png"), "png-bytes");
@@ -368,7 +392,8 @@ TEST_F(SyncLoopTest, ARowWithChangesWaitingIsNotOverwrittenAndWinsOnceUploaded)
 TEST_F(SyncLoopTest, RetriesBackOffAndAChangeThatKeepsFailingIsParkedWithoutBlockingTheRest)
 {
     connectNow(3);
-    peer.refuse("tasks", "stuck", "XX000", 500, "internal error"); // not fatal, never succeeds
+    // An answer about the change itself, though not one of the fatal codes: it counts as a try.
+    peer.refuse("tasks", "stuck", "XX000", 400, "bad request"); // not fatal, never succeeds
     write({"INSERT INTO tasks(id, title) VALUES ('stuck', 'S')"});
     write({"INSERT INTO tasks(id, title) VALUES ('next', 'N')"});
     ASSERT_TRUE(settle([&] { return peer.writeRequests().size() == 1 && db->currentStatus().uploadError; }));

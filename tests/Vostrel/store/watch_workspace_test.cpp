@@ -111,7 +111,13 @@ TEST_F(WorkspaceWatchTest, FirstPassFillsTheCachesOfTheWorkspaceAndMarksThemLoad
     insertList(QStringLiteral("l1"), QStringLiteral("Home"));
     insertStatus(QStringLiteral("s1"), QStringLiteral("To-Do"));
     execute(QStringLiteral("INSERT INTO notes (id, workspace_id, title, markdown) VALUES ('n1', ?, 'Plan', '# Plan')"), {ws});
-    execute(QStringLiteral("INSERT INTO agents (id, workspace_id, name, rank) VALUES ('a1', ?, 'Ada', 'm')"), {ws});
+    execute(QStringLiteral("INSERT INTO agents (id, workspace_id, created_at, is_shared, name, title, instructions, "
+                            "avatar, knowledge, brain, rules, voice, rank) VALUES ('a1', ?, '2026-01-14T09:00:00.000Z', 0, "
+                            "'Ada', '', '', '{\"color\":\"primary\",\"shape\":\"blob\"}', '{\"files\":[]}', "
+                            "'{\"effort\":\"high\",\"isFast\":false,\"runsInCloud\":false}', "
+                            "'{\"permission\":\"fullAccess\",\"sendsNotifications\":true,\"usesComputer\":false}', "
+                            "'erato', 'm')"),
+            {ws});
     QSignalSpy loaded(&dm, &DataManager::isWorkspaceCacheLoadedChanged);
 
     watch();
@@ -286,7 +292,13 @@ TEST_F(WorkspaceWatchTest, CommentsReachTheirTasksInQueryOrder)
 
 TEST_F(WorkspaceWatchTest, DeletedAgentLeavesTheCacheEvenWithLocalChanges)
 {
-    execute(QStringLiteral("INSERT INTO agents (id, workspace_id, name, rank) VALUES ('a1', ?, 'Ada', 'm')"), {ws});
+    execute(QStringLiteral("INSERT INTO agents (id, workspace_id, created_at, is_shared, name, title, instructions, "
+                            "avatar, knowledge, brain, rules, voice, rank) VALUES ('a1', ?, '2026-01-14T09:00:00.000Z', 0, "
+                            "'Ada', '', '', '{\"color\":\"primary\",\"shape\":\"blob\"}', '{\"files\":[]}', "
+                            "'{\"effort\":\"high\",\"isFast\":false,\"runsInCloud\":false}', "
+                            "'{\"permission\":\"fullAccess\",\"sendsNotifications\":true,\"usesComputer\":false}', "
+                            "'erato', 'm')"),
+            {ws});
     watch();
     ASSERT_TRUE(dm.agent(QStringLiteral("a1")));
 

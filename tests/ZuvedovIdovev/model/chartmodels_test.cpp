@@ -54,14 +54,29 @@ TEST(ChartModels, SameSourceGivesEqualDiagrams)
     EXPECT_EQ(qHash(*a), qHash(*b));
 }
 
-TEST(ChartModels, NotANumberIsUnequalToItselfAndMinusZeroEqualsZero)
+TEST(ChartModels, NotANumberEqualsNotANumberWhetherOrNotStorageIsShared)
 {
-    const PieChart withNaN{std::nullopt, {{u"A"_qs, std::numeric_limits<double>::quiet_NaN()}}};
-    const PieChart rebuilt{std::nullopt, {{u"A"_qs, std::numeric_limits<double>::quiet_NaN()}}};
-    EXPECT_FALSE(withNaN == rebuilt);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const PieChart withNaN{std::nullopt, {{u"A"_qs, nan}}};
+    const PieChart shared = withNaN; // the slice list shares storage with withNaN
+    const PieChart rebuilt{std::nullopt, {{u"A"_qs, nan}}};
+    const PieChart otherPayload{std::nullopt, {{u"A"_qs, -std::nan("7")}}};
+    expectSame(withNaN, shared);
+    expectSame(withNaN, rebuilt);
+    expectSame(withNaN, otherPayload);
+    expectDifferent(withNaN, PieChart{std::nullopt, {{u"A"_qs, 0.0}}});
     const PieChart zero{std::nullopt, {{u"A"_qs, 0.0}}};
     const PieChart minusZero{std::nullopt, {{u"A"_qs, -0.0}}};
     expectSame(zero, minusZero);
+
+    // Lists of numbers and optional numbers follow the same rule.
+    const XYChart chart{std::nullopt, std::nullopt, {u"1"_qs}, std::nullopt, nan, std::nullopt,
+                        {{XYChart::SeriesKind::line, {1, nan}}}};
+    XYChart copied = chart;
+    copied.series.detach();
+    copied.series[0].values = QList<double>{1, std::nan("3")};
+    expectSame(chart, XYChart(chart));
+    expectSame(chart, copied);
 }
 
 TEST(ChartModels, TreesCompareAtEveryDepth)

@@ -1,9 +1,12 @@
 #include "ZuvedovIdovev/model/classdiagram.h"
+#include "ZuvedovIdovev/model/cynefindiagram.h"
 #include "ZuvedovIdovev/model/diagrammetadata.h"
 #include "ZuvedovIdovev/model/erdiagram.h"
 #include "ZuvedovIdovev/model/flowchart.h"
 #include "ZuvedovIdovev/model/sequencediagram.h"
 #include "ZuvedovIdovev/model/statediagram.h"
+#include "ZuvedovIdovev/model/treeviewdiagram.h"
+#include "ZuvedovIdovev/parse/mermaidparser.h"
 #include "tests/ZuvedovIdovev/diagramdescribe.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +69,78 @@ TEST(GraphModels, EqualityCoversEveryField)
     EXPECT_NE((Event{Event::Divider{0, std::nullopt}}), (Event{Event::Divider{0, QString()}}));
     EXPECT_NE(qHash(Event{Event::Divider{0, std::nullopt}}), qHash(Event{Event::Divider{0, QString()}}));
     EXPECT_NE((Event{Event::Activate{"A"}}), (Event{Event::Deactivate{"A"}}));
+}
+
+// "é" precomposed (U+00E9) and as "e" followed by U+0301: one text, two spellings.
+const QString composed = QString::fromUtf16(u"Caf\u00e9");
+const QString decomposed = QString::fromUtf16(u"Cafe\u0301");
+
+template<typename T>
+void expectEqualAndHashedAlike(const T &a, const T &b, const char *what)
+{
+    EXPECT_TRUE(a == b) << what;
+    EXPECT_FALSE(a != b) << what;
+    EXPECT_EQ(qHash(a, 11), qHash(b, 11)) << what;
+}
+
+TEST(GraphModels, TextsAreEqualAfterNFCNormalisation)
+{
+    ASSERT_NE(composed, decomposed);
+    auto flowchart = [](const QString &text) {
+        Flowchart f;
+        f.nodes = {{text, text, Flowchart::NodeShape::rectangle}};
+        f.edges = {{text, u"B"_qs, text, false, true, false, Flowchart::Edge::Head::arrow, false, false, 1}};
+        f.subgraphs = {{u"s"_qs, text, {text}, {}, std::nullopt}};
+        return f;
+    };
+    expectEqualAndHashedAlike(flowchart(composed), flowchart(decomposed), "flowchart");
+
+    auto sequence = [](const QString &text) {
+        using Event = SequenceDiagram::Event;
+        SequenceDiagram d;
+        d.participants = {{text, text, false, SequenceDiagram::Participant::Kind::participant}};
+        d.boxes = {{text, {text}}};
+        d.events = {Event{Event::Activate{text}}, Event{Event::Divider{0, text}}};
+        return d;
+    };
+    expectEqualAndHashedAlike(sequence(composed), sequence(decomposed), "sequence");
+
+    auto er = [](const QString &text) {
+        return ERDiagram{{{text, {{u"int"_qs, text, {}}}}}, {{text, text, {}, {}, text, true}}};
+    };
+    expectEqualAndHashedAlike(er(composed), er(decomposed), "entity relationship");
+
+    auto state = [](const QString &text) {
+        StateDiagram nested;
+        nested.nodes = {{text, text, {}}};
+        StateDiagram d;
+        d.nodes = {{u"outer"_qs, u"outer"_qs, StateDiagram::Kind::composite(nested)}};
+        return d;
+    };
+    expectEqualAndHashedAlike(state(composed), state(decomposed), "nested state");
+
+    auto cynefin = [](const QString &text) {
+        CynefinDiagram d;
+        d.items.insert(CynefinDiagram::Domain::clear, {text});
+        return d;
+    };
+    expectEqualAndHashedAlike(cynefin(composed), cynefin(decomposed), "cynefin");
+
+    auto tree = [](const QString &text) {
+        return TreeViewDiagram{{{u"root"_qs, std::nullopt, true, {{text, text, false, {}}}}}};
+    };
+    expectEqualAndHashedAlike(tree(composed), tree(decomposed), "tree view");
+
+    auto source = [](const QString &text) { return QString(u"graph TD\nA["_qs + text + u"] --> B"_qs); };
+    const auto fromComposed = MermaidParser::parse(source(composed));
+    const auto fromDecomposed = MermaidParser::parse(source(decomposed));
+    ASSERT_TRUE(fromComposed && fromDecomposed);
+    expectEqualAndHashedAlike(*fromComposed, *fromDecomposed, "parsed diagram");
+
+    // Texts that differ after normalisation stay different.
+    const QString plain = u"Cafe"_qs;
+    EXPECT_FALSE(flowchart(composed) == flowchart(plain));
+    EXPECT_NE(qHash(flowchart(composed), 11), qHash(flowchart(plain), 11));
 }
 
 TEST(DiagramMetadataSplit, TakesMetadataLinesOut)

@@ -78,7 +78,10 @@ const Case cases[] = {
     {"CUSTOMER {\nstring name PK \"comment\"\nid\n}", "CUSTOMER{string name}"},
     {"CUSTOMER {\nstring   name\n", "CUSTOMER{string name}"},
     {"{", "none"},
-    {"A ||--|| B {", "A; B {; A one==one B {"},
+    {"A ||--|| B {", "A; B; A one==one B"},
+    {"A ||--|| B {\nint x\n}\nB ||--o{ C", "A; B{int x}; C; A one==one B; B one==zeroOrMore C"},
+    {"A ||--o{ B : has {\nint x\n}", "A; B{int x}; A one==zeroOrMore B :has"},
+    {"A ||--o{", "none"},
     {"B ||--|| A\nA {\nint x\n}\nB ||..o{ C", "B; A{int x}; C; B one==one A; B one..zeroOrMore C"},
     {"||--|| B", "none"},
 };

@@ -1,0 +1,3 @@
+#include "Vostrel/agents/agentlogging.h"
+
+Q_LOGGING_CATEGORY(lcAgents, "vostrel.agents")

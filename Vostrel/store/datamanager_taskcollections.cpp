@@ -1,0 +1,455 @@
+// The built-in pages of tasks, the sidebar badges and the calendar's tasks: read-only
+// queries over the task cache, computed afresh on each call.
+
+#include "Vostrel/store/datamanager.h"
+
+#include "Vostrel/records/list.h"
+#include "Vostrel/records/listsection.h"
+#include "Vostrel/records/task.h"
+#include "platform/sharedcalendar.h"
+
+#include <algorithm>
+
+namespace Vostrel {
+
+namespace {
+
+// Start of the local day of instants. The calendar is asked once per local day met: each
+// answer is kept as the half-open range of that day, found again through the UTC day
+// numbers it overlaps (a local day overlaps at most three of them).
+class DayStarts
+{
+public:
+    Platform::Date operator()(const Platform::Date &date)
+    {
+        const qint64 micros = date.microsecondsSinceEpoch();
+        if (m_hasLast && micros >= m_lastStart && micros < m_lastEnd)
+            return Platform::Date::fromMicrosecondsSinceEpoch(m_lastStart);
+        const auto &candidates = m_byUtcDay[utcDay(micros)];
+        for (const auto &[start, end] : candidates) {
+            if (micros >= start && micros < end)
+                return remember(start, end);
+        }
+        const Platform::Date start = m_calendar.startOfDay(date);
+        const Platform::Date end = m_calendar.addingDays(start, 1);
+        const qint64 from = start.microsecondsSinceEpoch();
+        const qint64 to = end.microsecondsSinceEpoch();
+        if (to <= from || micros < from || micros >= to)
+            return start; // a calendar that cannot give the day's range: no memory for it
+        for (qint64 day = utcDay(from); day <= utcDay(to - 1); ++day)
+            m_byUtcDay[day].push_back({from, to});
+        return remember(from, to);
+    }
+
+private:
+    static constexpr qint64 dayMicros = 86'400LL * 1'000'000;
+    static qint64 utcDay(qint64 micros) { return micros >= 0 ? micros / dayMicros : (micros - dayMicros + 1) / dayMicros; }
+    Platform::Date remember(qint64 start, qint64 end)
+    {
+        m_hasLast = true;
+        m_lastStart = start;
+        m_lastEnd = end;
+        return Platform::Date::fromMicrosecondsSinceEpoch(start);
+    }
+
+    const Platform::SharedCalendar &m_calendar = Platform::sharedCalendar();
+    QHash<qint64, std::vector<std::pair<qint64, qint64>>> m_byUtcDay;
+    bool m_hasLast = false;
+    qint64 m_lastStart = 0;
+    qint64 m_lastEnd = 0;
+};
+
+// The day boundaries that decide the scheduled scopes, read once per query.
+struct ScopeBounds
+{
+    Platform::Date today;         // start of today
+    Platform::Date tomorrow;      // start of tomorrow
+    Platform::Date nextWeekStart; // start of the week after this one
+
+    static ScopeBounds now()
+    {
+        const Platform::SharedCalendar &calendar = Platform::sharedCalendar();
+        const Platform::Date today = calendar.startOfDay(Platform::Date::now());
+        return {today, calendar.addingDays(today, 1), calendar.addingDays(calendar.startOfWeek(today), 7)};
+    }
+
+    // `day` is the start of a task's day.
+    bool contains(DateScope scope, const Platform::Date &day) const
+    {
+        switch (scope) {
+        case DateScope::today: return day <= today;
+        case DateScope::upcoming: return day > today;
+        case DateScope::thisWeek: return day < nextWeekStart;
+        case DateScope::overdue: return day < today;
+        }
+        return false;
+    }
+};
+
+// The first eight letters of a rank packed into a number that sorts as the text does, so
+// that most comparisons never read the text itself. Ranks are ASCII; a longer or non-ASCII
+// text still compares correctly because equal prefixes fall back to the full text.
+quint64 rankPrefix(const QString &rank)
+{
+    quint64 packed = 0;
+    const qsizetype length = std::min<qsizetype>(rank.size(), 8);
+    const QChar *data = rank.constData();
+    for (qsizetype i = 0; i < 8; ++i)
+        packed = (packed << 8) | (i < length ? quint64(std::min<ushort>(data[i].unicode(), 0xff)) : 0);
+    return packed;
+}
+
+// A dated task with its sort key. The rank's text is read again only when the packed
+// prefixes tie; `order` (the walk's order) breaks full ties, so one walk always sorts alike
+// without the buffer a stable sort would allocate.
+struct DayKeyed
+{
+    Platform::Date day;
+    quint64 prefix;
+    quint32 order;
+    Task *task;
+};
+
+bool dayLess(const DayKeyed &a, const DayKeyed &b)
+{
+    if (a.day != b.day)
+        return a.day < b.day;
+    if (a.prefix != b.prefix)
+        return a.prefix < b.prefix;
+    const int text = QString::compare(a.task->rankInDate(), b.task->rankInDate());
+    if (text != 0)
+        return text < 0;
+    return a.order < b.order;
+}
+
+QList<Task *> sortedByDay(std::vector<DayKeyed> &keyed)
+{
+    std::sort(keyed.begin(), keyed.end(), dayLess);
+    QList<Task *> result;
+    result.reserve(qsizetype(keyed.size()));
+    for (const DayKeyed &entry : keyed)
+        result.append(entry.task);
+    return result;
+}
+
+struct ClosedKeyed
+{
+    Platform::Date closedAt;
+    quint32 order;
+    Task *task;
+};
+
+QList<Task *> sortedByCompletion(std::vector<ClosedKeyed> &keyed)
+{
+    std::sort(keyed.begin(), keyed.end(), [](const ClosedKeyed &a, const ClosedKeyed &b) {
+        if (a.closedAt != b.closedAt)
+            return b.closedAt < a.closedAt;
+        return a.order < b.order;
+    });
+    QList<Task *> result;
+    result.reserve(qsizetype(keyed.size()));
+    for (const ClosedKeyed &entry : keyed)
+        result.append(entry.task);
+    return result;
+}
+
+// List order within one list: the section's place in the list (none first), then the rank.
+QList<Task *> sortedInOneList(const QList<Task *> &tasks, const List *list)
+{
+    QHash<QString, int> sectionIndex;
+    if (list) {
+        const QList<ListSection *> sections = list->sections();
+        for (int i = 0; i < sections.size(); ++i)
+            sectionIndex.insert(sections.at(i)->id(), i);
+    }
+    struct Keyed
+    {
+        int section;
+        quint32 order;
+        quint64 prefix;
+        Task *task;
+    };
+    // Kept between calls: fresh large buffers cost a page fault per page on every call.
+    static thread_local std::vector<Keyed> keyed;
+    keyed.clear();
+    keyed.reserve(size_t(tasks.size()));
+    quint32 order = 0;
+    for (Task *task : tasks) {
+        const std::optional<QString> section = sectionIndex.isEmpty() ? std::nullopt : task->sectionId();
+        keyed.push_back(Keyed{section ? sectionIndex.value(*section, -1) : -1, order++, rankPrefix(task->rankInList()), task});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        if (a.section != b.section)
+            return a.section < b.section;
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        const int text = QString::compare(a.task->rankInList(), b.task->rankInList());
+        if (text != 0)
+            return text < 0;
+        return a.order < b.order;
+    });
+    QList<Task *> result;
+    result.reserve(tasks.size());
+    for (const Keyed &entry : keyed)
+        result.append(entry.task);
+    return result;
+}
+
+} // namespace
+
+QList<Task *> sortTasksInListOrder(const QList<Task *> &tasks)
+{
+    std::vector<std::pair<TaskListOrderKey, Task *>> keyed;
+    keyed.reserve(size_t(tasks.size()));
+    for (Task *task : tasks) {
+        if (task)
+            keyed.emplace_back(task->listOrderKey(), task);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<Task *> result;
+    result.reserve(qsizetype(keyed.size()));
+    for (const auto &entry : keyed)
+        result.append(entry.second);
+    return result;
+}
+
+QList<Task *> DataManager::openTasksInList(const std::optional<QString> &listId) const
+{
+    QList<Task *> kept;
+    for (Task *task : m_tasks) {
+        if (!task->closedAt() && task->listId() == listId)
+            kept.append(task);
+    }
+    return sortTasksInListOrder(kept);
+}
+
+QList<Task *> DataManager::completedTasks() const
+{
+    std::vector<ClosedKeyed> keyed;
+    for (Task *task : m_tasks) {
+        if (const std::optional<Platform::Date> closedAt = task->closedAt())
+            keyed.push_back({*closedAt, quint32(keyed.size()), task});
+    }
+    return sortedByCompletion(keyed);
+}
+
+QList<Task *> DataManager::completedTasksInList(const QString &listId) const
+{
+    std::vector<ClosedKeyed> keyed;
+    for (Task *task : m_tasks) {
+        const std::optional<Platform::Date> closedAt = task->closedAt();
+        if (closedAt && task->listId() == listId)
+            keyed.push_back({*closedAt, quint32(keyed.size()), task});
+    }
+    return sortedByCompletion(keyed);
+}
+
+QList<Task *> DataManager::scheduledTasks(std::optional<DateScope> scope) const
+{
+    const ScopeBounds bounds = ScopeBounds::now();
+    DayStarts dayOf;
+    std::vector<DayKeyed> keyed;
+    for (Task *task : m_tasks) {
+        if (task->closedAt())
+            continue;
+        const std::optional<Platform::Date> date = task->effectiveDate();
+        if (!date)
+            continue;
+        const Platform::Date day = dayOf(*date);
+        if (!scope || bounds.contains(*scope, day))
+            keyed.push_back({day, rankPrefix(task->rankInDate()), quint32(keyed.size()), task});
+    }
+    return sortedByDay(keyed);
+}
+
+QList<TaskCollectionGroup> DataManager::openTasksByCollection() const
+{
+    QList<Task *> inbox;
+    QHash<QString, QList<Task *>> byList;
+    for (Task *task : m_tasks) {
+        if (task->closedAt())
+            continue;
+        if (const std::optional<QString> listId = task->listId())
+            byList[*listId].append(task);
+        else
+            inbox.append(task);
+    }
+    QList<TaskCollectionGroup> groups;
+    if (!inbox.isEmpty())
+        groups.append({ItemCollection::inbox(), sortedInOneList(inbox, nullptr)});
+    for (List *list : lists()) {
+        const auto found = byList.constFind(list->id());
+        if (found != byList.cend())
+            groups.append({ItemCollection::list(list), sortedInOneList(*found, list)});
+    }
+    return groups;
+}
+
+QList<TitledTaskGroup> DataManager::titledOpenTaskGroups() const
+{
+    QList<TitledTaskGroup> titled;
+    for (const TaskCollectionGroup &group : openTasksByCollection())
+        titled.append({group.collection.title(), group.tasks});
+    return titled;
+}
+
+int DataManager::inboxCount() const
+{
+    int count = 0;
+    for (const Task *task : m_tasks) {
+        if (!task->closedAt() && !task->listId())
+            ++count;
+    }
+    return count;
+}
+
+int DataManager::todayCount() const
+{
+    const ScopeBounds bounds = ScopeBounds::now();
+    int count = 0;
+    for (const Task *task : m_tasks) {
+        if (task->closedAt())
+            continue;
+        // On or before today's day: before the start of tomorrow.
+        const std::optional<Platform::Date> date = task->effectiveDate();
+        if (date && *date < bounds.tomorrow)
+            ++count;
+    }
+    return count;
+}
+
+bool DataManager::isCalendarTask(const Task &task, bool includesDone)
+{
+    if (task.deletedAt() || !task.effectiveDate())
+        return false;
+    if (!task.closedAt())
+        return true;
+    return includesDone && task.statusCategory() == StatusCategory::done;
+}
+
+QList<Task *> DataManager::calendarTasks(bool includesDone) const
+{
+    QList<Task *> result;
+    for (Task *task : m_tasks) {
+        if (isCalendarTask(*task, includesDone))
+            result.append(task);
+    }
+    return result;
+}
+
+QList<Task *> DataManager::calendarTasksInInterval(const Platform::Date &start, const Platform::Date &end,
+                                                   bool includesDone) const
+{
+    struct Keyed
+    {
+        Platform::Date date;
+        QString rank;
+        Task *task;
+    };
+    std::vector<Keyed> keyed;
+    for (Task *task : m_tasks) {
+        if (!isCalendarTask(*task, includesDone))
+            continue;
+        const Platform::Date date = *task->effectiveDate();
+        if (date >= start && date < end)
+            keyed.push_back({date, task->rankInDate(), task});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        if (a.date != b.date)
+            return a.date < b.date;
+        return a.rank < b.rank;
+    });
+    QList<Task *> result;
+    for (const Keyed &entry : keyed)
+        result.append(entry.task);
+    return result;
+}
+
+BuiltInCollections DataManager::builtInCollections() const
+{
+    const ScopeBounds bounds = ScopeBounds::now();
+    DayStarts dayOf;
+    // Kept between calls: fresh large buffers cost a page fault per page on every call.
+    static thread_local std::vector<DayKeyed> dated;
+    static thread_local std::vector<ClosedKeyed> closed;
+    dated.clear();
+    closed.clear();
+    QList<Task *> inbox;
+    // By the linked list object: every cached list a task names is linked, and a task whose
+    // list is not cached belongs to no group anyway.
+    QHash<const List *, QList<Task *>> byList;
+
+    for (Task *task : m_tasks) {
+        if (const std::optional<Platform::Date> closedAt = task->closedAt()) {
+            closed.push_back({*closedAt, quint32(closed.size()), task});
+            continue;
+        }
+        if (const List *list = task->list())
+            byList[list].append(task);
+        else if (!task->listId())
+            inbox.append(task);
+        if (const std::optional<Platform::Date> date = task->effectiveDate())
+            dated.push_back({dayOf(*date), rankPrefix(task->rankInDate()), quint32(dated.size()), task});
+    }
+
+    BuiltInCollections result;
+    result.agenda = sortedByDay(dated);
+    // The scopes keep the agenda's order: filtering a sorted list keeps it sorted.
+    const qsizetype todayEnd = std::partition_point(dated.cbegin(), dated.cend(),
+                                                    [&](const DayKeyed &e) { return e.day <= bounds.today; })
+                               - dated.cbegin();
+    const qsizetype overdueEnd = std::partition_point(dated.cbegin(), dated.cend(),
+                                                      [&](const DayKeyed &e) { return e.day < bounds.today; })
+                                 - dated.cbegin();
+    const qsizetype weekEnd = std::partition_point(dated.cbegin(), dated.cend(),
+                                                   [&](const DayKeyed &e) { return e.day < bounds.nextWeekStart; })
+                              - dated.cbegin();
+    result.today = result.agenda.mid(0, todayEnd);
+    result.overdue = result.agenda.mid(0, overdueEnd);
+    result.thisWeek = result.agenda.mid(0, weekEnd);
+    result.upcoming = result.agenda.mid(todayEnd);
+    result.todayCount = int(todayEnd);
+    result.inboxCount = int(inbox.size());
+    result.inbox = sortedInOneList(inbox, nullptr);
+    if (!result.inbox.isEmpty())
+        result.tasks.append({ItemCollection::inbox(), result.inbox});
+    for (List *list : lists()) {
+        const auto found = byList.constFind(list);
+        if (found != byList.cend())
+            result.tasks.append({ItemCollection::list(list), sortedInOneList(*found, list)});
+    }
+    result.completed = sortedByCompletion(closed);
+    return result;
+}
+
+QList<Task *> DataManager::tasksOfCollection(const ItemCollection &collection) const
+{
+    switch (collection.kind()) {
+    case ItemCollection::Kind::scheduled: return scheduledTasks(collection.dateScope());
+    case ItemCollection::Kind::list:
+        return collection.listId() ? openTasksInList(collection.listId()) : QList<Task *>();
+    case ItemCollection::Kind::tasks: {
+        QList<Task *> joined;
+        for (const TitledTaskGroup &group : titledOpenTaskGroups())
+            joined.append(group.tasks);
+        return joined;
+    }
+    case ItemCollection::Kind::inbox: return openTasksInList(std::nullopt);
+    case ItemCollection::Kind::agenda: return scheduledTasks(std::nullopt);
+    case ItemCollection::Kind::completed: return completedTasks();
+    case ItemCollection::Kind::notes: return {};
+    }
+    return {};
+}
+
+QList<Task *> DataManager::completedTasksOfCollection(const ItemCollection &collection) const
+{
+    switch (collection.kind()) {
+    case ItemCollection::Kind::list:
+        return collection.listId() ? completedTasksInList(*collection.listId()) : QList<Task *>();
+    case ItemCollection::Kind::tasks: return completedTasks();
+    default: return {};
+    }
+}
+
+} // namespace Vostrel

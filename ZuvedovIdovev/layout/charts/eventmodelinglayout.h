@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ZuvedovIdovev/layout/charts/chartsupport.h"
+#include "ZuvedovIdovev/model/eventmodelingdiagram.h"
+
+#include <QtCore/QList>
+#include <QtCore/QPointF>
+#include <QtCore/QRectF>
+#include <QtCore/QSizeF>
+#include <QtCore/QString>
+
+namespace ZuvedovIdovev {
+
+// A placed event model: swim lanes by kind of element, one column per time frame, one box per
+// element and a connector from each element to the next.
+struct EventModelingLayout
+{
+    struct Lane
+    {
+        QString name;
+        QRectF band;
+    };
+    struct Frame
+    {
+        QString entity;
+        // "ui", "command", "readmodel", "event" or "processor".
+        QString kind;
+        QRectF frame;
+        int colorIndex = 0;
+    };
+
+    QSizeF size;
+    QList<Lane> lanes;
+    QList<Frame> frames;
+    QList<QList<QPointF>> connectors;
+};
+
+namespace DiagramLayoutEngine {
+EventModelingLayout layoutEventModeling(const QList<EventModelingDiagram::Frame> &frames,
+                                        const TextMeasure &measure);
+} // namespace DiagramLayoutEngine
+
+} // namespace ZuvedovIdovev

@@ -1,0 +1,95 @@
+#include "ZuvedovIdovev/layout/charts/timelinelayout.h"
+
+#include <algorithm>
+
+namespace ZuvedovIdovev::DiagramLayoutEngine {
+
+TimelineLayout layoutTimeline(const Timeline &timeline, const TextMeasure &measure)
+{
+    const double s = effectiveTextScale();
+    const double top = timeline.title ? 14 + 26 * s : 14;
+    TimelineLayout layout;
+    layout.title = timeline.title;
+
+    double labelColumn = 40;
+    double eventWidth = 60;
+    if (!timeline.periods.isEmpty()) {
+        double widestLabel = 0;
+        double widestEvent = 0;
+        bool anyEvent = false;
+        for (const Timeline::Period &period : timeline.periods) {
+            widestLabel = std::max(widestLabel, measure(period.label, 10.5).width());
+            for (const QString &event : period.events) {
+                widestEvent = std::max(widestEvent, measure(event, 12).width());
+                anyEvent = true;
+            }
+        }
+        labelColumn = std::min(120 * s, std::max(32.0, widestLabel));
+        if (anyEvent)
+            eventWidth = std::min(300 * s, std::max(60.0, widestEvent + 20));
+    }
+    const double spineX = 14 + labelColumn + 12;
+    const double eventX = spineX + 16;
+    const double eventHeight = 24 * s;
+    const double eventPitch = eventHeight + 6;
+    const double bandWidth = eventX + eventWidth - 14;
+    layout.spineX = spineX;
+
+    double y = top;
+    QString current;
+    struct OpenBand
+    {
+        QString name;
+        int colorIndex = 0;
+        double start = 0;
+    };
+    std::optional<OpenBand> open;
+    for (qsizetype index = 0; index < timeline.periods.size(); ++index) {
+        const Timeline::Period &model = timeline.periods[index];
+        double content = y;
+        if (model.section != current) {
+            if (open) {
+                layout.sections.append(
+                    {open->name, QRectF(14, open->start, bandWidth, (y - 8) - open->start),
+                     open->colorIndex});
+                open.reset();
+            }
+            if (!model.section.isEmpty()) {
+                const qsizetype listed = timeline.sections.indexOf(model.section);
+                open = OpenBand{model.section, listed < 0 ? 0 : int(listed), y};
+                content = y + 22 * s;
+            }
+            current = model.section;
+        }
+        TimelineLayout::Period period;
+        period.label = model.label;
+        period.labelPoint = {spineX - 10, content + 12 * s};
+        period.dot = {spineX, content + 12 * s};
+        const qsizetype listed = model.section.isEmpty() ? -1 : timeline.sections.indexOf(model.section);
+        const int colorIndex = listed < 0 ? int(index) : int(listed);
+        for (qsizetype i = 0; i < model.events.size(); ++i)
+            period.events.append({model.events[i],
+                                  QRectF(eventX, content + double(i) * eventPitch, eventWidth,
+                                         eventHeight),
+                                  colorIndex});
+        if (index == 0)
+            layout.spineTop = period.dot.y();
+        layout.spineBottom = period.dot.y();
+        const double m = double(model.events.size());
+        y = content + std::max(m, 1.0) * eventHeight + std::max(m - 1, 0.0) * 6 + 16;
+        layout.periods.append(period);
+    }
+    double bottom = y - 16;
+    if (timeline.periods.isEmpty()) {
+        bottom = top - 16;
+        layout.spineTop = layout.spineBottom = top;
+    }
+    if (open)
+        layout.sections.append({open->name,
+                                QRectF(14, open->start, bandWidth, (bottom + 8) - open->start),
+                                open->colorIndex});
+    layout.size = {eventX + eventWidth + 14, bottom + 14};
+    return layout;
+}
+
+} // namespace ZuvedovIdovev::DiagramLayoutEngine

@@ -1,0 +1,85 @@
+#include "ZuvedovIdovev/layout/clustercontext.h"
+
+namespace ZuvedovIdovev::DiagramLayoutEngine {
+
+namespace {
+
+// Stands for the top level inside the common-subgraph test only.
+const QString rootMarker = QStringLiteral("\u0000TOP");
+
+QList<QString> enclosing(const QString &id, const QHash<QString, QString> &containerOf)
+{
+    QList<QString> out;
+    QSet<QString> seen{id};
+    auto it = containerOf.constFind(id);
+    while (it != containerOf.constEnd() && !seen.contains(*it)) {
+        seen.insert(*it);
+        out.append(*it);
+        it = containerOf.constFind(*it);
+    }
+    return out;
+}
+
+} // namespace
+
+QList<std::optional<QString>> containmentChain(const QString &id, const ClusterContext &context)
+{
+    QList<std::optional<QString>> chain;
+    for (const auto &parent : enclosing(id, context.containerOf))
+        chain.append(parent);
+    chain.append(std::nullopt);
+    return chain;
+}
+
+std::optional<QString> lowestCommonSubgraph(const QString &from, const QString &to,
+                                            const ClusterContext &context)
+{
+    QSet<QString> around;
+    for (const auto &entry : containmentChain(to, context))
+        around.insert(entry.value_or(rootMarker));
+    for (const auto &entry : containmentChain(from, context)) {
+        const QString key = entry.value_or(rootMarker);
+        if (around.contains(key))
+            return key == rootMarker ? std::nullopt : std::optional<QString>(key);
+    }
+    return std::nullopt;
+}
+
+ClusterContext buildClusterContext(Flowchart::Direction direction, const QList<Flowchart::Node> &nodes,
+                                   const QList<Flowchart::Edge> &edges,
+                                   const QList<Flowchart::Subgraph> &subgraphs)
+{
+    ClusterContext context;
+    context.chart.direction = direction;
+    context.chart.nodes = nodes;
+    context.chart.edges = edges;
+    context.chart.subgraphs = subgraphs;
+    for (const auto &sub : subgraphs) {
+        for (const auto &id : sub.nodeIDs)
+            context.containerOf.insert(id, sub.id);
+        for (const auto &id : sub.childIDs)
+            context.containerOf.insert(id, sub.id);
+    }
+    for (const auto &node : nodes)
+        if (!context.nodeByID.contains(node.id))
+            context.nodeByID.insert(node.id, node);
+    for (const auto &sub : subgraphs)
+        if (!context.subByID.contains(sub.id))
+            context.subByID.insert(sub.id, sub);
+    QSet<QString> known;
+    for (const auto &node : nodes)
+        known.insert(node.id);
+    for (const auto &sub : subgraphs)
+        known.insert(sub.id);
+    for (const auto &edge : edges) {
+        known.insert(edge.from);
+        known.insert(edge.to);
+    }
+    for (const auto &id : known)
+        context.ancestors.insert(id, enclosing(id, context.containerOf));
+    for (const auto &edge : edges)
+        context.edgeLCA.append(lowestCommonSubgraph(edge.from, edge.to, context));
+    return context;
+}
+
+} // namespace ZuvedovIdovev::DiagramLayoutEngine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ZuvedovIdovev/model/flowchart.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace ZuvedovIdovev::DiagramLayoutEngine {
+
+// What the scope-by-scope layout of a chart with subgraphs asks about containment: the
+// subgraph that lists each id, the enclosing subgraphs of every id and the lowest subgraph
+// around each edge. Built once per layout call. Every walk up the containment stops at an id it
+// has already met, so a subgraph that lists itself (directly or through others) cannot trap it.
+struct ClusterContext
+{
+    Flowchart chart;
+    QHash<QString, QString> containerOf;
+    QHash<QString, Flowchart::Node> nodeByID;
+    QHash<QString, Flowchart::Subgraph> subByID;
+    QList<std::optional<QString>> edgeLCA;
+    QHash<QString, QList<QString>> ancestors;  // innermost first, the top level left out
+    QSet<QString> unfolded;
+};
+
+ClusterContext buildClusterContext(Flowchart::Direction direction, const QList<Flowchart::Node> &nodes,
+                                   const QList<Flowchart::Edge> &edges,
+                                   const QList<Flowchart::Subgraph> &subgraphs);
+// The enclosing subgraphs of the id, innermost first, then one absent entry for the top level.
+QList<std::optional<QString>> containmentChain(const QString &id, const ClusterContext &context);
+// The lowest subgraph enclosing both ids; absent for the top level.
+std::optional<QString> lowestCommonSubgraph(const QString &from, const QString &to,
+                                            const ClusterContext &context);
+
+} // namespace ZuvedovIdovev::DiagramLayoutEngine

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "ZuvedovIdovev/layout/flowchartlayout.h"
+#include "ZuvedovIdovev/layout/layerordering.h"
+#include "ZuvedovIdovev/layout/routefinishing.h"
+#include "ZuvedovIdovev/model/flowchart.h"
+#include "ZuvedovIdovev/scene/diagramspacing.h"
+#include "ZuvedovIdovev/scene/textmeasure.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QSet>
+
+#include <map>
+#include <optional>
+
+namespace ZuvedovIdovev::DiagramLayoutEngine {
+
+// The loop of an edge from a node back to itself: how far it reaches beside the node, how far
+// it passes beyond it along the main axis and the room it and its label need beside the node.
+struct SelfLoopPath
+{
+    QString node;
+    int nest = 0;
+    double reach = 0;
+    double excursion = 0;
+    double clearance = 0;
+    bool isOutermost = true;
+    friend bool operator==(const SelfLoopPath &, const SelfLoopPath &) = default;
+};
+
+// The flowchart entry: binds the spacing's text scale for the call (scaling the measure when it
+// is not 1), lays the chart out and returns the drawing.
+FlowchartLayout layoutFlowchart(Flowchart::Direction direction, const QList<Flowchart::Node> &nodes,
+                                const QList<Flowchart::Edge> &edges,
+                                const QList<Flowchart::Subgraph> &subgraphs,
+                                const TextMeasure &measure, const DiagramSpacing &spacing);
+FlowchartLayout layoutFlowchart(const Flowchart &chart, const TextMeasure &measure,
+                                const DiagramSpacing &spacing);
+FlowchartLayout layoutFlowchartGraph(Flowchart::Direction direction,
+                                     const QList<Flowchart::Node> &nodes,
+                                     const QList<Flowchart::Edge> &edges,
+                                     const QList<Flowchart::Subgraph> &subgraphs,
+                                     const TextMeasure &measure, const DiagramSpacing &spacing);
+// The layered pipeline of one scope. `fixedSizes` replace or add sizes by id.
+FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction,
+                                     const QList<Flowchart::Node> &nodes,
+                                     const QList<Flowchart::Edge> &edges,
+                                     const QList<Flowchart::Subgraph> &subgraphs,
+                                     const TextMeasure &measure, const DiagramSpacing &spacing,
+                                     const QHash<QString, QSizeF> &fixedSizes = {});
+
+QHash<QString, QSizeF> flowchartNodeSizes(const QList<Flowchart::Node> &nodes,
+                                          const TextMeasure &measure);
+QHash<qsizetype, double> edgeLabelDepths(const QList<Flowchart::Edge> &edges,
+                                         const TextMeasure &measure, bool horizontal);
+std::map<qsizetype, SelfLoopPath> selfLoopPaths(const QList<Flowchart::Edge> &edges,
+                                                const QHash<QString, QSizeF> &sizes,
+                                                bool horizontal, const TextMeasure &measure);
+
+struct EdgeEndGroups
+{
+    QHash<QString, QList<qsizetype>> byLast;
+    QHash<QString, QList<qsizetype>> byFirst;
+};
+EdgeEndGroups edgeEndGroups(const QList<Flowchart::Edge> &edges, const QList<QList<QString>> &chains);
+
+struct PlacedLayers
+{
+    QHash<QString, QRectF> frames;
+    QList<std::pair<double, double>> bands;
+    double mainExtent = 0;
+    double crossExtent = 0;
+};
+PlacedLayers placeLayers(const Layers &layers, const QHash<QString, QSizeF> &sizes,
+                         const QHash<QString, double> &cross, bool horizontal,
+                         const QList<double> &gaps, double topExtra, double bottomExtra);
+
+struct RoutedEdges
+{
+    QList<FlowchartLayout::PlacedEdge> edges;
+    double routeExtent = 0;
+};
+RoutedEdges routeFlowchartEdges(const QList<Flowchart::Node> &nodes,
+                                const QList<Flowchart::Edge> &edges,
+                                const QList<QList<QString>> &chains,
+                                const QHash<QString, QRectF> &frames, double crossExtent,
+                                bool horizontal, const QSet<qsizetype> &backEdges,
+                                const std::map<qsizetype, SelfLoopPath> &selfLoops);
+
+QList<FlowchartLayout::PlacedNode> placedNodes(const QList<Flowchart::Node> &nodes,
+                                               const QHash<QString, QRectF> &frames);
+QList<FlowchartLayout::PlacedEdge> placeFlowchartLabels(
+    const QList<FlowchartLayout::PlacedEdge> &edges, const QList<QRectF> &nodeRects,
+    const TextMeasure &measure, const QList<std::optional<qsizetype>> &preferredSegments);
+QList<Flowchart::Node> decisionNodes(const QList<Flowchart::Node> &nodes);
+QList<QRectF> nodeFrames(const QList<Flowchart::Node> &nodes, const QHash<QString, QRectF> &frames);
+QList<QPointF> chainCenters(const QList<QString> &chain, const QHash<QString, QRectF> &frames);
+// Where the line from the frame's centre towards the point leaves the frame.
+QPointF clipToFrame(const QRectF &frame, const QPointF &point);
+
+} // namespace ZuvedovIdovev::DiagramLayoutEngine

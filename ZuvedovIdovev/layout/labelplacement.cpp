@@ -1,0 +1,222 @@
+#include "ZuvedovIdovev/layout/labelplacement.h"
+
+#include "ZuvedovIdovev/geometry/diagramgeometry.h"
+#include "ZuvedovIdovev/layout/crossingfinder.h"
+#include "ZuvedovIdovev/layout/placementgrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace ZuvedovIdovev::DiagramLayoutEngine {
+
+namespace {
+
+constexpr double nodeMargin = 3;
+constexpr double endClearance = 14;
+constexpr int alongSteps = 12;
+constexpr double labelSpacing = 12;
+constexpr double sideGap = 6;
+constexpr double canvasMargin = 12;
+constexpr double outOfCanvas = 1000;
+constexpr double rankWeight = 2;
+constexpr double alongWeight = 1.4;
+constexpr double sideWeight = 1.5;
+constexpr double endWeight = 6;
+constexpr double nodeWeight = 4;
+constexpr double labelOverlapWeight = 3;
+constexpr double labelClosenessWeight = 8;
+constexpr double bendWeight = 120;
+constexpr double crossingWeight = 120;
+constexpr double otherEndWeight = 6;
+
+QRectF grown(const QRectF &r, double by) { return DiagramGeometry::standardized(r).adjusted(-by, -by, by, by); }
+
+} // namespace
+
+QList<std::optional<QPointF>> placeEdgeLabels(const QList<QList<QPointF>> &polylines,
+                                              const QList<std::optional<QSizeF>> &labelSizes,
+                                              const QList<QRectF> &obstacles,
+                                              const QList<double> &endInsets,
+                                              const QList<double> &startInsets,
+                                              const QList<std::optional<qsizetype>> &preferredSegments)
+{
+    QList<std::optional<QPointF>> result(polylines.size());
+    auto labelled = [&](qsizetype i) {
+        return i < labelSizes.size() && labelSizes[i].has_value() && polylines[i].size() >= 2;
+    };
+    bool any = false;
+    for (qsizetype i = 0; i < polylines.size() && !any; ++i)
+        any = labelled(i);
+    if (!any)
+        return result;
+
+    QList<QRectF> grownNodes;
+    for (const auto &o : obstacles)
+        grownNodes.append(grown(o, nodeMargin));
+    const auto nodeGrid = PlacementGrid::fromRects(grownNodes);
+    QList<QPointF> bends;
+    for (const auto &line : polylines)
+        if (line.size() >= 3)
+            for (qsizetype k = 1; k + 1 < line.size(); ++k)
+                bends.append(line[k]);
+    const auto bendGrid = PlacementGrid::fromPoints(bends);
+    const auto crossings = segmentCrossings(polylines);
+    const auto crossingGrid = PlacementGrid::fromPoints(crossings);
+    QList<QPointF> ends;
+    QList<qsizetype> endEdge;
+    PlacementGrid endGrid = PlacementGrid::fromRects({});
+    for (qsizetype i = 0; i < polylines.size(); ++i) {
+        if (polylines[i].size() < 2)
+            continue;
+        endGrid.insert(int(ends.size()), QRectF(polylines[i].last(), QSizeF(0, 0)));
+        ends.append(polylines[i].last());
+        endEdge.append(i);
+    }
+    PlacementGrid labelGrid = PlacementGrid::fromRects({});
+    QList<QRectF> placed;
+
+    for (qsizetype o = 0; o < polylines.size(); ++o) {
+        if (!labelled(o))
+            continue;
+        const auto &line = polylines[o];
+        const QSizeF box(labelSizes[o]->width() + 6, labelSizes[o]->height() + 2);
+        const double startInset = o < startInsets.size() ? startInsets[o] : 0;
+        const double endInset = o < endInsets.size() ? endInsets[o] : 0;
+        // -1: every segment may carry the label.
+        const qsizetype preferred = o < preferredSegments.size() && preferredSegments[o]
+                                        ? std::max<qsizetype>(*preferredSegments[o], -2)
+                                        : -1;
+
+        std::vector<Run> runs;
+        const qsizetype m = line.size();
+        for (qsizetype k = 0; k + 1 < m; ++k) {
+            if (preferred != -1 && preferred != k)
+                continue;
+            const QPointF p = line[k];
+            const QPointF q = line[k + 1];
+            const double dx = std::abs(p.x() - q.x());
+            const double dy = std::abs(p.y() - q.y());
+            if (std::max(dx, dy) <= 0.5)
+                continue;
+            Run run;
+            run.horizontal = dx >= dy;
+            const double pa = run.horizontal ? p.x() : p.y();
+            const double qa = run.horizontal ? q.x() : q.y();
+            run.lo = std::min(pa, qa);
+            run.hi = std::max(pa, qa);
+            if (k == 0 && startInset > 0) {
+                if (std::abs(pa - run.lo) <= 0.5)
+                    run.lo += startInset;
+                else
+                    run.hi -= startInset;
+            }
+            if (k == m - 2 && endInset > 0) {
+                if (std::abs(qa - run.hi) <= 0.5)
+                    run.hi -= endInset;
+                else
+                    run.lo += endInset;
+            }
+            if (run.lo > run.hi)
+                run.lo = run.hi = (run.lo + run.hi) / 2;
+            run.fixed = run.horizontal ? p.y() : p.x();
+            run.index = k;
+            runs.push_back(run);
+        }
+
+        QPointF centre;
+        if (runs.empty()) {
+            centre = (line.first() + line.last()) / 2;
+        } else {
+            std::stable_sort(runs.begin(), runs.end(), [](const Run &a, const Run &b) {
+                const double la = a.hi - a.lo;
+                const double lb = b.hi - b.lo;
+                return la > lb || (la == lb && a.index < b.index);
+            });
+            std::optional<double> bestCost;
+            for (size_t w = 0; w < runs.size(); ++w) {
+                const Run &run = runs[w];
+                const double along = run.horizontal ? box.width() : box.height();
+                const double across = run.horizontal ? box.height() : box.width();
+                const double half = along / 2;
+                const double mid = (run.lo + run.hi) / 2;
+                const double slack = std::max(0.0, (run.hi - run.lo) / 2 - half - endClearance);
+                std::vector<double> offsets{0};
+                auto addOffset = [&offsets](double s) {
+                    for (double existing : offsets)
+                        if (existing == s)
+                            return;
+                    offsets.push_back(s);
+                };
+                if (slack > 1) {
+                    for (int q = 1; q <= alongSteps; ++q) {
+                        addOffset(slack * q / alongSteps);
+                        addOffset(-slack * q / alongSteps);
+                    }
+                    for (const auto &r : placed) {
+                        const double a = run.horizontal ? DiagramGeometry::minX(r) : DiagramGeometry::minY(r);
+                        const double b = run.horizontal ? DiagramGeometry::maxX(r) : DiagramGeometry::maxY(r);
+                        const double beyond = b + labelSpacing + half + 0.5 - mid;
+                        if (std::abs(beyond) <= slack)
+                            addOffset(beyond);
+                        const double before = a - labelSpacing - half - 0.5 - mid;
+                        if (std::abs(before) <= slack)
+                            addOffset(before);
+                    }
+                }
+                const double sides[3] = {0, across / 2 + sideGap, -(across / 2 + sideGap)};
+                for (double s : offsets) {
+                    for (double t : sides) {
+                        const double c = mid + s;
+                        const double f = run.fixed + t;
+                        const QPointF at = run.horizontal ? QPointF(c, f) : QPointF(f, c);
+                        const QRectF candidate = DiagramGeometry::rectAround(at, box);
+                        const double space = std::min((c - half) - run.lo, run.hi - (c + half));
+                        double cost = rankWeight * double(w) + alongWeight * std::abs(s)
+                                      + sideWeight * std::abs(t);
+                        if (space < endClearance)
+                            cost += endWeight * (endClearance - space);
+                        if (candidate.left() < canvasMargin || candidate.top() < canvasMargin)
+                            cost += outOfCanvas;
+                        if (bestCost && cost >= *bestCost)
+                            continue;
+                        for (int item : nodeGrid.candidates(candidate))
+                            cost += nodeWeight * overlapArea(candidate, grownNodes[item]);
+                        for (int item : labelGrid.candidates(grown(candidate, labelSpacing))) {
+                            const QRectF &r = placed[item];
+                            cost += labelOverlapWeight * overlapArea(candidate, r);
+                            const double gx = std::max({r.left() - candidate.right(),
+                                                        candidate.left() - r.right(), 0.0});
+                            const double gy = std::max({r.top() - candidate.bottom(),
+                                                        candidate.top() - r.bottom(), 0.0});
+                            const double d = std::max(gx, gy);
+                            if (d < labelSpacing)
+                                cost += labelClosenessWeight * (labelSpacing - d);
+                        }
+                        const QRectF pointBox = grown(candidate, 1);
+                        cost += bendWeight * bendGrid.countPoints(pointBox, bends);
+                        cost += crossingWeight * crossingGrid.countPoints(pointBox, crossings);
+                        for (int item : endGrid.candidates(grown(candidate, labelSpacing))) {
+                            if (endEdge[item] == o)
+                                continue;
+                            const double d = pointRectDistance(ends[item], candidate);
+                            if (d < labelSpacing)
+                                cost += otherEndWeight * (labelSpacing - d);
+                        }
+                        if (!bestCost || cost < *bestCost) {
+                            bestCost = cost;
+                            centre = at;
+                        }
+                    }
+                }
+            }
+        }
+        const QRectF placedBox = DiagramGeometry::rectAround(centre, box);
+        labelGrid.insert(int(placed.size()), placedBox);
+        placed.append(placedBox);
+        result[o] = centre;
+    }
+    return result;
+}
+
+} // namespace ZuvedovIdovev::DiagramLayoutEngine

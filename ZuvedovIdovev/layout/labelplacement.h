@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtCore/QList>
+#include <QtCore/QPointF>
+#include <QtCore/QRectF>
+#include <QtCore/QSizeF>
+
+#include <optional>
+
+namespace ZuvedovIdovev::DiagramLayoutEngine {
+
+// One usable straight stretch of an edge for its label.
+struct Run
+{
+    bool horizontal = true;
+    double lo = 0;
+    double hi = 0;
+    double fixed = 0;
+    qsizetype index = 0;
+};
+
+// Label centres for routed edges, one per polyline: candidates slide along each edge's straight
+// stretches and to either side, scored against node boxes, labels already placed (in edge
+// order), other edges' ends, bends and crossings; the cheapest wins, earlier on ties. None for
+// an edge without a label size or with fewer than two points. Every proximity test goes
+// through spatial grids. The three trailing lists may be shorter than `polylines`.
+QList<std::optional<QPointF>> placeEdgeLabels(const QList<QList<QPointF>> &polylines,
+                                              const QList<std::optional<QSizeF>> &labelSizes,
+                                              const QList<QRectF> &obstacles,
+                                              const QList<double> &endInsets = {},
+                                              const QList<double> &startInsets = {},
+                                              const QList<std::optional<qsizetype>> &preferredSegments = {});
+
+} // namespace ZuvedovIdovev::DiagramLayoutEngine

@@ -1,0 +1,110 @@
+#include "ZuvedovIdovev/layout/placementgrid.h"
+
+#include "ZuvedovIdovev/geometry/diagramgeometry.h"
+
+#include <QtCore/QHashFunctions>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ZuvedovIdovev {
+
+size_t qHash(const PlacementGrid::Cell &cell, size_t seed)
+{
+    return qHashMulti(seed, cell.x, cell.y);
+}
+
+PlacementGrid PlacementGrid::fromRects(const QList<QRectF> &rects)
+{
+    PlacementGrid grid;
+    grid.size = 64;
+    grid.pointsOnly = false;
+    for (qsizetype i = 0; i < rects.size(); ++i)
+        grid.insert(int(i), rects[i]);
+    return grid;
+}
+
+PlacementGrid PlacementGrid::fromPoints(const QList<QPointF> &points)
+{
+    PlacementGrid grid;
+    grid.size = 8;
+    grid.pointsOnly = true;
+    for (qsizetype i = 0; i < points.size(); ++i)
+        grid.insert(int(i), QRectF(points[i], QSizeF(0, 0)));
+    return grid;
+}
+
+std::optional<PlacementGrid::CellRange> PlacementGrid::cellRange(const QRectF &rect, double size)
+{
+    const double q[4] = {DiagramGeometry::minX(rect) / size, DiagramGeometry::maxX(rect) / size,
+                         DiagramGeometry::minY(rect) / size, DiagramGeometry::maxY(rect) / size};
+    for (double v : q)
+        if (!std::isfinite(v) || std::abs(v) >= 1e9)
+            return std::nullopt;
+    const CellRange range{int(std::floor(q[0])), int(std::floor(q[1])), int(std::floor(q[2])),
+                          int(std::floor(q[3]))};
+    const long long count = (long long)(range.x1 - range.x0 + 1) * (range.y1 - range.y0 + 1);
+    if (count >= 4097)
+        return std::nullopt;
+    return range;
+}
+
+void PlacementGrid::insert(int item, const QRectF &rect)
+{
+    const auto range = cellRange(rect, size);
+    if (!range) {
+        everywhere.append(item);
+        return;
+    }
+    for (int x = range->x0; x <= range->x1; ++x)
+        for (int y = range->y0; y <= range->y1; ++y)
+            cells[Cell{x, y}].append(item);
+}
+
+QList<int> PlacementGrid::candidates(const QRectF &rect) const
+{
+    QList<int> out = everywhere;
+    const auto range = cellRange(rect, size);
+    if (range) {
+        for (int x = range->x0; x <= range->x1; ++x)
+            for (int y = range->y0; y <= range->y1; ++y) {
+                const auto it = cells.constFind(Cell{x, y});
+                if (it != cells.constEnd())
+                    out.append(*it);
+            }
+    } else {
+        for (const auto &list : cells)
+            out.append(list);
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+int PlacementGrid::countPoints(const QRectF &rect, const QList<QPointF> &points) const
+{
+    int count = 0;
+    auto countItem = [&](int item) {
+        if (item >= 0 && item < points.size() && DiagramGeometry::contains(rect, points[item]))
+            ++count;
+    };
+    for (int item : everywhere)
+        countItem(item);
+    const auto range = cellRange(rect, size);
+    if (range) {
+        for (int x = range->x0; x <= range->x1; ++x)
+            for (int y = range->y0; y <= range->y1; ++y) {
+                const auto it = cells.constFind(Cell{x, y});
+                if (it != cells.constEnd())
+                    for (int item : *it)
+                        countItem(item);
+            }
+    } else {
+        for (const auto &list : cells)
+            for (int item : list)
+                countItem(item);
+    }
+    return count;
+}
+
+} // namespace ZuvedovIdovev

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QPointF>
+#include <QtCore/QRectF>
+
+#include <optional>
+
+namespace ZuvedovIdovev {
+
+// A uniform spatial hash of square cells: items (numbers in the caller's list) filed under the
+// cells their rectangle touches, so proximity tests look only at nearby items. Items that cannot
+// be filed under a bounded set of cells (non-finite, huge or enormous rectangles) go to
+// `everywhere` and come back from every query.
+class PlacementGrid
+{
+public:
+    struct Cell
+    {
+        int x = 0;
+        int y = 0;
+        friend bool operator==(const Cell &, const Cell &) = default;
+    };
+    struct CellRange
+    {
+        int x0, x1, y0, y1;
+    };
+
+    static PlacementGrid fromRects(const QList<QRectF> &rects);
+    static PlacementGrid fromPoints(const QList<QPointF> &points);
+
+    // Columns and rows a rectangle touches; nothing when it must be filed everywhere. A max edge
+    // on a cell boundary touches the next cell.
+    static std::optional<CellRange> cellRange(const QRectF &rect, double size);
+
+    void insert(int item, const QRectF &rect);
+    // Every item that may touch the rectangle, ascending, without repeats.
+    QList<int> candidates(const QRectF &rect) const;
+    // Points-only grids: how many items' points lie in the rectangle (max edges outside).
+    int countPoints(const QRectF &rect, const QList<QPointF> &points) const;
+
+    double size = 64;
+    bool pointsOnly = false;
+    QHash<Cell, QList<int>> cells;
+    QList<int> everywhere;
+};
+
+size_t qHash(const PlacementGrid::Cell &cell, size_t seed = 0);
+
+} // namespace ZuvedovIdovev

@@ -1,0 +1,258 @@
+#include "ZuvedovIdovev/layout/routefinishing.h"
+
+#include "ZuvedovIdovev/geometry/diagramgeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace ZuvedovIdovev::DiagramLayoutEngine {
+
+namespace {
+
+void sweep(const Layers &layers, bool downward, const QHash<QString, QList<QString>> &links,
+           const QHash<QString, double> &widths, QHash<QString, double> &centres, double gap)
+{
+    constexpr double far = std::numeric_limits<double>::max();
+    for (qsizetype r = 0; r < layers.size(); ++r) {
+        const auto &row = layers[downward ? r : layers.size() - 1 - r];
+        for (qsizetype j = 0; j < row.size(); ++j) {
+            const QString &node = row[j];
+            const auto linked = links.constFind(node);
+            if (linked == links.constEnd() || linked->size() != 1)
+                continue;
+            const auto pc = centres.constFind(linked->first());
+            if (pc == centres.constEnd())
+                continue;
+            const double px = *pc;
+            const double nx = centres.value(node, 0);
+            if (std::abs(px - nx) <= 0.01)
+                continue;
+            const double half = widths.value(node, 0) / 2;
+            const double lo = j == 0 ? -far
+                                     : centres.value(row[j - 1], 0) + widths.value(row[j - 1], 0) / 2
+                                           + gap + half;
+            const double hi = j == row.size() - 1
+                                  ? far
+                                  : centres.value(row[j + 1], 0) - widths.value(row[j + 1], 0) / 2
+                                        - gap - half;
+            if (hi < lo)
+                continue;
+            const double t = std::min(hi, std::max(lo, px));
+            if (std::abs(t - px) < std::abs(nx - px))
+                centres.insert(node, t);
+        }
+    }
+}
+
+struct SegmentRecord
+{
+    qsizetype route;
+    qsizetype k;
+    double coordinate;
+    double lo;
+    double hi;
+    bool movable;
+};
+
+} // namespace
+
+void straightenSingleLinks(const Layers &layers, const QList<IdPair> &edges,
+                           const QHash<QString, double> &widths, QHash<QString, double> &centres,
+                           double gap)
+{
+    QHash<QString, QList<QString>> predecessors, successors;
+    for (const auto &[from, to] : edges) {
+        predecessors[to].append(from);
+        successors[from].append(to);
+    }
+    for (int round = 0; round < 3; ++round) {
+        sweep(layers, true, predecessors, widths, centres, gap);
+        sweep(layers, false, successors, widths, centres, gap);
+    }
+}
+
+Route orthogonalizeRoute(const Route &points, bool horizontalSteps,
+                         const SegmentOffset &offsetFunction, double offset)
+{
+    if (points.size() < 2)
+        return points;
+    Route out{points.first()};
+    for (qsizetype i = 0; i + 1 < points.size(); ++i) {
+        const QPointF a = points[i];
+        const QPointF b = points[i + 1];
+        const double f = offsetFunction ? offsetFunction(i, offset) : offset;
+        if (!horizontalSteps) {
+            if (std::abs(a.x() - b.x()) > 0.5) {
+                const double ym = std::clamp((a.y() + b.y()) / 2 + f, std::min(a.y(), b.y()),
+                                             std::max(a.y(), b.y()));
+                out.append({a.x(), ym});
+                out.append({b.x(), ym});
+            }
+        } else if (std::abs(a.y() - b.y()) > 0.5) {
+            const double xm = std::clamp((a.x() + b.x()) / 2 + f, std::min(a.x(), b.x()),
+                                         std::max(a.x(), b.x()));
+            out.append({xm, a.y()});
+            out.append({xm, b.y()});
+        }
+    }
+    out.append(points.last());
+    return simplifyRoute(out);
+}
+
+Route simplifyRoute(const Route &points)
+{
+    if (points.size() < 3)
+        return points;
+    Route out{points.first()};
+    for (qsizetype i = 1; i + 1 < points.size(); ++i) {
+        const QPointF q = out.last();
+        const QPointF c = points[i];
+        const QPointF n = points[i + 1];
+        const bool sameX = std::abs(q.x() - c.x()) < 0.5;
+        const bool sameY = std::abs(q.y() - c.y()) < 0.5;
+        if (sameX && sameY)
+            continue;
+        if (sameX) {
+            if (std::abs(c.x() - n.x()) < 0.5)
+                continue;
+        } else if (sameY) {
+            if (std::abs(c.y() - n.y()) < 0.5)
+                continue;
+        }
+        out.append(c);
+    }
+    out.append(points.last());
+    return out;
+}
+
+int obstacleHitsNear(const Route &route, qsizetype k, const QList<QRectF> &obstacles)
+{
+    int hits = 0;
+    const qsizetype first = std::max<qsizetype>(0, k - 1);
+    const qsizetype last = std::min<qsizetype>(route.size() - 2, k + 1);
+    for (qsizetype s = first; s <= last; ++s) {
+        const QPointF a = route[s];
+        const QPointF b = route[s + 1];
+        const QRectF box(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(a.x() - b.x()),
+                         std::abs(a.y() - b.y()));
+        for (const auto &obstacle : obstacles)
+            if (DiagramGeometry::intersects(box, obstacle))
+                ++hits;
+    }
+    return hits;
+}
+
+void separateParallelSegments(QList<Route> &routes, bool horizontal, const QList<QRectF> &obstacles,
+                              double spacing)
+{
+    QList<QRectF> shrunk;
+    shrunk.reserve(obstacles.size());
+    for (const auto &o : obstacles)
+        shrunk.append(DiagramGeometry::insetClamped(o, 1, 1));
+
+    for (int repetition = 0; repetition < 4; ++repetition) {
+        std::vector<SegmentRecord> records;
+        for (qsizetype r = 0; r < routes.size(); ++r) {
+            const auto &route = routes[r];
+            for (qsizetype k = 0; k + 1 < route.size(); ++k) {
+                const QPointF a = route[k];
+                const QPointF b = route[k + 1];
+                const bool along = horizontal ? std::abs(a.y() - b.y()) < 0.5
+                                              : std::abs(a.x() - b.x()) < 0.5;
+                if (!along)
+                    continue;
+                const double c = horizontal ? a.y() : a.x();
+                const double lo = horizontal ? std::min(a.x(), b.x()) : std::min(a.y(), b.y());
+                const double hi = horizontal ? std::max(a.x(), b.x()) : std::max(a.y(), b.y());
+                if (hi - lo <= 4)
+                    continue;
+                records.push_back({r, k, c, lo, hi, k >= 1 && k <= route.size() - 3});
+            }
+        }
+        if (records.empty())
+            break;
+        bool changed = false;
+        auto tryMove = [&](SegmentRecord &own, const SegmentRecord &other) {
+            if (!own.movable)
+                return false;
+            const double target = other.coordinate <= own.coordinate ? other.coordinate + spacing
+                                                                     : other.coordinate - spacing;
+            const double delta = target - own.coordinate;
+            Route &route = routes[own.route];
+            const Route before = route;
+            for (qsizetype p : {own.k, own.k + 1}) {
+                if (horizontal)
+                    route[p].setY(route[p].y() + delta);
+                else
+                    route[p].setX(route[p].x() + delta);
+            }
+            if (!shrunk.isEmpty()
+                && obstacleHitsNear(route, own.k, shrunk) > obstacleHitsNear(before, own.k, shrunk)) {
+                route = before;
+                return false;
+            }
+            own.coordinate = target;
+            return true;
+        };
+        // Records filed by coordinate in 4-point buckets: a record meets only those in its own
+        // and the two neighbouring buckets, taken in record order as an all-pairs scan would.
+        QHash<qint64, std::vector<size_t>> buckets;
+        auto bucketOf = [](double c) { return qint64(std::floor(c / 4)); };
+        for (size_t i = 0; i < records.size(); ++i)
+            if (std::isfinite(records[i].coordinate) && std::abs(records[i].coordinate) < 1e15)
+                buckets[bucketOf(records[i].coordinate)].push_back(i);
+        auto refile = [&](size_t index, double before) {
+            if (std::isfinite(before) && std::abs(before) < 1e15) {
+                auto &list = buckets[bucketOf(before)];
+                list.erase(std::remove(list.begin(), list.end(), index), list.end());
+            }
+            const double now = records[index].coordinate;
+            if (std::isfinite(now) && std::abs(now) < 1e15)
+                buckets[bucketOf(now)].push_back(index);
+        };
+        for (size_t i = 0; i < records.size(); ++i) {
+            size_t j = i;
+            for (;;) {
+                const double c = records[i].coordinate;
+                if (!std::isfinite(c) || std::abs(c) >= 1e15)
+                    break;
+                size_t next = records.size();
+                for (qint64 b = bucketOf(c) - 1; b <= bucketOf(c) + 1; ++b) {
+                    const auto it = buckets.constFind(b);
+                    if (it == buckets.constEnd())
+                        continue;
+                    for (size_t k : *it)
+                        if (k > j && k < next)
+                            next = k;
+                }
+                if (next == records.size())
+                    break;
+                j = next;
+                SegmentRecord &a = records[i];
+                SegmentRecord &b = records[j];
+                if (a.route == b.route)
+                    continue;
+                if (std::abs(a.coordinate - b.coordinate) >= 4)
+                    continue;
+                if (std::min(a.hi, b.hi) - std::max(a.lo, b.lo) <= 4)
+                    continue;
+                const double beforeA = a.coordinate;
+                const double beforeB = b.coordinate;
+                if (tryMove(a, b)) {
+                    refile(i, beforeA);
+                    changed = true;
+                } else if (tryMove(b, a)) {
+                    refile(j, beforeB);
+                    changed = true;
+                }
+            }
+        }
+        if (!changed)
+            break;
+    }
+    for (auto &route : routes)
+        route = simplifyRoute(route);
+}
+
+} // namespace ZuvedovIdovev::DiagramLayoutEngine
