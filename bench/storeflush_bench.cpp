@@ -1,5 +1,6 @@
 // One flush of 10,000 changed tasks through the batch save manager into the synchronised store
-// (upload queue included), against a bare prepared upsert of the same rows in one transaction.
+// (upload queue included), against a bare prepared upsert of the same rows in one transaction;
+// the two sides take turns within each iteration.
 
 #include "bench/support/benchmain.h"
 
@@ -49,59 +50,91 @@ QList<Vostrel::RowWrite> changedTasks(int round)
     return writes;
 }
 
-void BM_StoreFlush(benchmark::State &state)
+// Ours: the batch save manager flushing the changed rows into the synchronised store (upload
+// queue included) and waiting for the transaction.
+class StoreSide
 {
-    QTemporaryDir folder;
-    auto opened = Platform::SyncDatabase::open(Vostrel::makeLocalSchema(), folder.filePath(QStringLiteral("flush.sqlite")));
-    if (!opened)
-        qFatal("cannot open the benchmark store: %s", qPrintable(opened.error().message));
-    auto db = std::move(*opened);
-    Vostrel::BatchSaveManager manager;
-    manager.setDatabase(&db->database());
-    manager.flush(changedTasks(0)); // the rows exist; every round changes them
-    manager.flushAndWait();
-    int round = 1;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto writes = changedTasks(round++);
-        (void)db->database().writeTransactionSync([](Platform::Transaction &t) { return t.execute(QStringLiteral("DELETE FROM sync_crud")); });
-        state.ResumeTiming();
-        manager.flush(std::move(writes));
-        manager.flushAndWait();
+public:
+    StoreSide()
+    {
+        auto opened = Platform::SyncDatabase::open(Vostrel::makeLocalSchema(), m_folder.filePath(QStringLiteral("flush.sqlite")));
+        if (!opened)
+            qFatal("cannot open the benchmark store: %s", qPrintable(opened.error().message));
+        m_db = std::move(*opened);
+        m_manager.setDatabase(&m_db->database());
+        m_manager.flush(changedTasks(0)); // the rows exist; every round changes them
+        m_manager.flushAndWait();
     }
-    QCoreApplication::processEvents();
-    state.SetItemsProcessed(state.iterations() * taskCount);
-}
-BENCHMARK(BM_StoreFlush)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ~StoreSide() { QCoreApplication::processEvents(); }
 
-void BM_RawUpsert(benchmark::State &state)
-{
-    QTemporaryDir folder;
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(folder.filePath(QStringLiteral("raw.sqlite")).toUtf8().constData(), &db,
-                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    const Platform::SyncSchema schema = Vostrel::makeLocalSchema();
-    const auto *tasks = schema.table(QStringLiteral("tasks"));
-    QStringList columns{QStringLiteral("id")};
-    QStringList declared{QStringLiteral("id TEXT PRIMARY KEY NOT NULL")};
-    QStringList updates;
-    for (const auto &column : tasks->columns) {
-        columns << column.name;
-        declared << column.name;
-        updates << QStringLiteral("%1 = excluded.%1").arg(column.name);
+    double once()
+    {
+        auto writes = changedTasks(m_round++);
+        (void)m_db->database().writeTransactionSync(
+            [](Platform::Transaction &t) { return t.execute(QStringLiteral("DELETE FROM sync_crud")); });
+        return Bench::secondsOf([&] {
+            m_manager.flush(std::move(writes));
+            m_manager.flushAndWait();
+        });
     }
-    sqlite3_exec(db, QStringLiteral("CREATE TABLE tasks(%1)").arg(declared.join(", ")).toUtf8().constData(), nullptr, nullptr, nullptr);
-    const QByteArray sql = QStringLiteral("INSERT INTO tasks(%1) VALUES (%2) ON CONFLICT(id) DO UPDATE SET %3")
-                               .arg(columns.join(", "), QStringList(columns.size(), "?").join(", "), updates.join(", "))
-                               .toUtf8();
-    const auto run = [&](const QList<QVariantMap> &rows) {
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+
+private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<Platform::SyncDatabase> m_db;
+    Vostrel::BatchSaveManager m_manager;
+    int m_round = 1;
+};
+
+// The peer: a bare prepared upsert of the same full rows in one transaction.
+class RawSide
+{
+public:
+    RawSide()
+    {
+        sqlite3_open_v2(m_folder.filePath(QStringLiteral("raw.sqlite")).toUtf8().constData(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        const Platform::SyncSchema schema = Vostrel::makeLocalSchema();
+        const auto *tasks = schema.table(QStringLiteral("tasks"));
+        m_columns << QStringLiteral("id");
+        QStringList declared{QStringLiteral("id TEXT PRIMARY KEY NOT NULL")};
+        QStringList updates;
+        for (const auto &column : tasks->columns) {
+            m_columns << column.name;
+            declared << column.name;
+            updates << QStringLiteral("%1 = excluded.%1").arg(column.name);
+        }
+        sqlite3_exec(m_db, QStringLiteral("CREATE TABLE tasks(%1)").arg(declared.join(", ")).toUtf8().constData(),
+                     nullptr, nullptr, nullptr);
+        m_sql = QStringLiteral("INSERT INTO tasks(%1) VALUES (%2) ON CONFLICT(id) DO UPDATE SET %3")
+                    .arg(m_columns.join(", "), QStringList(m_columns.size(), "?").join(", "), updates.join(", "))
+                    .toUtf8();
+        run(rowsOf(0));
+    }
+    ~RawSide() { sqlite3_close(m_db); }
+
+    double once()
+    {
+        const auto rows = rowsOf(m_round++);
+        return Bench::secondsOf([&] { run(rows); });
+    }
+
+private:
+    static QList<QVariantMap> rowsOf(int round)
+    {
+        QList<QVariantMap> rows;
+        for (int i = 0; i < taskCount; ++i)
+            rows << fullRow(i, round);
+        return rows;
+    }
+    void run(const QList<QVariantMap> &rows)
+    {
+        sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_stmt *statement = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
+        sqlite3_prepare_v2(m_db, m_sql.constData(), -1, &statement, nullptr);
         for (const QVariantMap &row : rows) {
-            for (int c = 0; c < columns.size(); ++c) {
-                const QVariant value = row.value(columns.at(c));
+            for (int c = 0; c < m_columns.size(); ++c) {
+                const QVariant value = row.value(m_columns.at(c));
                 if (value.isNull())
                     sqlite3_bind_null(statement, c + 1);
                 else if (value.typeId() == QMetaType::Int)
@@ -115,27 +148,26 @@ void BM_RawUpsert(benchmark::State &state)
             sqlite3_reset(statement);
         }
         sqlite3_finalize(statement);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    };
-    const auto rowsOf = [](int round) {
-        QList<QVariantMap> rows;
-        for (int i = 0; i < taskCount; ++i)
-            rows << fullRow(i, round);
-        return rows;
-    };
-    run(rowsOf(0));
-    int round = 1;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const auto rows = rowsOf(round++);
-        state.ResumeTiming();
-        run(rows);
+        sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
     }
-    sqlite3_close(db);
+
+    QTemporaryDir m_folder;
+    sqlite3 *m_db = nullptr;
+    QStringList m_columns;
+    QByteArray m_sql;
+    int m_round = 1;
+};
+
+// Both sides in every iteration, taking turns at going first (Bench::Interleaved).
+void BM_FlushTasksPair(benchmark::State &state)
+{
+    StoreSide ours;
+    RawSide peer;
+    Bench::Interleaved::run(state, [&] { return ours.once(); }, [&] { return peer.once(); });
     state.SetItemsProcessed(state.iterations() * taskCount);
 }
-BENCHMARK(BM_RawUpsert)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FlushTasksPair)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-const bool flushPair = Bench::compare("BM_StoreFlush/real_time", "BM_RawUpsert/real_time", 2.0);
+const bool flushPair = Bench::compareInterleaved("BM_FlushTasksPair", 1.5);
 
 } // namespace

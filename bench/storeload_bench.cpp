@@ -1,5 +1,6 @@
 // Loading a workspace's tasks into the caches through the workspace watcher's task loader
-// and merge, against a bare SELECT * that reads every column into C++ values.
+// and merge, against a bare SELECT * that reads every column into C++ values; the two sides
+// take turns within each iteration.
 
 #include "bench/support/benchmain.h"
 
@@ -73,23 +74,22 @@ Store &store(int count)
     return shared;
 }
 
-void BM_WatcherLoadTasks(benchmark::State &state)
+// Ours: the workspace watcher's task loader and merge, from a fresh data manager; only the
+// load itself is timed.
+double watcherLoadOnce(Store &s, qsizetype expected, benchmark::State &state)
 {
-    Store &s = store(int(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto dm = std::make_unique<Vostrel::DataManager>();
-        Vostrel::UserManager users;
-        users.setAuthUser(Vostrel::AuthUser{QStringLiteral("u1"), std::nullopt});
-        dm->setUserManager(&users);
-        Vostrel::SyncManager sync;
-        sync.setDataManager(dm.get());
-        sync.setDatabase(s.db.get());
-        state.ResumeTiming();
+    auto dm = std::make_unique<Vostrel::DataManager>();
+    Vostrel::UserManager users;
+    users.setAuthUser(Vostrel::AuthUser{QStringLiteral("u1"), std::nullopt});
+    dm->setUserManager(&users);
+    Vostrel::SyncManager sync;
+    sync.setDataManager(dm.get());
+    sync.setDatabase(s.db.get());
 
+    std::unique_ptr<QObject> watcher;
+    const double seconds = Bench::secondsOf([&] {
         bool applied = false;
-        QPointer<Vostrel::SyncManager> self(&sync);
-        auto watcher = sync.watchLoaders(
+        watcher = sync.watchLoaders(
             true, {Vostrel::SyncManager::makeLoader(Vostrel::SyncManager::tasksStatement, {workspaceId},
                                                     &Vostrel::Task::fromRow,
                                                     [&](auto records, const QSet<QString> &unread) {
@@ -100,34 +100,25 @@ void BM_WatcherLoadTasks(benchmark::State &state)
             s.db->database().waitForIdle();
             QCoreApplication::processEvents();
         }
-        if (dm->allTasks().size() != state.range(0))
-            state.SkipWithError("not every task reached the cache");
-
-        state.PauseTiming();
-        watcher.reset();
-        dm.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    });
+    if (dm->allTasks().size() != expected)
+        state.SkipWithError("not every task reached the cache");
+    watcher.reset();
+    dm.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return seconds;
 }
-BENCHMARK(BM_WatcherLoadTasks)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The peer: the same statement on its own connection, every column read into a C++ value.
-void BM_RawSelectTasks(benchmark::State &state)
+double rawSelectOnce(sqlite3 *db, size_t expected, benchmark::State &state)
 {
-    Store &s = store(int(state.range(0)));
-    s.db->database().waitForIdle();
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(s.path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        qFatal("cannot open the benchmark store for reading");
     using Value = std::variant<std::monostate, long long, double, std::string>;
-    for (auto _ : state) {
+    std::vector<std::vector<Value>> rows;
+    const double seconds = Bench::secondsOf([&] {
         sqlite3_stmt *statement = nullptr;
         sqlite3_prepare_v2(db, "SELECT * FROM tasks WHERE workspace_id = ? AND deleted_at IS NULL", -1, &statement,
                            nullptr);
         sqlite3_bind_text(statement, 1, "w1", -1, SQLITE_STATIC);
-        std::vector<std::vector<Value>> rows;
         const int columns = sqlite3_column_count(statement);
         while (sqlite3_step(statement) == SQLITE_ROW) {
             std::vector<Value> row;
@@ -151,15 +142,29 @@ void BM_RawSelectTasks(benchmark::State &state)
             rows.push_back(std::move(row));
         }
         sqlite3_finalize(statement);
-        if (rows.size() != size_t(state.range(0)))
-            state.SkipWithError("not every row was read");
         benchmark::DoNotOptimize(rows);
-    }
+    });
+    if (rows.size() != expected)
+        state.SkipWithError("not every row was read");
+    return seconds;
+}
+
+// Both sides in every iteration, taking turns at going first (Bench::Interleaved).
+void BM_LoadTasksPair(benchmark::State &state)
+{
+    Store &s = store(int(state.range(0)));
+    s.db->database().waitForIdle();
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(s.path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        qFatal("cannot open the benchmark store for reading");
+    Bench::Interleaved::run(
+        state, [&] { return watcherLoadOnce(s, state.range(0), state); },
+        [&] { return rawSelectOnce(db, size_t(state.range(0)), state); });
     sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RawSelectTasks)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadTasksPair)->Arg(100000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-const bool loadPair = Bench::compare("BM_WatcherLoadTasks/100000/real_time", "BM_RawSelectTasks/100000/real_time", 3.0);
+const bool loadPair = Bench::compareInterleaved("BM_LoadTasksPair", 2.0);
 
 } // namespace

@@ -1,7 +1,6 @@
 // Completing 1,000 selected tasks through the closing queue (pending statuses, the commit the
 // queue's timer runs, the status events and one undo step), written by the batch save manager,
-// against the bare batch write of the same rows. Each iteration runs both sides, alternating
-// which goes first, and each benchmark reports its own side.
+// against the bare batch write of the same rows; the two sides take turns within each iteration.
 
 #include "bench/support/benchmain.h"
 
@@ -21,13 +20,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
 namespace {
 
 using namespace Vostrel;
-using namespace std::chrono_literals;
 constexpr int taskCount = 1000;
 
 struct Store
@@ -119,48 +116,28 @@ Store &store()
     return *shared;
 }
 
-using Clock = std::chrono::steady_clock;
-
-void runPair(benchmark::State &state, bool reportsOurs)
+// Both sides in every iteration, taking turns at going first (Bench::Interleaved); the undo
+// and the reopening write that put the rows back are not timed.
+void BM_CompleteThroughClosingQueuePair(benchmark::State &state)
 {
     Store &s = store();
-    bool oursFirst = true;
-    for (auto _ : state) {
-        Clock::duration ours{};
-        Clock::duration peer{};
-        for (int side = 0; side < 2; ++side) {
-            if ((side == 0) == oursFirst) {
-                const auto start = Clock::now();
-                s.completeThroughTheQueue();
-                ours = Clock::now() - start;
-                if (s.undo.undoActionName() != QStringLiteral("Complete Task(s)"))
-                    state.SkipWithError("the closing left no single undo step");
-                s.reopen();
-            } else {
-                const auto start = Clock::now();
-                s.writeBare(true);
-                peer = Clock::now() - start;
-                s.writeBare(false);
-            }
-        }
-        oursFirst = !oursFirst;
-        state.SetIterationTime(std::chrono::duration<double>(reportsOurs ? ours : peer).count());
-    }
+    Bench::Interleaved::run(
+        state,
+        [&] {
+            const double seconds = Bench::secondsOf([&] { s.completeThroughTheQueue(); });
+            if (s.undo.undoActionName() != QStringLiteral("Complete Task(s)"))
+                state.SkipWithError("the closing left no single undo step");
+            s.reopen();
+            return seconds;
+        },
+        [&] {
+            const double seconds = Bench::secondsOf([&] { s.writeBare(true); });
+            s.writeBare(false);
+            return seconds;
+        });
 }
+BENCHMARK(BM_CompleteThroughClosingQueuePair)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_CompleteThroughClosingQueue(benchmark::State &state)
-{
-    runPair(state, true);
-}
-BENCHMARK(BM_CompleteThroughClosingQueue)->Unit(benchmark::kMillisecond)->UseManualTime();
-
-void BM_BareBatchWrite(benchmark::State &state)
-{
-    runPair(state, false);
-}
-BENCHMARK(BM_BareBatchWrite)->Unit(benchmark::kMillisecond)->UseManualTime();
-
-const bool closingPair =
-    Bench::compare("BM_CompleteThroughClosingQueue/manual_time", "BM_BareBatchWrite/manual_time", 3.0);
+const bool closingPair = Bench::compareInterleaved("BM_CompleteThroughClosingQueuePair", 3.0);
 
 } // namespace

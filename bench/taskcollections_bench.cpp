@@ -1,7 +1,6 @@
 // Every built-in page (today, upcoming, this week, overdue, tasks, inbox, agenda, completed)
 // and both sidebar badges over 100,000 cached tasks, against one bare pass over the cache that
-// reads each task's date, status and list. Each iteration runs both sides in turn, so that a
-// busy machine slows both alike; each benchmark reports its own side.
+// reads each task's date, status and list; the two sides take turns within each iteration.
 
 #include "bench/support/benchmain.h"
 
@@ -15,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
 namespace {
@@ -90,44 +88,27 @@ qint64 barePass(const DataManager &manager)
     return seen;
 }
 
-using Clock = std::chrono::steady_clock;
-
-// Runs both sides, three times each, alternating, and reports the shortest time of one of
-// them: on a shared machine the shortest run is the one least disturbed by other work.
-void runPair(benchmark::State &state, bool reportsOurs)
+// Both sides in every iteration, taking turns at going first (Bench::Interleaved).
+void BM_BuiltInCollectionsPair(benchmark::State &state)
 {
     DataManager &manager = cache().manager;
-    for (auto _ : state) {
-        Clock::duration ours = Clock::duration::max();
-        Clock::duration peer = Clock::duration::max();
-        for (int round = 0; round < 6; ++round) {
-            const auto start = Clock::now();
-            if (round % 2 == 0) {
+    Bench::Interleaved::run(
+        state,
+        [&] {
+            return Bench::secondsOf([&] {
                 BuiltInCollections all = manager.builtInCollections();
                 benchmark::DoNotOptimize(all);
-                ours = std::min(ours, Clock::now() - start);
-            } else {
+            });
+        },
+        [&] {
+            return Bench::secondsOf([&] {
                 const qint64 seen = barePass(manager);
                 benchmark::DoNotOptimize(seen);
-                peer = std::min(peer, Clock::now() - start);
-            }
-        }
-        state.SetIterationTime(std::chrono::duration<double>(reportsOurs ? ours : peer).count());
-    }
+            });
+        });
 }
+BENCHMARK(BM_BuiltInCollectionsPair)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_BuiltInCollections(benchmark::State &state)
-{
-    runPair(state, true);
-}
-BENCHMARK(BM_BuiltInCollections)->Unit(benchmark::kMillisecond)->UseManualTime();
-
-void BM_BareCachePass(benchmark::State &state)
-{
-    runPair(state, false);
-}
-BENCHMARK(BM_BareCachePass)->Unit(benchmark::kMillisecond)->UseManualTime();
-
-const bool collectionsPair = Bench::compare("BM_BuiltInCollections/manual_time", "BM_BareCachePass/manual_time", 3.0);
+const bool collectionsPair = Bench::compareInterleaved("BM_BuiltInCollectionsPair", 3.0);
 
 } // namespace

@@ -179,13 +179,38 @@ RowCursor::RowCursor(sqlite3_stmt *statement)
     }
 }
 
-int RowCursor::indexOf(QStringView column) const
+namespace {
+
+// Position of `column` in `columns`. Readers ask for a row's columns mostly in the order the
+// query gives them, and every row of a query shares one name list, so the search starts just
+// after the last column this thread found in the same list: usually one comparison instead
+// of a scan of every name (a load of 100,000 tasks asks some four million times).
+qsizetype columnIndex(const QStringList &columns, QStringView column)
 {
-    for (int i = 0; i < m_columns.size(); ++i) {
-        if (m_columns.at(i) == column)
+    thread_local const QString *lastList = nullptr;
+    thread_local qsizetype next = 0;
+    const qsizetype count = columns.size();
+    if (columns.constData() != lastList || next >= count) {
+        lastList = columns.constData();
+        next = 0;
+    }
+    for (qsizetype k = 0; k < count; ++k) {
+        qsizetype i = next + k;
+        if (i >= count)
+            i -= count;
+        if (columns.at(i) == column) {
+            next = i + 1;
             return i;
+        }
     }
     return -1;
+}
+
+} // namespace
+
+int RowCursor::indexOf(QStringView column) const
+{
+    return int(columnIndex(m_columns, column));
 }
 
 bool RowCursor::hasColumn(QStringView column) const
@@ -211,11 +236,7 @@ template<typename T, typename Convert>
 std::expected<std::optional<T>, RowError> readOptional(const QStringList &columns, const QVariantList &values,
                                                        QStringView column, const char *kind, Convert convert)
 {
-    qsizetype index = -1;
-    for (qsizetype i = 0; i < columns.size() && index < 0; ++i) {
-        if (columns.at(i) == column)
-            index = i;
-    }
+    const qsizetype index = columnIndex(columns, column);
     if (index < 0)
         return std::unexpected(missingColumn(column));
     const QVariant &value = values.at(index);

@@ -45,7 +45,8 @@ public:
     // Shows `url` in a preview panel, paging through `urls`.
     virtual void quickLook(const QUrl &url, const QList<QUrl> &urls) = 0;
     // Calls `completion` with a local file for the stored URL: at once when the file is there,
-    // later on the main thread after a fetch, never when it cannot be had.
+    // later on the main thread after a fetch; a host may answer an empty URL when it cannot be
+    // had.
     virtual void resolveFile(const QUrl &url, const QString &name,
                              std::function<void(const QUrl &)> completion) = 0;
 };

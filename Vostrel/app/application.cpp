@@ -14,6 +14,8 @@
 #include "Vostrel/services/workspacemanager.h"
 #include "Vostrel/store/batchsavemanager.h"
 #include "Vostrel/store/datamanager.h"
+#include "Vostrel/store/datanotestorage.h"
+#include "NoteEditor/store/notestore.h"
 #include "Vostrel/store/localschema.h"
 #include "Vostrel/store/syncmanager.h"
 #include "Vostrel/ui/appearance.h"
@@ -117,6 +119,10 @@ void Application::wireManagers()
     agents->setDataManager(m_dataManager.get());
     m_dataManager->setAgentsManager(agents);
     m_dataManager->setCalendarStore(m_calendarStore.get());
+    // Agent-made note changes and the editor reach the notes through this one store.
+    m_noteStorage = std::make_unique<DataNoteStorage>(*m_dataManager);
+    m_noteStore = std::make_unique<NoteEditor::NoteStore>(*m_noteStorage);
+    m_dataManager->setNoteStore(m_noteStore.get());
     m_dataManager->syncManager()->setDatabase(m_syncDatabase.get());
     m_dataManager->syncManager()->setBackendClient(m_backendClient.get());
 

@@ -6,6 +6,10 @@
 #include <expected>
 #include <memory>
 
+namespace NoteEditor {
+class NoteStore;
+}
+
 namespace Platform {
 class BackendClient;
 class CalendarStore;
@@ -17,6 +21,7 @@ class UndoManager;
 namespace Vostrel {
 
 class DataManager;
+class DataNoteStorage;
 class FeatureManager;
 class FocusManager;
 class NavigationManager;
@@ -72,6 +77,10 @@ private:
     std::unique_ptr<FeatureManager> m_featureManager;
     std::unique_ptr<ToastManager> m_toastManager;
     std::unique_ptr<DataManager> m_dataManager;
+    // The editor's note storage over the data manager and the store over it; declared after
+    // the data manager so that they go first.
+    std::unique_ptr<DataNoteStorage> m_noteStorage;
+    std::unique_ptr<NoteEditor::NoteStore> m_noteStore;
     std::unique_ptr<NavigationManager> m_navigationManager;
     std::unique_ptr<TaskManager> m_taskManager;
     std::unique_ptr<UrlDispatcher> m_urlDispatcher;

@@ -72,12 +72,30 @@ void FocusManager::endSession()
 {
     if (!m_currentSession)
         return;
-    const QList<FocusSegment *> segments = m_currentSession->segments();
-    if (!segments.isEmpty() && !segments.last()->completedAt())
-        segments.last()->setCompletedAt(Platform::Date::now());
+    if (DataManager *data = dataManager()) {
+        data->saveEndedFocusSession(*m_currentSession);
+    } else {
+        const QList<FocusSegment *> segments = m_currentSession->segments();
+        if (!segments.isEmpty() && !segments.last()->completedAt())
+            segments.last()->setCompletedAt(Platform::Date::now());
+    }
     SoundManager::shared().playVariation(QStringLiteral("focus_end"), 1, 1);
     clearSession();
     Q_EMIT sessionEnded();
+}
+
+void FocusManager::endSessionIfFocusedOn(const QString &id)
+{
+    if (!m_currentSession)
+        return;
+    const QList<FocusSegment *> segments = m_currentSession->segments();
+    if (segments.isEmpty())
+        return;
+    const FocusSegment *last = segments.last();
+    const std::optional<FocusItemId> itemId = last->focusedItemId();
+    const std::optional<FocusItem> item = last->focusedItem();
+    if ((itemId && itemId->id() == id) || (item && item->id() == id))
+        endSession();
 }
 
 void FocusManager::focus(Task &task, std::optional<std::chrono::seconds> duration)

@@ -38,13 +38,16 @@ public:
     void stopTimer();
     // Cancels the tick, drops it and forgets the current session.
     void clearSession();
-    // Ends the current session: its running segment ends now, the "focus_end" sound plays
+    // Ends the current session: its running segment ends now (at the timer's end when that came
+    // first), its focused time is saved through the data manager, the "focus_end" sound plays
     // when sound effects are on, and the session is cleared. Nothing without a session.
     void endSession();
     // Focus on `task`: a running session without a focused item takes it on its running
     // segment; otherwise a new session for the task is asked for (focusRequested), with
     // `duration` as its length when given.
     void focus(Task &task, std::optional<std::chrono::seconds> duration);
+    // endSession when the running session's focused item (that of its last segment) has this id.
+    void endSessionIfFocusedOn(const QString &id);
 
     // Points the focused item of the session's last segment at the cached task or list its
     // stored id names; clears it when the segment names none.

@@ -128,7 +128,7 @@ List::List(const Init &init, QObject *parent)
     : QObject(parent)
     , m_createdAt(Platform::Date::now())
 {
-    m_autoSaveEnabled = false;
+    setAutoSaveEnabled(false);
     m_id = init.id.isEmpty() ? Platform::newUuidString() : init.id;
     setParentList(init.parentList);
     setTitle(init.title);
@@ -139,20 +139,12 @@ List::List(const Init &init, QObject *parent)
     setCreatedBy(init.createdBy);
     setWorkspaceId(init.workspaceId);
     setRank(init.rank);
-    m_autoSaveEnabled = true;
+    setAutoSaveEnabled(true);
 }
 
 List::~List()
 {
     BatchSaveManager::shared().forget(this);
-}
-
-void List::queueSave(const QString &field)
-{
-    // Called right after the assignment; the manager only queues, so nothing is written
-    // before the assignment has finished, and a list destroyed at once still gets saved.
-    if (m_autoSaveEnabled)
-        BatchSaveManager::shared().save(this, field);
 }
 
 void List::setCreatedAt(const Platform::Date &createdAt)
@@ -181,74 +173,43 @@ void List::setWorkspaceId(const std::optional<QString> &workspaceId)
 
 void List::setDeletedAt(const std::optional<Platform::Date> &deletedAt)
 {
-    if (m_deletedAt == deletedAt)
-        return;
-    m_deletedAt = deletedAt;
-    Q_EMIT deletedAtChanged();
-    queueSave(QStringLiteral("_deletedAt"));
+    assignField(this, m_deletedAt, deletedAt, &List::deletedAtChanged, QStringLiteral("_deletedAt"));
 }
 
 void List::setArchivedAt(const std::optional<Platform::Date> &archivedAt)
 {
-    if (m_archivedAt == archivedAt)
-        return;
-    m_archivedAt = archivedAt;
-    Q_EMIT archivedAtChanged();
-    queueSave(QStringLiteral("_archivedAt"));
+    assignField(this, m_archivedAt, archivedAt, &List::archivedAtChanged, QStringLiteral("_archivedAt"));
 }
 
 void List::setTitle(const QString &title)
 {
-    if (m_title == title)
-        return;
-    m_title = title;
-    Q_EMIT titleChanged();
-    queueSave(QStringLiteral("_title"));
+    assignField(this, m_title, title, &List::titleChanged, QStringLiteral("_title"));
 }
 
 void List::setNotes(const std::optional<QString> &notes)
 {
-    if (m_notes == notes)
-        return;
-    m_notes = notes;
-    Q_EMIT notesChanged();
-    queueSave(QStringLiteral("_notes"));
+    assignField(this, m_notes, notes, &List::notesChanged, QStringLiteral("_notes"));
 }
 
 void List::setColor(ColorAsset color)
 {
-    if (m_color == color)
-        return;
-    m_color = color;
-    Q_EMIT colorChanged();
-    queueSave(QStringLiteral("_color"));
+    assignField(this, m_color, color, &List::colorChanged, QStringLiteral("_color"));
 }
 
 void List::setCover(const std::optional<Cover> &cover)
 {
-    if (m_cover == cover)
-        return;
-    m_cover = cover;
-    Q_EMIT coverChanged();
-    queueSave(QStringLiteral("_cover"));
+    assignField(this, m_cover, cover, &List::coverChanged, QStringLiteral("_cover"));
 }
 
 void List::setRank(const QString &rank)
 {
-    if (m_rank == rank)
-        return;
-    m_rank = rank;
-    Q_EMIT rankChanged();
-    queueSave(QStringLiteral("_rank"));
+    assignField(this, m_rank, rank, &List::rankChanged, QStringLiteral("_rank"));
 }
 
 void List::setShowInAnalytics(bool showInAnalytics)
 {
-    if (m_showInAnalytics == showInAnalytics)
-        return;
-    m_showInAnalytics = showInAnalytics;
-    Q_EMIT showInAnalyticsChanged();
-    queueSave(QStringLiteral("_showInAnalytics"));
+    assignField(this, m_showInAnalytics, showInAnalytics, &List::showInAnalyticsChanged,
+                QStringLiteral("_showInAnalytics"));
 }
 
 void List::setIsRowExpanded(bool expanded)
@@ -257,7 +218,7 @@ void List::setIsRowExpanded(bool expanded)
         return;
     m_isRowExpanded = expanded;
     Q_EMIT isRowExpandedChanged();
-    if (!m_autoSaveEnabled)
+    if (!autoSaveEnabled())
         return;
     const QString key = collapsedKeyPrefix + m_id;
     if (expanded)
@@ -274,20 +235,12 @@ void List::readCollapsedState()
 
 void List::setIcon(const std::optional<Icon> &icon)
 {
-    if (m_icon == icon)
-        return;
-    m_icon = icon;
-    Q_EMIT iconChanged();
-    queueSave(QStringLiteral("_icon"));
+    assignField(this, m_icon, icon, &List::iconChanged, QStringLiteral("_icon"));
 }
 
 void List::setParentId(const std::optional<QString> &parentId)
 {
-    if (m_parentId == parentId)
-        return;
-    m_parentId = parentId;
-    Q_EMIT parentIdChanged();
-    queueSave(QStringLiteral("_parentId"));
+    assignField(this, m_parentId, parentId, &List::parentIdChanged, QStringLiteral("_parentId"));
 }
 
 void List::setSections(const QList<ListSection *> &sections)
@@ -331,8 +284,8 @@ QString List::displayTitle() const
 
 void List::updateValues(const List &other)
 {
-    const bool autoSave = m_autoSaveEnabled;
-    m_autoSaveEnabled = false;
+    const bool autoSave = autoSaveEnabled();
+    setAutoSaveEnabled(false);
     setCreatedAt(other.createdAt());
     setTitle(other.title());
     setNotes(other.notes());
@@ -346,7 +299,7 @@ void List::updateValues(const List &other)
     setWorkspaceId(other.workspaceId());
     setDeletedAt(other.deletedAt());
     setArchivedAt(other.archivedAt());
-    m_autoSaveEnabled = autoSave;
+    setAutoSaveEnabled(autoSave);
 }
 
 QMap<QString, QVariantMap> List::columnValues() const
@@ -384,7 +337,7 @@ std::expected<std::unique_ptr<List>, Platform::RowError> List::fromRow(const Pla
     std::optional<QString> rank = VTRY(row.getStringOptional(u"rank"));
 
     auto list = std::make_unique<List>(Init{.id = id, .rank = rank ? *rank : generateRank(createdAt)});
-    list->m_autoSaveEnabled = false;
+    list->setAutoSaveEnabled(false);
     list->setCreatedAt(createdAt);
     list->setCreatedBy(VTRY(row.getStringOptional(u"created_by")));
     list->setWorkspaceId(VTRY(row.getStringOptional(u"workspace_id")));
@@ -403,7 +356,7 @@ std::expected<std::unique_ptr<List>, Platform::RowError> List::fromRow(const Pla
     list->setSections(readSections(sections, id, list.get()));
     list->setShowInAnalytics(VTRY(row.getBool(u"show_in_analytics")));
     list->readCollapsedState();
-    list->m_autoSaveEnabled = true;
+    list->setAutoSaveEnabled(true);
     return list;
 }
 
@@ -480,7 +433,7 @@ std::expected<std::unique_ptr<List>, JsonError> List::fromJson(const QJsonValue 
     auto archivedAt = VTRY(optionalDate(object, QStringLiteral("archivedAt"), coder));
 
     auto list = std::make_unique<List>(Init{.id = id});
-    list->m_autoSaveEnabled = false;
+    list->setAutoSaveEnabled(false);
     list->setCreatedAt(createdAt);
     list->setTitle(title);
     list->setColor(*color);
@@ -495,7 +448,7 @@ std::expected<std::unique_ptr<List>, JsonError> List::fromJson(const QJsonValue 
     list->setWorkspaceId(workspaceId);
     list->setDeletedAt(deletedAt);
     list->setArchivedAt(archivedAt);
-    list->m_autoSaveEnabled = true;
+    list->setAutoSaveEnabled(true);
     return list;
 }
 
@@ -521,7 +474,7 @@ std::expected<List::Transfer, JsonError> List::fromTransferPayload(const QByteAr
         }
     }
     // Not a record of ours: editing the copy must never write a row.
-    (*decoded)->m_autoSaveEnabled = false;
+    (*decoded)->setAutoSaveEnabled(false);
     transfer.detached = std::move(*decoded);
     return transfer;
 }

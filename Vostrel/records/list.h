@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Vostrel/records/cover.h"
-#include "Vostrel/store/batchsaveable.h"
+#include "Vostrel/store/autosaverecord.h"
 #include "Vostrel/ui/colorasset.h"
 #include "Vostrel/ui/icon.h"
 #include "platform/date.h"
@@ -25,7 +25,7 @@ class ListSection;
 // A task list of a workspace. One object per id, owned by the data manager's cache; views,
 // pickers and agents hold that same object. A changed saved property queues itself with the
 // batch save manager while autoSaveEnabled() is on.
-class List : public QObject, public BatchSaveable
+class List : public QObject, public AutoSaveRecord
 {
     Q_OBJECT
 public:
@@ -54,8 +54,6 @@ public:
     explicit List(const Init &init, QObject *parent = nullptr);
     ~List() override;
 
-    bool autoSaveEnabled() const { return m_autoSaveEnabled; }
-    void setAutoSaveEnabled(bool enabled) { m_autoSaveEnabled = enabled; }
 
     QString id() const override { return m_id; }
     Platform::Date createdAt() const { return m_createdAt; }
@@ -168,10 +166,8 @@ Q_SIGNALS:
     void parentListChanged();
 
 private:
-    void queueSave(const QString &field);
     void readCollapsedState();
 
-    bool m_autoSaveEnabled = true;
     QString m_id;
     Platform::Date m_createdAt;
     std::optional<QString> m_createdBy;

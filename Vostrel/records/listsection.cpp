@@ -49,37 +49,19 @@ ListSection::~ListSection()
     BatchSaveManager::shared().forget(this);
 }
 
-void ListSection::queueSave(const QString &field)
-{
-    if (m_autoSaveEnabled)
-        BatchSaveManager::shared().save(this, field);
-}
-
 void ListSection::setDeletedAt(const std::optional<Platform::Date> &deletedAt)
 {
-    if (m_deletedAt == deletedAt)
-        return;
-    m_deletedAt = deletedAt;
-    Q_EMIT deletedAtChanged();
-    queueSave(QStringLiteral("_deletedAt"));
+    assignField(this, m_deletedAt, deletedAt, &ListSection::deletedAtChanged, QStringLiteral("_deletedAt"));
 }
 
 void ListSection::setTitle(const QString &title)
 {
-    if (m_title == title)
-        return;
-    m_title = title;
-    Q_EMIT titleChanged();
-    queueSave(QStringLiteral("_title"));
+    assignField(this, m_title, title, &ListSection::titleChanged, QStringLiteral("_title"));
 }
 
 void ListSection::setRank(const QString &rank)
 {
-    if (m_rank == rank)
-        return;
-    m_rank = rank;
-    Q_EMIT rankChanged();
-    queueSave(QStringLiteral("_rank"));
+    assignField(this, m_rank, rank, &ListSection::rankChanged, QStringLiteral("_rank"));
 }
 
 QMap<QString, QVariantMap> ListSection::columnValues() const

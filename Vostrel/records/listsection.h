@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Vostrel/store/batchsaveable.h"
+#include "Vostrel/store/autosaverecord.h"
 #include "platform/date.h"
 #include "platform/jsoncoder.h"
 
@@ -17,7 +17,7 @@ class List;
 // A titled, ranked group of tasks inside one list. Held and owned by its List; it never moves
 // to another list. Written to `list_sections` through the batch save manager, read back only
 // inside its list's row.
-class ListSection : public QObject, public BatchSaveable
+class ListSection : public QObject, public AutoSaveRecord
 {
     Q_OBJECT
 public:
@@ -26,8 +26,6 @@ public:
     ListSection(const List &list, const QString &title, QObject *parent = nullptr);
     ~ListSection() override;
 
-    bool autoSaveEnabled() const { return m_autoSaveEnabled; }
-    void setAutoSaveEnabled(bool enabled) { m_autoSaveEnabled = enabled; }
 
     QString id() const override { return m_id; }
     QString listId() const { return m_listId; }
@@ -56,9 +54,7 @@ Q_SIGNALS:
 
 private:
     ListSection(QString id, QString listId, std::optional<QString> workspaceId, QString title, QString rank);
-    void queueSave(const QString &field);
 
-    bool m_autoSaveEnabled = true;
     QString m_id;
     QString m_listId;
     std::optional<QString> m_workspaceId;

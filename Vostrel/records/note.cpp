@@ -36,12 +36,6 @@ Note::~Note()
     BatchSaveManager::shared().forget(this);
 }
 
-void Note::queueSave(const QString &field)
-{
-    if (m_autoSaveEnabled)
-        BatchSaveManager::shared().save(this, field);
-}
-
 void Note::setId(const QString &id)
 {
     if (m_id == id)
@@ -60,56 +54,32 @@ void Note::setUpdatedAt(const Platform::Date &updatedAt)
 
 void Note::setDeletedAt(const std::optional<Platform::Date> &deletedAt)
 {
-    if (m_deletedAt == deletedAt)
-        return;
-    m_deletedAt = deletedAt;
-    Q_EMIT deletedAtChanged();
-    queueSave(QStringLiteral("_deletedAt"));
+    assignField(this, m_deletedAt, deletedAt, &Note::deletedAtChanged, QStringLiteral("_deletedAt"));
 }
 
 void Note::setParentId(const std::optional<QString> &parentId)
 {
-    if (m_parentId == parentId)
-        return;
-    m_parentId = parentId;
-    Q_EMIT parentIdChanged();
-    queueSave(QStringLiteral("_parentId"));
+    assignField(this, m_parentId, parentId, &Note::parentIdChanged, QStringLiteral("_parentId"));
 }
 
 void Note::setListId(const std::optional<QString> &listId)
 {
-    if (m_listId == listId)
-        return;
-    m_listId = listId;
-    Q_EMIT listIdChanged();
-    queueSave(QStringLiteral("_listId"));
+    assignField(this, m_listId, listId, &Note::listIdChanged, QStringLiteral("_listId"));
 }
 
 void Note::setTitle(const QString &title)
 {
-    if (m_title == title)
-        return;
-    m_title = title;
-    Q_EMIT titleChanged();
-    queueSave(QStringLiteral("_title"));
+    assignField(this, m_title, title, &Note::titleChanged, QStringLiteral("_title"));
 }
 
 void Note::setMarkdown(const QString &markdown)
 {
-    if (m_markdown == markdown)
-        return;
-    m_markdown = markdown;
-    Q_EMIT markdownChanged();
-    queueSave(QStringLiteral("_markdown"));
+    assignField(this, m_markdown, markdown, &Note::markdownChanged, QStringLiteral("_markdown"));
 }
 
 void Note::setRank(const QString &rank)
 {
-    if (m_rank == rank)
-        return;
-    m_rank = rank;
-    Q_EMIT rankChanged();
-    queueSave(QStringLiteral("_rank"));
+    assignField(this, m_rank, rank, &Note::rankChanged, QStringLiteral("_rank"));
 }
 
 QString Note::displayTitle() const
@@ -119,15 +89,15 @@ QString Note::displayTitle() const
 
 void Note::updateValues(const Note &other)
 {
-    const bool wasEnabled = m_autoSaveEnabled;
-    m_autoSaveEnabled = false;
+    const bool wasEnabled = autoSaveEnabled();
+    setAutoSaveEnabled(false);
     setParentId(other.parentId());
     setListId(other.listId());
     setTitle(other.title());
     setMarkdown(other.markdown());
     setRank(other.rank());
     setUpdatedAt(other.updatedAt());
-    m_autoSaveEnabled = wasEnabled;
+    setAutoSaveEnabled(wasEnabled);
 }
 
 QMap<QString, QVariantMap> Note::columnValues() const

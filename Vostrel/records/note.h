@@ -1,7 +1,7 @@
 #pragma once
 
 #include "NoteEditor/notemodel.h"
-#include "Vostrel/store/batchsaveable.h"
+#include "Vostrel/store/autosaverecord.h"
 #include "platform/date.h"
 #include "platform/rowcursor.h"
 
@@ -18,7 +18,7 @@ namespace Vostrel {
 // A page of Markdown with a title, optionally a sub-page of another note and filed in a
 // list. One object per id, owned by the data manager's cache; the note editor edits it
 // through NoteEditor::NoteModel, so edits there queue saves exactly like direct edits.
-class Note : public QObject, public BatchSaveable, public NoteEditor::NoteModel
+class Note : public QObject, public AutoSaveRecord, public NoteEditor::NoteModel
 {
     Q_OBJECT
     Q_PROPERTY(QString id READ id WRITE setId NOTIFY idChanged)
@@ -32,8 +32,6 @@ public:
          QString markdown, QObject *parent = nullptr);
     ~Note() override;
 
-    bool autoSaveEnabled() const { return m_autoSaveEnabled; }
-    void setAutoSaveEnabled(bool enabled) { m_autoSaveEnabled = enabled; }
 
     QString id() const override { return m_id; }
     void setId(const QString &id); // never saves
@@ -78,9 +76,7 @@ Q_SIGNALS:
     void rankChanged();
 
 private:
-    void queueSave(const QString &field);
 
-    bool m_autoSaveEnabled = true;
     QString m_id;
     std::optional<QString> m_workspaceId;
     Platform::Date m_updatedAt;

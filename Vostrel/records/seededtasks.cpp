@@ -50,8 +50,11 @@ std::vector<std::unique_ptr<Task>> tasksFromSeeds(const QList<TaskSeed> &listSee
             task->linkStatus(context.defaultStatus);
             task->setStatusId(context.defaultStatus->id());
         }
-        task->setRankInList(generateRank(now));
-        task->setRankInDate(generateRank(now));
+        // Each a millisecond earlier than the one before, so the tasks keep the seeds' order
+        // in the list and in their day.
+        const Platform::Date rankDate = now.addingMicroseconds(-qint64(i) * 1000);
+        task->setRankInList(generateRank(rankDate));
+        task->setRankInDate(generateRank(rankDate));
         task->setCreatedBy(context.createdBy);
         task->setWorkspaceId(context.workspaceId);
         task->setAutoSaveEnabled(true);

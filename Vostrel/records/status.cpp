@@ -44,12 +44,6 @@ Status::~Status()
     BatchSaveManager::shared().forget(this);
 }
 
-void Status::queueSave(const QString &field)
-{
-    if (m_autoSaveEnabled)
-        BatchSaveManager::shared().save(this, field);
-}
-
 void Status::setId(const QString &id)
 {
     if (m_id == id)
@@ -60,38 +54,22 @@ void Status::setId(const QString &id)
 
 void Status::setDeletedAt(const std::optional<Platform::Date> &deletedAt)
 {
-    if (m_deletedAt == deletedAt)
-        return;
-    m_deletedAt = deletedAt;
-    Q_EMIT deletedAtChanged();
-    queueSave(QStringLiteral("_deletedAt"));
+    assignField(this, m_deletedAt, deletedAt, &Status::deletedAtChanged, QStringLiteral("_deletedAt"));
 }
 
 void Status::setName(const QString &name)
 {
-    if (m_name == name)
-        return;
-    m_name = name;
-    Q_EMIT nameChanged();
-    queueSave(QStringLiteral("_name"));
+    assignField(this, m_name, name, &Status::nameChanged, QStringLiteral("_name"));
 }
 
 void Status::setColor(const std::optional<ColorAsset> &color)
 {
-    if (m_color == color)
-        return;
-    m_color = color;
-    Q_EMIT colorChanged();
-    queueSave(QStringLiteral("_color"));
+    assignField(this, m_color, color, &Status::colorChanged, QStringLiteral("_color"));
 }
 
 void Status::setRank(const QString &rank)
 {
-    if (m_rank == rank)
-        return;
-    m_rank = rank;
-    Q_EMIT rankChanged();
-    queueSave(QStringLiteral("_rank"));
+    assignField(this, m_rank, rank, &Status::rankChanged, QStringLiteral("_rank"));
 }
 
 QString Status::defaultName(StatusCategory category)

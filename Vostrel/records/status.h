@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Vostrel/records/statuscategory.h"
-#include "Vostrel/store/batchsaveable.h"
+#include "Vostrel/store/autosaverecord.h"
 #include "Vostrel/ui/colorasset.h"
 #include "platform/date.h"
 #include "platform/rowcursor.h"
@@ -18,7 +18,7 @@ namespace Vostrel {
 // A named, coloured, ranked step that tasks of a workspace move through. One object per id,
 // owned by the data manager's cache. Edits of the saved properties queue a save of the
 // changed column while autoSaveEnabled() is on.
-class Status : public QObject, public BatchSaveable
+class Status : public QObject, public AutoSaveRecord
 {
     Q_OBJECT
     Q_PROPERTY(QString id READ id WRITE setId NOTIFY idChanged)
@@ -31,8 +31,6 @@ public:
            bool isDefault, QObject *parent = nullptr);
     ~Status() override;
 
-    bool autoSaveEnabled() const { return m_autoSaveEnabled; }
-    void setAutoSaveEnabled(bool enabled) { m_autoSaveEnabled = enabled; }
 
     QString id() const override { return m_id; }
     void setId(const QString &id); // never saves
@@ -80,9 +78,7 @@ Q_SIGNALS:
     void rankChanged();
 
 private:
-    void queueSave(const QString &field);
 
-    bool m_autoSaveEnabled = true;
     QString m_id;
     std::optional<QString> m_workspaceId;
     StatusCategory m_category;

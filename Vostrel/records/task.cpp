@@ -79,12 +79,12 @@ Task::Task(QObject *parent)
 }
 
 Task::Task(QString id, QString rankInList, QString rankInDate)
-    : m_autoSaveEnabled(false)
-    , m_id(std::move(id))
+    : m_id(std::move(id))
     , m_createdAt(Platform::Date::now())
     , m_rankInDate(std::move(rankInDate))
     , m_rankInList(std::move(rankInList))
 {
+    setAutoSaveEnabled(false);
 }
 
 Task::~Task()
@@ -112,7 +112,7 @@ bool Task::store(T &field, T value, void (Task::*signal)())
 
 void Task::queueSave(const QString &field, std::optional<std::chrono::milliseconds> delay)
 {
-    if (!m_autoSaveEnabled)
+    if (!autoSaveEnabled())
         return;
     m_unsentSaves.append(UnsentSave{field, delay});
     if (m_unsentSaves.size() > 1)
@@ -150,7 +150,7 @@ void Task::setCreatedAt(const Platform::Date &createdAt)
 
 void Task::setDeletedAt(const std::optional<Platform::Date> &deletedAt)
 {
-    if (!store(m_deletedAt, deletedAt, &Task::deletedAtChanged) || !m_autoSaveEnabled)
+    if (!store(m_deletedAt, deletedAt, &Task::deletedAtChanged) || !autoSaveEnabled())
         return;
     queueSave(QStringLiteral("_deletedAt"));
     postDelegationChanged();
@@ -182,7 +182,7 @@ void Task::setFocusedDuration(std::optional<Duration> focusedDuration)
 
 void Task::setListId(const std::optional<QString> &listId)
 {
-    if (!store(m_listId, listId, sameOptionalText, &Task::listIdChanged) || !m_autoSaveEnabled)
+    if (!store(m_listId, listId, sameOptionalText, &Task::listIdChanged) || !autoSaveEnabled())
         return;
     // A task moved to another list comes first there.
     setRankInList(generateRank(Platform::Date::now()));
@@ -202,7 +202,7 @@ void Task::setDate(const std::optional<Platform::Date> &date)
     // A task without a date cannot have a time, whoever clears the date.
     if (!m_date)
         setHasTime(false);
-    if (!changed || !m_autoSaveEnabled)
+    if (!changed || !autoSaveEnabled())
         return;
     // A task moved to another day (or gaining or losing its day) comes first there.
     if (dayStart(old) != dayStart(m_date))
@@ -263,7 +263,7 @@ void Task::setRankInList(const QString &rank)
 void Task::setRecurrence(const std::optional<Recurrence> &recurrence)
 {
     const std::optional<Recurrence> old = m_recurrence;
-    if (!store(m_recurrence, recurrence, &Task::recurrenceChanged) || !m_autoSaveEnabled)
+    if (!store(m_recurrence, recurrence, &Task::recurrenceChanged) || !autoSaveEnabled())
         return;
     if (!old && m_recurrence && !m_date)
         setDate(Platform::sharedCalendar().startOfDay(Platform::Date::now()));
@@ -303,7 +303,7 @@ void Task::setAssignment(const TaskAssignment &assignment)
         return;
     queueSave(QStringLiteral("_assignment"));
     // Only the own agent matters to the agent hub; the person or an outside agent does not.
-    if (m_autoSaveEnabled && oldAgent != ownAgentId(m_assignment))
+    if (autoSaveEnabled() && oldAgent != ownAgentId(m_assignment))
         postDelegationChanged();
 }
 
@@ -397,7 +397,8 @@ void Task::setComments(const QList<TaskComment> &comments)
 
 void Task::updateValues(const Task &fresh)
 {
-    const bool wasSaving = std::exchange(m_autoSaveEnabled, false);
+    const bool wasSaving = autoSaveEnabled();
+    setAutoSaveEnabled(false);
     setCreatedAt(fresh.m_createdAt);
     setTitle(fresh.m_title);
     setPriority(fresh.m_priority);
@@ -426,7 +427,7 @@ void Task::updateValues(const Task &fresh)
     setUpdatedBy(fresh.m_updatedBy);
     setUpdatedAt(fresh.m_updatedAt);
     setDeletedAt(fresh.m_deletedAt);
-    m_autoSaveEnabled = wasSaving;
+    setAutoSaveEnabled(wasSaving);
 }
 
 } // namespace Vostrel

@@ -11,7 +11,7 @@
 #include "Vostrel/records/taskcomment.h"
 #include "Vostrel/records/taskorderkeys.h"
 #include "Vostrel/records/tasksource.h"
-#include "Vostrel/store/batchsaveable.h"
+#include "Vostrel/store/autosaverecord.h"
 #include "platform/date.h"
 #include "platform/rowcursor.h"
 
@@ -44,7 +44,9 @@ struct RowMappingReport;
 // a fresh rank, a new repeat rule gives an undated task today's date, and a change of the own
 // agent or of the deletion time posts "taskDelegationChanged" on the default notification
 // center. Fillers (row reader, fresh copies) switch autoSaveEnabled() off while they fill.
-class Task : public QObject, public BatchSaveable
+// The auto-save flag is the shared record shape's; the hand-over itself is the task's own
+// (deferred to a job, with the typing delay for titles), so its setters do not use assignField.
+class Task : public QObject, public AutoSaveRecord
 {
     Q_OBJECT
 public:
@@ -59,9 +61,6 @@ public:
     // A new task: random lower-case id, created now, everything else empty. Queues nothing.
     explicit Task(QObject *parent = nullptr);
     ~Task() override;
-
-    bool autoSaveEnabled() const { return m_autoSaveEnabled; }
-    void setAutoSaveEnabled(bool enabled) { m_autoSaveEnabled = enabled; }
 
     QString id() const override { return m_id; }
     void setId(const QString &id); // never saved by the record itself
@@ -268,7 +267,6 @@ private:
     };
     QList<UnsentSave> m_unsentSaves;
 
-    bool m_autoSaveEnabled = true;
     QString m_id;
     Platform::Date m_createdAt;
     std::optional<Platform::Date> m_deletedAt;

@@ -63,12 +63,6 @@ UserProfile::~UserProfile()
     BatchSaveManager::shared().forget(this);
 }
 
-void UserProfile::queueSave(const QString &field)
-{
-    if (m_autoSaveEnabled)
-        BatchSaveManager::shared().save(this, field);
-}
-
 void UserProfile::setId(const QString &id)
 {
     if (m_id == id)
@@ -87,11 +81,7 @@ void UserProfile::setCreatedAt(const Platform::Date &createdAt)
 
 void UserProfile::setPreferences(const UserPreferences &preferences)
 {
-    if (m_preferences == preferences)
-        return;
-    m_preferences = preferences;
-    Q_EMIT preferencesChanged();
-    queueSave(QStringLiteral("_preferences"));
+    assignField(this, m_preferences, preferences, &UserProfile::preferencesChanged, QStringLiteral("_preferences"));
 }
 
 void UserProfile::setFirstName(const std::optional<QString> &firstName)
@@ -120,11 +110,7 @@ void UserProfile::setEmail(const std::optional<QString> &email)
 
 void UserProfile::setPhotoURL(const std::optional<QUrl> &photoURL)
 {
-    if (m_photoURL == photoURL)
-        return;
-    m_photoURL = photoURL;
-    Q_EMIT photoURLChanged();
-    queueSave(QStringLiteral("_photoURL"));
+    assignField(this, m_photoURL, photoURL, &UserProfile::photoURLChanged, QStringLiteral("_photoURL"));
 }
 
 QString UserProfile::fullName() const
@@ -141,14 +127,14 @@ QString UserProfile::fullName() const
 
 void UserProfile::updateValues(const UserProfile &other)
 {
-    const bool wasEnabled = m_autoSaveEnabled;
-    m_autoSaveEnabled = false;
+    const bool wasEnabled = autoSaveEnabled();
+    setAutoSaveEnabled(false);
     setFirstName(other.firstName());
     setLastName(other.lastName());
     setEmail(other.email());
     setPhotoURL(other.photoURL());
     setPreferences(other.preferences());
-    m_autoSaveEnabled = wasEnabled;
+    setAutoSaveEnabled(wasEnabled);
 }
 
 QVariantMap UserProfile::profileColumns() const

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Vostrel/records/userpreferences.h"
-#include "Vostrel/store/batchsaveable.h"
+#include "Vostrel/store/autosaverecord.h"
 #include "platform/date.h"
 #include "platform/rowcursor.h"
 
@@ -16,7 +16,7 @@ namespace Vostrel {
 
 // The signed-in user's profile and synchronised preferences. Changes of the preferences or
 // the photo save themselves (to "user_settings" and "profiles", both keyed by the user's id).
-class UserProfile : public QObject, public BatchSaveable
+class UserProfile : public QObject, public AutoSaveRecord
 {
     Q_OBJECT
     Q_PROPERTY(QString id READ id WRITE setId NOTIFY idChanged)
@@ -26,8 +26,6 @@ public:
     explicit UserProfile(QObject *parent = nullptr);
     ~UserProfile() override;
 
-    bool autoSaveEnabled() const { return m_autoSaveEnabled; }
-    void setAutoSaveEnabled(bool enabled) { m_autoSaveEnabled = enabled; }
 
     QString id() const override { return m_id; }
     void setId(const QString &id);
@@ -80,9 +78,7 @@ Q_SIGNALS:
     void photoURLChanged();
 
 private:
-    void queueSave(const QString &field);
 
-    bool m_autoSaveEnabled = true;
     QString m_id;
     Platform::Date m_createdAt;
     UserPreferences m_preferences;

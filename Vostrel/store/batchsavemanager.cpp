@@ -169,19 +169,34 @@ void BatchSaveManager::runWrites(QList<RowWrite> writes, QList<FlushSource> sour
         RowWrite write;
         qsizetype source; // index into sources, or -1
         qsizetype loose;  // index into loose, or -1
+        qint64 position;  // of its table in tableOrder
     };
     QList<Sorted> sorted;
+    qsizetype total = writes.size() + loose.size();
+    for (const FlushSource &source : std::as_const(sources))
+        total += source.writes.size();
+    sorted.reserve(total);
+    // Each table's position is looked up once per run of writes to it, not per comparison.
+    QString lastTable;
+    qint64 lastPosition = noMerge;
+    auto add = [&](const RowWrite &write, qsizetype source, qsizetype looseIndex) {
+        if (sorted.isEmpty() || write.table != lastTable) {
+            lastTable = write.table;
+            lastPosition = tablePosition(lastTable);
+        }
+        sorted.append(Sorted{write, source, looseIndex, lastPosition});
+    };
     for (const RowWrite &write : std::as_const(writes))
-        sorted.append(Sorted{write, -1, -1});
+        add(write, -1, -1);
     for (qsizetype i = 0; i < sources.size(); ++i) {
         for (const RowWrite &write : std::as_const(sources.at(i).writes))
-            sorted.append(Sorted{write, i, -1});
+            add(write, i, -1);
     }
     for (qsizetype i = 0; i < loose.size(); ++i)
-        sorted.append(Sorted{loose.at(i), -1, i});
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Sorted &a, const Sorted &b) {
-        return tablePosition(a.write.table) < tablePosition(b.write.table);
-    });
+        add(loose.at(i), -1, i);
+    const auto byTable = [](const Sorted &a, const Sorted &b) { return a.position < b.position; };
+    if (!std::is_sorted(sorted.cbegin(), sorted.cend(), byTable))
+        std::stable_sort(sorted.begin(), sorted.end(), byTable);
 
     if (sorted.isEmpty())
         return;
@@ -492,12 +507,20 @@ std::expected<void, Platform::DatabaseError> BatchSaveManager::execute(Platform:
 
     switch (write.kind) {
     case RowWrite::Kind::Upsert: {
-        auto existing = transaction.queryInt64(QLatin1String("SELECT 1 FROM ") + table + QLatin1String(" WHERE id = ?"),
-                                               {write.id});
-        if (!existing)
-            return std::unexpected(existing.error());
-        if (existing->has_value())
-            return update(write.changes);
+        // Most upserts change a row that is there: the update itself tells whether it was.
+        if (!write.changes.isEmpty()) {
+            if (auto updated = update(write.changes); !updated)
+                return updated;
+            if (transaction.changes() > 0)
+                return {};
+        } else {
+            auto existing = transaction.queryInt64(
+                QLatin1String("SELECT 1 FROM ") + table + QLatin1String(" WHERE id = ?"), {write.id});
+            if (!existing)
+                return std::unexpected(existing.error());
+            if (existing->has_value())
+                return {};
+        }
         if (write.row.isEmpty()) {
             return std::unexpected(
                 Platform::DatabaseError{0, QStringLiteral("no columns to insert into %1").arg(write.table)});

@@ -28,29 +28,32 @@ namespace {
 
 const QString preferredCalendarKey = QStringLiteral("preferredCalendarIdentifier");
 
-template<typename Record>
-void forgetOnDestruction(QObject *owner, QHash<QString, Record *> &cache, Record *record)
+// A record deleted by someone else must not stay behind as a dangling entry: one connection
+// per record (a load makes 100,000 of them) takes it out and tells `changed`. Look under the
+// id it was cached with first; scan only when that entry is another object.
+template<typename Record, typename Changed>
+void forgetOnDestruction(QObject *owner, QHash<QString, Record *> &cache, Record *record, Changed changed)
 {
-    // A record deleted by someone else must not stay behind as a dangling entry. Look under
-    // the id it was cached with first; scan only when that entry is another object.
     const QString id = record->id();
-    QObject::connect(record, &QObject::destroyed, owner, [&cache, record, id] {
+    QObject::connect(record, &QObject::destroyed, owner, [&cache, record, id, changed] {
         if (const auto it = cache.find(id); it != cache.end() && it.value() == record) {
             cache.erase(it);
-            return;
+        } else {
+            for (auto it = cache.begin(); it != cache.end();) {
+                if (it.value() == record)
+                    it = cache.erase(it);
+                else
+                    ++it;
+            }
         }
-        for (auto it = cache.begin(); it != cache.end();) {
-            if (it.value() == record)
-                it = cache.erase(it);
-            else
-                ++it;
-        }
+        changed();
     });
 }
 
-// Takes `record` into `cache` unless its id is cached already; true when it was added.
-template<typename Record>
-Record *addToCache(QObject *owner, QHash<QString, Record *> &cache, std::unique_ptr<Record> record, bool &added)
+// Takes `record` into `cache` unless its id is cached already; `added` tells which happened.
+template<typename Record, typename Changed>
+Record *addToCache(QObject *owner, QHash<QString, Record *> &cache, std::unique_ptr<Record> record, bool &added,
+                   Changed changed)
 {
     added = false;
     if (!record)
@@ -60,7 +63,7 @@ Record *addToCache(QObject *owner, QHash<QString, Record *> &cache, std::unique_
     Record *raw = record.release();
     raw->setParent(owner);
     cache.insert(raw->id(), raw);
-    forgetOnDestruction(owner, cache, raw);
+    forgetOnDestruction(owner, cache, raw, changed);
     added = true;
     return raw;
 }
@@ -265,11 +268,10 @@ void DataManager::emitCacheChanges(unsigned bits)
     Type *DataManager::add(std::unique_ptr<Type> record)                                   \
     {                                                                                      \
         bool added = false;                                                                \
-        Type *cached = addToCache(this, cache, std::move(record), added);                  \
-        if (added) {                                                                       \
-            connect(cached, &QObject::destroyed, this, [this] { cacheChanged(bit); });    \
+        Type *cached = addToCache(this, cache, std::move(record), added,                   \
+                                  [this] { cacheChanged(bit); });                          \
+        if (added)                                                                         \
             cacheChanged(bit);                                                             \
-        }                                                                                  \
         return cached;                                                                     \
     }                                                                                      \
     Type *DataManager::get(const QString &id) const                                        \

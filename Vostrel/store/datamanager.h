@@ -9,6 +9,18 @@
 #include "Vostrel/records/statuscategory.h"
 #include "Vostrel/records/taskseed.h"
 #include "Vostrel/store/datachangeerror.h"
+#include "Vostrel/store/recordoperationerror.h"
+#include "Vostrel/store/rowwrite.h"
+#include "Vostrel/navigation/itemcollection.h"
+#include "Vostrel/navigation/noteitem.h"
+#include "Vostrel/navigation/propertypickertarget.h"
+#include "Vostrel/records/taskassignee.h"
+#include "Vostrel/focus/focusitem.h"
+#include "Vostrel/ui/frequency.h"
+#include "NoteEditor/store/notemention.h"
+#include "Vostrel/agents/agentcall.h"
+#include "Vostrel/agents/agentmessage.h"
+#include "Vostrel/agents/agentprompt.h"
 #include "Vostrel/ui/colorasset.h"
 #include "Vostrel/ui/icon.h"
 #include "Vostrel/store/taskclosingqueue.h"
@@ -23,7 +35,10 @@
 #include "platform/date.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
+#include <QtCore/QUrl>
+#include <QtCore/QUuid>
 #include <QtCore/QVariant>
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -62,8 +77,13 @@ struct DataChangeTask;
 class FeatureManager;
 class FocusManager;
 class FocusSegment;
+class FocusSession;
 class List;
+class ListSection;
+class NoteFileService;
 class SoundManager;
+class TaskAgentIdentity;
+class TaskAssignment;
 class ToastManager;
 class Note;
 class Status;
@@ -229,21 +249,21 @@ public:
         ColorAsset color = ColorAsset::primary;
         QList<TaskSeed> seeds;                           // tasks without a section
         QList<std::pair<QString, QList<TaskSeed>>> sections; // section title and its tasks
+        bool recordEvent = false;                        // log "List Created"
     };
     // A new list of the signed-in user in the active workspace, with its sections and seeded
-    // tasks, cached and queued for saving at once; undoable ("Create List"). Null when nobody
-    // is signed in or a cached list already has the id.
+    // tasks, cached and queued for saving at once; undoable ("Create List", then the only step
+    // when starter tasks were made). Null when nobody is signed in or a cached list already
+    // has the id.
     List *createList(const NewList &values);
-    // Deletes the list, its child lists (all depths) and their tasks; undoable ("Delete List").
+    // Deletes the list with its unarchived child lists, tasks and notes, each undoable in the
+    // same step ("Delete List"); a focus session on the list ends first.
     void deleteList(List &list);
     // Brings a deleted list back into the cache; undoable ("Restore List").
     void restoreList(List &list);
 
-    // A new, not yet stored segment with these times.
-    std::unique_ptr<FocusSegment> editFocusSegment(const QString &id, const Platform::Date &start,
-                                                   const std::optional<Platform::Date> &end) const;
-    // Caches a new segment; optionally undoable ("Create Focus Segment"). Null when a cached
-    // segment already has its id.
+    // A new segment stored through storeFocusSegment (adopted by the data manager); it stays
+    // uncached without an active workspace.
     FocusSegment *createFocusSegment(std::unique_ptr<FocusSegment> segment, bool registerUndo);
     void deleteFocusSegment(FocusSegment &segment);  // "Delete Focus Segment"
     void restoreFocusSegment(FocusSegment &segment); // "Restore Focus Segment"
@@ -260,7 +280,7 @@ public:
     // feature on, the agents manager's data manager makes it and the agent greets the user
     // (nothing is made without an agents manager); otherwise it is made here, ungreeted.
     void createDefaultAgent();
-    // A new agent of the active workspace with a fresh rank, cached at once.
+    // createAgent(NewAgent) with these values.
     Agent *createAgent(const QString &name, const QString &title, bool isShared, const AgentAvatar &avatar);
 
     // --- agent-made and voice-captured changes
@@ -535,11 +555,229 @@ public:
     void saveWorkspace(const Workspace &workspace, const std::optional<QList<WorkspaceMember>> &previousMembers);
     void deleteWorkspaceMember(const QString &memberRowId);
 
-    // Hands row writes to the batch save manager's next flush; a write that fails is logged,
-    // reported through taskWriteFailed and, when `userStarted`, shown as a toast.
-    void writeRows(const QList<RowWrite> &writes, const QString &what, bool userStarted);
+    // Hands row writes to the batch save manager's next flush (`atOnce`: a flush started now,
+    // in the same transaction as every save then pending); a write that fails is logged,
+    // reported through writeFailed and, when `userStarted`, shown as a toast.
+    void writeRows(const QList<RowWrite> &writes, const QString &what, bool userStarted, bool atOnce = false);
 
-    // ==== end of task operations ================================================
+    // =====================================================================================
+    // Record store operations: agents and their conversations, groups, focus segments and
+    // sessions, lists, sections, statuses, triage, notes and assignees. Undo steps are
+    // registered on undoManager() only, never on a fallback; a write that fails is logged
+    // and announced through writeFailed().
+    // =====================================================================================
+
+    using RecordDone = std::function<void(std::expected<void, RecordOperationError>)>;
+
+    // --- agents
+
+    // The 24 names offered for new agents, in their fixed order.
+    static const QStringList &builtInAgentNames();
+    struct NewAgent
+    {
+        QString name;
+        QString title;
+        QString instructions;
+        bool isShared = false;
+        AgentAvatar avatar;
+        std::optional<QString> deviceId; // none: this computer's device identifier
+    };
+    // A new agent of the signed-in user with its direct conversation (one participant), its
+    // memories, routines (proactive) and session, placed by insertAgent. Never null: with the
+    // agents feature off the agent is saved but kept out of allAgents (owned here all the same).
+    Agent *createAgent(const NewAgent &values);
+    // Stamps the active workspace on the agent and its own records, caches it when it is not
+    // deleted and the agents feature is on, and queues it, its conversation with the
+    // participants, its memories and its routines whole. Takes ownership either way.
+    Agent *insertAgent(std::unique_ptr<Agent> agent);
+    void deleteAgent(Agent &agent);          // "Delete Agent"
+    void restoreDeletedAgent(Agent &agent);  // "Restore Agent"
+    // Clears archivedAt and restarts the enabled routines from now; a routine that can never
+    // run again (only one-time dates, all past) is dropped.
+    void unarchiveAgent(Agent &agent);
+    // The archived agents, oldest first.
+    QList<Agent *> archivedAgents() const;
+    // The cached agent an assignment names (archived ones too); none for outside agents.
+    Agent *findAssignedAgent(const TaskAssignment &assignment) const;
+    // A built-in name no cached agent has yet (any of them when all are taken).
+    QString suggestedAgentName() const;
+
+    // --- agent messages (the local "agent_messages" table; each answers on the main thread)
+
+    // Pages older messages of the conversation into memory: the next 50, everything (`all`),
+    // or everything down to `targetId`. A load overtaken by another change of the
+    // conversation is dropped and reported as Code::changed.
+    void loadEarlierMessages(AgentConversation &conversation, bool all, const std::optional<QString> &targetId,
+                             RecordDone done = {});
+    using MessagesDone = std::function<void(std::expected<QList<AgentMessage>, RecordOperationError>)>;
+    // Up to 200 messages of the conversation, newest first, whose text or agent-message parts
+    // contain `text` (case-insensitively); "%" and "_" are taken literally.
+    void fetchAgentMessagesMatching(AgentConversation &conversation, const QString &text, MessagesDone done);
+    using MessageDone = std::function<void(std::expected<std::optional<AgentMessage>, RecordOperationError>)>;
+    void fetchAgentMessage(const QString &messageId, AgentConversation &conversation, MessageDone done);
+    using MessageHitsDone =
+        std::function<void(std::expected<QList<std::pair<QString, AgentMessage>>, RecordOperationError>)>;
+    // Settled messages of every conversation whose text parts hold all the terms, newest
+    // first, at most 50, with their conversation ids.
+    void searchAgentMessages(const QStringList &terms, MessageHitsDone done);
+    // "%" + text + "%" for LIKE ... ESCAPE '\', the text's own "%", "_" and "\" escaped.
+    static QString containsPattern(const QString &text);
+
+    // --- agent groups
+
+    // A group conversation of the signed-in user in the active workspace with one participant
+    // per agent, in order; cached and queued at once.
+    AgentConversation *createGroup(const QString &title, const QList<Agent *> &agents);
+    // Removes the group and deletes its row, its participants' rows and its messages' rows.
+    void deleteGroup(AgentConversation &group, RecordDone done = {});
+    // The groups the agent takes part in, by title (digit runs compared by value).
+    QList<AgentConversation *> groupsContainingAgent(const Agent &agent) const;
+    // Whether an agent of the conversation is writing a reply in it now.
+    bool hasRespondingParticipant(const AgentConversation &conversation) const;
+    // Makes the group's participants the chosen agents: leavers' rows deleted at once (with
+    // every pending save), joiners appended in the given order and queued.
+    void saveGroupParticipants(const QList<Agent *> &agents, AgentConversation &group);
+    // Gives the agent a rank just before `before` (none: after the last agent).
+    void moveAgent(Agent &agent, Agent *before);
+
+    // What a reset takes away and its undo gives back.
+    struct AgentResetSnapshot
+    {
+        QList<AgentMessage> messages;
+        QList<AgentCall> calls;
+        AgentPrompt prompt;
+        std::optional<QString> harnessSessionId;
+    };
+    // Loads the whole history, then resets the conversation ("Reset Agent"). When the history
+    // cannot be loaded nothing is reset and the failure is reported.
+    void resetAgentConversation(Agent &agent, RecordDone done = {});
+    // Empties the conversation (its messages' rows deleted), its calls and prompt, and the
+    // harness session; "Reset Agent", undone by restoreAgent ("Restore Agent").
+    void resetAgent(Agent &agent, const AgentResetSnapshot &snapshot);
+    void restoreAgent(Agent &agent, const AgentResetSnapshot &snapshot);
+
+    // --- focus segments and sessions
+
+    // A new segment of the signed-in user in the active workspace; neither cached nor written.
+    std::unique_ptr<FocusSegment> makeFocusSegment(const QString &id, const Platform::Date &start,
+                                                   const std::optional<Platform::Date> &end) const;
+    // Stores a new or changed segment: stamps user and workspace, writes its row at once,
+    // caches it unless deleted, posts "focusSegmentsDidChange", optionally undoable ("Create
+    // Focus Segment"). Without an active workspace nothing is stored. A segment without an
+    // owner is adopted.
+    void storeFocusSegment(FocusSegment &segment, bool registerUndo);
+    std::unique_ptr<FocusSession> makeFocusSession(const std::optional<double> &timerSeconds,
+                                                   const std::optional<FocusItem> &item) const;
+    // Writes the running session's "focus_sessions" row at once (signed in, with a workspace).
+    void saveFocusSession(FocusSession &session);
+    // The running segment that resumes the session; not added, not written.
+    static std::unique_ptr<FocusSegment> makeNextSegment(const FocusSession &session);
+    // Ends the session: its row goes; a minute or more of focus keeps the segments, less
+    // deletes their rows.
+    void saveEndedFocusSession(FocusSession &session);
+    // The "focus_sessions" row of a session; none without a creator or a workspace.
+    static std::optional<RowWrite> focusSessionRowWrite(const FocusSession &session);
+    // The segments that count for the period [start, next period's start) of `frequency`
+    // around `date`, optionally for one list; newest first.
+    QList<FocusSegment *> focusSegmentsInPeriod(Frequency frequency, const Platform::Date &date,
+                                                const List *list) const;
+    // The ended segments and the running one that the calendar draws; oldest first.
+    QList<FocusSegment *> calendarFocusSegments(const std::optional<QString> &runningSegmentId) const;
+
+    // --- lists
+
+    // Archives the list (its focus session ends first); nothing else changes.
+    void archiveList(List &list);
+    QList<List *> archivedLists() const;
+    // Moves the dragged lists to `toIndex` among `siblings` under `newParent` (none: top level).
+    void moveList(const QList<List *> &lists, qsizetype toIndex, const QList<List *> &siblings, List *newParent);
+
+    // --- sections
+
+    ListSection *createSection(List &list, const QString &title, const std::optional<QString> &afterSectionId,
+                               bool atEnd);                           // "Create Section"
+    void deleteSection(ListSection &section, List &list);            // "Delete Section"
+    void restoreSection(ListSection &section, List &list, const QList<Task *> &tasks); // "Restore Section"
+    ListSection *splitSection(Task &task, List &list, const QList<Task *> &shownTasks);
+    ListSection *createSectionFromTasks(const QList<Task *> &tasks, List &list);
+    bool canMoveSection(const ListSection &section, bool up, const List &list) const;
+    void moveSection(ListSection &section, qsizetype toIndex, List &list);
+    void moveSectionDown(ListSection &section, List &list);
+    // The list's open tasks (no id: tasks without a list) in list order.
+    QList<Task *> openTasksOfList(const std::optional<QString> &listId) const;
+
+    // --- statuses
+
+    QList<Status *> statusesInCategory(StatusCategory category) const;
+    void ensureDefaultStatuses();
+    // A new status last in its category; none without a workspace, for an empty or taken name.
+    Status *saveStatus(const QString &name, StatusCategory category, const std::optional<ColorAsset> &color);
+    bool isStatusNameAvailable(const QString &name, const Status *excluded) const;
+    QHash<QString, qsizetype> taskCountsByStatus() const;
+    std::optional<qsizetype> taskCountForStatus(const Status &status) const;
+    // Soft-deletes a cached status that is not a default and holds no task.
+    void deleteStatus(Status &status);
+    void moveStatus(Status &status, qsizetype toIndex);
+
+    // --- triage
+
+    // Accepts the tasks that wait for triage, placing them first in their sections.
+    void acceptTriageTasks(const QList<Task *> &tasks);
+
+    // --- notes
+
+    // The files behind notes' images and attachments; not owned (none: nothing to import,
+    // resolve or show).
+    NoteFileService *noteFiles() const;
+    void setNoteFiles(NoteFileService *files);
+    // The cached note under the id's lower-case text.
+    Note *findNote(const QUuid &id) const;
+    // A new cached note with this id, queued whole.
+    Note *makeNoteRecord(const QUuid &id);
+    // Takes the note out of the cache and soft-deletes it; unknown ids change nothing.
+    void removeNoteRecord(const QUuid &id);
+    // A new page (sub-page of `parentId`) made through the note store; none without one.
+    std::optional<QUuid> createSubpage(const QString &title, const std::optional<QString> &body,
+                                       const std::optional<QUuid> &parentId);
+    QList<NoteEditor::NoteMention> noteMentions(const QString &query) const;
+    NoteEditor::NoteMention noteMention(const Mention &mention) const;
+    // Stages the file for the active workspace's notes; the storage reference, or none.
+    std::optional<QUrl> importNoteFile(const QUrl &fileUrl);
+    // The local copy of a stored file: `completion` at once when it is on disk, later after a
+    // download; a failed download calls `failed` with the reason.
+    void resolveNoteFile(const QUrl &url, const QString &name, std::function<void(const QUrl &)> completion,
+                         std::function<void(const RecordOperationError &)> failed = {});
+
+    // A page from text: its first line is the title (one leading "# " dropped), the rest the
+    // body; filed in `list`. Nothing for empty text.
+    void createNote(const QString &text, List *list);
+    void deleteNotes(const QList<Note *> &notes);   // "Delete Note(s)", sub-pages included
+    void restoreNotes(const QList<Note *> &notes);  // "Restore Note(s)"
+    // Copies the page and its sub-pages (links pointed at the copies); none when it failed.
+    Note *duplicateNote(Note &note, const std::optional<QUuid> &parentId);
+    Note *rootNoteRecord(const QUuid &id) const;
+    List *listOfNote(const QUuid &id) const;
+    QList<Note *> rootNotes() const;
+    using NoteGroup = std::pair<ItemCollection, QList<Note *>>;
+    QList<NoteGroup> allNoteGroups() const;
+    QList<NoteGroup> noteGroups(const ItemCollection &collection) const;
+    QList<NoteItem> noteItems() const;
+    PropertyPickerTarget listPickerTarget(const QList<Note *> &notes, const QList<Task *> &tasks) const;
+    // Writes the note as a package (its Markdown with the images it shows) under the
+    // temporary folder; the package folder, or why it could not be written.
+    std::expected<QString, RecordOperationError> exportNoteForQuickLook(const Note &note) const;
+    // Exports the notes and shows the focused one's package among them.
+    void quickLookNotes(const QList<Note *> &notes, const Note &focused);
+
+    // --- assignees
+
+    QList<TaskAssignee> assignees() const;
+    std::optional<TaskAssignee> resolveAssignee(const TaskAssignment &assignment) const;
+    std::optional<TaskAssignee> resolveAssigneeOrMember(const TaskAssignment &assignment) const;
+    TaskAssignee mcpAssignee(const QString &name) const;
+    Icon iconForAgentIdentity(const TaskAgentIdentity &identity) const;
+
+    // =====================================================================================
 
 Q_SIGNALS:
     void focusManagerChanged();
@@ -564,10 +802,11 @@ Q_SIGNALS:
     void allGroupsChanged();
     void agentsManagerChanged();
     void closingQueueChanged();
-    // --- task operations
+    // --- task and record operations
     void toastManagerChanged();
-    // A row write of a task operation failed; `what` says which (logged as well).
-    void taskWriteFailed(const QString &what, const QString &error);
+    // A row write of an operation failed; `what` says which (logged as well). It stays queued
+    // and is retried.
+    void writeFailed(const QString &what, const QString &error);
 
 private:
     // ---- task operations (private)
@@ -655,6 +894,18 @@ private:
     QMetaObject::Connection m_notesTracking;
     int m_cacheScopeDepth = 0;
     unsigned m_pendingCacheChanges = 0;
+
+    // --- record store operations
+    bool registersUndo() const { return undoManager() != nullptr; }
+    // Registers `action` with this manager as target and names the step; nothing without an
+    // undo manager.
+    void registerRecordUndo(std::function<void()> action, const QString &name);
+    // loadEarlierMessages; `wholly`: a row that cannot be read fails the load (and changes
+    // nothing) instead of being skipped.
+    void loadMessages(AgentConversation &conversation, bool all, const std::optional<QString> &targetId, bool wholly,
+                      RecordDone done);
+    FocusSegment *cacheSegment(FocusSegment &segment);
+    QPointer<QObject> m_noteFiles;
 
     QHash<QString, Task *> m_tasks;
     QHash<QString, Status *> m_statuses;

@@ -184,6 +184,7 @@ std::expected<void, DataChangeError> DataManager::applyListChange(DataChange &ch
         fresh.cover = values.cover;
         fresh.icon = values.icon;
         fresh.color = values.color;
+        fresh.recordEvent = true;
         QPointer<List> list = createList(fresh);
         if (!list)
             return failure(DataChangeError::Code::notSignedIn, QStringLiteral("Nobody is signed in."));
@@ -257,7 +258,7 @@ std::expected<void, DataChangeError> DataManager::applySegmentChange(DataChange 
     case DataChangeOperation::create: {
         if (m_segments.contains(id))
             return failure(DataChangeError::Code::alreadyExists, QStringLiteral("A focus segment with this id exists."));
-        std::unique_ptr<FocusSegment> segment = editFocusSegment(id, values.startDate, values.endDate);
+        std::unique_ptr<FocusSegment> segment = makeFocusSegment(id, values.startDate, values.endDate);
         std::optional<FocusItem> item = values.focusedItem;
         if (!item && !values.title.isEmpty()) {
             DataChangeTask taskValues;

@@ -85,25 +85,4 @@ void DataManager::createDefaultAgent()
     createAgent(name, QString(), shared, avatar);
 }
 
-Agent *DataManager::createAgent(const QString &name, const QString &title, bool isShared, const AgentAvatar &avatar)
-{
-    const std::optional<QString> userId = signedInUserId();
-    auto agent = std::make_unique<Agent>(QString(), userId);
-    agent->setAutoSaveEnabled(false);
-    agent->setName(name);
-    agent->setTitle(title);
-    agent->setIsShared(isShared);
-    agent->setAvatar(avatar);
-    agent->setRank(generateRank(Platform::Date::now()));
-    agent->setCreatedAt(Platform::Date::now());
-    agent->setCreatedBy(userId);
-    agent->setWorkspaceId(activeWorkspaceId());
-    agent->setAutoSaveEnabled(true);
-    Agent *cached = addAgent(std::move(agent));
-    // Queued whole before anything can wait, so no watcher pass drops it as unknown.
-    if (cached)
-        BatchSaveManager::shared().save(cached, std::nullopt, std::chrono::milliseconds(0));
-    return cached;
-}
-
 } // namespace Vostrel

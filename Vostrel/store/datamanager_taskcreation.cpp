@@ -193,13 +193,9 @@ void DataManager::deleteTasks(const QList<Task *> &given)
     const QList<Task *> tasks = distinctTasks(given);
     if (tasks.isEmpty())
         return;
-    for (Task *task : std::as_const(tasks)) {
-        FocusManager *focus = focusManager();
-        if (!focus || !focus->currentSession())
-            break;
-        const std::optional<FocusItem> item = focus->currentSession()->focusedItem();
-        if (item && item->id() == task->id())
-            focus->endSession();
+    if (FocusManager *focus = focusManager()) {
+        for (const Task *task : std::as_const(tasks))
+            focus->endSessionIfFocusedOn(task->id());
     }
     softDeleteTasks(tasks);
     Platform::UndoManager &manager = undo();

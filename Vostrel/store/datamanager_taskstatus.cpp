@@ -403,16 +403,12 @@ void DataManager::flushClosingQueue()
 void DataManager::endFocusOnClosedTasks(const QList<Task *> &tasks)
 {
     FocusManager *focus = focusManager();
-    if (!focus || !focus->currentSession())
+    if (!focus)
         return;
-    const std::optional<FocusItem> item = focus->currentSession()->focusedItem();
-    if (!item || item->kind() != FocusItem::Kind::task)
-        return;
-    const QString focusedId = item->id();
-    const bool closesIt = std::any_of(tasks.cbegin(), tasks.cend(),
-                                      [&focusedId](const Task *task) { return task && task->id() == focusedId; });
-    if (closesIt)
-        focus->endSession();
+    for (const Task *task : tasks) {
+        if (task)
+            focus->endSessionIfFocusedOn(task->id());
+    }
 }
 
 // --- undo and redo of a closing batch

@@ -60,9 +60,9 @@ void DataManager::unscheduleTasks(const QList<Task *> &tasks)
     setUndoActionName(QStringLiteral("Unschedule Task(s)"), &manager);
 }
 
-// --- row writes of task operations
+// --- row writes of task and record operations
 
-void DataManager::writeRows(const QList<RowWrite> &writes, const QString &what, bool userStarted)
+void DataManager::writeRows(const QList<RowWrite> &writes, const QString &what, bool userStarted, bool atOnce)
 {
     if (writes.isEmpty())
         return;
@@ -71,7 +71,7 @@ void DataManager::writeRows(const QList<RowWrite> &writes, const QString &what, 
         // Nowhere to write: say so now instead of dropping the rows without a word.
         const QString error = QStringLiteral("the local store is not open");
         qCWarning(lcStore).noquote() << what << "was not saved:" << error;
-        Q_EMIT taskWriteFailed(what, error);
+        Q_EMIT writeFailed(what, error);
         if (userStarted)
             showToast(ToastType::failure(QStringLiteral("Not saved"), what + QStringLiteral(" could not be saved.")));
         return;
@@ -79,6 +79,10 @@ void DataManager::writeRows(const QList<RowWrite> &writes, const QString &what, 
     connect(&saver, &BatchSaveManager::rowsWritten, this, &DataManager::rowsWritten, Qt::UniqueConnection);
     for (const RowWrite &write : writes)
         m_trackedWrites.insert(write.id, TrackedWrite{what, userStarted});
+    if (atOnce) {
+        saver.flush(writes);
+        return;
+    }
     // From a job of its own, so that the caller's in-memory change is complete first and the
     // writes join whatever else is queued at that moment.
     QTimer::singleShot(0, this, [writes] { BatchSaveManager::shared().flush(writes); });
@@ -98,7 +102,7 @@ void DataManager::rowsWritten(const QStringList &ids, bool ok, const QString &er
         reported.insert(write.what);
         // The batch save manager keeps the rows and tries again; the user hears of it once.
         qCWarning(lcStore).noquote() << write.what << "was not saved yet:" << error;
-        Q_EMIT taskWriteFailed(write.what, error);
+        Q_EMIT writeFailed(write.what, error);
         if (write.userStarted)
             showToast(ToastType::failure(QStringLiteral("Not saved yet"),
                                          write.what + QStringLiteral(" could not be saved. Vostrel keeps trying.")));

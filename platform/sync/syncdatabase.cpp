@@ -68,13 +68,16 @@ QStringList triggerStatements(const SyncTable &table)
     if (table.options.insertOnly)
         return statements;
 
-    // Only the columns whose value changed stay in the patch.
-    QStringList removals;
+    // Only the columns whose value changed go into the patch, in column order. Each unchanged
+    // column is set under one scratch key that is removed at the end: building the small patch
+    // up costs far less than writing every column and then removing the unchanged ones.
+    QStringList assignments;
     for (const SyncColumn &column : table.columns)
-        removals << QStringLiteral("CASE WHEN NEW.%1 IS OLD.%1 THEN '$.%2' ELSE '$.sync_unchanged_' END").arg(quoted(column.name), column.name);
+        assignments << QStringLiteral("CASE WHEN NEW.%1 IS OLD.%1 THEN '$.sync_unchanged_' ELSE '$.%2' END, NEW.%1")
+                           .arg(quoted(column.name), column.name);
     const QString patch = table.columns.isEmpty()
         ? QStringLiteral("json_object()")
-        : QStringLiteral("json_remove(%1, %2)").arg(jsonObjectOf(table, QStringLiteral("NEW")), removals.join(QStringLiteral(", ")));
+        : QStringLiteral("json_remove(json_set('{}', %1), '$.sync_unchanged_')").arg(assignments.join(QStringLiteral(", ")));
     QString updateWhen = when;
     if (table.options.ignoreEmptyUpdates && !table.columns.isEmpty()) {
         QStringList changed;

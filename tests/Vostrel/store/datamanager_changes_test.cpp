@@ -367,18 +367,28 @@ TEST_F(DataManagerChangesTest, DefaultAgentSharedOnlyInTeamWorkspaces)
     features.setProfile(&profile);
     manager.setFeatureManager(&features);
 
+    // With the agents feature off the agent is saved but offered nowhere.
+    const auto queuedAgents = [] {
+        QList<Agent *> agents;
+        for (const PendingSave &save : BatchSaveManager::shared().pendingSaves()) {
+            if (auto *agent = dynamic_cast<Agent *>(save.object))
+                agents.append(agent);
+        }
+        return agents;
+    };
     manager.createDefaultAgent();
-    ASSERT_EQ(manager.agents().size(), 1);
-    Agent *personal = manager.agents().first();
+    EXPECT_TRUE(manager.agents().isEmpty());
+    ASSERT_EQ(queuedAgents().size(), 1);
+    Agent *personal = queuedAgents().first();
     EXPECT_EQ(personal->name(), QStringLiteral("Tumbly"));
     EXPECT_FALSE(personal->isShared());
     EXPECT_EQ(personal->avatar().color, ColorAsset::deepPeriwinkle);
 
     workspaces.activeWorkspace()->setIsPersonal(false);
     manager.createDefaultAgent();
-    ASSERT_EQ(manager.agents().size(), 2);
+    ASSERT_EQ(queuedAgents().size(), 2);
     int shared = 0;
-    for (Agent *agent : manager.agents())
+    for (Agent *agent : queuedAgents())
         shared += agent->isShared() ? 1 : 0;
     EXPECT_EQ(shared, 1);
 }

@@ -107,7 +107,7 @@ TEST_F(TaskThreadTest, AFailedRowWriteIsReportedAndKeptForTheNextTry)
     // Every comment insert fails while this trigger stands.
     execute(QStringLiteral("CREATE TRIGGER refuse_comments BEFORE INSERT ON task_comments "
                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    QSignalSpy failures(&manager, &DataManager::taskWriteFailed);
+    QSignalSpy failures(&manager, &DataManager::writeFailed);
     const auto comment = manager.addTaskComment(QStringLiteral("important"), nullptr, *task);
     ASSERT_TRUE(comment);
     settle();

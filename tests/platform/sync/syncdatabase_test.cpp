@@ -107,6 +107,40 @@ TEST_F(SyncDatabaseTest, EveryLocalChangeIsQueuedAsPutPatchOrDelete)
     EXPECT_EQ(db->queuedEntryCountSync().value_or(-1), 0);
 }
 
+TEST_F(SyncDatabaseTest, PatchesHoldExactlyTheChangedColumnsInColumnOrder)
+{
+    write({QStringLiteral("INSERT INTO tasks(id, title, priority, duration_seconds, updated_at) "
+                          "VALUES ('t1', 'Write', 2, 1.5, 'u0')")});
+    struct Case
+    {
+        QString set;
+        QString patch; // the stored patch text, byte for byte
+    };
+    const QList<Case> cases{
+        {QStringLiteral("updated_at = 'u1'"), QStringLiteral(R"({"updated_at":"u1"})")},
+        {QStringLiteral("title = 'Write', priority = 2"), QStringLiteral("{}")}, // nothing changed
+        {QStringLiteral("updated_at = 'u2', title = 'A'"), QStringLiteral(R"({"title":"A","updated_at":"u2"})")},
+        {QStringLiteral("priority = NULL"), QStringLiteral(R"({"priority":null})")},
+        {QStringLiteral("priority = 0, duration_seconds = 2.25"), QStringLiteral(R"({"priority":0,"duration_seconds":2.25})")},
+        // Text that looks like JSON stays text; quotes and non-ASCII are escaped as before.
+        {QStringLiteral("title = '{\"a\":1}'"), QStringLiteral(R"({"title":"{\"a\":1}"})")},
+        {QStringLiteral("title = 'Čaj \"x\"'"), QStringLiteral(R"({"title":"Čaj \"x\""})")},
+        {QStringLiteral("title = 'T', priority = 5, duration_seconds = NULL, updated_at = 'u3'"),
+         QStringLiteral(R"({"title":"T","priority":5,"duration_seconds":null,"updated_at":"u3"})")},
+    };
+    for (const Case &c : cases) {
+        write({QStringLiteral("DELETE FROM sync_crud"), QStringLiteral("UPDATE tasks SET %1 WHERE id = 't1'").arg(c.set)});
+        QList<QVariant> data;
+        auto read = db->database().readSync([&](Transaction &tx) {
+            return tx.query(QStringLiteral("SELECT data FROM sync_crud WHERE op = 'PATCH'"), {},
+                            [&](const RowCursor &row) { data << row.value(u"data"); });
+        });
+        ASSERT_TRUE(read.has_value());
+        ASSERT_EQ(data.size(), 1) << c.set.toStdString();
+        EXPECT_EQ(data.first().toString(), c.patch) << c.set.toStdString();
+    }
+}
+
 TEST_F(SyncDatabaseTest, ChangesAreGroupedByWriteTransaction)
 {
     write({QStringLiteral("INSERT INTO tasks(id, title) VALUES ('a', 'A')"),
