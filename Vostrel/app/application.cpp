@@ -9,6 +9,8 @@
 #include "Vostrel/navigation/taskmanager.h"
 #include "Vostrel/records/workspace.h"
 #include "Vostrel/services/featuremanager.h"
+#include "Vostrel/services/keyboardeventmonitor.h"
+#include "Vostrel/services/notificationmanager.h"
 #include "Vostrel/services/toastmanager.h"
 #include "Vostrel/services/usermanager.h"
 #include "Vostrel/services/workspacemanager.h"
@@ -24,6 +26,8 @@
 #include "platform/backend/backendclient.h"
 #include "platform/calendarstore.h"
 #include "platform/database.h"
+#include "platform/networkmonitor.h"
+#include "platform/secretstore.h"
 #include "platform/settings.h"
 #include "platform/sync/syncdatabase.h"
 #include "platform/undomanager.h"
@@ -113,6 +117,12 @@ void Application::wireManagers()
     m_dataManager->setToastManager(m_toastManager.get());
     // Backend functions (task parsing among them) go through the signed-in account's client.
     m_userManager->setBackendClient(m_backendClient.get());
+    m_backendClient->setAppVersion(QCoreApplication::applicationVersion());
+    m_userManager->setDataManager(m_dataManager.get());
+    m_userManager->setWorkspaceManager(m_workspaceManager.get());
+    m_userManager->setToastManager(m_toastManager.get());
+    m_workspaceManager->setUserManager(m_userManager.get());
+    NotificationManager::shared().setUserManager(m_userManager.get());
     m_workspaceManager->setDataManager(m_dataManager.get());
     // The agents hub lives as long as the application and reaches the store weakly.
     auto *agents = new AgentsManager(this);
@@ -137,7 +147,12 @@ void Application::wireManagers()
 
     // Links other modules do not take are pages and records.
     m_urlDispatcher = std::make_unique<UrlDispatcher>();
-    m_urlDispatcher->setFallback([navigation = QPointer<NavigationManager>(m_navigationManager.get())](const QUrl &url) {
+    // Sign-in returns (the e-mailed link, the web sign-in) are the account's; other links
+    // that no module takes are pages and records.
+    m_urlDispatcher->setFallback([users = QPointer<UserManager>(m_userManager.get()),
+                                  navigation = QPointer<NavigationManager>(m_navigationManager.get())](const QUrl &url) {
+        if (users && users->handleAuthCallback(url))
+            return;
         if (navigation)
             navigation->openURL(url);
     });
@@ -159,6 +174,18 @@ void Application::wireManagers()
     // The tabs of the last session show at once, before any workspace has loaded.
     m_navigationManager->restoreTabState();
     m_navigationManager->keepPagesAvailable();
+
+    // Without a Secret Service the session lasts for this run only; say so once.
+    connect(&Platform::SecretStore::shared(), &Platform::SecretStore::persistenceUnavailable,
+            m_toastManager.get(), [toasts = m_toastManager.get()] {
+                toasts->setToast(ToastType::failure(
+                    tr("Sign-in is kept until you quit"),
+                    tr("No secret store is running, so Vostrel cannot remember your sign-in.")));
+            });
+    loadDeviceIdentifier(Platform::SecretStore::shared(), this);
+    m_userManager->restoreSession();
+    Platform::NetworkMonitor::shared().start();
+    KeyboardEventMonitor::install();
 }
 
 Platform::Database *Application::database() const
