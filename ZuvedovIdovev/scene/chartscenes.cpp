@@ -17,14 +17,6 @@ namespace {
 
 constexpr double quarterTurnBack = -1.5707963267948966;
 
-void titleLine(Elements &elements, const std::optional<QString> &title, const QSizeF &size,
-               const RenderTheme &theme)
-{
-    if (title && !title->isEmpty())
-        elements.append(text(*title, {size.width() / 2, 14 * effectiveTextScale()}, 12.5, Weight::semibold,
-                             theme.ink));
-}
-
 // A cubic split in half, each half as one quadratic.
 void cubicAsTwoQuads(QList<RenderScene::PathVerb> &verbs, const QPointF &p0, const QPointF &c1,
                      const QPointF &c2, const QPointF &p3)
@@ -91,7 +83,7 @@ RenderScene buildPieScene(const PieLayout &layout, const RenderTheme &theme, con
 RenderScene buildQuadrantScene(const QuadrantLayout &layout, const RenderTheme &theme, const TextMeasure &measure)
 {
     Elements elements;
-    titleLine(elements, layout.title, layout.size, theme);
+    appendTitle(elements, layout.title, layout.size, theme);
     for (qsizetype i = 0; i < layout.quadrantRects.size(); ++i)
         elements.append(roundedRect(layout.quadrantRects[i], 0, theme.paletteColor(i).withAlpha(0.08)));
     const QRectF p = layout.plotRect;
@@ -121,7 +113,7 @@ RenderScene buildQuadrantScene(const QuadrantLayout &layout, const RenderTheme &
 RenderScene buildRadarScene(const RadarLayout &layout, const RenderTheme &theme, const TextMeasure &measure)
 {
     Elements elements;
-    titleLine(elements, layout.title, layout.size, theme);
+    appendTitle(elements, layout.title, layout.size, theme);
     for (const auto &ring : layout.rings)
         elements.append(polygon(ring.points, std::nullopt, stroke(theme.ink.withAlpha(0.14), 1)));
     for (const auto &spoke : layout.spokes) {
@@ -245,7 +237,7 @@ RenderScene buildZenUMLScene(const ZenUMLLayout &layout, const RenderTheme &them
 {
     const double s = effectiveTextScale();
     Elements elements;
-    titleLine(elements, layout.title, layout.size, theme);
+    appendTitle(elements, layout.title, layout.size, theme);
     for (const auto &participant : layout.participants)
         elements.append(polyline({{participant.centerX, participant.lifelineTop},
                                   {participant.centerX, participant.lifelineBottom}},
@@ -287,17 +279,9 @@ RenderScene buildZenUMLScene(const ZenUMLLayout &layout, const RenderTheme &them
 
 RenderScene buildTimelineScene(const TimelineLayout &layout, const RenderTheme &theme, const TextMeasure &measure)
 {
-    const double s = effectiveTextScale();
     Elements elements;
-    titleLine(elements, layout.title, layout.size, theme);
-    for (const auto &section : layout.sections) {
-        elements.append(roundedRect(section.frame, 6, theme.paletteColor(section.colorIndex).withAlpha(0.1)));
-        if (!section.name.isEmpty())
-            elements.append(text(section.name,
-                                 {section.frame.left() + 8 + measuredWidth(measure, section.name, 9.5) / 2,
-                                  section.frame.top() + 10 * s},
-                                 9.5, Weight::semibold, theme.tertiaryText));
-    }
+    appendTitle(elements, layout.title, layout.size, theme);
+    appendSectionBands(elements, layout.sections, theme, measure);
     if (layout.spineBottom > layout.spineTop)
         elements.append(polyline({{layout.spineX, layout.spineTop}, {layout.spineX, layout.spineBottom}},
                                  stroke(theme.ink.withAlpha(0.25), 2)));
@@ -414,7 +398,7 @@ RenderScene buildXYChartScene(const XYChartLayout &layout, const RenderTheme &th
 {
     const QRectF p = layout.plotRect;
     Elements elements;
-    titleLine(elements, layout.title, layout.size, theme);
+    appendTitle(elements, layout.title, layout.size, theme);
     for (const auto &label : layout.yLabels) {
         elements.append(polyline({{p.left(), label.center.y()}, {p.right(), label.center.y()}}, stroke(theme.hairline, 1)));
         if (!label.text.isEmpty())

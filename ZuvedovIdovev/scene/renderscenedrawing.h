@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZuvedovIdovev/scene/diagramtextscale.h"
 #include "ZuvedovIdovev/scene/renderscene.h"
 
 #include <cmath>
@@ -91,6 +92,32 @@ inline RenderScene finish(const Elements &elements, const QSizeF &size, const Re
                           const TextMeasure &measure)
 {
     return RenderScene::assemble(elements, size, theme.canvas, measure);
+}
+
+// The diagram's title, centred at the top.
+inline void appendTitle(Elements &elements, const std::optional<QString> &title, const QSizeF &size,
+                        const RenderTheme &theme)
+{
+    if (title && !title->isEmpty())
+        elements.append(text(*title, {size.width() / 2, 14 * effectiveTextScale()}, 12.5, Weight::semibold,
+                             theme.ink));
+}
+
+// Tinted section bands with their names in the top-left corner, as timelines and journeys
+// draw them.
+template<typename Sections>
+void appendSectionBands(Elements &elements, const Sections &sections, const RenderTheme &theme,
+                        const TextMeasure &measure)
+{
+    const double s = effectiveTextScale();
+    for (const auto &section : sections) {
+        elements.append(roundedRect(section.frame, 6, theme.paletteColor(section.colorIndex).withAlpha(0.1)));
+        if (!section.name.isEmpty())
+            elements.append(text(section.name,
+                                 {section.frame.left() + 8 + measuredWidth(measure, section.name, 9.5) / 2,
+                                  section.frame.top() + 10 * s},
+                                 9.5, Weight::semibold, theme.tertiaryText));
+    }
 }
 
 } // namespace ZuvedovIdovev::SceneDrawing

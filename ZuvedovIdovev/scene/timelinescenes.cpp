@@ -14,14 +14,6 @@ namespace {
 const DiagramColor alarmRed(1.0, 0.23, 0.19, 1.0);
 const DiagramColor white(1, 1, 1, 1);
 
-void appendTitle(Elements &elements, const std::optional<QString> &title, const QSizeF &size,
-                 const RenderTheme &theme)
-{
-    if (title && !title->isEmpty())
-        elements.append(text(*title, {size.width() / 2, 14 * effectiveTextScale()}, 12.5, Weight::semibold,
-                             theme.ink));
-}
-
 DiagramColor scoreColor(qint64 score)
 {
     switch (score) {
@@ -107,17 +99,9 @@ RenderScene buildGanttScene(const GanttLayout &layout, const RenderTheme &theme,
 
 RenderScene buildJourneyScene(const JourneyLayout &layout, const RenderTheme &theme, const TextMeasure &measure)
 {
-    const double s = effectiveTextScale();
     Elements elements;
     appendTitle(elements, layout.title, layout.size, theme);
-    for (const auto &section : layout.sections) {
-        elements.append(roundedRect(section.frame, 6, theme.paletteColor(section.colorIndex).withAlpha(0.1)));
-        if (!section.name.isEmpty())
-            elements.append(text(section.name,
-                                 {section.frame.left() + 8 + measuredWidth(measure, section.name, 9.5) / 2,
-                                  section.frame.top() + 10 * s},
-                                 9.5, Weight::semibold, theme.tertiaryText));
-    }
+    appendSectionBands(elements, layout.sections, theme, measure);
     const double d = layout.scoreDiameter;
     for (const auto &task : layout.tasks) {
         elements.append(ellipse(QRectF(task.scoreCenter - QPointF(d / 2, d / 2), QSizeF(d, d)), scoreColor(task.score)));

@@ -25,6 +25,8 @@ protected:
         users.setAuthUser(AuthUser{QStringLiteral("u1"), std::nullopt});
         dm.setUserManager(&users);
         dm.setWorkspaceManager(&workspaces);
+        // The personal workspace is the signed-in user's own one.
+        workspaces.setUserManager(&users);
         sync.setDataManager(&dm);
         sync.setDatabase(db.get());
     }
