@@ -321,18 +321,25 @@ void answerLater(QObject *context, WorkspaceManager::Done done, std::expected<vo
 
 } // namespace
 
+bool WorkspaceManager::refusedForPersonal(const QString &id, const std::optional<QString> &userId,
+                                          WorkspaceManagerError::Kind personalKind, Done &done)
+{
+    std::optional<WorkspaceManagerError> error;
+    if (!userId)
+        error = WorkspaceManagerError::of(WorkspaceManagerError::Kind::notAuthenticated);
+    else if (Workspace *personal = personalWorkspace(); personal && personal->id() == id)
+        error = WorkspaceManagerError::of(personalKind);
+    if (!error)
+        return false;
+    answerLater(this, std::move(done), std::unexpected(*error));
+    return true;
+}
+
 void WorkspaceManager::leaveWorkspace(const QString &id, Done done)
 {
     const std::optional<QString> userId = signedInUserId();
-    if (!userId) {
-        answerLater(this, std::move(done), std::unexpected(WorkspaceManagerError::of(WorkspaceManagerError::Kind::notAuthenticated)));
+    if (refusedForPersonal(id, userId, WorkspaceManagerError::Kind::cannotLeavePersonalWorkspace, done))
         return;
-    }
-    if (Workspace *personal = personalWorkspace(); personal && personal->id() == id) {
-        answerLater(this, std::move(done),
-                    std::unexpected(WorkspaceManagerError::of(WorkspaceManagerError::Kind::cannotLeavePersonalWorkspace)));
-        return;
-    }
     Workspace *workspace = workspaceWithId(id);
     const std::optional<WorkspaceMember> member = workspace ? workspace->memberWithUserId(userId) : std::nullopt;
     Platform::Database *database = m_dataManager ? BatchSaveManager::shared().database() : nullptr;
@@ -362,15 +369,8 @@ void WorkspaceManager::leaveWorkspace(const QString &id, Done done)
 void WorkspaceManager::deleteWorkspace(const QString &id, Done done)
 {
     const std::optional<QString> userId = signedInUserId();
-    if (!userId) {
-        answerLater(this, std::move(done), std::unexpected(WorkspaceManagerError::of(WorkspaceManagerError::Kind::notAuthenticated)));
+    if (refusedForPersonal(id, userId, WorkspaceManagerError::Kind::cannotDeletePersonalWorkspace, done))
         return;
-    }
-    if (Workspace *personal = personalWorkspace(); personal && personal->id() == id) {
-        answerLater(this, std::move(done),
-                    std::unexpected(WorkspaceManagerError::of(WorkspaceManagerError::Kind::cannotDeletePersonalWorkspace)));
-        return;
-    }
     Platform::BackendClient *client = userManager()->backendClient();
     if (!client) {
         Platform::BackendError none{Platform::BackendError::Kind::NotConfigured, 0, std::nullopt,

@@ -111,6 +111,10 @@ Q_SIGNALS:
 
 private:
     std::optional<QString> signedInUserId() const;
+    // Answers `done` later and returns true when nobody is signed in or `id` is the personal
+    // workspace, which can be neither left nor deleted.
+    bool refusedForPersonal(const QString &id, const std::optional<QString> &userId,
+                            WorkspaceManagerError::Kind personalKind, Done &done);
     Workspace *workspaceWithId(const QString &id) const;
 
     QPointer<DataManager> m_dataManager;
