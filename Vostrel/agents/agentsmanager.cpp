@@ -6,6 +6,7 @@
 #include "Vostrel/agents/agentmemories.h"
 #include "Vostrel/agents/agentsession.h"
 #include "Vostrel/agents/agentturn.h"
+#include "Vostrel/services/usermanager.h"
 #include "Vostrel/store/datamanager.h"
 #include "platform/settings.h"
 #include "platform/uuid.h"
@@ -13,8 +14,6 @@
 namespace Vostrel {
 
 namespace {
-
-const QString deviceIdentifierKey = QStringLiteral("vostrel_device_identifier");
 
 // The newest reply of `turnId` among `messages`.
 const AgentMessage *replyOfTurn(const QList<AgentMessage> &messages, const QUuid &turnId)
@@ -64,16 +63,7 @@ void AgentsManager::setDataManager(DataManager *dataManager)
 
 QString AgentsManager::deviceIdentifier() const
 {
-    if (!m_deviceIdentifier.isEmpty())
-        return m_deviceIdentifier;
-    Platform::Settings &settings = Platform::Settings::standard();
-    QString identifier = settings.value(deviceIdentifierKey).toString();
-    if (identifier.isEmpty()) {
-        identifier = Platform::newUuidString().toLower();
-        settings.setValue(deviceIdentifierKey, identifier);
-    }
-    m_deviceIdentifier = identifier;
-    return identifier;
+    return Vostrel::deviceIdentifier();
 }
 
 void AgentsManager::setIsRemoteControlEnabled(bool enabled)

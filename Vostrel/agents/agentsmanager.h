@@ -57,8 +57,7 @@ public:
     DataManager *dataManager() const;
     void setDataManager(DataManager *dataManager);
 
-    // This installation's device id: kept in the setting "vostrel_device_identifier", made
-    // once (a lower-case UUID) when missing.
+    // This installation's device id (Vostrel::deviceIdentifier).
     QString deviceIdentifier() const;
 
     // Whether this device answers approvals and messages sent from the user's other devices.
@@ -128,7 +127,6 @@ private:
     QPointer<RoutinePass> m_routinePass;
     QSet<QString> m_handedRunIds;
     QSet<QString> m_pickedUpMessageIds;
-    mutable QString m_deviceIdentifier;
 };
 
 } // namespace Vostrel

@@ -37,25 +37,27 @@ std::optional<QString> &deviceIdentifierOfThisRun()
     return identifier;
 }
 
-QString settingsDeviceIdentifier(bool create)
+// An id an earlier version kept in the settings file; read so that the device stays the same
+// device, never written again: the id is a secret and lives in the secret store.
+QString legacyDeviceIdentifier()
 {
-    Platform::Settings &settings = Platform::Settings::standard();
-    QString identifier = settings.value(deviceIdentifierKey).toString();
-    if (identifier.isEmpty() && create) {
-        identifier = Platform::newUuidString().toUpper();
-        settings.setValue(deviceIdentifierKey, identifier);
-    }
-    return identifier;
+    return Platform::Settings::standard().value(deviceIdentifierKey).toString();
 }
 
 } // namespace
 
 QString deviceIdentifier()
 {
-    // Until the secret store has answered, the setting is the one source, read each time.
-    if (const std::optional<QString> &loaded = deviceIdentifierOfThisRun())
-        return *loaded;
-    return settingsDeviceIdentifier(true);
+    // Until the secret store has answered, an earlier version's setting is read each time;
+    // without one, a new id is made for this run and stored when the secret store answers.
+    std::optional<QString> &identifier = deviceIdentifierOfThisRun();
+    if (identifier)
+        return *identifier;
+    const QString legacy = legacyDeviceIdentifier();
+    if (!legacy.isEmpty())
+        return legacy;
+    identifier = Platform::newUuidString().toUpper();
+    return *identifier;
 }
 
 void loadDeviceIdentifier(Platform::SecretStore &store, QObject *context, std::function<void(QString)> done)
@@ -63,10 +65,12 @@ void loadDeviceIdentifier(Platform::SecretStore &store, QObject *context, std::f
     store.read(deviceIdentifierKey, context, [&store, context, done = std::move(done)](auto stored) {
         std::optional<QString> &identifier = deviceIdentifierOfThisRun();
         const QString fromStore = stored && *stored ? QString::fromUtf8(**stored) : QString();
-        // A stored id wins; otherwise an earlier version's setting is migrated unchanged, or
-        // a new id goes to both places.
-        if (!identifier)
-            identifier = fromStore.isEmpty() ? settingsDeviceIdentifier(true) : fromStore;
+        // A stored id wins; otherwise the id this run already uses, an earlier version's
+        // setting (migrated unchanged) or a new one goes to the store.
+        if (!fromStore.isEmpty())
+            identifier = fromStore;
+        else if (!identifier)
+            identifier = deviceIdentifier();
         if (fromStore != *identifier)
             store.write(deviceIdentifierKey, identifier->toUtf8(), context);
         if (done)

@@ -32,6 +32,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         Platform::Settings::setStandardFilePath(dir.filePath(QStringLiteral("settings.json")));
+        resetDeviceIdentifierForTesting();
         manager.setDataManager(&dm);
     }
 
@@ -42,14 +43,14 @@ protected:
 
 } // namespace
 
-TEST_F(AgentsManagerTest, TheDeviceIdentifierIsMadeOnceAndKept)
+TEST_F(AgentsManagerTest, TheDeviceIdentifierIsTheInstallationsOneAndNeverWrittenToSettings)
 {
     const QString first = manager.deviceIdentifier();
     EXPECT_EQ(first.size(), 36);
-    EXPECT_EQ(first, first.toLower());
+    EXPECT_EQ(first, Vostrel::deviceIdentifier());
     AgentsManager another;
     EXPECT_EQ(another.deviceIdentifier(), first);
-    EXPECT_EQ(Platform::Settings::standard().value(QStringLiteral("vostrel_device_identifier")).toString(), first);
+    EXPECT_FALSE(Platform::Settings::standard().contains(QStringLiteral("vostrel_device_identifier")));
 }
 
 TEST_F(AgentsManagerTest, StopTurnEndsOnlyARunningTurn)

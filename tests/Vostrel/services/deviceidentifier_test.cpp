@@ -47,12 +47,15 @@ protected:
 
 } // namespace
 
-TEST_F(DeviceIdentifierTest, AFirstRunMakesAnUpperCaseIdKeptInBothPlaces)
+TEST_F(DeviceIdentifierTest, AFirstRunMakesAnUpperCaseIdKeptOnlyInTheSecretStore)
 {
+    // An id given out before the store answers is the one that gets stored.
+    const QString early = deviceIdentifier();
     const QString id = load();
+    EXPECT_EQ(id, early);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")).match(id).hasMatch()) << id.toStdString();
     EXPECT_EQ(stored(), id.toUtf8());
-    EXPECT_EQ(Platform::Settings::standard().value(key).toString(), id);
+    EXPECT_FALSE(Platform::Settings::standard().contains(key));
     EXPECT_EQ(deviceIdentifier(), id);
 }
 
