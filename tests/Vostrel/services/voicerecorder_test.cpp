@@ -116,7 +116,8 @@ TEST(VoiceRecorderTest, AStoppedRecorderNeverStarts)
 
 TEST(VoiceRecorderTest, CapturesFromTheDefaultInput)
 {
-    if (QMediaDevices::audioInputs().isEmpty())
+    // tests/support/audiocapture.sh runs this beside a sound server it starts, and says so.
+    if (QMediaDevices::audioInputs().isEmpty() && !qEnvironmentVariableIsSet("VOSTREL_AUDIO_CAPTURE_TEST"))
         GTEST_SKIP() << "this machine has no audio input (no PulseAudio or PipeWire source); the capture is not tried";
     QList<QByteArray> chunks;
     VoiceRecorder recorder(true, [](double) {}, [&](const QByteArray &samples) { chunks << samples; });
