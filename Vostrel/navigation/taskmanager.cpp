@@ -232,19 +232,26 @@ void TaskManager::setTaskModalMode(const std::optional<TaskModalMode> &mode)
 
 void TaskManager::setListModalMode(const std::optional<ListModalMode> &mode)
 {
-    const auto same = [](const std::optional<ListModalMode> &a, const std::optional<ListModalMode> &b) {
-        if (a.has_value() != b.has_value())
-            return false;
-        if (!a)
-            return true;
-        const QString x = a->list ? a->list->id() : QString();
-        const QString y = b->list ? b->list->id() : QString();
-        return a->kind == b->kind && x == y;
-    };
-    if (same(m_listModalMode, mode))
+    if (m_listModalMode == mode)
         return;
     m_listModalMode = mode;
     Q_EMIT listModalModeChanged();
+}
+
+void TaskManager::setSectionModalMode(const std::optional<SectionModalMode> &mode)
+{
+    if (m_sectionModalMode == mode)
+        return;
+    m_sectionModalMode = mode;
+    Q_EMIT sectionModalModeChanged();
+}
+
+void TaskManager::setStatusModalMode(const std::optional<StatusModalMode> &mode)
+{
+    if (m_statusModalMode == mode)
+        return;
+    m_statusModalMode = mode;
+    Q_EMIT statusModalModeChanged();
 }
 
 void TaskManager::setListToDelete(List *list)

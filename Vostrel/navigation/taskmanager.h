@@ -7,6 +7,8 @@
 // The list modal mode builds its list pointer inline, so List must be complete here.
 #include "Vostrel/records/list.h"
 #include "Vostrel/ui/listmodalmode.h"
+#include "Vostrel/ui/sectionmodalmode.h"
+#include "Vostrel/ui/statusmodalmode.h"
 #include "Vostrel/ui/taskmodalmode.h"
 #include "platform/calendarstore.h"
 #include "platform/date.h"
@@ -91,6 +93,10 @@ public:
     void setTaskModalMode(const std::optional<TaskModalMode> &mode);
     const std::optional<ListModalMode> &listModalMode() const { return m_listModalMode; }
     void setListModalMode(const std::optional<ListModalMode> &mode);
+    const std::optional<SectionModalMode> &sectionModalMode() const { return m_sectionModalMode; }
+    void setSectionModalMode(const std::optional<SectionModalMode> &mode);
+    const std::optional<StatusModalMode> &statusModalMode() const { return m_statusModalMode; }
+    void setStatusModalMode(const std::optional<StatusModalMode> &mode);
     List *listToDelete() const;
     void setListToDelete(List *list);
     List *listToArchive() const;
@@ -129,6 +135,13 @@ public:
     bool showsSectionHeaders(const ItemCollection &collection) const;
     QString newItemKind(const ItemCollection &collection) const;
     bool newItemIsNote() const;
+    // A section at the top of the list; an empty title asks its header to take the typing.
+    void createSection(List &list, const QString &title);
+    // The new-section command of the current list page: splits the section of a selected task
+    // below it, or adds an untitled section (last on a board, first otherwise).
+    void createSectionInCurrentList();
+    // Moves the tasks into a new untitled section of the current list.
+    void createSection(const QSet<Task *> &tasks);
     // Stable sort by the collection's display sort; unchanged without one.
     QList<Task *> sortedTasks(const QList<Task *> &tasks, const ItemCollection &collection) const;
 
@@ -168,6 +181,8 @@ Q_SIGNALS:
     void collectionDisplaysChanged();
     void taskModalModeChanged();
     void listModalModeChanged();
+    void sectionModalModeChanged();
+    void statusModalModeChanged();
     void listToDeleteChanged();
     void listToArchiveChanged();
     void showsTaskPanelChanged();
@@ -196,6 +211,8 @@ private:
     QJsonObject m_unreadableDisplays;
     std::optional<TaskModalMode> m_taskModalMode;
     std::optional<ListModalMode> m_listModalMode;
+    std::optional<SectionModalMode> m_sectionModalMode;
+    std::optional<StatusModalMode> m_statusModalMode;
     QPointer<List> m_listToDelete;
     QPointer<List> m_listToArchive;
     bool m_showsTaskPanel = false;

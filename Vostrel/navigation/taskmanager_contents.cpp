@@ -5,6 +5,7 @@
 #include "Vostrel/navigation/navigationmanager.h"
 #include "Vostrel/navigation/taskordering.h"
 #include "Vostrel/records/list.h"
+#include "Vostrel/records/listsection.h"
 #include "Vostrel/records/note.h"
 #include "Vostrel/records/status.h"
 #include "Vostrel/records/task.h"
@@ -139,6 +140,57 @@ bool TaskManager::newItemIsNote() const
         && collection->kind() == ItemCollection::Kind::list)
         return true;
     return allowsMixedContent(collection) && collectionDisplay(collection).content == ListContent::notes;
+}
+
+void TaskManager::createSection(List &list, const QString &title)
+{
+    if (!m_dataManager)
+        return;
+    ListSection *section = m_dataManager->createSection(list, title, std::nullopt, false);
+    if (section && title.isEmpty())
+        setSectionTitleFocusRequest(section->id());
+}
+
+namespace {
+// The list the current items page shows, if it shows one the store still has.
+List *currentCollectionList(const std::optional<ItemCollection> &collection, const DataManager &data)
+{
+    if (!collection || collection->kind() != ItemCollection::Kind::list || !collection->listId())
+        return nullptr;
+    return data.list(*collection->listId());
+}
+} // namespace
+
+void TaskManager::createSectionInCurrentList()
+{
+    if (!m_dataManager)
+        return;
+    const auto collection = currentItemCollection();
+    List *list = currentCollectionList(collection, *m_dataManager);
+    if (!list)
+        return;
+    ListSection *section = nullptr;
+    if (!m_selectedTasks.isEmpty()) {
+        // Any selected task will do: a set has no order.
+        Task *task = *m_selectedTasks.cbegin();
+        section = m_dataManager->splitSection(*task, *list, visibleTasks(*collection));
+    } else {
+        const bool board = collectionDisplay(collection).layout == UILayout::kanban;
+        section = m_dataManager->createSection(*list, QString(), std::nullopt, board);
+    }
+    if (section)
+        setSectionTitleFocusRequest(section->id());
+}
+
+void TaskManager::createSection(const QSet<Task *> &tasks)
+{
+    if (!m_dataManager || tasks.isEmpty())
+        return;
+    List *list = currentCollectionList(currentItemCollection(), *m_dataManager);
+    if (!list)
+        return;
+    if (ListSection *section = m_dataManager->createSectionFromTasks(tasks.values(), *list))
+        setSectionTitleFocusRequest(section->id());
 }
 
 } // namespace Vostrel

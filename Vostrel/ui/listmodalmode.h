@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QPointer>
+#include <QtCore/QString>
 
 namespace Vostrel {
 
@@ -13,6 +14,11 @@ struct ListModalMode
 
     static ListModalMode create(List *parent = nullptr) { return {Kind::create, parent}; }
     static ListModalMode edit(List *list) { return {Kind::edit, list}; }
+
+    // "edit-<list id>", or "create-<parent id>" ("create-root" without a parent).
+    QString id() const;
+    // By list id, never by reference; two creates without a parent are equal.
+    bool operator==(const ListModalMode &other) const;
 
     Kind kind = Kind::create;
     // The parent for create, the edited list for edit.

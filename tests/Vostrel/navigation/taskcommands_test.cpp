@@ -3,6 +3,8 @@
 #include "Vostrel/records/listsection.h"
 #include "Vostrel/store/taskstorefixture.h"
 
+#include <QtTest/QSignalSpy>
+
 using namespace Vostrel;
 
 // The selection commands over a data manager with a real local store.
@@ -113,4 +115,138 @@ TEST_F(TaskCommandsTest, TaskCreatedToastNamesTheListOrTheInbox)
     EXPECT_EQ(*toasts.toast(), ToastType::taskCreatedInList(ItemCollection::list(list)));
     tasks->showTaskCreatedToast(*addTask(QStringLiteral("loose")));
     EXPECT_EQ(*toasts.toast(), ToastType::taskCreatedInList(ItemCollection::inbox()));
+}
+
+namespace {
+QStringList sectionTitles(const List &list)
+{
+    QStringList titles;
+    for (const ListSection *section : list.sections())
+        titles.append(section->title().isEmpty() ? QStringLiteral("_") : section->title());
+    return titles;
+}
+} // namespace
+
+TEST_F(TaskCommandsTest, SectionCommandsAddSectionsWhereThePageAsksAndFocusUntitledOnes)
+{
+    List *list = addList(QStringLiteral("L"));
+    manager.createSection(*list, QStringLiteral("Existing"), std::nullopt, true);
+
+    // Named: first in the list, no title editing asked for.
+    tasks->createSection(*list, QStringLiteral("Named"));
+    EXPECT_EQ(sectionTitles(*list), (QStringList{"Named", "Existing"}));
+    EXPECT_FALSE(tasks->sectionTitleFocusRequest());
+    tasks->createSection(*list, QString());
+    EXPECT_EQ(sectionTitles(*list), (QStringList{"_", "Named", "Existing"}));
+    EXPECT_EQ(tasks->sectionTitleFocusRequest(), list->sections().first()->id());
+    tasks->setSectionTitleFocusRequest(std::nullopt);
+
+    // Today is no list: the page command does nothing.
+    navigation->setCurrentPage(NavigationPage::items(ItemCollection::scheduled(DateScope::today)));
+    tasks->createSectionInCurrentList();
+    EXPECT_EQ(list->sections().size(), 3);
+    EXPECT_FALSE(tasks->sectionTitleFocusRequest());
+
+    // A board without a selection appends the untitled section at the end.
+    settle(); // its own undo step
+    navigation->setCurrentPage(NavigationPage::items(ItemCollection::list(list)));
+    ItemCollectionDisplay board;
+    board.layout = UILayout::kanban;
+    tasks->setCollectionDisplay(board, ItemCollection::list(list));
+    tasks->createSectionInCurrentList();
+    EXPECT_EQ(sectionTitles(*list), (QStringList{"_", "Named", "Existing", "_"}));
+    EXPECT_EQ(tasks->sectionTitleFocusRequest(), list->sections().last()->id());
+
+    // Undo takes the section away again.
+    undo.undo();
+    settle();
+    EXPECT_EQ(sectionTitles(*list), (QStringList{"_", "Named", "Existing"}));
+}
+
+TEST_F(TaskCommandsTest, NewSectionFromASelectedTaskSplitsItsSectionBelowIt)
+{
+    List *list = addList(QStringLiteral("L"));
+    ListSection *first = manager.createSection(*list, QStringLiteral("First"), std::nullopt, true);
+    QList<Task *> shown;
+    for (int i = 0; i < 4; ++i) {
+        Task *task = addTask(QStringLiteral("T%1").arg(i), list);
+        task->setSectionId(first->id());
+        shown.append(task);
+    }
+    navigation->setCurrentPage(NavigationPage::items(ItemCollection::list(list)));
+    tasks->setSelectedTasks({shown.at(1)});
+    tasks->createSectionInCurrentList();
+
+    ASSERT_EQ(list->sections().size(), 2);
+    const ListSection *split = list->sections().at(1);
+    EXPECT_EQ(tasks->sectionTitleFocusRequest(), split->id());
+    EXPECT_EQ(shown.at(0)->sectionId(), first->id());
+    EXPECT_EQ(shown.at(1)->sectionId(), first->id());
+    EXPECT_EQ(shown.at(2)->sectionId(), split->id());
+    EXPECT_EQ(shown.at(3)->sectionId(), split->id());
+
+    // Grouping tasks into a section: off a list page nothing happens.
+    navigation->setCurrentPage(NavigationPage::items(ItemCollection::inbox()));
+    tasks->createSection(QSet<Task *>{shown.at(0)});
+    EXPECT_EQ(list->sections().size(), 2);
+    navigation->setCurrentPage(NavigationPage::items(ItemCollection::list(list)));
+    tasks->createSection(QSet<Task *>{});
+    EXPECT_EQ(list->sections().size(), 2);
+    tasks->createSection(QSet<Task *>{shown.at(3), shown.at(0)});
+    ASSERT_EQ(list->sections().size(), 3);
+    EXPECT_EQ(shown.at(0)->sectionId(), shown.at(3)->sectionId());
+    EXPECT_NE(shown.at(0)->sectionId(), first->id());
+    EXPECT_EQ(tasks->sectionTitleFocusRequest(), shown.at(0)->sectionId());
+}
+
+TEST_F(TaskCommandsTest, ModalModesAreNamedAndComparedByRecordIds)
+{
+    List *a = addList(QStringLiteral("A"));
+    List *b = addList(QStringLiteral("B"));
+    ListSection *section = manager.createSection(*a, QStringLiteral("S"), std::nullopt, true);
+
+    const struct
+    {
+        QString id;
+        QString expected;
+    } ids[] = {
+        {ListModalMode::create().id(), u"create-root"_qs},
+        {ListModalMode::create(a).id(), u"create-"_qs + a->id()},
+        {ListModalMode::edit(b).id(), u"edit-"_qs + b->id()},
+        {SectionModalMode::create(a).id(), u"create-section-"_qs + a->id()},
+        {SectionModalMode::edit(section, a).id(), u"edit-section-"_qs + section->id()},
+        {StatusModalMode::create(StatusCategory::review).id(), u"create-status-review"_qs},
+        {StatusModalMode::edit(done).id(), u"edit-status-"_qs + done->id()},
+    };
+    for (const auto &c : ids)
+        EXPECT_EQ(c.id, c.expected);
+
+    EXPECT_EQ(ListModalMode::create(), ListModalMode::create());
+    EXPECT_NE(ListModalMode::create(a), ListModalMode::edit(a));
+    EXPECT_NE(SectionModalMode::create(a), SectionModalMode::create(b));
+    EXPECT_NE(SectionModalMode::edit(section, a), SectionModalMode::create(a));
+    EXPECT_NE(StatusModalMode::create(StatusCategory::done), StatusModalMode::create(StatusCategory::cancelled));
+    EXPECT_NE(StatusModalMode::edit(done), StatusModalMode::edit(cancelled));
+
+    // A copy of the list with the same id is the same mode: the setter stays quiet.
+    List::Init init;
+    init.id = a->id();
+    auto twin = std::make_unique<List>(init);
+    QSignalSpy sections(tasks.get(), &TaskManager::sectionModalModeChanged);
+    QSignalSpy statuses(tasks.get(), &TaskManager::statusModalModeChanged);
+    QSignalSpy lists(tasks.get(), &TaskManager::listModalModeChanged);
+    tasks->setSectionModalMode(SectionModalMode::create(a));
+    tasks->setSectionModalMode(SectionModalMode::create(twin.get()));
+    tasks->setStatusModalMode(StatusModalMode::edit(done));
+    tasks->setStatusModalMode(StatusModalMode::edit(done));
+    tasks->setListModalMode(ListModalMode::edit(a));
+    tasks->setListModalMode(ListModalMode::edit(twin.get()));
+    EXPECT_EQ(sections.size(), 1);
+    EXPECT_EQ(statuses.size(), 1);
+    EXPECT_EQ(lists.size(), 1);
+    tasks->setSectionModalMode(std::nullopt);
+    tasks->setStatusModalMode(StatusModalMode::create(StatusCategory::done));
+    EXPECT_EQ(sections.size(), 2);
+    EXPECT_EQ(statuses.size(), 2);
+    EXPECT_FALSE(tasks->sectionModalMode());
 }
