@@ -28,9 +28,21 @@ QList<Task *> TaskManager::visibleTasks(const ItemCollection &collection) const
 {
     if (!m_dataManager)
         return {};
-    QList<Task *> tasks = m_dataManager->tasksOfCollection(collection);
-    if (collection.kind() != ItemCollection::Kind::completed)
-        tasks = sortedTasks(tasks, collection);
+    QList<Task *> tasks;
+    const bool ownList = collection.kind() == ItemCollection::Kind::list || collection.kind() == ItemCollection::Kind::inbox;
+    const std::optional<TaskSort> sort = ownList ? collectionDisplay(collection).sort : std::nullopt;
+    if (sort) {
+        // One sort instead of two: the list's own order only breaks the display sort's ties.
+        const std::optional<QString> listId =
+            collection.kind() == ItemCollection::Kind::list ? collection.listId() : std::nullopt;
+        if (collection.kind() == ItemCollection::Kind::inbox || listId)
+            tasks = TaskOrdering::sorted(m_dataManager->openTasksInList(listId, DataManager::TaskOrder::unordered),
+                                         *sort, collection, TaskOrdering::TieBreak::listSections);
+    } else {
+        tasks = m_dataManager->tasksOfCollection(collection);
+        if (collection.kind() != ItemCollection::Kind::completed)
+            tasks = sortedTasks(tasks, collection);
+    }
     if (!m_tasksBeingGrouped.isEmpty())
         tasks.removeIf([this](Task *task) { return m_tasksBeingGrouped.contains(task); });
     return tasks;

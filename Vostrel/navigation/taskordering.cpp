@@ -1,6 +1,10 @@
 #include "Vostrel/navigation/taskordering.h"
 
+#include "Vostrel/records/list.h"
+#include "Vostrel/records/listsection.h"
 #include "Vostrel/records/task.h"
+
+#include <QtCore/QHash>
 
 #include <QtCore/QLocale>
 
@@ -41,7 +45,35 @@ struct Keyed
     quint64 rankPrefix = 0;
     quint64 textPrefix = 0;
     quint32 index = 0;
+    qint32 section = -1; // the section's position in the list, -1 outside a section
     bool hasNumber = false;
+};
+
+// Section positions of the lists met so far, each list's sections read once.
+class TaskOrderingSections
+{
+public:
+    qint32 of(const Task &task)
+    {
+        const std::optional<QString> sectionId = task.sectionId();
+        const List *list = task.list();
+        if (!sectionId || !list)
+            return -1;
+        if (list != m_list) {
+            m_list = list;
+            m_positions.clear();
+            const QList<ListSection *> sections = list->sections();
+            for (qsizetype i = 0; i < sections.size(); ++i) {
+                if (sections[i])
+                    m_positions.insert(sections[i]->id(), qint32(i));
+            }
+        }
+        return m_positions.value(*sectionId, -1);
+    }
+
+private:
+    const List *m_list = nullptr;
+    QHash<QString, qint32> m_positions;
 };
 
 } // namespace
@@ -62,8 +94,10 @@ bool TaskOrdering::lessByCodePoint(const QString &a, const QString &b)
     return codePointRank(*i) < codePointRank(*j);
 }
 
-QList<Task *> TaskOrdering::sorted(const QList<Task *> &tasks, TaskSort sort, const ItemCollection &collection)
+QList<Task *> TaskOrdering::sorted(const QList<Task *> &tasks, TaskSort sort, const ItemCollection &collection,
+                                   TieBreak tieBreak)
 {
+    TaskOrderingSections sections;
     const bool byDate = ranksByDate(collection);
     const QLocale locale;
     const qsizetype count = tasks.size();
@@ -76,6 +110,8 @@ QList<Task *> TaskOrdering::sorted(const QList<Task *> &tasks, TaskSort sort, co
         k.index = quint32(n);
         ranks[size_t(n)] = byDate ? task->rankInDate() : task->rankInList();
         k.rankPrefix = prefixKey(ranks[size_t(n)]);
+        if (tieBreak == TieBreak::listSections)
+            k.section = sections.of(*task);
         switch (sort) {
         case TaskSort::date:
             if (const auto date = task->effectiveDate()) {
@@ -103,7 +139,11 @@ QList<Task *> TaskOrdering::sorted(const QList<Task *> &tasks, TaskSort sort, co
     const auto rankLess = [&ranks](const Keyed &a, const Keyed &b) {
         if (a.rankPrefix != b.rankPrefix)
             return a.rankPrefix < b.rankPrefix;
-        return lessByCodePoint(ranks[a.index], ranks[b.index]);
+        const QString &x = ranks[a.index];
+        const QString &y = ranks[b.index];
+        if (x != y)
+            return lessByCodePoint(x, y);
+        return a.section < b.section;
     };
     const auto less = [&](const Keyed &a, const Keyed &b) {
         switch (sort) {

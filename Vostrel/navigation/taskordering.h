@@ -16,8 +16,16 @@ class Task;
 class TaskOrdering
 {
 public:
-    // Stable; each task's keys are read once.
-    static QList<Task *> sorted(const QList<Task *> &tasks, TaskSort sort, const ItemCollection &collection);
+    // What decides between tasks whose sort keys and ranks are equal.
+    enum class TieBreak {
+        incoming,     // the incoming order
+        listSections, // the position of their section in their list, then the incoming order
+    };
+
+    // Stable; each task's keys are read once. With TieBreak::listSections the tasks of one
+    // list may come in any order and leave as a sort of the list's own order would leave them.
+    static QList<Task *> sorted(const QList<Task *> &tasks, TaskSort sort, const ItemCollection &collection,
+                                TieBreak tieBreak = TieBreak::incoming);
     // Whether the collection breaks ties by rankInDate.
     static bool ranksByDate(const ItemCollection &collection);
     // Code-point order of two UTF-16 strings (surrogate pairs sort above the BMP).

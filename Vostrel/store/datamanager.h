@@ -494,7 +494,9 @@ public:
 
     // --- built-in pages and badges (each call reads the cache afresh)
 
-    QList<Task *> openTasksInList(const std::optional<QString> &listId) const;
+    enum class TaskOrder { listOrder, unordered };
+    // Open tasks of the list (none: the inbox), in the list's order unless told otherwise.
+    QList<Task *> openTasksInList(const std::optional<QString> &listId, TaskOrder order = TaskOrder::listOrder) const;
     QList<Task *> completedTasks() const;
     QList<Task *> completedTasksInList(const QString &listId) const;
     QList<Task *> scheduledTasks(std::optional<DateScope> scope) const;

@@ -1,8 +1,10 @@
 #include "Vostrel/navigation/navigationmanager.h"
 #include "Vostrel/navigation/taskmanager.h"
+#include "Vostrel/navigation/taskordering.h"
 #include "Vostrel/records/listsection.h"
 #include "Vostrel/store/taskstorefixture.h"
 
+#include <QtCore/QRandomGenerator>
 #include <QtTest/QSignalSpy>
 
 using namespace Vostrel;
@@ -249,4 +251,40 @@ TEST_F(TaskCommandsTest, ModalModesAreNamedAndComparedByRecordIds)
     EXPECT_EQ(sections.size(), 2);
     EXPECT_EQ(statuses.size(), 2);
     EXPECT_FALSE(tasks->sectionModalMode());
+}
+
+TEST_F(TaskCommandsTest, SortedListPagesOrderTiesAsTheListsOwnOrderWould)
+{
+    // Ranks repeat across sections and priorities repeat, so most of the order comes from the
+    // tie-breaks: the one-pass sort of a page must match sorting the list's own order.
+    List *list = addList(QStringLiteral("L"));
+    QList<ListSection *> sections;
+    for (int i = 0; i < 4; ++i)
+        sections.append(manager.createSection(*list, QStringLiteral("S%1").arg(i), std::nullopt, true));
+    QRandomGenerator random(7);
+    for (int i = 0; i < 160; ++i) {
+        Task *task = addTask(QStringLiteral("T%1").arg(random.bounded(12)), i % 5 == 0 ? nullptr : list);
+        task->setRankInList(QStringLiteral("r%1").arg(random.bounded(6)));
+        if (task->list() && random.bounded(5) > 0)
+            task->setSectionId(sections.at(random.bounded(sections.size()))->id());
+        if (const int priority = random.bounded(4); priority < 3)
+            task->setPriority(static_cast<Priority>(priority));
+    }
+    const auto ids = [](const QList<Task *> &tasks) {
+        QStringList out;
+        for (const Task *task : tasks)
+            out.append(task->id());
+        return out;
+    };
+    for (const ItemCollection &collection : {ItemCollection::list(list), ItemCollection::inbox()}) {
+        for (const TaskSort sort : {TaskSort::priority, TaskSort::title, TaskSort::creationDate, TaskSort::date}) {
+            ItemCollectionDisplay display;
+            display.sort = sort;
+            tasks->setCollectionDisplay(display, collection);
+            const QList<Task *> twoSorts = TaskOrdering::sorted(manager.tasksOfCollection(collection), sort, collection);
+            const QList<Task *> shown = tasks->visibleTasks(collection);
+            ASSERT_GT(shown.size(), 20);
+            EXPECT_EQ(ids(shown), ids(twoSorts)) << collection.id().toStdString() << " " << int(sort);
+        }
+    }
 }
