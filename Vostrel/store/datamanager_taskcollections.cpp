@@ -9,6 +9,10 @@
 #include "platform/sharedcalendar.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
+#include <numeric>
+#include <utility>
 
 namespace Vostrel {
 
@@ -16,47 +20,79 @@ namespace {
 
 // Start of the local day of instants. The calendar is asked once per local day met: each
 // answer is kept as the half-open range of that day, found again through the UTC day
-// numbers it overlaps (a local day overlaps at most three of them).
+// numbers it overlaps (a local day overlaps at most three of them). Each day met gets an id,
+// in the order they were met, so that a sort can bucket tasks by day without comparing dates.
 class DayStarts
 {
 public:
-    Platform::Date operator()(const Platform::Date &date)
+    struct Day
+    {
+        Platform::Date start;
+        quint32 id;
+    };
+
+    Day operator()(const Platform::Date &date)
     {
         const qint64 micros = date.microsecondsSinceEpoch();
-        if (m_hasLast && micros >= m_lastStart && micros < m_lastEnd)
-            return Platform::Date::fromMicrosecondsSinceEpoch(m_lastStart);
-        const auto &candidates = m_byUtcDay[utcDay(micros)];
-        for (const auto &[start, end] : candidates) {
-            if (micros >= start && micros < end)
-                return remember(start, end);
+        if (m_last && micros >= m_ranges[*m_last].first && micros < m_ranges[*m_last].second)
+            return day(*m_last);
+        const qint64 utc = utcDay(micros);
+        const Slot &slot = m_slots[size_t(utc) & (slotCount - 1)];
+        if (slot.utcDay == utc) {
+            for (quint8 i = 0; i < slot.count; ++i) {
+                const auto &[from, to] = m_ranges[slot.ids[i]];
+                if (micros >= from && micros < to)
+                    return remember(slot.ids[i]);
+            }
         }
         const Platform::Date start = m_calendar.startOfDay(date);
         const Platform::Date end = m_calendar.addingDays(start, 1);
         const qint64 from = start.microsecondsSinceEpoch();
         const qint64 to = end.microsecondsSinceEpoch();
-        if (to <= from || micros < from || micros >= to)
-            return start; // a calendar that cannot give the day's range: no memory for it
-        for (qint64 day = utcDay(from); day <= utcDay(to - 1); ++day)
-            m_byUtcDay[day].push_back({from, to});
-        return remember(from, to);
+        const quint32 id = quint32(m_ranges.size());
+        if (to <= from || micros < from || micros >= to) {
+            // A calendar that cannot give the day's range: a day of its own, kept nowhere.
+            m_ranges.push_back({from, from});
+            return {start, id};
+        }
+        m_ranges.push_back({from, to});
+        for (qint64 d = utcDay(from); d <= utcDay(to - 1); ++d) {
+            Slot &s = m_slots[size_t(d) & (slotCount - 1)];
+            if (s.utcDay != d)
+                s = Slot{d, 0, {}};
+            if (s.count < s.ids.size())
+                s.ids[s.count++] = id;
+        }
+        return remember(id);
     }
+
+    // The start of every day met, by id.
+    qint64 startOf(quint32 id) const { return m_ranges[id].first; }
+    quint32 count() const { return quint32(m_ranges.size()); }
 
 private:
     static constexpr qint64 dayMicros = 86'400LL * 1'000'000;
-    static qint64 utcDay(qint64 micros) { return micros >= 0 ? micros / dayMicros : (micros - dayMicros + 1) / dayMicros; }
-    Platform::Date remember(qint64 start, qint64 end)
+    // A direct-mapped table of UTC days: a collision only costs asking the calendar again.
+    static constexpr size_t slotCount = 1024;
+    struct Slot
     {
-        m_hasLast = true;
-        m_lastStart = start;
-        m_lastEnd = end;
-        return Platform::Date::fromMicrosecondsSinceEpoch(start);
+        qint64 utcDay = std::numeric_limits<qint64>::min();
+        quint8 count = 0;
+        std::array<quint32, 3> ids{};
+    };
+
+    static qint64 utcDay(qint64 micros) { return micros >= 0 ? micros / dayMicros : (micros - dayMicros + 1) / dayMicros; }
+    Day day(quint32 id) const { return {Platform::Date::fromMicrosecondsSinceEpoch(m_ranges[id].first), id}; }
+    Day remember(quint32 id)
+    {
+        m_last = id;
+        return day(id);
     }
 
     const Platform::SharedCalendar &m_calendar = Platform::sharedCalendar();
-    QHash<qint64, std::vector<std::pair<qint64, qint64>>> m_byUtcDay;
-    bool m_hasLast = false;
-    qint64 m_lastStart = 0;
-    qint64 m_lastEnd = 0;
+    std::vector<std::pair<qint64, qint64>> m_ranges;
+    std::vector<Slot> m_slots = std::vector<Slot>(slotCount);
+    std::optional<quint32> m_last;
 };
 
 // The day boundaries that decide the scheduled scopes, read once per query.
@@ -105,26 +141,52 @@ quint64 rankPrefix(const QString &rank)
 struct DayKeyed
 {
     Platform::Date day;
-    quint64 prefix;
+    quint32 dayId; // the id DayStarts gave the day
     quint32 order;
+    quint64 prefix;
     Task *task;
 };
 
-bool dayLess(const DayKeyed &a, const DayKeyed &b)
+// By day, then rank. Days are few and known by id: the tasks are bucketed by day first, so
+// that only the tasks of one day are compared with each other.
+void sortByDay(std::vector<DayKeyed> &keyed, const DayStarts &days)
 {
-    if (a.day != b.day)
-        return a.day < b.day;
-    if (a.prefix != b.prefix)
-        return a.prefix < b.prefix;
-    const int text = QString::compare(a.task->rankInDate(), b.task->rankInDate());
-    if (text != 0)
-        return text < 0;
-    return a.order < b.order;
+    std::vector<quint32> byStart(days.count());
+    std::iota(byStart.begin(), byStart.end(), 0u);
+    std::sort(byStart.begin(), byStart.end(), [&](quint32 a, quint32 b) { return days.startOf(a) < days.startOf(b); });
+    // Ids of one start share a bucket.
+    std::vector<quint32> bucketOf(days.count());
+    quint32 buckets = 0;
+    for (size_t i = 0; i < byStart.size(); ++i) {
+        if (i > 0 && days.startOf(byStart[i]) != days.startOf(byStart[i - 1]))
+            ++buckets;
+        bucketOf[byStart[i]] = buckets;
+    }
+    std::vector<quint32> offsets(size_t(buckets) + 2, 0);
+    for (const DayKeyed &entry : keyed)
+        ++offsets[bucketOf[entry.dayId] + 1];
+    for (size_t b = 1; b < offsets.size(); ++b)
+        offsets[b] += offsets[b - 1];
+    static thread_local std::vector<DayKeyed> spare;
+    spare.resize(keyed.size());
+    std::vector<quint32> next(offsets.begin(), offsets.end() - 1);
+    for (const DayKeyed &entry : keyed)
+        spare[next[bucketOf[entry.dayId]]++] = entry;
+    keyed.swap(spare);
+    const auto rankLess = [](const DayKeyed &a, const DayKeyed &b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        const int text = QString::compare(a.task->rankInDate(), b.task->rankInDate());
+        if (text != 0)
+            return text < 0;
+        return a.order < b.order;
+    };
+    for (size_t b = 0; b + 1 < offsets.size(); ++b)
+        std::sort(keyed.begin() + offsets[b], keyed.begin() + offsets[b + 1], rankLess);
 }
 
-QList<Task *> sortedByDay(std::vector<DayKeyed> &keyed)
+QList<Task *> tasksOf(const std::vector<DayKeyed> &keyed)
 {
-    std::sort(keyed.begin(), keyed.end(), dayLess);
     QList<Task *> result;
     result.reserve(qsizetype(keyed.size()));
     for (const DayKeyed &entry : keyed)
@@ -135,17 +197,42 @@ QList<Task *> sortedByDay(std::vector<DayKeyed> &keyed)
 struct ClosedKeyed
 {
     Platform::Date closedAt;
-    quint32 order;
     Task *task;
 };
 
+// Newest first, ties in the walk's order. A stable radix sort on the instant: completed
+// tasks are the bulk of a long-used workspace, and comparison sorting them was most of a
+// page's cost.
 QList<Task *> sortedByCompletion(std::vector<ClosedKeyed> &keyed)
 {
-    std::sort(keyed.begin(), keyed.end(), [](const ClosedKeyed &a, const ClosedKeyed &b) {
-        if (a.closedAt != b.closedAt)
-            return b.closedAt < a.closedAt;
-        return a.order < b.order;
-    });
+    constexpr int digitBits = 16;
+    constexpr int digits = 64 / digitBits;
+    constexpr size_t buckets = size_t(1) << digitBits;
+    // Newer instants get smaller keys; flipping the sign bit makes signed order unsigned order.
+    const auto key = [](const ClosedKeyed &e) {
+        return ~(quint64(e.closedAt.microsecondsSinceEpoch()) ^ (quint64(1) << 63));
+    };
+    static thread_local std::vector<quint32> counts;
+    static thread_local std::vector<ClosedKeyed> spare;
+    counts.assign(buckets * digits, 0);
+    for (const ClosedKeyed &entry : keyed) {
+        const quint64 k = key(entry);
+        for (int d = 0; d < digits; ++d)
+            ++counts[size_t(d) * buckets + ((k >> (d * digitBits)) & (buckets - 1))];
+    }
+    spare.resize(keyed.size());
+    for (int d = 0; d < digits; ++d) {
+        quint32 *count = counts.data() + size_t(d) * buckets;
+        // A digit every entry shares orders nothing.
+        if (std::any_of(count, count + buckets, [&](quint32 c) { return c == keyed.size(); }))
+            continue;
+        quint32 offset = 0;
+        for (size_t b = 0; b < buckets; ++b)
+            offset += std::exchange(count[b], offset);
+        for (const ClosedKeyed &entry : keyed)
+            spare[count[(key(entry) >> (d * digitBits)) & (buckets - 1)]++] = entry;
+        keyed.swap(spare);
+    }
     QList<Task *> result;
     result.reserve(qsizetype(keyed.size()));
     for (const ClosedKeyed &entry : keyed)
@@ -213,14 +300,14 @@ QList<Task *> sortTasksInListOrder(const QList<Task *> &tasks)
     return result;
 }
 
-QList<Task *> DataManager::openTasksInList(const std::optional<QString> &listId) const
+QList<Task *> DataManager::openTasksInList(const std::optional<QString> &listId, TaskOrder order) const
 {
     QList<Task *> kept;
     for (Task *task : m_tasks) {
         if (!task->closedAt() && task->listId() == listId)
             kept.append(task);
     }
-    return sortTasksInListOrder(kept);
+    return order == TaskOrder::listOrder ? sortTasksInListOrder(kept) : kept;
 }
 
 QList<Task *> DataManager::completedTasks() const
@@ -228,7 +315,7 @@ QList<Task *> DataManager::completedTasks() const
     std::vector<ClosedKeyed> keyed;
     for (Task *task : m_tasks) {
         if (const std::optional<Platform::Date> closedAt = task->closedAt())
-            keyed.push_back({*closedAt, quint32(keyed.size()), task});
+            keyed.push_back({*closedAt, task});
     }
     return sortedByCompletion(keyed);
 }
@@ -239,7 +326,7 @@ QList<Task *> DataManager::completedTasksInList(const QString &listId) const
     for (Task *task : m_tasks) {
         const std::optional<Platform::Date> closedAt = task->closedAt();
         if (closedAt && task->listId() == listId)
-            keyed.push_back({*closedAt, quint32(keyed.size()), task});
+            keyed.push_back({*closedAt, task});
     }
     return sortedByCompletion(keyed);
 }
@@ -255,11 +342,12 @@ QList<Task *> DataManager::scheduledTasks(std::optional<DateScope> scope) const
         const std::optional<Platform::Date> date = task->effectiveDate();
         if (!date)
             continue;
-        const Platform::Date day = dayOf(*date);
-        if (!scope || bounds.contains(*scope, day))
-            keyed.push_back({day, rankPrefix(task->rankInDate()), quint32(keyed.size()), task});
+        const DayStarts::Day day = dayOf(*date);
+        if (!scope || bounds.contains(*scope, day.start))
+            keyed.push_back({day.start, day.id, quint32(keyed.size()), rankPrefix(task->rankInDate()), task});
     }
-    return sortedByDay(keyed);
+    sortByDay(keyed, dayOf);
+    return tasksOf(keyed);
 }
 
 QList<TaskCollectionGroup> DataManager::openTasksByCollection() const
@@ -381,19 +469,22 @@ BuiltInCollections DataManager::builtInCollections() const
 
     for (Task *task : m_tasks) {
         if (const std::optional<Platform::Date> closedAt = task->closedAt()) {
-            closed.push_back({*closedAt, quint32(closed.size()), task});
+            closed.push_back({*closedAt, task});
             continue;
         }
         if (const List *list = task->list())
             byList[list].append(task);
         else if (!task->listId())
             inbox.append(task);
-        if (const std::optional<Platform::Date> date = task->effectiveDate())
-            dated.push_back({dayOf(*date), rankPrefix(task->rankInDate()), quint32(dated.size()), task});
+        if (const std::optional<Platform::Date> date = task->effectiveDate()) {
+            const DayStarts::Day day = dayOf(*date);
+            dated.push_back({day.start, day.id, quint32(dated.size()), rankPrefix(task->rankInDate()), task});
+        }
     }
 
     BuiltInCollections result;
-    result.agenda = sortedByDay(dated);
+    sortByDay(dated, dayOf);
+    result.agenda = tasksOf(dated);
     // The scopes keep the agenda's order: filtering a sorted list keeps it sorted.
     const qsizetype todayEnd = std::partition_point(dated.cbegin(), dated.cend(),
                                                     [&](const DayKeyed &e) { return e.day <= bounds.today; })

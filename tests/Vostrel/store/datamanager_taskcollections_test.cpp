@@ -2,6 +2,10 @@
 
 #include "Vostrel/records/listsection.h"
 
+#include <QtCore/QRandomGenerator>
+
+#include <algorithm>
+
 using namespace Vostrel;
 using namespace std::chrono_literals;
 
@@ -161,4 +165,31 @@ TEST_F(TaskCollectionsTest, AnEmptyCacheGivesNothing)
     EXPECT_TRUE(all.tasks.isEmpty());
     EXPECT_EQ(all.inboxCount, 0);
     EXPECT_EQ(all.todayCount, 0);
+}
+
+// The completed page is newest first with ties in cache order, over the whole range of
+// instants: before 1970, shared instants, far ahead, and instants differing only in low bits.
+TEST_F(TaskCollectionsTest, CompletedTasksAreNewestFirstWithTiesInCacheOrder)
+{
+    QRandomGenerator random(11);
+    const QList<qint64> instants{
+        -5'000'000'000'000'000LL, -1, 0, 1, 2, 65'535, 65'536, 1'773'230'400'000'000LL,
+        1'773'230'400'000'001LL, 1'773'230'400'065'536LL, 253'402'300'799'000'000LL,
+    };
+    for (int i = 0; i < 300; ++i) {
+        Task *task = addTask(QStringLiteral("t%1").arg(i));
+        task->setAutoSaveEnabled(false);
+        task->linkStatus(done);
+        task->setStatusId(done->id());
+        task->setClosedAt(Platform::Date::fromMicrosecondsSinceEpoch(instants.at(random.bounded(int(instants.size())))));
+    }
+    QList<Task *> expected;
+    for (Task *task : manager.allTasks()) {
+        if (task->closedAt())
+            expected.append(task);
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const Task *a, const Task *b) { return *b->closedAt() < *a->closedAt(); });
+    EXPECT_EQ(manager.builtInCollections().completed, expected);
+    EXPECT_EQ(manager.completedTasks(), expected);
 }
