@@ -19,23 +19,32 @@ function(vostrel_add_module)
   target_precompile_headers(${M_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/qt_pch.h)
 endfunction()
 
-# vostrel_add_test_suite(NAME <target> DIR <folder> DEPENDS <targets...>)
+# vostrel_add_test_suite(NAME <target> DIR <folder> DEPENDS <targets...> [SHARDS <n>])
 #
-# One test executable per module, every *_test.cpp under DIR.
+# One test executable per module, every *_test.cpp under DIR. CTest runs it as SHARDS processes,
+# each with its share of the tests: starting a Qt test process costs far more than most tests, so
+# one process per test case would spend the suite's time on start-up.
 function(vostrel_add_test_suite)
-  cmake_parse_arguments(T "" "NAME;DIR" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;DIR;SHARDS" "DEPENDS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${T_DIR}/*_test.cpp" "${T_DIR}/*.h" "${T_DIR}/*.qrc")
   if(NOT sources)
     return()
+  endif()
+  if(NOT T_SHARDS)
+    set(T_SHARDS 2)
   endif()
   add_executable(${T_NAME} ${sources})
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPENDS} vostrel_testsupport)
   # Absolute, so tests find their fixtures whatever folder they run in.
   target_compile_definitions(${T_NAME} PRIVATE VOSTREL_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
   target_precompile_headers(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/qt_pch.h)
-  gtest_discover_tests(${T_NAME}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120)
+  math(EXPR last "${T_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    set(test_name ${T_NAME}_${shard})
+    add_test(NAME ${test_name} COMMAND ${T_NAME} --gtest_brief=1)
+    set_tests_properties(${test_name} PROPERTIES
+      TIMEOUT 600
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
   # The zone, locale and platform plugin are pinned by the test main itself.
 endfunction()

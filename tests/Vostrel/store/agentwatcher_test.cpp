@@ -54,6 +54,8 @@ protected:
     void SetUp() override
     {
         SyncStoreFixture::SetUp();
+        // The device id is kept for the process; each case starts as a fresh installation.
+        resetDeviceIdentifierForTesting();
         ASSERT_TRUE(settingsDir.isValid());
         Platform::Settings::setStandardFilePath(settingsDir.filePath(QStringLiteral("settings.json")));
         Platform::Settings::standard().setValue(QStringLiteral("vostrel_device_identifier"), thisDevice);

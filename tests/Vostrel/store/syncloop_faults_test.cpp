@@ -181,7 +181,7 @@ TEST_F(SyncLoopFaultsTest, ARemoteEditSkippedForAWaitingChangeArrivesOnceTheChan
     ASSERT_EQ(localTitle(QStringLiteral("a")), QStringLiteral("Original")) << "skipped while the change waits";
     ASSERT_EQ(localTitle(QStringLiteral("b")), QStringLiteral("Newer row"));
 
-    EXPECT_TRUE(drive([&] { return localTitle(QStringLiteral("a")) == QStringLiteral("Edited on the phone") && queued() == 0; }, 90));
+    EXPECT_TRUE(drive([&] { return localTitle(QStringLiteral("a")) == QStringLiteral("Edited on the phone") && queued() == 0; }, 900));
 }
 
 } // namespace

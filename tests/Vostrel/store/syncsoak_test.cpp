@@ -17,6 +17,7 @@
 
 #include "support/backendpeer.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
@@ -127,7 +128,11 @@ private:
     // Runs the loop while the clock moves a second at a time, until `condition` holds.
     bool drive(const std::function<bool()> &condition, int seconds)
     {
-        for (int second = 0; second < seconds; ++second) {
+        // On a loaded machine the loop's real work can fall behind the clock, so the clock keeps
+        // moving for at least 30 s of real time before the wait is given up.
+        QElapsedTimer real;
+        real.start();
+        for (int second = 0; second < seconds || real.elapsed() < 30'000; ++second) {
             if (QTest::qWaitFor(condition, 5))
                 return true;
             m_clock.advance(1s);

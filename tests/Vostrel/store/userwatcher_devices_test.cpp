@@ -34,6 +34,8 @@ protected:
     void SetUp() override
     {
         SyncStoreFixture::SetUp();
+        // The device id is kept for the process; each case starts as a fresh installation.
+        resetDeviceIdentifierForTesting();
         Platform::Settings::standard().setValue(QStringLiteral("vostrel_device_identifier"), kDevice);
         users.setAuthUser(AuthUser{QStringLiteral("u1"), std::nullopt});
         users.setComputerNameReader([this] { return computerName; });
