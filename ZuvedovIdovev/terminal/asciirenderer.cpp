@@ -12,6 +12,7 @@
 #include <QtCore/QTextBoundaryFinder>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ZuvedovIdovev {
 
@@ -35,8 +36,18 @@ QStringList graphemes(QStringView text)
     return out;
 }
 
-// The cell of a coordinate, or none when it is not finite or does not fit an integer.
-std::optional<qint64> cell(double value, double unit) { return DiagramNumbers::rounded(value / unit); }
+// Far beyond any canvas: coordinates past it are pulled in before they become integers, so no
+// conversion overflows and cell arithmetic stays in range, while what shows is unchanged.
+constexpr double farCells = 1e9;
+
+// The cell of a coordinate; none for NaN.
+std::optional<qint64> cell(double value, double unit)
+{
+    const double whole = std::round(value / unit);
+    if (std::isnan(whole))
+        return std::nullopt;
+    return DiagramNumbers::rounded(std::clamp(whole, -farCells, farCells));
+}
 
 struct CellRect
 {
@@ -218,7 +229,7 @@ struct Painter
             const auto col = cell(p.x(), ASCIIMetrics::cw);
             const auto row = cell(p.y(), ASCIIMetrics::ch);
             if (!col || !row)
-                return; // a route with a point that is not finite is not drawn
+                return; // a route with a NaN point is not drawn
             cells.append({std::clamp<qint64>(*row, -1, rows), std::clamp<qint64>(*col, -1, cols)});
         }
         if (cells.size() < 2)
@@ -322,11 +333,8 @@ qsizetype canvasCells(double extent, double unit, bool &clipped)
 {
     const auto last = cell(extent, unit);
     if (!last) {
-        if (extent > 0) {
-            clipped = true;
-            return maxCells;
-        }
-        return 1;
+        clipped = true; // a NaN extent: nothing can be placed by it
+        return maxCells;
     }
     if (*last + 1 > maxCells) {
         clipped = true;
@@ -335,9 +343,11 @@ qsizetype canvasCells(double extent, double unit, bool &clipped)
     return std::max<qint64>(*last + 1, 1);
 }
 
-ASCIIRenderer::Drawing drawScene(const DiagramScene &scene, const QHash<QString, QString> &labels,
-                                 const QHash<QString, Shape> &shapes, ASCIIColorMode mode,
-                                 TerminalBackground background)
+} // namespace
+
+ASCIIRenderer::Drawing ASCIIRenderer::drawScene(const DiagramScene &scene, const QHash<QString, QString> &labels,
+                                                const QHash<QString, Shape> &shapes, ASCIIColorMode mode,
+                                                TerminalBackground background)
 {
     ASCIIRenderer::Drawing drawing;
     Canvas canvas(canvasCells(scene.size.width(), ASCIIMetrics::cw, drawing.clipped),
@@ -367,8 +377,6 @@ ASCIIRenderer::Drawing drawScene(const DiagramScene &scene, const QHash<QString,
     drawing.text = canvas.render();
     return drawing;
 }
-
-} // namespace
 
 QSizeF ASCIIMetrics::measure(const QString &text, double)
 {

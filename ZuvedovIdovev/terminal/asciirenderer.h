@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ZuvedovIdovev/model/flowchart.h"
 #include "ZuvedovIdovev/terminal/ansicolor.h"
 #include "ZuvedovIdovev/terminal/terminalmodes.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QSizeF>
 #include <QtCore/QString>
 #include <QtCore/QStringView>
@@ -11,7 +13,6 @@
 
 namespace ZuvedovIdovev {
 
-class Flowchart;
 struct DiagramScene;
 
 // One terminal cell in layout points, and the measure that makes every character one cell.
@@ -53,6 +54,11 @@ public:
     // The same drawing with the cut reported.
     static Drawing drawFlowchart(const Flowchart &flowchart, ASCIIColorMode color,
                                  TerminalBackground background);
+    // Draws a flowchart summary: containers as frames, nodes as boxes of their shape (by id,
+    // rectangle when missing) with their label (by id, else the id), then edges, then labels.
+    static Drawing drawScene(const DiagramScene &scene, const QHash<QString, QString> &labels,
+                             const QHash<QString, Flowchart::NodeShape> &shapes, ASCIIColorMode color,
+                             TerminalBackground background);
 
     // The character count of a text's longest line (0 when it has none).
     static qsizetype maxLineLength(const QString &text);
