@@ -1,6 +1,8 @@
 #include "ZuvedovIdovev/terminal/halfblockrenderer.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace ZuvedovIdovev {
@@ -27,50 +29,68 @@ RGB half(RGBA p, RGBA k)
     return {blend(k.r, p.r, t), blend(k.g, p.g, t), blend(k.b, p.b, t)};
 }
 
-// Up to three decimal digits without leading zeros.
-void appendChannel(QByteArray &out, quint8 value)
+// The decimal text of every channel value, built once.
+struct Digits
 {
-    char digits[3];
-    int n = 0;
-    do {
-        digits[n++] = char('0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    while (n > 0)
-        out += digits[--n];
+    char text[256][4];
+    quint8 length[256];
+    Digits()
+    {
+        for (int v = 0; v < 256; ++v)
+            length[v] = quint8(std::snprintf(text[v], sizeof text[v], "%d", v));
+    }
+};
+
+const Digits &digits()
+{
+    static const Digits table;
+    return table;
 }
 
-void appendCell(QByteArray &out, RGBA top, RGBA bottom, RGBA background)
+// Longest cell: ESC [38;2;255;255;255;48;2;255;255;255m and the three bytes of the half block.
+constexpr qint64 maxCellBytes = 40;
+
+char *put(char *p, const char *text, size_t n)
 {
-    if (top.a == 0 && bottom.a == 0) {
-        out += "\x1b[0m ";
-        return;
-    }
+    std::memcpy(p, text, n);
+    return p + n;
+}
+
+char *putChannel(char *p, quint8 value)
+{
+    const Digits &d = digits();
+    return put(p, d.text[value], d.length[value]);
+}
+
+// Writes one cell at `p` (room for maxCellBytes) and returns the end.
+char *writeCell(char *p, RGBA top, RGBA bottom, RGBA background)
+{
+    if (top.a == 0 && bottom.a == 0)
+        return put(p, "\x1b[0m ", 5);
     const RGB upper = half(top, background);
     const RGB lower = half(bottom, background);
-    out += "\x1b[38;2;";
-    appendChannel(out, upper.r);
-    out += ';';
-    appendChannel(out, upper.g);
-    out += ';';
-    appendChannel(out, upper.b);
-    out += ";48;2;";
-    appendChannel(out, lower.r);
-    out += ';';
-    appendChannel(out, lower.g);
-    out += ';';
-    appendChannel(out, lower.b);
-    out += 'm';
-    out += HalfBlockRenderer::upperHalf;
+    p = put(p, "\x1b[38;2;", 7);
+    p = putChannel(p, upper.r);
+    *p++ = ';';
+    p = putChannel(p, upper.g);
+    *p++ = ';';
+    p = putChannel(p, upper.b);
+    p = put(p, ";48;2;", 6);
+    p = putChannel(p, lower.r);
+    *p++ = ';';
+    p = putChannel(p, lower.g);
+    *p++ = ';';
+    p = putChannel(p, lower.b);
+    *p++ = 'm';
+    return put(p, HalfBlockRenderer::upperHalf, 3);
 }
 
 } // namespace
 
 QByteArray HalfBlockRenderer::cell(RGBA top, RGBA bottom, RGBA background)
 {
-    QByteArray out;
-    appendCell(out, top, bottom, background);
-    return out;
+    char buffer[maxCellBytes];
+    return QByteArray(buffer, writeCell(buffer, top, bottom, background) - buffer);
 }
 
 QByteArray HalfBlockRenderer::render(const QList<RGBA> &pixels, qint64 width, qint64 height, RGBA background)
@@ -86,21 +106,26 @@ QByteArray HalfBlockRenderer::render(const RGBA *pixels, qint64 count, qint64 wi
     // The size check never multiplies past 64 bits: the pixel count bounds both factors.
     if (width > count || height > count / width)
         return {};
+    // Every line: at most maxCellBytes per cell, the reset and a line feed. A raster too large
+    // for one byte array of that bound is refused rather than wrapped.
     const qint64 lines = (height + 1) / 2;
-    constexpr qint64 perCell = 40;
-    const qint64 budget = lines * (width * perCell + 5);
-    QByteArray out;
-    if (budget < std::numeric_limits<qsizetype>::max() / 2)
-        out.reserve(qsizetype(budget));
+    const qint64 perLine = width * maxCellBytes + 5;
+    if (width > std::numeric_limits<qint64>::max() / maxCellBytes / 2
+        || lines > (std::numeric_limits<qsizetype>::max() / 2) / perLine)
+        return {};
+    QByteArray out(qsizetype(lines * perLine), Qt::Uninitialized);
+    char *const begin = out.data();
+    char *p = begin;
     for (qint64 y = 0; y < height; y += 2) {
         if (y > 0)
-            out += '\n';
+            *p++ = '\n';
         const RGBA *upper = pixels + y * width;
         const RGBA *lower = y + 1 < height ? pixels + (y + 1) * width : nullptr;
         for (qint64 x = 0; x < width; ++x)
-            appendCell(out, upper[x], lower ? lower[x] : background, background);
-        out += "\x1b[0m";
+            p = writeCell(p, upper[x], lower ? lower[x] : background, background);
+        p = put(p, "\x1b[0m", 4);
     }
+    out.truncate(qsizetype(p - begin));
     return out;
 }
 
