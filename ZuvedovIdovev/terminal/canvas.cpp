@@ -23,7 +23,8 @@ const QString reset = QStringLiteral("\x1b[0m");
 } // namespace
 
 Canvas::Canvas(qsizetype cols, qsizetype rows, ASCIIColorMode colorMode)
-    : m_cols(std::max<qsizetype>(cols, 1)), m_rows(std::max<qsizetype>(rows, 1)), m_colorMode(colorMode)
+    : m_cols(std::clamp<qsizetype>(cols, 1, maxSide)), m_rows(std::clamp<qsizetype>(rows, 1, maxSide)),
+      m_colorMode(colorMode)
 {
     const qsizetype cells = m_cols * m_rows;
     mask.fill(0, cells);

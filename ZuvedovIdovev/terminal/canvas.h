@@ -17,8 +17,11 @@ class Canvas
 public:
     enum Direction : quint8 { up = 1, down = 2, left = 4, right = 8 };
 
-    // Sizes below 1 become 1. Size the grid with the overflow-safe helpers of the caller: the
-    // arrays hold cols × rows cells.
+    // The largest side: a grid never needs more than a terminal can show, and the cell count
+    // cols × rows stays far inside 64 bits.
+    static constexpr qsizetype maxSide = 4096;
+
+    // Sizes below 1 become 1, sizes above maxSide become maxSide.
     Canvas(qsizetype cols, qsizetype rows, ASCIIColorMode colorMode);
 
     qsizetype cols() const { return m_cols; }

@@ -235,33 +235,44 @@ TEST(SVGRenderer, EveryDocumentIsAcceptedByXmllintAndRsvg)
     EXPECT_NEAR(QColor(outcome.image.pixel(100, 20)).green(), 127, 2);
 }
 
-TEST(SVGRenderer, FlowchartFromSourceRendersThroughRsvg)
+TEST(SVGRenderer, FlowchartFromSourceRendersThroughRsvgInBothThemes)
 {
     ASSERT_TRUE(SvgConsumers::available());
     const auto diagram = MermaidParser::parse(
         u"flowchart TD\n  A[Start & go] --> B{Ok?}\n  B -->|yes| C([Done])\n  B -.->|no <b>| A\n"
         "  subgraph S [Sub \"graph\"]\n  C --> D((end))\n  end"_qs);
     ASSERT_TRUE(diagram);
-    const RenderTheme theme(DiagramColor::fromRGB(0x101010), DiagramColor::fromRGB(0x2040F0),
+    const RenderTheme light(DiagramColor::fromRGB(0x101010), DiagramColor::fromRGB(0x2040F0),
                             DiagramColor::fromRGB(0xFFFFFF), DiagramColor::fromRGB(0xC0C0C0),
                             DiagramColor::fromRGB(0x505050), DiagramColor::fromRGB(0x808080),
                             {DiagramColor::fromRGB(0xE04040)}, false);
+    const RenderTheme dark(DiagramColor::fromRGB(0xF0F0F0), DiagramColor::fromRGB(0x5E8BFF),
+                           DiagramColor::fromRGB(0x1C1C1E), DiagramColor::fromRGB(0x48484A),
+                           DiagramColor::fromRGB(0xAEAEB2), DiagramColor::fromRGB(0x8E8E93),
+                           {DiagramColor::fromRGB(0xFF6961, 0.8)}, true);
     const TextMeasure measure = [](const QString &s, double size) {
         return QSizeF(double(s.size()) * size * 0.6, size * 1.2);
     };
-    const RenderScene scene = RenderScene::build(*diagram, theme, measure, DiagramSpacing());
-    ASSERT_FALSE(scene.elements.isEmpty());
-    const QString svg = SVGRenderer::svg(scene);
-    EXPECT_TRUE(svg.contains(u"Start &amp; go"_qs));
-    const auto outcome = SvgConsumers::run(svg);
-    EXPECT_TRUE(outcome.wellFormed) << outcome.xmllintErrors.toStdString();
-    ASSERT_TRUE(outcome.rasterised) << outcome.rsvgErrors.toStdString();
-    const auto w = DiagramNumbers::rounded(std::ceil(scene.size.width()));
-    EXPECT_NEAR(outcome.image.width(), double(*w), 1.0);
-    // Something other than the background was painted.
-    bool inked = false;
-    for (int y = 0; y < outcome.image.height() && !inked; y += 2)
-        for (int x = 0; x < outcome.image.width() && !inked; x += 2)
-            inked = (QColor(outcome.image.pixel(x, y)).rgb() & 0xFFFFFF) != 0xFFFFFF;
-    EXPECT_TRUE(inked);
+    for (const RenderTheme *theme : {&light, &dark}) {
+        const RenderScene scene = RenderScene::build(*diagram, *theme, measure, DiagramSpacing());
+        ASSERT_FALSE(scene.elements.isEmpty());
+        const QString svg = SVGRenderer::svg(scene);
+        EXPECT_TRUE(svg.contains(u"Start &amp; go"_qs));
+        const auto outcome = SvgConsumers::run(svg);
+        if (const QByteArray keep = qgetenv("VOSTREL_KEEP_PNG"); !keep.isEmpty())
+            outcome.image.save(QString::fromLocal8Bit(keep) + (theme->prefersDark ? u"-dark.png"_qs : u"-light.png"_qs));
+        EXPECT_TRUE(outcome.wellFormed) << outcome.xmllintErrors.toStdString();
+        ASSERT_TRUE(outcome.rasterised) << outcome.rsvgErrors.toStdString();
+        const auto w = DiagramNumbers::rounded(std::ceil(scene.size.width()));
+        EXPECT_NEAR(outcome.image.width(), double(*w), 1.0);
+        // The corner shows the theme's canvas, and something else was painted on it.
+        const QRgb canvas = qRgb(int(theme->canvas.red * 255 + 0.5), int(theme->canvas.green * 255 + 0.5),
+                                 int(theme->canvas.blue * 255 + 0.5));
+        EXPECT_EQ(QColor(outcome.image.pixel(1, 1)).rgb(), canvas);
+        bool inked = false;
+        for (int y = 0; y < outcome.image.height() && !inked; y += 2)
+            for (int x = 0; x < outcome.image.width() && !inked; x += 2)
+                inked = QColor(outcome.image.pixel(x, y)).rgb() != canvas;
+        EXPECT_TRUE(inked);
+    }
 }

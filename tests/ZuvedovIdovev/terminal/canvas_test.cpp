@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace ZuvedovIdovev;
 
 namespace {
@@ -22,6 +24,10 @@ TEST(Canvas, SizesBelowOneBecomeOneAndBlankRendersEmpty)
         EXPECT_EQ(canvas.render(), QString());
     }
     EXPECT_EQ(Canvas(0, -1, ASCIIColorMode::plain).cols(), 1);
+    // A size whose cell count would leave 64 bits is bounded, never multiplied into a wrap.
+    const Canvas huge(std::numeric_limits<qsizetype>::max(), 3, ASCIIColorMode::plain);
+    EXPECT_EQ(huge.cols(), Canvas::maxSide);
+    EXPECT_EQ(huge.mask.size(), Canvas::maxSide * 3);
 }
 
 TEST(Canvas, EveryMaskHasItsBoxCharacter)

@@ -1,6 +1,6 @@
 #include "ZuvedovIdovev/terminal/terminalcapabilities.h"
 
-#include <QtCore/QElapsedTimer>
+#include <QtCore/QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +125,18 @@ TEST(TerminalCapabilities, ReplyParsing)
 
 TEST(TerminalCapabilities, SnapshotReadsTheProcessEnvironment)
 {
+    const QList<QByteArray> names{"GHOSTTY_RESOURCES_DIR", "COLORTERM", "KITTY_WINDOW_ID", "SOMETHING"};
+    QList<std::optional<QByteArray>> saved;
+    for (const QByteArray &name : names)
+        saved.append(qEnvironmentVariableIsSet(name.constData()) ? std::optional(qgetenv(name.constData())) : std::nullopt);
+    const auto restore = qScopeGuard([&] {
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (saved[i])
+                qputenv(names[i].constData(), *saved[i]);
+            else
+                qunsetenv(names[i].constData());
+        }
+    });
     qputenv("GHOSTTY_RESOURCES_DIR", "/x");
     qputenv("COLORTERM", "");
     qunsetenv("KITTY_WINDOW_ID");
@@ -136,6 +148,4 @@ TEST(TerminalCapabilities, SnapshotReadsTheProcessEnvironment)
     qputenv("SOMETHING", "GHOSTTY_X");
     snapshot = TerminalEnvironment::current();
     EXPECT_FALSE(snapshot.hasGhosttyMarker);
-    qunsetenv("SOMETHING");
-    qunsetenv("COLORTERM");
 }
