@@ -1,3 +1,5 @@
+#include "randomscenes.h"
+
 #include "ZuvedovIdovev/export/scenewire.h"
 #include "ZuvedovIdovev/export/themewire.h"
 
@@ -270,4 +272,18 @@ TEST(ThemeWire, RoundTripsAndReportsTheFirstBadColour)
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().kind, WireCodingError::Kind::keyNotFound);
     EXPECT_EQ(failed.error().path, u"prefersDark"_qs);
+}
+
+TEST(SceneWire, SeededScenesSurviveTheRecordRoundTrip)
+{
+    for (quint32 seed = 1; seed <= 60; ++seed) {
+        const SceneWire wire(RandomScenes::scene(seed, 40));
+        const auto read = SceneWire::fromJson(viaText(wire.toJson()));
+        ASSERT_TRUE(read) << seed << ": " << read.error().description.toStdString();
+        ASSERT_EQ(*read, wire) << seed;
+        const auto scene = read->scene();
+        ASSERT_TRUE(scene) << seed;
+        // Written, read and written again: the same record.
+        EXPECT_EQ(SceneWire(*scene), wire) << seed;
+    }
 }

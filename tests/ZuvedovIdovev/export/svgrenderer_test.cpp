@@ -1,3 +1,4 @@
+#include "randomscenes.h"
 #include "svgconsumers.h"
 
 #include "ZuvedovIdovev/export/svgrenderer.h"
@@ -274,5 +275,15 @@ TEST(SVGRenderer, FlowchartFromSourceRendersThroughRsvgInBothThemes)
             for (int x = 0; x < outcome.image.width() && !inked; x += 2)
                 inked = QColor(outcome.image.pixel(x, y)).rgb() != canvas;
         EXPECT_TRUE(inked);
+    }
+}
+
+TEST(SVGRenderer, SeededScenesAreWellFormedForBothConsumers)
+{
+    ASSERT_TRUE(SvgConsumers::available());
+    for (quint32 seed : {11u, 12u, 13u}) {
+        const auto outcome = SvgConsumers::run(SVGRenderer::svg(RandomScenes::scene(seed, 300)));
+        EXPECT_TRUE(outcome.wellFormed) << seed << outcome.xmllintErrors.toStdString();
+        EXPECT_TRUE(outcome.rasterised) << seed << outcome.rsvgErrors.toStdString();
     }
 }
