@@ -286,7 +286,6 @@ struct Painter
             else if (before.first < at.first)
                 head = U'▼';
             canvas.put(at.first, at.second, head, MermaidPalette::coral);
-            canvas.fg[canvas.index(at.first, at.second)] = MermaidPalette::coral;
             return;
         }
     }
