@@ -54,6 +54,9 @@ TEST(ASCIIRenderer, OnlyFlowchartSourceIsDrawn)
     EXPECT_TRUE(ASCIIRenderer::asciiRenderFlowchart(u"graph LR\n  A --> B", ASCIIColorMode::plain, TerminalBackground::dark));
     EXPECT_FALSE(ASCIIRenderer::asciiRenderFlowchart(u"sequenceDiagram\n  A->>B: hi", ASCIIColorMode::plain, TerminalBackground::dark));
     EXPECT_FALSE(ASCIIRenderer::asciiRenderFlowchart(u"not a diagram", ASCIIColorMode::plain, TerminalBackground::dark));
+    // Nothing to draw: the empty text, not none.
+    EXPECT_EQ(ASCIIRenderer::asciiRenderFlowchart(u"flowchart TD\n", ASCIIColorMode::truecolor, TerminalBackground::dark),
+              QString());
     QString big = u"flowchart TD\n  A --> B\n%%"_qs;
     big += QString(50001 - big.size(), u'x');
     ASSERT_EQ(big.size(), 50001);
