@@ -32,8 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size == 0)
         return 0;
     if (data[0] == 'f') {
-        const QString source = QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-        const auto text = ASCIIRenderer::asciiRenderFlowchart(u"flowchart TD\n"_qs + source, ASCIIColorMode::plain,
+        const QString source = u"flowchart TD\n"_qs
+            + QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+        const auto text = ASCIIRenderer::asciiRenderFlowchart(source, ASCIIColorMode::plain,
                                                               TerminalBackground::dark);
         if (text && text->contains(u'\x1b'))
             __builtin_trap();

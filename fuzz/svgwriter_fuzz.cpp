@@ -60,13 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     --size;
     RenderScene scene{QSizeF(take(data, size), take(data, size)), DiagramColor(), {}};
     scene.background.red = take(data, size);
-    while (size >= 8 * 6 && scene.elements.size() < 64) {
+    while (size >= 8 * 6 + 1 && scene.elements.size() < 64) {
+        const uint8_t kind = data[0];
+        ++data;
+        --size;
         const double a = take(data, size), b = take(data, size), c = take(data, size), d = take(data, size);
         const double e = take(data, size), f = take(data, size);
         DiagramColor color;
         color.red = e;
         color.alpha = f;
-        switch (std::abs(int(data[0] % 4))) {
+        switch (kind % 4) {
         case 0:
             scene.elements.append(RenderScene::Shape{RenderScene::RoundedRect{{a, b, c, d}, e}, color,
                                                      RenderScene::Stroke{color, f, true}});
