@@ -1,0 +1,426 @@
+#include "ZuvedovIdovev/layout/channeljogs.h"
+
+#include "ZuvedovIdovev/geometry/diagramgeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace ZuvedovIdovev::DiagramLayoutEngine {
+
+namespace {
+
+double mainOf(const QPointF &p, bool horizontal) { return horizontal ? p.x() : p.y(); }
+double crossOf(const QPointF &p, bool horizontal) { return horizontal ? p.y() : p.x(); }
+
+void setMain(QPointF &p, bool horizontal, double v)
+{
+    if (horizontal)
+        p.setX(v);
+    else
+        p.setY(v);
+}
+
+bool inGrown(const QPointF &p, const QList<QRectF> &frames)
+{
+    for (const auto &f : frames) {
+        const QRectF g = DiagramGeometry::standardized(f).adjusted(-1, -1, 1, 1);
+        if (p.x() >= g.left() && p.x() <= g.right() && p.y() >= g.top() && p.y() <= g.bottom())
+            return true;
+    }
+    return false;
+}
+
+struct Arm
+{
+    double cross;
+    double from;
+    double to;
+};
+
+int parallelRuns(const QList<Arm> &arms, qsizetype own, const QList<QList<QPointF>> &routes,
+                 const QSet<qsizetype> &skipped, bool horizontal, double clearance)
+{
+    int count = 0;
+    for (const auto &arm : arms) {
+        const double a0 = std::min(arm.from, arm.to);
+        const double a1 = std::max(arm.from, arm.to);
+        for (qsizetype f = 0; f < routes.size(); ++f) {
+            if (f == own || skipped.contains(f) || routes[f].size() < 2)
+                continue;
+            const auto &r = routes[f];
+            for (qsizetype k = 0; k + 1 < r.size(); ++k) {
+                if (std::abs(crossOf(r[k], horizontal) - crossOf(r[k + 1], horizontal)) >= 0.5)
+                    continue;
+                if (std::abs(crossOf(r[k], horizontal) - arm.cross) >= clearance)
+                    continue;
+                const double s0 = std::min(mainOf(r[k], horizontal), mainOf(r[k + 1], horizontal));
+                const double s1 = std::max(mainOf(r[k], horizontal), mainOf(r[k + 1], horizontal));
+                if (std::min(a1, s1) - std::max(a0, s0) > 8)
+                    ++count;
+            }
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+QList<QList<Jog>> findChannelJogs(const QList<QList<QPointF>> &routes,
+                                  const QList<std::pair<double, double>> &channels, bool horizontal,
+                                  const BendHints &hints, const QSet<qsizetype> &pinned,
+                                  const QSet<qsizetype> &skipped)
+{
+    QList<QList<Jog>> out(channels.size());
+    for (qsizetype e = 0; e < routes.size(); ++e) {
+        if (skipped.contains(e))
+            continue;
+        const auto &P = routes[e];
+        if (P.size() < 4)
+            continue;
+        for (qsizetype l = 1; l <= P.size() - 3; ++l) {
+            const double J = mainOf(P[l], horizontal);
+            if (std::abs(mainOf(P[l + 1], horizontal) - J) >= 0.5
+                || std::abs(crossOf(P[l], horizontal) - crossOf(P[l + 1], horizontal)) <= 0.5
+                || std::abs(crossOf(P[l - 1], horizontal) - crossOf(P[l], horizontal)) >= 0.5
+                || std::abs(crossOf(P[l + 2], horizontal) - crossOf(P[l + 1], horizontal)) >= 0.5)
+                continue;
+            qsizetype channel = -1;
+            for (qsizetype c = 0; c < channels.size(); ++c)
+                if (channels[c].first - 0.5 <= J && J <= channels[c].second + 0.5) {
+                    channel = c;
+                    break;
+                }
+            if (channel < 0)
+                continue;
+            const double before = mainOf(P[l - 1], horizontal);
+            const double after = mainOf(P[l + 2], horizontal);
+            const auto [start, end] = channels[channel];
+            if (!(std::min(before, after) <= start + 0.5 && std::max(before, after) >= end - 0.5))
+                continue;
+            Jog jog;
+            jog.edge = e;
+            jog.at = l;
+            jog.main = J;
+            const double c0 = crossOf(P[l], horizontal);
+            const double c1 = crossOf(P[l + 1], horizontal);
+            jog.lo = std::min(c0, c1);
+            jog.hi = std::max(c0, c1);
+            jog.top = before < after ? c0 : c1;
+            jog.bottom = before < after ? c1 : c0;
+            jog.upper = std::min(before, after);
+            jog.lower = std::max(before, after);
+            const auto hint = hints.find(e);
+            if (P.size() == 4 && hint != hints.end()) {
+                jog.isBend = true;
+                QList<double> values;
+                if (hint->second.lead) {
+                    const double s = mainOf(P.first(), horizontal);
+                    const double t = mainOf(P.last(), horizontal);
+                    values.append(s < t ? s + *hint->second.lead : s - *hint->second.lead);
+                }
+                values.append(hint->second.home);
+                for (double v : values)
+                    if (std::abs(v - J) > 0.5 && v >= start - 0.5 && v <= end + 0.5)
+                        jog.options.append(v);
+            } else {
+                jog.pinned = pinned.contains(e);
+            }
+            out[channel].append(jog);
+        }
+    }
+    return out;
+}
+
+JogMatrix jogCrossingMatrix(const QList<Jog> &jogs)
+{
+    const qsizetype n = jogs.size();
+    JogMatrix m(n, QList<int>(n, 0));
+    const int collinear = int(2 * n * n);
+    for (qsizetype i = 0; i < n; ++i)
+        for (qsizetype j = 0; j < n; ++j) {
+            if (i == j || jogs[i].edge == jogs[j].edge)
+                continue;
+            int v = 0;
+            if (std::abs(jogs[i].bottom - jogs[j].top) < 0.5)
+                v += collinear;
+            if (jogs[j].lo + 0.5 < jogs[i].bottom && jogs[i].bottom < jogs[j].hi - 0.5)
+                v += 1;
+            if (jogs[i].lo + 0.5 < jogs[j].top && jogs[j].top < jogs[i].hi - 0.5)
+                v += 1;
+            m[i][j] = v;
+        }
+    return m;
+}
+
+int jogCrossingCost(const QList<int> &order, const JogMatrix &m)
+{
+    int cost = 0;
+    for (qsizetype p = 0; p < order.size(); ++p)
+        for (qsizetype q = p + 1; q < order.size(); ++q)
+            cost += m[order[p]][order[q]];
+    return cost;
+}
+
+QList<int> improveJogOrder(const QList<int> &order, const std::function<bool(int)> &fixed,
+                           const JogMatrix &m)
+{
+    QList<int> current = order;
+    for (int pass = 0; pass < 4; ++pass) {
+        const QList<int> visiting = current;
+        bool improved = false;
+        for (int v : visiting) {
+            if (fixed(v))
+                continue;
+            const qsizetype present = current.indexOf(v);
+            current.remove(present);
+            // cost(p) = sum of m[e][v] before p + sum of m[v][e] from p on, walked incrementally.
+            long long cost = 0;
+            for (int e : current)
+                cost += m[v][e];
+            long long best = cost;
+            qsizetype bestAt = 0;
+            long long presentCost = present == 0 ? cost : 0;
+            for (qsizetype p = 0; p < current.size(); ++p) {
+                cost += m[current[p]][v] - m[v][current[p]];
+                if (cost < best) {
+                    best = cost;
+                    bestAt = p + 1;
+                }
+                if (p + 1 == present)
+                    presentCost = cost;
+            }
+            if (best < presentCost) {
+                current.insert(bestAt, v);
+                improved = true;
+            } else {
+                current.insert(present, v);
+            }
+        }
+        if (!improved)
+            break;
+    }
+    return current;
+}
+
+std::optional<JogAssignment> assignJogTracks(const QList<int> &order, const std::map<int, double> &at,
+                                             bool keep, const QList<Jog> &jogs,
+                                             const QList<double> &tracks, double gap)
+{
+    JogAssignment out;
+    for (qsizetype p = 0; p < order.size(); ++p) {
+        const int b = order[p];
+        const Jog &jb = jogs[b];
+        bool overlapping = false;
+        double floor = 0;
+        for (qsizetype q = 0; q < p; ++q) {
+            const Jog &o = jogs[order[q]];
+            if (std::min(jb.hi, o.hi) - std::max(jb.lo, o.lo) > -0.5) {
+                const double v = out.at(order[q]) + 0.5;
+                floor = overlapping ? std::max(floor, v) : v;
+                overlapping = true;
+            }
+        }
+        const auto fixedAt = at.find(b);
+        if (fixedAt != at.end()) {
+            const double e = fixedAt->second;
+            if (overlapping && !(e > floor))
+                return std::nullopt;
+            for (qsizetype q = 0; q < p; ++q) {
+                const Jog &o = jogs[order[q]];
+                if (o.isBend && std::min(jb.hi, o.hi) - std::max(jb.lo, o.lo) > -0.5
+                    && e - out.at(order[q]) < gap / 2)
+                    return std::nullopt;
+            }
+            out[b] = e;
+            continue;
+        }
+        if (keep && (!overlapping || jb.main > floor)) {
+            out[b] = jb.main;
+            continue;
+        }
+        std::optional<double> track;
+        for (double t : tracks)
+            if (!overlapping || t > floor) {
+                track = t;
+                break;
+            }
+        if (!track)
+            return std::nullopt;
+        out[b] = *track;
+    }
+    return out;
+}
+
+bool jogMoveAddsParallelRuns(const JogAssignment &assignment, const QList<Jog> &jogs,
+                             const QList<QList<QPointF>> &routes, const QSet<qsizetype> &skipped,
+                             bool horizontal, double clearance)
+{
+    for (const auto &[index, position] : assignment) {
+        const Jog &jog = jogs[index];
+        if (std::abs(position - jog.main) <= 0.01)
+            continue;
+        const QList<Arm> before{{jog.top, jog.upper, jog.main}, {jog.bottom, jog.main, jog.lower}};
+        const QList<Arm> after{{jog.top, jog.upper, position}, {jog.bottom, position, jog.lower}};
+        if (parallelRuns(after, jog.edge, routes, skipped, horizontal, clearance)
+            > parallelRuns(before, jog.edge, routes, skipped, horizontal, clearance))
+            return true;
+    }
+    return false;
+}
+
+bool jogMoveCrowdsEndpoint(const JogAssignment &assignment, const QList<Jog> &jogs,
+                           const QList<QList<QPointF>> &routes, bool horizontal,
+                           const QList<QRectF> &diamonds, double stub)
+{
+    for (const auto &[index, position] : assignment) {
+        const Jog &jog = jogs[index];
+        if (jog.edge >= routes.size())
+            continue;
+        const auto &route = routes[jog.edge];
+        QList<QPointF> ends;
+        if (jog.at == 1 && !route.isEmpty())
+            ends.append(route.first());
+        if (route.size() == jog.at + 3)
+            ends.append(route.last());
+        for (const auto &end : ends) {
+            const double c = mainOf(end, horizontal);
+            if (std::abs(position - c) < std::abs(jog.main - c) && std::abs(position - c) < stub
+                && !inGrown(end, diamonds))
+                return true;
+        }
+    }
+    return false;
+}
+
+std::optional<JogAssignment> firstValidJogAssignment(const JogCandidate &candidate, const QList<Jog> &jogs,
+                                                     const QList<double> &tracks, double gap,
+                                                     const QList<QList<QPointF>> &routes,
+                                                     const QSet<qsizetype> &skipped, bool horizontal,
+                                                     double clearance, const QList<QRectF> &diamonds,
+                                                     double stub)
+{
+    for (bool keep : {true, false}) {
+        const auto assignment = assignJogTracks(candidate.order, candidate.at, keep, jogs, tracks, gap);
+        if (!assignment)
+            continue;
+        if (jogMoveAddsParallelRuns(*assignment, jogs, routes, skipped, horizontal, clearance))
+            continue;
+        if (jogMoveCrowdsEndpoint(*assignment, jogs, routes, horizontal, diamonds, stub))
+            continue;
+        return assignment;
+    }
+    return std::nullopt;
+}
+
+void orderChannelJogs(QList<QList<QPointF>> &routes, const QList<std::pair<double, double>> &channels,
+                      bool horizontal, const BendHints &hints, const QSet<qsizetype> &pinned,
+                      const QSet<qsizetype> &skipped, double gap, double clearance, double stub,
+                      const QList<QRectF> &diamonds)
+{
+    QList<QList<Jog>> perChannel = findChannelJogs(routes, channels, horizontal, hints, pinned, skipped);
+    for (auto &jogs : perChannel) {
+        const int n = int(jogs.size());
+        if (n < 2)
+            continue;
+        for (int i = 0; i < n; ++i)
+            for (int k = 0; k < n; ++k)
+                if (i != k && jogs[i].edge != jogs[k].edge
+                    && (std::abs(jogs[i].top - jogs[k].top) < 0.5
+                        || std::abs(jogs[i].bottom - jogs[k].bottom) < 0.5)) {
+                    jogs[i].pinned = true;
+                    jogs[i].options.clear();
+                    break;
+                }
+        const JogMatrix m = jogCrossingMatrix(jogs);
+        bool any = false;
+        for (const auto &row : m)
+            for (int v : row)
+                any = any || v != 0;
+        if (!any)
+            continue;
+        QList<int> base(n);
+        std::iota(base.begin(), base.end(), 0);
+        std::sort(base.begin(), base.end(), [&jogs](int a, int b) {
+            return std::tie(jogs[a].main, jogs[a].edge, jogs[a].at)
+                   < std::tie(jogs[b].main, jogs[b].edge, jogs[b].at);
+        });
+        const int baseline = jogCrossingCost(base, m);
+        if (baseline == 0)
+            continue;
+        QList<double> tracks;
+        for (int j : base)
+            if (!jogs[j].isBend && !jogs[j].pinned
+                && (tracks.isEmpty() || jogs[j].main > tracks.last() + 0.5))
+                tracks.append(jogs[j].main);
+        QList<QList<int>> combinations{{}};
+        QList<int> expanded;
+        for (int j : base) {
+            const qsizetype k = jogs[j].options.size();
+            if (k == 0)
+                continue;
+            if (combinations.size() * (k + 1) > 64)
+                continue;
+            QList<QList<int>> next;
+            for (const auto &c : combinations)
+                for (int choice = 0; choice <= k; ++choice)
+                    next.append(c + QList<int>{choice});
+            combinations = next;
+            expanded.append(j);
+        }
+        QList<JogCandidate> candidates;
+        for (const auto &combination : combinations) {
+            JogCandidate c;
+            for (int j : base)
+                if (jogs[j].isBend || jogs[j].pinned)
+                    c.at[j] = jogs[j].main;
+            for (qsizetype x = 0; x < expanded.size(); ++x) {
+                const int choice = combination[x];
+                if (choice < 1)
+                    continue;
+                const int j = expanded[x];
+                const double v = jogs[j].options[choice - 1];
+                c.at[j] = v;
+                const auto hint = hints.find(jogs[j].edge);
+                if (hint != hints.end() && std::abs(v - hint->second.home) <= 0.5)
+                    ++c.cut;
+                ++c.moved;
+            }
+            c.order = base;
+            auto key = [&](int j) {
+                const auto it = c.at.find(j);
+                return it != c.at.end() ? it->second : jogs[j].main;
+            };
+            std::stable_sort(c.order.begin(), c.order.end(), [&](int a, int b) {
+                const double ka = key(a);
+                const double kb = key(b);
+                return ka != kb ? ka < kb : a < b;
+            });
+            c.order = improveJogOrder(c.order, [&c](int j) { return c.at.count(j) > 0; }, m);
+            c.crossings = jogCrossingCost(c.order, m);
+            candidates.append(std::move(c));
+        }
+        std::stable_sort(candidates.begin(), candidates.end(), [](const JogCandidate &a, const JogCandidate &b) {
+            return std::tie(a.crossings, a.cut, a.moved) < std::tie(b.crossings, b.cut, b.moved);
+        });
+        for (const auto &candidate : candidates) {
+            if (candidate.crossings >= baseline)
+                break;
+            const auto assignment = firstValidJogAssignment(candidate, jogs, tracks, gap, routes, skipped,
+                                                            horizontal, clearance, diamonds, stub);
+            if (!assignment)
+                continue;
+            for (const auto &[index, position] : *assignment) {
+                const Jog &jog = jogs[index];
+                if (std::abs(position - jog.main) <= 0.01)
+                    continue;
+                auto &route = routes[jog.edge];
+                setMain(route[jog.at], horizontal, position);
+                setMain(route[jog.at + 1], horizontal, position);
+            }
+            break;
+        }
+    }
+}
+
+} // namespace ZuvedovIdovev::DiagramLayoutEngine
