@@ -415,9 +415,21 @@ std::optional<QRectF> selfLoopZone(qsizetype edge, const QList<EdgeGeo> &geos, b
 bool detourIsClear(const QList<QPointF> &route, const QSet<QString> &ends, const QHash<QString, QRectF> &frames,
                    const QSet<QString> &nodeIds, const QList<QRectF> &loopZones)
 {
-    auto blocks = [&route](const QRectF &raw) {
+    if (route.isEmpty())
+        return true;
+    double x0 = route.first().x(), x1 = x0, y0 = route.first().y(), y1 = y0;
+    for (const auto &p : route) {
+        x0 = std::min(x0, p.x());
+        x1 = std::max(x1, p.x());
+        y0 = std::min(y0, p.y());
+        y1 = std::max(y1, p.y());
+    }
+    auto blocks = [&](const QRectF &raw) {
         const auto shrunk = G::inset(G::standardized(raw), 2, 2);
         if (!shrunk || shrunk->width() <= 0 || shrunk->height() <= 0)
+            return false;
+        // Frames beyond the route's bounds leave no overlap.
+        if (G::minX(*shrunk) > x1 || G::maxX(*shrunk) < x0 || G::minY(*shrunk) > y1 || G::maxY(*shrunk) < y0)
             return false;
         for (qsizetype k = 0; k + 1 < route.size(); ++k) {
             const QPointF a = route[k];

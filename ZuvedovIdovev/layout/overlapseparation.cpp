@@ -404,6 +404,50 @@ struct Resolver
         return false;
     }
 
+    // The score of a moved route (0 no overlap pairs near the moved segment, 1 pairs but no
+    // conflicts, 2 fewer conflicts than the baseline), or nothing when it is not below
+    // `better`. The same answer as counting every pair of `segmentOverlaps`, stopping as soon
+    // as the result is known.
+    std::optional<int> scoreMove(qsizetype edge, qsizetype g, const QList<QPointF> &route, int baseline,
+                                 int better) const
+    {
+        bool pairs = false;
+        int conflicts = 0;
+        const qsizetype first = std::max<qsizetype>(g - 1, 0);
+        const qsizetype last = std::min<qsizetype>(route.size() - 2, g + 1);
+        for (qsizetype k = first; k <= last; ++k) {
+            const auto line = segmentLine(route[k], route[k + 1]);
+            if (!line)
+                continue;
+            const Orientation o = orientation(route[k], route[k + 1]);
+            for (qint64 at = line->at - 1; at <= line->at + 1; ++at) {
+                const auto it = index.lines.constFind(Line{line->horizontal, at});
+                if (it == index.lines.constEnd())
+                    continue;
+                for (const SegmentRef &s : *it) {
+                    if (s.edge == edge)
+                        continue;
+                    const auto &other = routes[s.edge];
+                    if (s.index + 1 >= other.size())
+                        continue;
+                    const double overlap = overlapOn(o, route[k], route[k + 1], other[s.index], other[s.index + 1]);
+                    if (overlap <= 0.5)
+                        continue;
+                    pairs = true;
+                    if (better <= 1)
+                        return std::nullopt;
+                    if (overlap > 8 || overlap > overlapTolerance(route, other)) {
+                        ++conflicts;
+                        if (better <= 2 || conflicts >= baseline)
+                            return std::nullopt;
+                    }
+                }
+            }
+        }
+        const int score = !pairs ? 0 : (conflicts == 0 ? 1 : 2);
+        return score < better ? std::optional<int>(score) : std::nullopt;
+    }
+
     std::optional<Found> resolve(const QList<SegmentRef> &candidates, const QList<double> &whole,
                                  const QList<double> &half) const
     {
@@ -439,27 +483,15 @@ struct Resolver
                     }
                     if (move.kind != SegmentMove::Kind::moved)
                         continue;
-                    const auto pairs = segmentOverlaps(c.edge, move.moved, move.route, index, routes);
-                    int conflicts = 0;
-                    for (const auto &[overlap, tolerance] : pairs)
-                        conflicts += overlap > tolerance ? 1 : 0;
-                    int score;
-                    if (pairs.isEmpty())
-                        score = 0;
-                    else if (conflicts == 0)
-                        score = 1;
-                    else if (conflicts < baseline)
-                        score = 2;
-                    else
-                        continue;
-                    if (score >= bestScore)
+                    const auto score = scoreMove(c.edge, move.moved, move.route, baseline, bestScore);
+                    if (!score)
                         continue;
                     if (hitsFrame(move.route, move.moved))
                         continue;
-                    if (score == 0)
+                    if (*score == 0)
                         return Found{c.edge, move.route, move.moved};
                     best = Found{c.edge, move.route, move.moved};
-                    bestScore = score;
+                    bestScore = *score;
                 }
             }
         }
