@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
 
@@ -47,7 +48,13 @@ QList<QPointF> segmentCrossings(const QList<QList<QPointF>> &polylines)
             segments.append({i, p, q, kind});
         }
     }
-    const auto vertical = segmentGrid(Kind::vertical, segments);
+    // Vertical segments sorted by x: a horizontal segment meets only those within its x range.
+    std::vector<std::pair<double, qsizetype>> byX;
+    for (qsizetype i = 0; i < segments.size(); ++i)
+        if (segments[i].kind == Kind::vertical)
+            if (std::isfinite(segments[i].start.x()))
+                byX.push_back({segments[i].start.x(), i});
+    std::sort(byX.begin(), byX.end());
     const auto slanted = segmentGrid(Kind::slanted, segments);
 
     QList<QPointF> crossings;
@@ -74,12 +81,22 @@ QList<QPointF> segmentCrossings(const QList<QList<QPointF>> &polylines)
     for (qsizetype j = 0; j < segments.size(); ++j) {
         const QRectF box = bounds(segments[j]);
         switch (segments[j].kind) {
-        case Kind::horizontal:
-            for (int item : vertical.grid.candidates(box))
-                test(j, vertical.members[item]);
+        case Kind::horizontal: {
+            const double y = segments[j].start.y();
+            auto it = std::lower_bound(byX.begin(), byX.end(), std::pair<double, qsizetype>(box.left(), -1));
+            std::vector<qsizetype> met;
+            for (; it != byX.end() && it->first <= box.right(); ++it) {
+                const Segment &v = segments[it->second];
+                if (std::min(v.start.y(), v.end.y()) <= y && y <= std::max(v.start.y(), v.end.y()))
+                    met.push_back(it->second);
+            }
+            std::sort(met.begin(), met.end());
+            for (qsizetype k : met)
+                test(j, k);
             for (int item : slanted.grid.candidates(box))
                 test(j, slanted.members[item]);
             break;
+        }
         case Kind::vertical:
             for (int item : slanted.grid.candidates(box))
                 test(j, slanted.members[item]);
