@@ -135,7 +135,7 @@ QList<QList<Jog>> findChannelJogs(const QList<QList<QPointF>> &routes,
 JogMatrix jogCrossingMatrix(const QList<Jog> &jogs)
 {
     const qsizetype n = jogs.size();
-    JogMatrix m(n, QList<int>(n, 0));
+    JogMatrix m(n);
     const int collinear = int(2 * n * n);
     for (qsizetype i = 0; i < n; ++i)
         for (qsizetype j = 0; j < n; ++j) {
@@ -333,10 +333,7 @@ void orderChannelJogs(QList<QList<QPointF>> &routes, const QList<std::pair<doubl
                     break;
                 }
         const JogMatrix m = jogCrossingMatrix(jogs);
-        bool any = false;
-        for (const auto &row : m)
-            for (int v : row)
-                any = any || v != 0;
+        const bool any = std::any_of(m.cells.begin(), m.cells.end(), [](int v) { return v != 0; });
         if (!any)
             continue;
         QList<int> base(n);
@@ -369,6 +366,8 @@ void orderChannelJogs(QList<QList<QPointF>> &routes, const QList<std::pair<doubl
             expanded.append(j);
         }
         QList<JogCandidate> candidates;
+        // Every candidate fixes the same jogs, so equal starting orders improve alike.
+        std::map<QList<int>, QList<int>> improvedFrom;
         for (const auto &combination : combinations) {
             JogCandidate c;
             for (int j : base)
@@ -396,7 +395,14 @@ void orderChannelJogs(QList<QList<QPointF>> &routes, const QList<std::pair<doubl
                 const double kb = key(b);
                 return ka != kb ? ka < kb : a < b;
             });
-            c.order = improveJogOrder(c.order, [&c](int j) { return c.at.count(j) > 0; }, m);
+            const auto known = improvedFrom.find(c.order);
+            if (known != improvedFrom.end()) {
+                c.order = known->second;
+            } else {
+                const QList<int> start = c.order;
+                c.order = improveJogOrder(c.order, [&c](int j) { return c.at.count(j) > 0; }, m);
+                improvedFrom.emplace(start, c.order);
+            }
             c.crossings = jogCrossingCost(c.order, m);
             candidates.append(std::move(c));
         }

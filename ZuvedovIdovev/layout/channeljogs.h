@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
 
@@ -38,7 +39,18 @@ struct BendHint
 };
 using BendHints = std::map<qsizetype, BendHint>;
 
-using JogMatrix = QList<QList<int>>;
+// The cost of placing jog i before jog j, n by n.
+struct JogMatrix
+{
+    JogMatrix() = default;
+    explicit JogMatrix(qsizetype size) : n(size), cells(size_t(size * size), 0) {}
+    qsizetype size() const { return n; }
+    int *operator[](qsizetype i) { return cells.data() + i * n; }
+    const int *operator[](qsizetype i) const { return cells.data() + i * n; }
+
+    qsizetype n = 0;
+    std::vector<int> cells;
+};
 using JogAssignment = std::map<int, double>;
 
 struct JogCandidate

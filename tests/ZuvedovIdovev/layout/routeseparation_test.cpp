@@ -135,7 +135,7 @@ TEST(ChannelJogs, ImprovedOrdersNeverCostMore)
     QRandomGenerator random(211);
     for (int round = 0; round < 30; ++round) {
         const int n = 2 + int(random.bounded(6));
-        JogMatrix m(n, QList<int>(n, 0));
+        JogMatrix m(n);
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j)
                 if (i != j)
