@@ -162,45 +162,69 @@ int jogCrossingCost(const QList<int> &order, const JogMatrix &m)
     return cost;
 }
 
-QList<int> improveJogOrder(const QList<int> &order, const std::function<bool(int)> &fixed,
-                           const JogMatrix &m)
+std::vector<std::vector<int>> JogMatrix::linked() const
 {
-    QList<int> current = order;
+    std::vector<std::vector<int>> out(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i)
+        for (qsizetype j = 0; j < n; ++j)
+            if (i != j && ((*this)[i][j] != 0 || (*this)[j][i] != 0))
+                out[size_t(i)].push_back(int(j));
+    return out;
+}
+
+QList<int> improveJogOrder(const QList<int> &order, const std::function<bool(int)> &fixed, const JogMatrix &m)
+{
+    // Inserting v at position p of the order without it costs the sum of m[e][v] over the jogs
+    // before p plus m[v][e] over the rest. That sum only changes past jogs linked to v, so the
+    // scan walks those in order instead of every position; it finds the same first lowest.
+    const auto links = m.linked();
+    std::vector<int> current(order.begin(), order.end());
+    std::vector<int> position(static_cast<size_t>(m.size()), 0);
+    auto reindex = [&](size_t from, size_t to) {
+        for (size_t i = from; i <= to && i < current.size(); ++i)
+            position[size_t(current[i])] = int(i);
+    };
+    reindex(0, current.size());
+    std::vector<std::pair<int, int>> steps;
     for (int pass = 0; pass < 4; ++pass) {
-        const QList<int> visiting = current;
+        const std::vector<int> visiting = current;
         bool improved = false;
         for (int v : visiting) {
             if (fixed(v))
                 continue;
-            const qsizetype present = current.indexOf(v);
-            current.remove(present);
-            // cost(p) = sum of m[e][v] before p + sum of m[v][e] from p on, walked incrementally.
-            long long cost = 0;
-            for (int e : current)
-                cost += m[v][e];
-            long long best = cost;
-            qsizetype bestAt = 0;
-            long long presentCost = present == 0 ? cost : 0;
-            for (qsizetype p = 0; p < current.size(); ++p) {
-                cost += m[current[p]][v] - m[v][current[p]];
+            const int present = position[size_t(v)];
+            long long base = 0;
+            steps.clear();
+            for (int e : links[size_t(v)]) {
+                base += m[v][e];
+                const int at = position[size_t(e)] < present ? position[size_t(e)] : position[size_t(e)] - 1;
+                steps.push_back({at, m[e][v] - m[v][e]});
+            }
+            std::sort(steps.begin(), steps.end());
+            long long cost = base;
+            long long best = base;
+            int bestAt = 0;
+            long long presentCost = base;
+            for (const auto &[at, delta] : steps) {
+                cost += delta;
+                if (at < present)
+                    presentCost = cost;
                 if (cost < best) {
                     best = cost;
-                    bestAt = p + 1;
+                    bestAt = at + 1;
                 }
-                if (p + 1 == present)
-                    presentCost = cost;
             }
             if (best < presentCost) {
-                current.insert(bestAt, v);
+                current.erase(current.begin() + present);
+                current.insert(current.begin() + bestAt, v);
+                reindex(size_t(std::min(present, bestAt)), size_t(std::max(present, bestAt)));
                 improved = true;
-            } else {
-                current.insert(present, v);
             }
         }
         if (!improved)
             break;
     }
-    return current;
+    return QList<int>(current.begin(), current.end());
 }
 
 std::optional<JogAssignment> assignJogTracks(const QList<int> &order, const std::map<int, double> &at,

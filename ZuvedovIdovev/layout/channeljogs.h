@@ -48,6 +48,9 @@ struct JogMatrix
     int *operator[](qsizetype i) { return cells.data() + i * n; }
     const int *operator[](qsizetype i) const { return cells.data() + i * n; }
 
+    // For every jog, the jogs it has a non-zero cost with either way (ascending).
+    std::vector<std::vector<int>> linked() const;
+
     qsizetype n = 0;
     std::vector<int> cells;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 
 using namespace ZuvedovIdovev;
@@ -130,16 +131,54 @@ TEST(ChannelJogs, MoveChecks)
     EXPECT_FALSE(jogMoveCrowdsEndpoint({{0, 200}}, {j}, routes, false, {}, 19.5));
 }
 
+namespace {
+
+// Every insertion position tried in turn, as the improvement is described.
+QList<int> denseImprovement(QList<int> current, const std::function<bool(int)> &fixed, const JogMatrix &m)
+{
+    for (int pass = 0; pass < 4; ++pass) {
+        const QList<int> visiting = current;
+        bool improved = false;
+        for (int v : visiting) {
+            if (fixed(v))
+                continue;
+            const qsizetype present = current.indexOf(v);
+            current.remove(present);
+            auto cost = [&](qsizetype p) {
+                long long c = 0;
+                for (qsizetype i = 0; i < current.size(); ++i)
+                    c += i < p ? m[current[i]][v] : m[v][current[i]];
+                return c;
+            };
+            qsizetype bestAt = 0;
+            for (qsizetype p = 1; p <= current.size(); ++p)
+                if (cost(p) < cost(bestAt))
+                    bestAt = p;
+            if (cost(bestAt) < cost(present)) {
+                current.insert(bestAt, v);
+                improved = true;
+            } else {
+                current.insert(present, v);
+            }
+        }
+        if (!improved)
+            break;
+    }
+    return current;
+}
+
+} // namespace
+
 TEST(ChannelJogs, ImprovedOrdersNeverCostMore)
 {
     QRandomGenerator random(211);
     for (int round = 0; round < 30; ++round) {
-        const int n = 2 + int(random.bounded(6));
+        const int n = 2 + int(random.bounded(12));
         JogMatrix m(n);
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j)
-                if (i != j)
-                    m[i][j] = int(random.bounded(3));
+                if (i != j && random.bounded(3) == 0)
+                    m[i][j] = int(random.bounded(4));
         QList<int> order(n);
         std::iota(order.begin(), order.end(), 0);
         const auto improved = improveJogOrder(order, [](int j) { return j < 2; }, m);
@@ -148,6 +187,7 @@ TEST(ChannelJogs, ImprovedOrdersNeverCostMore)
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(sorted, order) << "a permutation";
         EXPECT_LT(improved.indexOf(0), improved.indexOf(1)) << "fixed jogs keep their order";
+        EXPECT_EQ(improved, denseImprovement(order, [](int j) { return j < 2; }, m));
     }
 }
 
