@@ -172,12 +172,14 @@ std::vector<std::vector<int>> JogMatrix::linked() const
     return out;
 }
 
-QList<int> improveJogOrder(const QList<int> &order, const std::function<bool(int)> &fixed, const JogMatrix &m)
+namespace {
+
+QList<int> improveOrder(const QList<int> &order, const std::vector<char> &fixed, const JogMatrix &m,
+                        const std::vector<std::vector<int>> &links)
 {
     // Inserting v at position p of the order without it costs the sum of m[e][v] over the jogs
     // before p plus m[v][e] over the rest. That sum only changes past jogs linked to v, so the
     // scan walks those in order instead of every position; it finds the same first lowest.
-    const auto links = m.linked();
     std::vector<int> current(order.begin(), order.end());
     std::vector<int> position(static_cast<size_t>(m.size()), 0);
     auto reindex = [&](size_t from, size_t to) {
@@ -190,7 +192,7 @@ QList<int> improveJogOrder(const QList<int> &order, const std::function<bool(int
         const std::vector<int> visiting = current;
         bool improved = false;
         for (int v : visiting) {
-            if (fixed(v))
+            if (fixed[size_t(v)])
                 continue;
             const int present = position[size_t(v)];
             long long base = 0;
@@ -225,6 +227,16 @@ QList<int> improveJogOrder(const QList<int> &order, const std::function<bool(int
             break;
     }
     return QList<int>(current.begin(), current.end());
+}
+
+} // namespace
+
+QList<int> improveJogOrder(const QList<int> &order, const std::function<bool(int)> &fixed, const JogMatrix &m)
+{
+    std::vector<char> flags(static_cast<size_t>(m.size()), 0);
+    for (qsizetype j = 0; j < m.size(); ++j)
+        flags[size_t(j)] = fixed(int(j)) ? 1 : 0;
+    return improveOrder(order, flags, m, m.linked());
 }
 
 std::optional<JogAssignment> assignJogTracks(const QList<int> &order, const std::map<int, double> &at,
@@ -392,6 +404,11 @@ void orderChannelJogs(QList<QList<QPointF>> &routes, const QList<std::pair<doubl
         QList<JogCandidate> candidates;
         // Every candidate fixes the same jogs, so equal starting orders improve alike.
         std::map<QList<int>, QList<int>> improvedFrom;
+        const auto links = m.linked();
+        std::vector<char> fixedFlags(size_t(n), 0);
+        for (int j : base)
+            fixedFlags[size_t(j)] = jogs[j].isBend || jogs[j].pinned ? 1 : 0;
+        std::vector<double> key(size_t(n), 0.0);
         for (const auto &combination : combinations) {
             JogCandidate c;
             for (int j : base)
@@ -410,13 +427,13 @@ void orderChannelJogs(QList<QList<QPointF>> &routes, const QList<std::pair<doubl
                 ++c.moved;
             }
             c.order = base;
-            auto key = [&](int j) {
+            for (int j = 0; j < n; ++j) {
                 const auto it = c.at.find(j);
-                return it != c.at.end() ? it->second : jogs[j].main;
-            };
-            std::stable_sort(c.order.begin(), c.order.end(), [&](int a, int b) {
-                const double ka = key(a);
-                const double kb = key(b);
+                key[size_t(j)] = it != c.at.end() ? it->second : jogs[j].main;
+            }
+            std::stable_sort(c.order.begin(), c.order.end(), [&key](int a, int b) {
+                const double ka = key[size_t(a)];
+                const double kb = key[size_t(b)];
                 return ka != kb ? ka < kb : a < b;
             });
             const auto known = improvedFrom.find(c.order);
@@ -424,7 +441,7 @@ void orderChannelJogs(QList<QList<QPointF>> &routes, const QList<std::pair<doubl
                 c.order = known->second;
             } else {
                 const QList<int> start = c.order;
-                c.order = improveJogOrder(c.order, [&c](int j) { return c.at.count(j) > 0; }, m);
+                c.order = improveOrder(c.order, fixedFlags, m, links);
                 improvedFrom.emplace(start, c.order);
             }
             c.crossings = jogCrossingCost(c.order, m);
