@@ -188,38 +188,63 @@ QList<int> improveOrder(const QList<int> &order, const std::vector<char> &fixed,
     };
     reindex(0, current.size());
     std::vector<std::pair<int, int>> steps;
+    // A visit depends only on the order of v among its linked jogs: after a visit that left v
+    // in place, v is settled until v or one of its links moves.
+    std::vector<char> unsettled(static_cast<size_t>(m.size()), 1);
     for (int pass = 0; pass < 4; ++pass) {
         const std::vector<int> visiting = current;
         bool improved = false;
         for (int v : visiting) {
-            if (fixed[size_t(v)])
+            if (fixed[size_t(v)] || !unsettled[size_t(v)])
                 continue;
+            unsettled[size_t(v)] = 0;
             const int present = position[size_t(v)];
+            const auto &linked = links[size_t(v)];
             long long base = 0;
-            steps.clear();
-            for (int e : links[size_t(v)]) {
+            for (int e : linked)
                 base += m[v][e];
-                const int at = position[size_t(e)] < present ? position[size_t(e)] : position[size_t(e)] - 1;
-                steps.push_back({at, m[e][v] - m[v][e]});
-            }
-            std::sort(steps.begin(), steps.end());
             long long cost = base;
             long long best = base;
             int bestAt = 0;
             long long presentCost = base;
-            for (const auto &[at, delta] : steps) {
-                cost += delta;
-                if (at < present)
-                    presentCost = cost;
-                if (cost < best) {
-                    best = cost;
-                    bestAt = at + 1;
+            if (linked.size() * 8 > current.size()) {
+                // Densely linked: walking every position beats sorting the links.
+                int at = 0;
+                for (int e : current) {
+                    if (e == v)
+                        continue;
+                    cost += m[e][v] - m[v][e];
+                    if (at < present)
+                        presentCost = cost;
+                    if (cost < best) {
+                        best = cost;
+                        bestAt = at + 1;
+                    }
+                    ++at;
+                }
+            } else {
+                steps.clear();
+                for (int e : linked) {
+                    const int at = position[size_t(e)] < present ? position[size_t(e)] : position[size_t(e)] - 1;
+                    steps.push_back({at, m[e][v] - m[v][e]});
+                }
+                std::sort(steps.begin(), steps.end());
+                for (const auto &[at, delta] : steps) {
+                    cost += delta;
+                    if (at < present)
+                        presentCost = cost;
+                    if (cost < best) {
+                        best = cost;
+                        bestAt = at + 1;
+                    }
                 }
             }
             if (best < presentCost) {
                 current.erase(current.begin() + present);
                 current.insert(current.begin() + bestAt, v);
                 reindex(size_t(std::min(present, bestAt)), size_t(std::max(present, bestAt)));
+                for (int e : linked)
+                    unsettled[size_t(e)] = 1;
                 improved = true;
             }
         }
