@@ -38,30 +38,84 @@ struct Arm
     double to;
 };
 
-int parallelRuns(const QList<Arm> &arms, qsizetype own, const QList<QList<QPointF>> &routes,
-                 const QSet<qsizetype> &skipped, bool horizontal, double clearance)
+// The main-axis segments of the routes a parallel-run check looks at, sorted by their cross
+// coordinate so an arm meets only those within the clearance.
+struct MainRuns
 {
-    int count = 0;
-    for (const auto &arm : arms) {
-        const double a0 = std::min(arm.from, arm.to);
-        const double a1 = std::max(arm.from, arm.to);
+    struct Run
+    {
+        double cross;
+        double lo;
+        double hi;
+        qsizetype edge;
+        bool operator<(const Run &other) const { return cross < other.cross; }
+    };
+    std::vector<Run> runs;
+
+    MainRuns(const QList<QList<QPointF>> &routes, const QSet<qsizetype> &skipped, bool horizontal)
+    {
         for (qsizetype f = 0; f < routes.size(); ++f) {
-            if (f == own || skipped.contains(f) || routes[f].size() < 2)
+            if (skipped.contains(f) || routes[f].size() < 2)
                 continue;
             const auto &r = routes[f];
             for (qsizetype k = 0; k + 1 < r.size(); ++k) {
-                if (std::abs(crossOf(r[k], horizontal) - crossOf(r[k + 1], horizontal)) >= 0.5)
+                const double c = crossOf(r[k], horizontal);
+                if (std::abs(c - crossOf(r[k + 1], horizontal)) >= 0.5 || !std::isfinite(c))
                     continue;
-                if (std::abs(crossOf(r[k], horizontal) - arm.cross) >= clearance)
-                    continue;
-                const double s0 = std::min(mainOf(r[k], horizontal), mainOf(r[k + 1], horizontal));
-                const double s1 = std::max(mainOf(r[k], horizontal), mainOf(r[k + 1], horizontal));
-                if (std::min(a1, s1) - std::max(a0, s0) > 8)
-                    ++count;
+                runs.push_back({c, std::min(mainOf(r[k], horizontal), mainOf(r[k + 1], horizontal)),
+                                std::max(mainOf(r[k], horizontal), mainOf(r[k + 1], horizontal)), f});
             }
         }
+        std::stable_sort(runs.begin(), runs.end());
     }
-    return count;
+
+    int count(const QList<Arm> &arms, qsizetype own, double clearance) const
+    {
+        int total = 0;
+        for (const auto &arm : arms) {
+            const double a0 = std::min(arm.from, arm.to);
+            const double a1 = std::max(arm.from, arm.to);
+            auto it = std::lower_bound(runs.begin(), runs.end(), Run{arm.cross - clearance, 0, 0, 0});
+            for (; it != runs.end() && it->cross < arm.cross + clearance; ++it)
+                if (it->edge != own && std::abs(it->cross - arm.cross) < clearance
+                    && std::min(a1, it->hi) - std::max(a0, it->lo) > 8)
+                    ++total;
+        }
+        return total;
+    }
+};
+
+bool addsParallelRuns(const JogAssignment &assignment, const QList<Jog> &jogs, const MainRuns &runs,
+                      double clearance)
+{
+    for (const auto &[index, position] : assignment) {
+        const Jog &jog = jogs[index];
+        if (std::abs(position - jog.main) <= 0.01)
+            continue;
+        const QList<Arm> before{{jog.top, jog.upper, jog.main}, {jog.bottom, jog.main, jog.lower}};
+        const QList<Arm> after{{jog.top, jog.upper, position}, {jog.bottom, position, jog.lower}};
+        if (runs.count(after, jog.edge, clearance) > runs.count(before, jog.edge, clearance))
+            return true;
+    }
+    return false;
+}
+
+std::optional<JogAssignment> firstValid(const JogCandidate &candidate, const QList<Jog> &jogs,
+                                        const QList<double> &tracks, double gap, const QList<QList<QPointF>> &routes,
+                                        const MainRuns &runs, bool horizontal, double clearance,
+                                        const QList<QRectF> &diamonds, double stub)
+{
+    for (bool keep : {true, false}) {
+        const auto assignment = assignJogTracks(candidate.order, candidate.at, keep, jogs, tracks, gap);
+        if (!assignment)
+            continue;
+        if (addsParallelRuns(*assignment, jogs, runs, clearance))
+            continue;
+        if (jogMoveCrowdsEndpoint(*assignment, jogs, routes, horizontal, diamonds, stub))
+            continue;
+        return assignment;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -317,17 +371,7 @@ bool jogMoveAddsParallelRuns(const JogAssignment &assignment, const QList<Jog> &
                              const QList<QList<QPointF>> &routes, const QSet<qsizetype> &skipped,
                              bool horizontal, double clearance)
 {
-    for (const auto &[index, position] : assignment) {
-        const Jog &jog = jogs[index];
-        if (std::abs(position - jog.main) <= 0.01)
-            continue;
-        const QList<Arm> before{{jog.top, jog.upper, jog.main}, {jog.bottom, jog.main, jog.lower}};
-        const QList<Arm> after{{jog.top, jog.upper, position}, {jog.bottom, position, jog.lower}};
-        if (parallelRuns(after, jog.edge, routes, skipped, horizontal, clearance)
-            > parallelRuns(before, jog.edge, routes, skipped, horizontal, clearance))
-            return true;
-    }
-    return false;
+    return addsParallelRuns(assignment, jogs, MainRuns(routes, skipped, horizontal), clearance);
 }
 
 bool jogMoveCrowdsEndpoint(const JogAssignment &assignment, const QList<Jog> &jogs,
@@ -361,17 +405,8 @@ std::optional<JogAssignment> firstValidJogAssignment(const JogCandidate &candida
                                                      double clearance, const QList<QRectF> &diamonds,
                                                      double stub)
 {
-    for (bool keep : {true, false}) {
-        const auto assignment = assignJogTracks(candidate.order, candidate.at, keep, jogs, tracks, gap);
-        if (!assignment)
-            continue;
-        if (jogMoveAddsParallelRuns(*assignment, jogs, routes, skipped, horizontal, clearance))
-            continue;
-        if (jogMoveCrowdsEndpoint(*assignment, jogs, routes, horizontal, diamonds, stub))
-            continue;
-        return assignment;
-    }
-    return std::nullopt;
+    return firstValid(candidate, jogs, tracks, gap, routes, MainRuns(routes, skipped, horizontal), horizontal,
+                      clearance, diamonds, stub);
 }
 
 void orderChannelJogs(QList<QList<QPointF>> &routes, const QList<std::pair<double, double>> &channels,
@@ -475,11 +510,15 @@ void orderChannelJogs(QList<QList<QPointF>> &routes, const QList<std::pair<doubl
         std::stable_sort(candidates.begin(), candidates.end(), [](const JogCandidate &a, const JogCandidate &b) {
             return std::tie(a.crossings, a.cut, a.moved) < std::tie(b.crossings, b.cut, b.moved);
         });
+        // The routes change only when an assignment is applied, which ends the channel.
+        std::optional<MainRuns> runs;
         for (const auto &candidate : candidates) {
             if (candidate.crossings >= baseline)
                 break;
-            const auto assignment = firstValidJogAssignment(candidate, jogs, tracks, gap, routes, skipped,
-                                                            horizontal, clearance, diamonds, stub);
+            if (!runs)
+                runs.emplace(routes, skipped, horizontal);
+            const auto assignment = firstValid(candidate, jogs, tracks, gap, routes, *runs, horizontal, clearance,
+                                               diamonds, stub);
             if (!assignment)
                 continue;
             for (const auto &[index, position] : *assignment) {
