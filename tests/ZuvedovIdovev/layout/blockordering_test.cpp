@@ -1,0 +1,126 @@
+#include "ZuvedovIdovev/layout/blockordering.h"
+
+#include <QtCore/QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace ZuvedovIdovev;
+using namespace ZuvedovIdovev::DiagramLayoutEngine;
+
+namespace {
+
+QList<QString> withoutMarkers(const QList<QString> &layer)
+{
+    QList<QString> out;
+    for (const auto &id : layer)
+        if (!id.startsWith(u'§'))
+            out.append(id);
+    return out;
+}
+
+} // namespace
+
+TEST(BlockOrdering, TableSpansMarkersAndCommonBlocks)
+{
+    const QList<FlowBlock> blocks{{"outer", "Outer", std::nullopt, {"a"}},
+                                  {"inner", "Inner", 0, {"b", "c"}},
+                                  {"other", "Other", std::nullopt, {"d"}}};
+    const QHash<QString, int> layerOf{{"a", 2}, {"b", 3}, {"c", 5}, {"d", 1}};
+    const auto table = makeBlockTable(blocks, layerOf);
+    EXPECT_EQ(table.depths, (QList<int>{0, 1, 0}));
+    EXPECT_EQ(table.spans[0], (std::pair{2, 5})) << "covers nested content";
+    EXPECT_EQ(table.spans[1], (std::pair{3, 5}));
+    EXPECT_EQ(table.blockOfNode.value("c"), 1);
+    EXPECT_EQ(blockMarkerID(3, 5, true), QStringLiteral("§bl3.5"));
+    EXPECT_EQ(table.markers.value(QStringLiteral("§br1.4")), (std::pair{1, false}));
+    EXPECT_EQ(commonBlock(1, 0, blocks), 0);
+    EXPECT_EQ(commonBlock(0, 2, blocks), std::nullopt);
+    EXPECT_EQ(commonBlock(std::nullopt, 0, blocks), std::nullopt);
+    EXPECT_FALSE(makeBlockTable({{"empty", "", std::nullopt, {"zz"}}}, layerOf).spans[0]);
+}
+
+TEST(BlockOrdering, WithoutBlocksSortsByPredecessors)
+{
+    const Layers layers{{"A", "B"}, {}, {"D", "C", "E"}};
+    const auto ordered = orderLayers(layers, {{"A", "C"}, {"B", "D"}}, makeBlockTable({}, {}), 2);
+    EXPECT_EQ(ordered, (Layers{{"A", "B"}, {"C", "D", "E"}}));
+}
+
+TEST(BlockOrdering, BlocksStayTogetherAndNest)
+{
+    // Block 0 spans layers 0 to 2 with nodes on 0 and 2 only; block 1 nests in it.
+    const QList<FlowBlock> blocks{{"p", "", std::nullopt, {"a", "c"}}, {"q", "", 0, {"b"}}};
+    const Layers layers{{"x", "a"}, {"b", "y"}, {"c", "z"}};
+    const QHash<QString, int> layerOf{{"x", 0}, {"a", 0}, {"b", 1}, {"y", 1}, {"c", 2}, {"z", 2}};
+    const auto table = makeBlockTable(blocks, layerOf);
+    const auto ordered = orderLayers(layers, {{"x", "y"}, {"a", "b"}, {"b", "c"}, {"y", "z"}}, table, 2);
+    ASSERT_EQ(ordered.size(), 3);
+    // Layer 1: block 1 inside block 0's markers.
+    const auto &middle = ordered[1];
+    const auto at = [&middle](const QString &id) { return middle.indexOf(id); };
+    EXPECT_LT(at("§bl0.1"), at("§bl1.1"));
+    EXPECT_LT(at("§bl1.1"), at("b"));
+    EXPECT_LT(at("b"), at("§br1.1"));
+    EXPECT_LT(at("§br1.1"), at("§br0.1"));
+    for (int L = 0; L < 3; ++L) {
+        const auto &layer = ordered[L];
+        const auto lead = layer.indexOf(blockMarkerID(0, L, true));
+        const auto trail = layer.indexOf(blockMarkerID(0, L, false));
+        ASSERT_GE(lead, 0);
+        ASSERT_GT(trail, lead);
+        for (const QString &id : {QStringLiteral("a"), QStringLiteral("c")}) {
+            if (layer.contains(id)) {
+                EXPECT_GT(layer.indexOf(id), lead);
+                EXPECT_LT(layer.indexOf(id), trail);
+            }
+        }
+        for (const QString &id : {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}) {
+            if (layer.contains(id)) {
+                EXPECT_TRUE(layer.indexOf(id) < lead || layer.indexOf(id) > trail) << id.toStdString();
+            }
+        }
+    }
+}
+
+TEST(BlockOrdering, SiblingOrderFollowsBlockValuesAndLoopsLoseNothing)
+{
+    // B (index 1) has the smaller value overall, so it stands before A on every shared layer.
+    const QList<FlowBlock> blocks{{"A", "", std::nullopt, {"a1", "a2"}}, {"B", "", std::nullopt, {"b1", "b2"}}};
+    const Layers layers{{"s", "t"}, {"a1", "b1"}, {"a2", "b2"}};
+    const QHash<QString, int> layerOf{{"s", 0}, {"t", 0}, {"a1", 1}, {"b1", 1}, {"a2", 2}, {"b2", 2}};
+    const auto ordered = orderLayers(layers, {{"t", "a1"}, {"s", "b1"}, {"t", "a2"}, {"b1", "b2"}},
+                                     makeBlockTable(blocks, layerOf), 2);
+    EXPECT_EQ(withoutMarkers(ordered[1]), (QList<QString>{"b1", "a1"}));
+    EXPECT_EQ(withoutMarkers(ordered[2]), (QList<QString>{"b2", "a2"}));
+    // Blocks whose parents loop (and parents naming no block) still draw every node.
+    QRandomGenerator random(202);
+    for (int round = 0; round < 20; ++round) {
+        QList<FlowBlock> looped;
+        for (int b = 0; b < 5; ++b)
+            looped.append({QStringLiteral("g%1").arg(b), {}, std::optional<int>(int(random.bounded(7)) - 1), {}});
+        Layers rows(4);
+        QHash<QString, int> layer;
+        QList<IdPair> edges;
+        for (int i = 0; i < 20; ++i) {
+            const QString id = QStringLiteral("n%1").arg(i);
+            const int L = int(random.bounded(4));
+            rows[L].append(id);
+            layer.insert(id, L);
+            if (random.bounded(3) != 0)
+                looped[random.bounded(5)].items.append(id);
+            if (i > 0)
+                edges.append({QStringLiteral("n%1").arg(random.bounded(i)), id});
+        }
+        const auto result = orderLayers(rows, edges, makeBlockTable(looped, layer), 2);
+        QList<QString> before, after;
+        for (const auto &row : rows)
+            before.append(row);
+        for (const auto &row : result)
+            after.append(withoutMarkers(row));
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(after, before) << round;
+    }
+}
