@@ -302,3 +302,30 @@ TEST(BackEdges, CrossingsAndOverlapsAgreeWithBruteForce)
         EXPECT_EQ(crossingCount(routes[0], 0, routes), brute);
     }
 }
+
+TEST(FlowchartRouting, InvisibleEdgesTakeNoPortAndHorizontalChartsMirror)
+{
+    const QList<Flowchart::Node> nodes{node("a"), node("b"), node("c")};
+    const QHash<QString, QRectF> frames{{"a", {100, 0, 100, 40}}, {"b", {0, 200, 100, 40}}, {"c", {200, 200, 100, 40}}};
+    Flowchart::Edge hidden = edge("a", "c");
+    hidden.invisible = true;
+    const auto alone = routeFlowchartEdges(nodes, {edge("a", "b")}, {{"a", "b"}}, frames, 300, false, {}, {},
+                                           {{40, 200}});
+    const auto both = routeFlowchartEdges(nodes, {edge("a", "b"), hidden}, {{"a", "b"}, {"a", "c"}}, frames, 300,
+                                          false, {}, {}, {{40, 200}});
+    ASSERT_EQ(both.edges.size(), 2);
+    EXPECT_EQ(both.edges[0].points, alone.edges[0].points) << "visible edges leave no room for invisible ones";
+    EXPECT_TRUE(both.edges[1].invisible);
+    EXPECT_GE(both.edges[1].points.size(), 2);
+    EXPECT_TRUE(axisParallel(both.edges[1].points));
+    // The same drawing turned on its side routes the same, with x and y exchanged.
+    QHash<QString, QRectF> turned;
+    for (auto it = frames.constBegin(); it != frames.constEnd(); ++it)
+        turned.insert(it.key(), QRectF(it->y(), it->x(), it->height(), it->width()));
+    const auto side = routeFlowchartEdges(nodes, {edge("a", "b")}, {{"a", "b"}}, turned, 300, true, {}, {},
+                                          {{40, 200}});
+    QList<QPointF> swapped;
+    for (const auto &p : side.edges[0].points)
+        swapped.append({p.y(), p.x()});
+    EXPECT_EQ(swapped, alone.edges[0].points);
+}
