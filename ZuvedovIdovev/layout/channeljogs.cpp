@@ -228,8 +228,19 @@ std::vector<std::vector<int>> JogMatrix::linked() const
 
 namespace {
 
+// Row v holds m[e][v] - m[v][e] for every e: the change of v's insertion cost when it passes e.
+std::vector<int> passingDeltas(const JogMatrix &m)
+{
+    const qsizetype n = m.size();
+    std::vector<int> out(static_cast<size_t>(n * n), 0);
+    for (qsizetype v = 0; v < n; ++v)
+        for (qsizetype e = 0; e < n; ++e)
+            out[size_t(v * n + e)] = m[e][v] - m[v][e];
+    return out;
+}
+
 QList<int> improveOrder(const QList<int> &order, const std::vector<char> &fixed, const JogMatrix &m,
-                        const std::vector<std::vector<int>> &links)
+                        const std::vector<std::vector<int>> &links, const std::vector<int> &deltas)
 {
     // Inserting v at position p of the order without it costs the sum of m[e][v] over the jogs
     // before p plus m[v][e] over the rest. That sum only changes past jogs linked to v, so the
@@ -264,10 +275,11 @@ QList<int> improveOrder(const QList<int> &order, const std::vector<char> &fixed,
             if (linked.size() * 8 > current.size()) {
                 // Densely linked: walking every position beats sorting the links.
                 int at = 0;
+                const int *delta = deltas.data() + size_t(v) * size_t(m.size());
                 for (int e : current) {
                     if (e == v)
                         continue;
-                    cost += m[e][v] - m[v][e];
+                    cost += delta[e];
                     if (at < present)
                         presentCost = cost;
                     if (cost < best) {
@@ -315,7 +327,7 @@ QList<int> improveJogOrder(const QList<int> &order, const std::function<bool(int
     std::vector<char> flags(static_cast<size_t>(m.size()), 0);
     for (qsizetype j = 0; j < m.size(); ++j)
         flags[size_t(j)] = fixed(int(j)) ? 1 : 0;
-    return improveOrder(order, flags, m, m.linked());
+    return improveOrder(order, flags, m, m.linked(), passingDeltas(m));
 }
 
 std::optional<JogAssignment> assignJogTracks(const QList<int> &order, const std::map<int, double> &at,
@@ -465,6 +477,7 @@ void orderChannelJogs(QList<QList<QPointF>> &routes, const QList<std::pair<doubl
         // Every candidate fixes the same jogs, so equal starting orders improve alike.
         std::map<QList<int>, QList<int>> improvedFrom;
         const auto links = m.linked();
+        const auto deltas = passingDeltas(m);
         std::vector<char> fixedFlags(size_t(n), 0);
         for (int j : base)
             fixedFlags[size_t(j)] = jogs[j].isBend || jogs[j].pinned ? 1 : 0;
@@ -501,7 +514,7 @@ void orderChannelJogs(QList<QList<QPointF>> &routes, const QList<std::pair<doubl
                 c.order = known->second;
             } else {
                 const QList<int> start = c.order;
-                c.order = improveOrder(c.order, fixedFlags, m, links);
+                c.order = improveOrder(c.order, fixedFlags, m, links, deltas);
                 improvedFrom.emplace(start, c.order);
             }
             c.crossings = jogCrossingCost(c.order, m);
