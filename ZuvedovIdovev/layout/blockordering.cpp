@@ -261,4 +261,81 @@ Layers orderLayers(Layers layers, const QList<IdPair> &edges, const BlockTable &
     return layers;
 }
 
+QString sideKey(const QString &id, const QHash<QString, std::pair<int, bool>> &markers)
+{
+    const auto it = markers.constFind(id);
+    if (it == markers.constEnd())
+        return id;
+    return QStringLiteral("§side%1%2").arg(it->second ? QStringLiteral("l") : QStringLiteral("r")).arg(it->first);
+}
+
+void addSeparation(const QString &first, const QString &second, SeparationGraph &graph, double distance)
+{
+    graph.successors[first].append({second, distance});
+    graph.incoming[second] += 1;
+}
+
+void separateLayerNodes(QHash<QString, double> &coordinates, const Layers &layers,
+                        const QHash<QString, double> &extents,
+                        const QList<std::optional<std::pair<int, int>>> &spans,
+                        const QHash<QString, std::pair<int, bool>> &markers,
+                        const QList<double> &minimumSideDistances, double gap,
+                        const QList<std::tuple<QString, QString, double>> &extraSeparations)
+{
+    QList<QString> keys;
+    QHash<QString, double> value;
+    for (const auto &layer : layers)
+        for (const auto &id : layer) {
+            const QString key = sideKey(id, markers);
+            const double c = coordinates.value(id, 0);
+            const auto known = value.find(key);
+            if (known == value.end()) {
+                value.insert(key, c);
+                keys.append(key);
+                continue;
+            }
+            const auto marker = markers.constFind(id);
+            if (marker != markers.constEnd())
+                *known = marker->second ? std::min(*known, c) : std::max(*known, c);
+        }
+    SeparationGraph graph;
+    for (const auto &layer : layers)
+        for (qsizetype i = 0; i + 1 < layer.size(); ++i)
+            addSeparation(sideKey(layer[i], markers), sideKey(layer[i + 1], markers), graph,
+                          extents.value(layer[i], 0) / 2 + extents.value(layer[i + 1], 0) / 2 + gap);
+    for (int b = 0; b < spans.size(); ++b) {
+        if (!spans[b])
+            continue;
+        const QString leading = QStringLiteral("§sidel%1").arg(b);
+        const QString trailing = QStringLiteral("§sider%1").arg(b);
+        if (value.contains(leading) && value.contains(trailing))
+            addSeparation(leading, trailing, graph, minimumSideDistances.value(b, 0));
+    }
+    for (const auto &[a, b, d] : extraSeparations) {
+        const QString ka = sideKey(a, markers);
+        const QString kb = sideKey(b, markers);
+        if (value.contains(ka) && value.contains(kb))
+            addSeparation(ka, kb, graph, d);
+    }
+    QList<QString> work;
+    for (const auto &key : keys)
+        if (graph.incoming.value(key, 0) == 0)
+            work.append(key);
+    QHash<QString, int> incoming = graph.incoming;
+    for (qsizetype i = 0; i < work.size(); ++i) {
+        const QString key = work[i];
+        const double base = value.value(key);
+        for (const auto &[next, d] : graph.successors.value(key)) {
+            value[next] = std::max(value.value(next), base + d);
+            if (--incoming[next] == 0)
+                work.append(next);
+        }
+    }
+    if (work.size() < keys.size())
+        return; // the constraints form a cycle
+    for (const auto &layer : layers)
+        for (const auto &id : layer)
+            coordinates.insert(id, value.value(sideKey(id, markers)));
+}
+
 } // namespace ZuvedovIdovev::DiagramLayoutEngine

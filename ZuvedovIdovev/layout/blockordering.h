@@ -7,6 +7,7 @@
 #include <QtCore/QString>
 
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
@@ -37,5 +38,26 @@ QString blockMarkerID(int block, int layer, bool leading);
 std::optional<int> commonBlock(std::optional<int> a, std::optional<int> b, const QList<FlowBlock> &blocks);
 // Downward barycentre sweeps that keep every block's content together between its markers.
 Layers orderLayers(Layers layers, const QList<IdPair> &edges, const BlockTable &table, int sweeps);
+
+// Separation constraints between cross-axis keys: successors with distances, in the order added,
+// and each key's count of incoming constraints.
+struct SeparationGraph
+{
+    QHash<QString, QList<std::pair<QString, double>>> successors;
+    QHash<QString, int> incoming;
+};
+
+// A node's own id, or for a block marker its block side's key ("§sidel2", "§sider2") on every layer.
+QString sideKey(const QString &id, const QHash<QString, std::pair<int, bool>> &markers);
+void addSeparation(const QString &first, const QString &second, SeparationGraph &graph, double distance);
+// Pushes identifiers along the cross axis, never back, until layer neighbours keep half their
+// extents plus the gap, blocks keep their least side distance with straight sides, and the extra
+// separations (first, second, distance) hold. Constraints that form a cycle change nothing.
+void separateLayerNodes(QHash<QString, double> &coordinates, const Layers &layers,
+                        const QHash<QString, double> &extents,
+                        const QList<std::optional<std::pair<int, int>>> &spans,
+                        const QHash<QString, std::pair<int, bool>> &markers,
+                        const QList<double> &minimumSideDistances, double gap,
+                        const QList<std::tuple<QString, QString, double>> &extraSeparations);
 
 } // namespace ZuvedovIdovev::DiagramLayoutEngine

@@ -124,3 +124,47 @@ TEST(BlockOrdering, SiblingOrderFollowsBlockValuesAndLoopsLoseNothing)
         EXPECT_EQ(after, before) << round;
     }
 }
+
+TEST(BlockSeparation, NeighboursGapAndStraightBlockSides)
+{
+    QHash<QString, double> c{{"a", 0}, {"b", 10}};
+    const QHash<QString, double> extents{{"a", 40}, {"b", 60}};
+    separateLayerNodes(c, {{"a", "b"}}, extents, {}, {}, {}, 26, {});
+    EXPECT_DOUBLE_EQ(c.value("a"), 0);
+    EXPECT_DOUBLE_EQ(c.value("b"), 76);
+    QHash<QString, double> far{{"a", 0}, {"b", 100}};
+    separateLayerNodes(far, {{"a", "b"}}, extents, {}, {}, {}, 26, {});
+    EXPECT_DOUBLE_EQ(far.value("b"), 100);
+
+    // A block on two layers: its sides start at the outermost markers and stay straight.
+    const QList<FlowBlock> blocks{{"g", "", std::nullopt, {"m", "n"}}};
+    const auto table = makeBlockTable(blocks, {{"m", 0}, {"n", 1}});
+    const Layers layers{{"§bl0.0", "m", "§br0.0"}, {"§bl0.1", "n", "§br0.1", "z"}};
+    QHash<QString, double> coords{{"§bl0.0", 10}, {"m", 30}, {"§br0.0", 50},
+                                  {"§bl0.1", 4}, {"n", 40}, {"§br0.1", 80}, {"z", 90}};
+    const QHash<QString, double> sizes{{"m", 20}, {"n", 20}, {"z", 10}};
+    separateLayerNodes(coords, layers, sizes, table.spans, table.markers, {0}, 5, {});
+    EXPECT_DOUBLE_EQ(coords.value("§bl0.0"), 4);
+    EXPECT_DOUBLE_EQ(coords.value("§bl0.1"), 4);
+    EXPECT_DOUBLE_EQ(coords.value("§br0.0"), 80);
+    EXPECT_DOUBLE_EQ(coords.value("§br0.1"), 80);
+    EXPECT_DOUBLE_EQ(coords.value("z"), 90);
+    // A wide title pushes the trailing side and what follows it on every layer of the span.
+    separateLayerNodes(coords, layers, sizes, table.spans, table.markers, {200}, 5, {});
+    EXPECT_DOUBLE_EQ(coords.value("§br0.0"), 204);
+    EXPECT_DOUBLE_EQ(coords.value("§br0.1"), 204);
+    EXPECT_DOUBLE_EQ(coords.value("z"), 204 + 5 + 5);
+    EXPECT_EQ(sideKey("§br0.1", table.markers), QStringLiteral("§sider0"));
+    EXPECT_EQ(sideKey("m", table.markers), QStringLiteral("m"));
+}
+
+TEST(BlockSeparation, CyclesChangeNothing)
+{
+    QHash<QString, double> c{{"a", 0}, {"b", 10}};
+    const QHash<QString, double> before = c;
+    separateLayerNodes(c, {{"a", "b"}}, {}, {}, {}, {}, 26, {{"b", "a", 5}});
+    EXPECT_EQ(c, before);
+    // Extra separations naming identifiers outside every layer are ignored.
+    separateLayerNodes(c, {{"a", "b"}}, {}, {}, {}, {}, 26, {{"b", "ghost", 5}});
+    EXPECT_DOUBLE_EQ(c.value("b"), 26);
+}
