@@ -1,5 +1,7 @@
 #include "ZuvedovIdovev/layout/blockordering.h"
 
+#include "ZuvedovIdovev/scene/diagramtextscale.h"
+
 #include <QtCore/QSet>
 
 #include <algorithm>
@@ -336,6 +338,113 @@ void separateLayerNodes(QHash<QString, double> &coordinates, const Layers &layer
     for (const auto &layer : layers)
         for (const auto &id : layer)
             coordinates.insert(id, value.value(sideKey(id, markers)));
+}
+
+std::pair<QList<BlockLoopRun>, QList<double>> makeLoopRuns(const QList<std::pair<int, Flowchart::Edge>> &loops,
+                                                           int blockCount, bool horizontal,
+                                                           const TextMeasure &measure)
+{
+    const int n = std::max(blockCount, 0);
+    QList<double> next(n, 4.0);
+    QList<double> extent(n, 0.0);
+    QList<BlockLoopRun> runs;
+    for (const auto &[block, edge] : loops) {
+        if (block < 0 || block >= n)
+            continue; // names no block of this scope
+        std::optional<QSizeF> caption;
+        if (edge.label && !edge.label->isEmpty() && !edge.invisible)
+            caption = measure(*edge.label, 10.5);
+        const double thickness = caption ? (horizontal ? caption->width() + 28 : 42.0) : 28.0;
+        BlockLoopRun run;
+        run.block = block;
+        run.near = next[block];
+        run.far = run.near + std::max(thickness, 16.0);
+        next[block] = run.far + 8;
+        extent[block] = run.far + 4;
+        run.beside = caption ? (horizontal ? caption->height() / 2 : caption->width() / 2) : 0.0;
+        run.reach = std::max(run.beside + 8, 20.0);
+        run.caption = caption;
+        runs.append(run);
+    }
+    return {runs, extent};
+}
+
+double titleBandHeight() { return 22 * effectiveTextScale(); }
+
+QList<std::pair<double, double>> blockFlowPadding(const BlockTable &table, const Layers &layers,
+                                                  const QHash<QString, QSizeF> &sizes, bool horizontal,
+                                                  QList<double> &gaps, double &leading, double padding,
+                                                  double &trailing, const TextMeasure &measure,
+                                                  const QList<double> &minimumExtents)
+{
+    const int layerCount = int(layers.size());
+    QList<double> depth(layerCount, 0.0);
+    for (int k = 0; k < layerCount; ++k)
+        for (const auto &id : layers[k]) {
+            const QSizeF s = sizes.value(id);
+            depth[k] = std::max(depth[k], horizontal ? s.width() : s.height());
+        }
+    QList<double> pre(layerCount, 0.0), post(layerCount, 0.0);
+    const double head0 = padding + (horizontal ? 12 : titleBandHeight());
+    const double tail0 = padding + 12;
+    const int blockCount = int(table.blocks.size());
+    QList<std::pair<double, double>> room(blockCount, {0.0, 0.0});
+    QList<int> order;
+    for (int b = 0; b < blockCount; ++b)
+        order.append(b);
+    std::stable_sort(order.begin(), order.end(), [&table](int a, int b) {
+        const int da = table.depths.value(a), db = table.depths.value(b);
+        return da != db ? da > db : a > b;
+    });
+    auto gapAt = [&gaps](int k) { return k < gaps.size() ? gaps[k] : (gaps.isEmpty() ? 0.0 : gaps.last()); };
+    for (int b : order) {
+        const auto span = table.spans.value(b);
+        if (!span || span->first < 0 || span->second >= layerCount || span->first > span->second)
+            continue;
+        const auto [f, l] = *span;
+        double childHead = 0;
+        double childTail = 0;
+        for (int c = 0; c < blockCount; ++c) {
+            if (c == b || parentOf(table.blocks, c) != b)
+                continue;
+            const auto childSpan = table.spans.value(c);
+            if (!childSpan)
+                continue;
+            if (childSpan->first == f)
+                childHead = std::max(childHead, room[c].first);
+            if (childSpan->second == l)
+                childTail = std::max(childTail, room[c].second);
+        }
+        double head = head0 + childHead;
+        double tail = tail0 + childTail;
+        double need = horizontal ? measure(table.blocks[b].label, 12).width() + 16 : 0.0;
+        if (b < minimumExtents.size())
+            need = std::max(need, minimumExtents[b]);
+        if (need > 0) {
+            double have = head + tail;
+            for (int k = f; k <= l; ++k)
+                have += depth[k];
+            for (int k = f; k < l; ++k)
+                have += gapAt(k) + post[k] + pre[k + 1];
+            if (need - have > 0) {
+                head += (need - have) / 2;
+                tail += (need - have) / 2;
+            }
+        }
+        room[b] = {head, tail};
+        pre[f] = std::max(pre[f], head);
+        post[l] = std::max(post[l], tail);
+    }
+    for (int k = 0; k + 1 < layerCount; ++k) {
+        while (gaps.size() <= k)
+            gaps.append(gaps.isEmpty() ? 0.0 : gaps.last());
+        gaps[k] += post[k] + pre[k + 1];
+    }
+    if (layerCount > 0) {
+        leading += pre[0];
+        trailing += post[layerCount - 1];
+    }
+    return room;
 }
 
 } // namespace ZuvedovIdovev::DiagramLayoutEngine

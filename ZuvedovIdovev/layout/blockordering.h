@@ -1,6 +1,10 @@
 #pragma once
 
 #include "ZuvedovIdovev/layout/layerordering.h"
+#include "ZuvedovIdovev/model/flowchart.h"
+#include "ZuvedovIdovev/scene/textmeasure.h"
+
+#include <QtCore/QSizeF>
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -38,6 +42,32 @@ QString blockMarkerID(int block, int layer, bool leading);
 std::optional<int> commonBlock(std::optional<int> a, std::optional<int> b, const QList<FlowBlock> &blocks);
 // Downward barycentre sweeps that keep every block's content together between its markers.
 Layers orderLayers(Layers layers, const QList<IdPair> &edges, const BlockTable &table, int sweeps);
+
+// A loop edge from a block back to itself, drawn as a hook beside the block in its own band
+// along the flow axis (near to far, from the leading edge of the block's frame).
+struct BlockLoopRun
+{
+    int block = 0;
+    double near = 0;
+    double far = 0;
+    double reach = 0;   // how far the hook stands out beside the block
+    double beside = 0;  // half the caption's cross extent
+    std::optional<QSizeF> caption;
+};
+
+// The loop runs in loop order and, per block, the room its loops need along the flow axis.
+std::pair<QList<BlockLoopRun>, QList<double>> makeLoopRuns(const QList<std::pair<int, Flowchart::Edge>> &loops,
+                                                           int blockCount, bool horizontal,
+                                                           const TextMeasure &measure);
+// The band a block or container title takes before the content in a vertical chart.
+double titleBandHeight();
+// Room (head, tail) of every block along the flow axis, innermost first; widens the gaps between
+// layers and the drawing's leading and trailing paddings to make it.
+QList<std::pair<double, double>> blockFlowPadding(const BlockTable &table, const Layers &layers,
+                                                  const QHash<QString, QSizeF> &sizes, bool horizontal,
+                                                  QList<double> &gaps, double &leading, double padding,
+                                                  double &trailing, const TextMeasure &measure,
+                                                  const QList<double> &minimumExtents);
 
 // Separation constraints between cross-axis keys: successors with distances, in the order added,
 // and each key's count of incoming constraints.

@@ -1,4 +1,5 @@
 #include "ZuvedovIdovev/layout/blockordering.h"
+#include "ZuvedovIdovev/scene/diagramtextscale.h"
 
 #include <QtCore/QRandomGenerator>
 
@@ -167,4 +168,84 @@ TEST(BlockSeparation, CyclesChangeNothing)
     // Extra separations naming identifiers outside every layer are ignored.
     separateLayerNodes(c, {{"a", "b"}}, {}, {}, {}, {}, 26, {{"b", "ghost", 5}});
     EXPECT_DOUBLE_EQ(c.value("b"), 26);
+}
+
+namespace {
+
+QSizeF roomMeasure(const QString &text, double size)
+{
+    if (text == u"L60")
+        return {60, 14};
+    return {double(text.size()) * size / 2, size + 2};
+}
+
+Flowchart::Edge loopEdge(std::optional<QString> label = std::nullopt)
+{
+    Flowchart::Edge e;
+    e.label = std::move(label);
+    return e;
+}
+
+} // namespace
+
+TEST(BlockRoom, LoopRuns)
+{
+    auto [runs, extent] = makeLoopRuns({{0, loopEdge()}, {0, loopEdge()}}, 1, false, roomMeasure);
+    ASSERT_EQ(runs.size(), 2);
+    EXPECT_DOUBLE_EQ(runs[0].near, 4);
+    EXPECT_DOUBLE_EQ(runs[0].far, 32);
+    EXPECT_DOUBLE_EQ(runs[1].near, 40);
+    EXPECT_DOUBLE_EQ(runs[1].far, 68);
+    EXPECT_EQ(extent, QList<double>{72});
+    EXPECT_DOUBLE_EQ(runs[1].reach, 20);
+    EXPECT_DOUBLE_EQ(runs[1].beside, 0);
+    const auto vertical = makeLoopRuns({{0, loopEdge("L60")}}, 1, false, roomMeasure).first.first();
+    EXPECT_DOUBLE_EQ(vertical.far - vertical.near, 42);
+    EXPECT_DOUBLE_EQ(vertical.beside, 30);
+    EXPECT_DOUBLE_EQ(vertical.reach, 38);
+    const auto sideways = makeLoopRuns({{0, loopEdge("L60")}}, 1, true, roomMeasure).first.first();
+    EXPECT_DOUBLE_EQ(sideways.far - sideways.near, 88);
+    EXPECT_DOUBLE_EQ(sideways.beside, 7);
+    EXPECT_DOUBLE_EQ(sideways.reach, 20);
+    auto hidden = loopEdge("L60");
+    hidden.invisible = true;
+    EXPECT_FALSE(makeLoopRuns({{0, hidden}}, 1, false, roomMeasure).first.first().caption);
+    EXPECT_TRUE(makeLoopRuns({{3, loopEdge()}}, 1, false, roomMeasure).first.isEmpty());
+}
+
+TEST(BlockRoom, HeadAndTailRoom)
+{
+    // One top-level block on one layer of three, vertical chart, p 12, text scale 1.
+    const Layers layers{{"x"}, {"m"}, {"y"}};
+    const QHash<QString, QSizeF> sizes{{"x", {40, 30}}, {"m", {40, 30}}, {"y", {40, 30}}};
+    auto table = makeBlockTable({{"g", "G", std::nullopt, {"m"}}}, {{"x", 0}, {"m", 1}, {"y", 2}});
+    QList<double> gaps{50, 50};
+    double leading = 0, trailing = 0;
+    auto room = DiagramTextScale::withValue(1, [&] {
+        return blockFlowPadding(table, layers, sizes, false, gaps, leading, 12, trailing, roomMeasure, {});
+    });
+    EXPECT_EQ(room, (QList<std::pair<double, double>>{{34, 24}}));
+    EXPECT_EQ(gaps, (QList<double>{84, 74}));
+    EXPECT_DOUBLE_EQ(leading, 0);
+    // Two nested blocks beginning on the same (first) layer: the outer head stacks on the inner.
+    table = makeBlockTable({{"outer", "O", std::nullopt, {"y"}}, {"inner", "I", 0, {"x"}}},
+                           {{"x", 0}, {"m", 1}, {"y", 2}});
+    gaps = {50, 50};
+    leading = trailing = 0;
+    room = DiagramTextScale::withValue(1, [&] {
+        return blockFlowPadding(table, layers, sizes, false, gaps, leading, 12, trailing, roomMeasure, {});
+    });
+    EXPECT_EQ(room[1], (std::pair{34.0, 24.0}));
+    EXPECT_EQ(room[0], (std::pair{68.0, 24.0}));
+    EXPECT_DOUBLE_EQ(leading, 68);
+    EXPECT_DOUBLE_EQ(trailing, 24);
+    // Horizontal chart: a title wider than the block's layers adds half the lack at each end.
+    table = makeBlockTable({{"g", "a very long block title", std::nullopt, {"m"}}}, {{"m", 1}});
+    gaps = {10, 10};
+    leading = trailing = 0;
+    room = blockFlowPadding(table, layers, sizes, true, gaps, leading, 12, trailing, roomMeasure, {});
+    const double need = 23 * 6 + 16;
+    const double have = 24 + 24 + 40;
+    EXPECT_DOUBLE_EQ(room[0].first, 24 + (need - have) / 2);
+    EXPECT_DOUBLE_EQ(room[0].second, 24 + (need - have) / 2);
 }
