@@ -5,6 +5,7 @@
 #include "ZuvedovIdovev/layout/flowchartpipeline.h"
 #include "ZuvedovIdovev/parse/mermaidparser.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QProcess>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QStringList>
@@ -109,7 +110,35 @@ struct Quality
     double crossings = 0;
     double bends = 0;
     double area = 0;
+    double overlap = 0;  // length run on top of another edge's segment
 };
+
+// Total length over which axis-parallel segments of different edges lie on one line (within
+// half a point): crossings alone reward edges drawn on top of each other.
+double overlapLength(const QList<QList<QPointF>> &routes)
+{
+    struct Run
+    {
+        qsizetype edge;
+        double lo, hi;
+    };
+    QHash<qint64, QList<Run>> lines;  // key: 2 x rounded coordinate + orientation
+    for (qsizetype r = 0; r < routes.size(); ++r)
+        for (qsizetype k = 0; k + 1 < routes[r].size(); ++k) {
+            const QPointF a = routes[r][k], b = routes[r][k + 1];
+            if (std::abs(a.y() - b.y()) < 0.5 && std::abs(a.x() - b.x()) >= 0.5)
+                lines[qint64(std::llround(a.y())) * 2].append({r, std::min(a.x(), b.x()), std::max(a.x(), b.x())});
+            else if (std::abs(a.x() - b.x()) < 0.5 && std::abs(a.y() - b.y()) >= 0.5)
+                lines[qint64(std::llround(a.x())) * 2 + 1].append({r, std::min(a.y(), b.y()), std::max(a.y(), b.y())});
+        }
+    double total = 0;
+    for (const auto &runs : lines)
+        for (qsizetype i = 0; i < runs.size(); ++i)
+            for (qsizetype j = i + 1; j < runs.size(); ++j)
+                if (runs[i].edge != runs[j].edge)
+                    total += std::max(0.0, std::min(runs[i].hi, runs[j].hi) - std::max(runs[i].lo, runs[j].lo));
+    return total;
+}
 
 Quality count(const QList<QList<QPointF>> &routes, QSizeF size)
 {
@@ -123,6 +152,7 @@ Quality count(const QList<QList<QPointF>> &routes, QSizeF size)
                 q.bends += 1;
         }
     q.area = size.width() * size.height();
+    q.overlap = overlapLength(routes);
     return q;
 }
 
@@ -131,6 +161,7 @@ void report(benchmark::State &state, const Quality &q)
     state.counters["crossings"] = q.crossings;
     state.counters["bends"] = q.bends;
     state.counters["area"] = q.area;
+    state.counters["overlap"] = q.overlap;
 }
 
 void BM_FlowchartLayout(benchmark::State &state)

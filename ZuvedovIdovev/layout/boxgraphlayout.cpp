@@ -262,10 +262,11 @@ BoxGraphResult layoutBoxGraph(const QList<QString> &nodes, const QHash<QString, 
                 continue;
             const double x0 = std::min(p.x(), q.x()) + 2;
             const double x1 = std::max(p.x(), q.x()) - 2;
-            // One grid query covers every band the search may try.
-            const QList<QRectF> nearby = index.near(p.y(), 300 + 16, x0, x1);
-            if (!segmentCrossesBox(nearby, p.y(), x0, x1))
+            // A thin query settles most segments; the wide one covers every band the search
+            // may try.
+            if (!segmentCrossesBox(index.near(p.y(), 1, x0, x1), p.y(), x0, x1))
                 continue;
+            const QList<QRectF> nearby = index.near(p.y(), 300 + 16, x0, x1);
             for (double step = 4; step <= 300; step += 4) {
                 double target = 0;
                 if (bandIsClear(nearby, p.y() + step, 16, x0, x1))

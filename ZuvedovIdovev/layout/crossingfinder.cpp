@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <set>
+#include <tuple>
+#include <vector>
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
 
@@ -47,7 +51,50 @@ QList<QPointF> segmentCrossings(const QList<QList<QPointF>> &polylines)
             segments.append({i, p, q, kind});
         }
     }
-    const auto vertical = segmentGrid(Kind::vertical, segments);
+    // Horizontal against vertical: one sweep down the drawing keeps the vertical segments that
+    // span the current y ordered by x, so a horizontal segment meets only those in its x range.
+    std::vector<std::vector<qsizetype>> met(size_t(segments.size()));
+    {
+        struct Event
+        {
+            double y;
+            int kind; // 0 vertical starts, 1 horizontal asks, 2 vertical ends
+            qsizetype segment;
+        };
+        std::vector<Event> events;
+        for (qsizetype i = 0; i < segments.size(); ++i) {
+            const Segment &g = segments[i];
+            if (!std::isfinite(g.start.x()) || !std::isfinite(g.start.y()) || !std::isfinite(g.end.x())
+                || !std::isfinite(g.end.y()))
+                continue;
+            if (g.kind == Kind::vertical) {
+                events.push_back({std::min(g.start.y(), g.end.y()), 0, i});
+                events.push_back({std::max(g.start.y(), g.end.y()), 2, i});
+            } else if (g.kind == Kind::horizontal) {
+                events.push_back({g.start.y(), 1, i});
+            }
+        }
+        std::sort(events.begin(), events.end(), [](const Event &a, const Event &b) {
+            return std::tie(a.y, a.kind, a.segment) < std::tie(b.y, b.kind, b.segment);
+        });
+        std::set<std::pair<double, qsizetype>> active;
+        for (const Event &e : events) {
+            const Segment &g = segments[e.segment];
+            if (e.kind == 0) {
+                active.insert({g.start.x(), e.segment});
+            } else if (e.kind == 2) {
+                active.erase({g.start.x(), e.segment});
+            } else {
+                const double x0 = std::min(g.start.x(), g.end.x());
+                const double x1 = std::max(g.start.x(), g.end.x());
+                auto &list = met[size_t(e.segment)];
+                for (auto it = active.lower_bound({x0, std::numeric_limits<qsizetype>::min()});
+                     it != active.end() && it->first <= x1; ++it)
+                    list.push_back(it->second);
+                std::sort(list.begin(), list.end());
+            }
+        }
+    }
     const auto slanted = segmentGrid(Kind::slanted, segments);
 
     QList<QPointF> crossings;
@@ -74,12 +121,13 @@ QList<QPointF> segmentCrossings(const QList<QList<QPointF>> &polylines)
     for (qsizetype j = 0; j < segments.size(); ++j) {
         const QRectF box = bounds(segments[j]);
         switch (segments[j].kind) {
-        case Kind::horizontal:
-            for (int item : vertical.grid.candidates(box))
-                test(j, vertical.members[item]);
+        case Kind::horizontal: {
+            for (qsizetype k : met[size_t(j)])
+                test(j, k);
             for (int item : slanted.grid.candidates(box))
                 test(j, slanted.members[item]);
             break;
+        }
         case Kind::vertical:
             for (int item : slanted.grid.candidates(box))
                 test(j, slanted.members[item]);

@@ -22,107 +22,6 @@ namespace {
 
 bool hasText(const std::optional<QString> &label) { return label && !label->isEmpty(); }
 
-bool isElliptic(Shape shape)
-{
-    return shape == Shape::circle || shape == Shape::doubleCircle || shape == Shape::stateStart
-           || shape == Shape::stateEnd;
-}
-
-double mainOf(const QPointF &p, bool horizontal) { return horizontal ? p.x() : p.y(); }
-double crossOf(const QPointF &p, bool horizontal) { return horizontal ? p.y() : p.x(); }
-
-// The point where an edge meets a node that is not a diamond, on its forward (bottom or right)
-// or backward side, at cross coordinate c kept within the side.
-QPointF boundaryPort(const QRectF &f, Shape shape, bool forward, bool horizontal, double c)
-{
-    if (!horizontal) {
-        const double x = std::clamp(c, G::minX(f), std::max(G::minX(f), G::maxX(f)));
-        double y = forward ? G::maxY(f) : G::minY(f);
-        if (isElliptic(shape)) {
-            const double a = std::max(0.001, f.width() / 2);
-            const double u = (x - G::midX(f)) / a;
-            const double h = f.height() / 2 * std::sqrt(std::max(0.0, 1 - u * u));
-            y = forward ? G::midY(f) + h : G::midY(f) - h;
-        }
-        return {x, y};
-    }
-    const double y = std::clamp(c, G::minY(f), std::max(G::minY(f), G::maxY(f)));
-    double x = forward ? G::maxX(f) : G::minX(f);
-    if (isElliptic(shape)) {
-        const double b = std::max(0.001, f.height() / 2);
-        const double v = (y - G::midY(f)) / b;
-        const double w = f.width() / 2 * std::sqrt(std::max(0.0, 1 - v * v));
-        x = forward ? G::midX(f) + w : G::midX(f) - w;
-    }
-    return {x, y};
-}
-
-// Diamond ends use the vertices: entries the near vertex, exits the side vertex towards the
-// other end when it lies well to one side, running straight out to its cross position.
-QList<QPointF> diamondPort(bool exit, bool horizontal, const QRectF &f, const QPointF &other)
-{
-    const double m = other.x();
-    const double o = other.y();
-    if (!exit) {
-        if (!horizontal)
-            return {o <= G::midY(f) ? QPointF(G::midX(f), G::minY(f)) : QPointF(G::midX(f), G::maxY(f))};
-        return {m <= G::midX(f) ? QPointF(G::minX(f), G::midY(f)) : QPointF(G::maxX(f), G::midY(f))};
-    }
-    if (!horizontal) {
-        const double t = 0.15 * f.width();
-        if (m - G::midX(f) < -t) {
-            const QPointF vertex(G::minX(f), G::midY(f));
-            return m < G::minX(f) - 1 ? QList<QPointF>{vertex, {m, G::midY(f)}} : QList<QPointF>{vertex};
-        }
-        if (m - G::midX(f) > t) {
-            const QPointF vertex(G::maxX(f), G::midY(f));
-            return m > G::maxX(f) + 1 ? QList<QPointF>{vertex, {m, G::midY(f)}} : QList<QPointF>{vertex};
-        }
-        return {o >= G::midY(f) ? QPointF(G::midX(f), G::maxY(f)) : QPointF(G::midX(f), G::minY(f))};
-    }
-    const double t = 0.15 * f.height();
-    if (o - G::midY(f) < -t) {
-        const QPointF vertex(G::midX(f), G::minY(f));
-        return o < G::minY(f) - 1 ? QList<QPointF>{vertex, {G::midX(f), o}} : QList<QPointF>{vertex};
-    }
-    if (o - G::midY(f) > t) {
-        const QPointF vertex(G::midX(f), G::maxY(f));
-        return o > G::maxY(f) + 1 ? QList<QPointF>{vertex, {G::midX(f), o}} : QList<QPointF>{vertex};
-    }
-    return {m >= G::midX(f) ? QPointF(G::maxX(f), G::midY(f)) : QPointF(G::minX(f), G::midY(f))};
-}
-
-QList<QPointF> selfLoopRoute(const QRectF &f, const SelfLoopPath &loop, bool horizontal, bool diamond)
-{
-    const double e = loop.excursion;
-    const double r = loop.reach;
-    QPointF start, end;
-    if (diamond) {
-        const double k = 0.5 / (loop.nest + 1);
-        if (!horizontal) {
-            start = {G::midX(f) + (G::maxX(f) - G::midX(f)) * k, G::maxY(f) - (G::maxY(f) - G::midY(f)) * k};
-            end = {G::midX(f) + (G::maxX(f) - G::midX(f)) * k, G::minY(f) + (G::midY(f) - G::minY(f)) * k};
-        } else {
-            start = {G::maxX(f) - (G::maxX(f) - G::midX(f)) * k, G::midY(f) + (G::maxY(f) - G::midY(f)) * k};
-            end = {G::minX(f) + (G::midX(f) - G::minX(f)) * k, G::midY(f) + (G::maxY(f) - G::midY(f)) * k};
-        }
-    } else if (!horizontal) {
-        const double inset = std::min(0.22 * f.width(), 0.5 * f.width());
-        const double x = std::clamp(G::maxX(f) - inset, G::minX(f) + inset, std::max(G::minX(f) + inset, G::maxX(f) - inset));
-        start = {x, G::maxY(f)};
-        end = {x, G::minY(f)};
-    } else {
-        const double inset = std::min(0.22 * f.height(), 0.5 * f.height());
-        const double y = std::clamp(G::maxY(f) - inset, G::minY(f) + inset, std::max(G::minY(f) + inset, G::maxY(f) - inset));
-        start = {G::maxX(f), y};
-        end = {G::minX(f), y};
-    }
-    if (!horizontal)
-        return {start, {start.x(), G::maxY(f) + e}, {G::maxX(f) + r, G::maxY(f) + e},
-                {G::maxX(f) + r, G::minY(f) - e}, {end.x(), G::minY(f) - e}, end};
-    return {start, {G::maxX(f) + e, start.y()}, {G::maxX(f) + e, G::maxY(f) + r},
-            {G::minX(f) - e, G::maxY(f) + r}, {G::minX(f) - e, end.y()}, end};
-}
 
 } // namespace
 
@@ -314,104 +213,6 @@ QPointF clipToFrame(const QRectF &frame, const QPointF &point)
     if (std::abs(dy) >= 0.0001)
         scale = std::min(scale, frame.height() / 2 / std::abs(dy));
     return c + QPointF(dx, dy) * scale;
-}
-
-RoutedEdges routeFlowchartEdges(const QList<Flowchart::Node> &nodes, const QList<Flowchart::Edge> &edges,
-                                const QList<QList<QString>> &chains, const QHash<QString, QRectF> &frames,
-                                double crossExtent, bool horizontal, const QSet<qsizetype> &backEdges,
-                                const std::map<qsizetype, SelfLoopPath> &selfLoops)
-{
-    Q_UNUSED(backEdges);
-    QHash<QString, Shape> shapes;
-    for (const auto &node : nodes)
-        shapes.insert(node.id, node.shape);
-    auto isDiamond = [&shapes](const QString &id) {
-        const auto it = shapes.constFind(id);
-        return it != shapes.constEnd() && *it == Shape::diamond;
-    };
-
-    QList<Route> routes(edges.size());
-    QList<std::optional<SelfLoopPath>> loopOf(edges.size());
-    for (qsizetype k = 0; k < edges.size(); ++k) {
-        const QList<QString> chain = k < chains.size() ? chains[k] : QList<QString>{};
-        if (chain.size() < 2 || !frames.contains(chain.first()) || !frames.contains(chain.last()))
-            continue;
-        const QRectF from = frames.value(chain.first());
-        const QRectF to = frames.value(chain.last());
-        const auto loop = selfLoops.find(k);
-        if (loop != selfLoops.end() && chain.size() == 2 && chain.first() == chain.last()) {
-            loopOf[k] = loop->second;
-            continue;
-        }
-        const QList<QPointF> centres = chainCenters(chain, frames);
-        const QPointF firstNext = centres.isEmpty() ? G::center(to) : centres.first();
-        const QPointF lastPrev = centres.isEmpty() ? G::center(from) : centres.last();
-        const bool exitForward = mainOf(firstNext, horizontal) >= mainOf(G::center(from), horizontal);
-        const bool enterForward = mainOf(lastPrev, horizontal) > mainOf(G::center(to), horizontal);
-        QList<QPointF> points;
-        if (isDiamond(chain.first()))
-            points = diamondPort(true, horizontal, from, firstNext);
-        else
-            points.append(boundaryPort(from, shapes.value(chain.first()), exitForward, horizontal,
-                                       crossOf(firstNext, horizontal)));
-        points.append(centres);
-        if (isDiamond(chain.last())) {
-            auto ends = diamondPort(false, horizontal, to, lastPrev);
-            std::reverse(ends.begin(), ends.end());
-            points.append(ends);
-        } else {
-            points.append(boundaryPort(to, shapes.value(chain.last()), enterForward, horizontal,
-                                       crossOf(lastPrev, horizontal)));
-        }
-        routes[k] = orthogonalizeRoute(points, horizontal);
-    }
-
-    // Invisible edges stay out of the separation and get their routes back afterwards.
-    QList<Route> hidden(edges.size());
-    for (qsizetype k = 0; k < edges.size(); ++k)
-        if (edges[k].invisible)
-            std::swap(hidden[k], routes[k]);
-    separateParallelSegments(routes, horizontal, nodeFrames(nodes, frames), 20);
-    for (qsizetype k = 0; k < edges.size(); ++k)
-        if (edges[k].invisible)
-            routes[k] = hidden[k];
-
-    for (qsizetype k = 0; k < edges.size(); ++k)
-        if (loopOf[k]) {
-            const QString &node = chains[k].first();
-            routes[k] = selfLoopRoute(frames.value(node), *loopOf[k], horizontal, isDiamond(node));
-        }
-
-    RoutedEdges out;
-    out.routeExtent = crossExtent + 12;
-    for (auto it = frames.constBegin(); it != frames.constEnd(); ++it)
-        out.routeExtent = std::max(out.routeExtent, horizontal ? G::maxY(*it) : G::maxX(*it));
-    QHash<QString, QRectF> nodeFrame;
-    for (const auto &node : nodes)
-        if (frames.contains(node.id))
-            nodeFrame.insert(node.id, frames.value(node.id));
-    for (qsizetype k = 0; k < edges.size(); ++k) {
-        const auto &edge = edges[k];
-        Route route = routes[k];
-        if (route.size() < 2) {
-            const auto a = nodeFrame.constFind(edge.from);
-            const auto b = nodeFrame.constFind(edge.to);
-            if (a != nodeFrame.constEnd() && b != nodeFrame.constEnd())
-                route = {clipToFrame(*a, G::center(*b)), clipToFrame(*b, G::center(*a))};
-            else if (a != nodeFrame.constEnd())
-                route = {G::center(*a), G::center(*a)};
-            else if (b != nodeFrame.constEnd())
-                route = {G::center(*b), G::center(*b)};
-            else
-                route = {QPointF(0, 0), QPointF(0, 0)};
-        }
-        for (const auto &p : route)
-            out.routeExtent = std::max(out.routeExtent, crossOf(p, horizontal));
-        out.edges.append(FlowchartLayout::PlacedEdge(route.first(), route.last(), route, edge.label,
-                                                     edge.dashed, edge.hasArrow, edge.backArrow,
-                                                     edge.head, edge.thick, edge.invisible, std::nullopt));
-    }
-    return out;
 }
 
 QList<FlowchartLayout::PlacedNode> placedNodes(const QList<Flowchart::Node> &nodes,
@@ -701,8 +502,12 @@ FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList
     }
 
     const PlacedLayers placed = placeLayers(layers, sizes, cross, horizontal, gaps, topExtra, bottomExtra);
+    QList<std::pair<double, double>> channels;
+    for (qsizetype k = 0; k + 1 < placed.bands.size(); ++k)
+        channels.append({placed.bands[k].second, placed.bands[k + 1].first});
     const RoutedEdges routed = routeFlowchartEdges(nodes, edges, chains, placed.frames, placed.crossExtent,
-                                                   horizontal, backEdges, selfLoops);
+                                                   horizontal, backEdges, selfLoops, channels,
+                                                   edgeLabelDepths(edges, measure, horizontal));
     QList<std::optional<qsizetype>> preferred;
     for (qsizetype i = 0; i < edges.size(); ++i)
         preferred.append(selfLoops.count(i) ? std::optional<qsizetype>(2) : std::nullopt);

@@ -85,7 +85,9 @@ RoutedEdges routeFlowchartEdges(const QList<Flowchart::Node> &nodes,
                                 const QList<QList<QString>> &chains,
                                 const QHash<QString, QRectF> &frames, double crossExtent,
                                 bool horizontal, const QSet<qsizetype> &backEdges,
-                                const std::map<qsizetype, SelfLoopPath> &selfLoops);
+                                const std::map<qsizetype, SelfLoopPath> &selfLoops,
+                                const QList<std::pair<double, double>> &channels = {},
+                                const QHash<qsizetype, double> &labelDepths = {});
 
 QList<FlowchartLayout::PlacedNode> placedNodes(const QList<Flowchart::Node> &nodes,
                                                const QHash<QString, QRectF> &frames);

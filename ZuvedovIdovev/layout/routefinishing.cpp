@@ -5,42 +5,51 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
 
 namespace {
 
-void sweep(const Layers &layers, bool downward, const QHash<QString, QList<QString>> &links,
-           const QHash<QString, double> &widths, QHash<QString, double> &centres, double gap)
+// The straightening sweeps on dense numbers instead of hashed ids.
+struct DenseLinks
+{
+    std::vector<std::vector<int>> rows;  // layers by node number
+    std::vector<int> single;             // the one linked node, or -1
+    std::vector<double> widths;
+    std::vector<double> centres;
+    std::vector<char> present;           // has a centre
+};
+
+void sweep(const DenseLinks &d, const std::vector<int> &links, std::vector<double> &centres,
+           std::vector<char> &present, bool downward, double gap)
 {
     constexpr double far = std::numeric_limits<double>::max();
-    for (qsizetype r = 0; r < layers.size(); ++r) {
-        const auto &row = layers[downward ? r : layers.size() - 1 - r];
-        for (qsizetype j = 0; j < row.size(); ++j) {
-            const QString &node = row[j];
-            const auto linked = links.constFind(node);
-            if (linked == links.constEnd() || linked->size() != 1)
+    const size_t count = d.rows.size();
+    for (size_t r = 0; r < count; ++r) {
+        const auto &row = d.rows[downward ? r : count - 1 - r];
+        for (size_t j = 0; j < row.size(); ++j) {
+            const int node = row[j];
+            const int linked = links[size_t(node)];
+            if (linked < 0 || !present[size_t(linked)])
                 continue;
-            const auto pc = centres.constFind(linked->first());
-            if (pc == centres.constEnd())
-                continue;
-            const double px = *pc;
-            const double nx = centres.value(node, 0);
+            const double px = centres[size_t(linked)];
+            const double nx = centres[size_t(node)];
             if (std::abs(px - nx) <= 0.01)
                 continue;
-            const double half = widths.value(node, 0) / 2;
+            const double half = d.widths[size_t(node)] / 2;
             const double lo = j == 0 ? -far
-                                     : centres.value(row[j - 1], 0) + widths.value(row[j - 1], 0) / 2
-                                           + gap + half;
+                                     : centres[size_t(row[j - 1])] + d.widths[size_t(row[j - 1])] / 2 + gap + half;
             const double hi = j == row.size() - 1
                                   ? far
-                                  : centres.value(row[j + 1], 0) - widths.value(row[j + 1], 0) / 2
-                                        - gap - half;
+                                  : centres[size_t(row[j + 1])] - d.widths[size_t(row[j + 1])] / 2 - gap - half;
             if (hi < lo)
                 continue;
             const double t = std::min(hi, std::max(lo, px));
-            if (std::abs(t - px) < std::abs(nx - px))
-                centres.insert(node, t);
+            if (std::abs(t - px) < std::abs(nx - px)) {
+                centres[size_t(node)] = t;
+                present[size_t(node)] = 1;
+            }
         }
     }
 }
@@ -61,15 +70,63 @@ void straightenSingleLinks(const Layers &layers, const QList<IdPair> &edges,
                            const QHash<QString, double> &widths, QHash<QString, double> &centres,
                            double gap)
 {
-    QHash<QString, QList<QString>> predecessors, successors;
-    for (const auto &[from, to] : edges) {
-        predecessors[to].append(from);
-        successors[from].append(to);
+    QHash<QString, int> number;
+    QList<QString> ids;
+    auto numberOf = [&](const QString &id) {
+        const auto it = number.constFind(id);
+        if (it != number.constEnd())
+            return *it;
+        const int n = int(ids.size());
+        number.insert(id, n);
+        ids.append(id);
+        return n;
+    };
+    DenseLinks d;
+    for (const auto &layer : layers) {
+        std::vector<int> row;
+        for (const auto &id : layer)
+            row.push_back(numberOf(id));
+        d.rows.push_back(std::move(row));
     }
+    std::vector<std::pair<int, int>> pairs;
+    for (const auto &[from, to] : edges)
+        pairs.push_back({numberOf(from), numberOf(to)});
+    const size_t n = size_t(ids.size());
+    // A node's one predecessor (successor), -1 when it has none or several.
+    std::vector<int> predecessor(n, -1), successor(n, -1);
+    std::vector<int> predecessors(n, 0), successors(n, 0);
+    for (const auto &[from, to] : pairs) {
+        predecessor[size_t(to)] = from;
+        ++predecessors[size_t(to)];
+        successor[size_t(from)] = to;
+        ++successors[size_t(from)];
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (predecessors[i] != 1)
+            predecessor[i] = -1;
+        if (successors[i] != 1)
+            successor[i] = -1;
+    }
+    d.widths.resize(n);
+    std::vector<double> values(n, 0.0);
+    std::vector<char> present(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        d.widths[i] = widths.value(ids[qsizetype(i)], 0);
+        const auto it = centres.constFind(ids[qsizetype(i)]);
+        if (it != centres.constEnd()) {
+            values[i] = *it;
+            present[i] = 1;
+        }
+    }
+    const std::vector<double> before = values;
+    const std::vector<char> had = present;
     for (int round = 0; round < 3; ++round) {
-        sweep(layers, true, predecessors, widths, centres, gap);
-        sweep(layers, false, successors, widths, centres, gap);
+        sweep(d, predecessor, values, present, true, gap);
+        sweep(d, successor, values, present, false, gap);
     }
+    for (size_t i = 0; i < n; ++i)
+        if (present[i] && (!had[i] || values[i] != before[i]))
+            centres.insert(ids[qsizetype(i)], values[i]);
 }
 
 Route orthogonalizeRoute(const Route &points, bool horizontalSteps,

@@ -1,0 +1,450 @@
+#include "ZuvedovIdovev/layout/blockordering.h"
+
+#include "ZuvedovIdovev/scene/diagramtextscale.h"
+
+#include <QtCore/QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+
+namespace ZuvedovIdovev::DiagramLayoutEngine {
+
+namespace {
+
+// The parent of a block when it names another block in the list.
+std::optional<int> parentOf(const QList<FlowBlock> &blocks, int block)
+{
+    const auto p = blocks[block].parent;
+    if (!p || *p < 0 || *p >= blocks.size())
+        return std::nullopt;
+    return p;
+}
+
+// The block and its enclosing blocks, innermost first; a parent chain that loops ends at the
+// first repeat.
+QList<int> enclosing(const QList<FlowBlock> &blocks, int block)
+{
+    QList<int> out;
+    QSet<int> seen;
+    std::optional<int> current = block;
+    while (current && !seen.contains(*current)) {
+        seen.insert(*current);
+        out.append(*current);
+        current = parentOf(blocks, *current);
+    }
+    return out;
+}
+
+// The group a block is drawn in: its parent's, or the top when its parent chain loops back to it
+// (such blocks would otherwise hang in each other and never be drawn).
+std::optional<int> groupParent(const QList<FlowBlock> &blocks, int block)
+{
+    const auto parent = parentOf(blocks, block);
+    if (parent && enclosing(blocks, *parent).contains(block))
+        return std::nullopt;
+    return parent;
+}
+
+void recordPositions(const QList<QString> &layer, QHash<QString, int> &positions)
+{
+    for (qsizetype i = 0; i < layer.size(); ++i)
+        positions.insert(layer[i], int(i));
+}
+
+struct Entry
+{
+    bool isBlock = false;
+    QString item;
+    int block = 0;
+};
+
+struct Ordering
+{
+    const BlockTable &table;
+    QHash<QString, QList<QString>> predecessors;
+    QHash<QString, int> positions;
+    QList<double> blockValues;
+
+    bool isMarker(const QString &id) const { return table.markers.contains(id); }
+
+    std::optional<int> blockOf(const QString &id) const
+    {
+        const auto it = table.blockOfNode.constFind(id);
+        if (it == table.blockOfNode.constEnd() || *it < 0 || *it >= table.blocks.size())
+            return std::nullopt;
+        return *it;
+    }
+
+    void computeBlockValues(const Layers &layers)
+    {
+        QList<double> sums(table.blocks.size(), 0.0);
+        QList<int> counts(table.blocks.size(), 0);
+        for (const auto &layer : layers)
+            for (const auto &id : layer) {
+                if (isMarker(id))
+                    continue;
+                const auto block = blockOf(id);
+                if (!block)
+                    continue;
+                const double b = barycenter(id, predecessors, positions);
+                for (int e : enclosing(table.blocks, *block)) {
+                    sums[e] += b;
+                    counts[e] += 1;
+                }
+            }
+        blockValues = QList<double>(table.blocks.size(), 0.0);
+        for (qsizetype i = 0; i < sums.size(); ++i)
+            if (counts[i] > 0)
+                blockValues[i] = sums[i] / counts[i];
+    }
+
+    QList<QString> orderLayer(const QList<QString> &layer, int L, bool useBarycenter) const
+    {
+        QList<QString> content;
+        for (const auto &id : layer)
+            if (!isMarker(id))
+                content.append(id);
+        std::map<int, QList<Entry>> groups;
+        for (const auto &id : content)
+            groups[blockOf(id).value_or(-1)].append({false, id, 0});
+        for (int b = 0; b < table.blocks.size(); ++b) {
+            const auto span = table.spans.value(b);
+            if (span && span->first <= L && L <= span->second)
+                groups[groupParent(table.blocks, b).value_or(-1)].append({true, {}, b});
+        }
+        QHash<QString, double> keys;
+        for (const auto &id : content)
+            keys.insert(id, useBarycenter ? barycenter(id, predecessors, positions) : double(positions.value(id, 0)));
+        QList<double> sums(table.blocks.size(), 0.0);
+        QList<int> counts(table.blocks.size(), 0);
+        for (const auto &id : content)
+            if (const auto block = blockOf(id))
+                for (int e : enclosing(table.blocks, *block)) {
+                    sums[e] += keys.value(id);
+                    counts[e] += 1;
+                }
+        QHash<int, std::pair<double, int>> blockKeys;
+        for (const auto &[group, entries] : groups) {
+            QList<int> blocks;
+            for (const auto &entry : entries)
+                if (entry.isBlock)
+                    blocks.append(entry.block);
+            std::stable_sort(blocks.begin(), blocks.end(), [this](int a, int b) {
+                return blockValues[a] < blockValues[b] || (blockValues[a] == blockValues[b] && a < b);
+            });
+            double running = -std::numeric_limits<double>::infinity();
+            for (qsizetype k = 0; k < blocks.size(); ++k) {
+                const int b = blocks[k];
+                const double own = counts[b] > 0 ? sums[b] / counts[b] : blockValues[b];
+                running = std::max(running, own);
+                blockKeys.insert(b, {running, int(k)});
+            }
+        }
+        QList<QString> out;
+        QSet<int> emitted;
+        std::function<void(int)> flatten = [&](int group) {
+            const auto it = groups.find(group);
+            if (it == groups.end())
+                return;
+            QList<Entry> entries = it->second;
+            auto keyOf = [&](const Entry &e) { return e.isBlock ? blockKeys.value(e.block).first : keys.value(e.item); };
+            std::stable_sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
+                const double ka = keyOf(a);
+                const double kb = keyOf(b);
+                if (ka != kb || std::isnan(ka) || std::isnan(kb))
+                    return ka < kb;
+                if (a.isBlock != b.isBlock)
+                    return !a.isBlock;
+                if (!a.isBlock)
+                    return positions.value(a.item, 0) < positions.value(b.item, 0);
+                return blockKeys.value(a.block).second < blockKeys.value(b.block).second;
+            });
+            for (const auto &entry : entries) {
+                if (!entry.isBlock) {
+                    out.append(entry.item);
+                    continue;
+                }
+                // A block reached twice (a parent chain that loops) is drawn once.
+                if (emitted.contains(entry.block))
+                    continue;
+                emitted.insert(entry.block);
+                out.append(blockMarkerID(entry.block, L, true));
+                flatten(entry.block);
+                out.append(blockMarkerID(entry.block, L, false));
+            }
+        };
+        flatten(-1);
+        return out;
+    }
+};
+
+} // namespace
+
+QString blockMarkerID(int block, int layer, bool leading)
+{
+    return QStringLiteral("§b%1%2.%3").arg(leading ? QStringLiteral("l") : QStringLiteral("r")).arg(block).arg(layer);
+}
+
+BlockTable makeBlockTable(const QList<FlowBlock> &blocks, const QHash<QString, int> &layerOf)
+{
+    BlockTable table;
+    table.blocks = blocks;
+    const int n = int(blocks.size());
+    table.spans = QList<std::optional<std::pair<int, int>>>(n);
+    table.depths = QList<int>(n, 0);
+    for (int b = 0; b < n; ++b)
+        table.depths[b] = int(enclosing(blocks, b).size()) - 1;
+    auto widen = [](std::optional<std::pair<int, int>> &span, int first, int last) {
+        if (!span)
+            span = std::pair{first, last};
+        else
+            span = std::pair{std::min(span->first, first), std::max(span->second, last)};
+    };
+    for (int b = 0; b < n; ++b)
+        for (const auto &item : blocks[b].items) {
+            table.blockOfNode.insert(item, b);
+            const auto layer = layerOf.constFind(item);
+            if (layer != layerOf.constEnd())
+                widen(table.spans[b], *layer, *layer);
+        }
+    QList<int> deepestFirst;
+    for (int b = 0; b < n; ++b)
+        deepestFirst.append(b);
+    std::stable_sort(deepestFirst.begin(), deepestFirst.end(),
+                     [&table](int a, int b) { return table.depths[a] > table.depths[b]; });
+    for (int b : deepestFirst) {
+        const auto parent = parentOf(blocks, b);
+        if (table.spans[b] && parent && *parent != b)
+            widen(table.spans[*parent], table.spans[b]->first, table.spans[b]->second);
+    }
+    for (int b = 0; b < n; ++b)
+        if (const auto span = table.spans[b])
+            for (int L = span->first; L <= span->second; ++L) {
+                table.markers.insert(blockMarkerID(b, L, true), {b, true});
+                table.markers.insert(blockMarkerID(b, L, false), {b, false});
+            }
+    return table;
+}
+
+std::optional<int> commonBlock(std::optional<int> a, std::optional<int> b, const QList<FlowBlock> &blocks)
+{
+    if (!a || !b || *a < 0 || *a >= blocks.size() || *b < 0 || *b >= blocks.size())
+        return std::nullopt;
+    const QList<int> aroundB = enclosing(blocks, *b);
+    for (int block : enclosing(blocks, *a))
+        if (aroundB.contains(block))
+            return block;
+    return std::nullopt;
+}
+
+Layers orderLayers(Layers layers, const QList<IdPair> &edges, const BlockTable &table, int sweeps)
+{
+    layers.removeIf([](const QList<QString> &layer) { return layer.isEmpty(); });
+    Ordering o{table, {}, {}, QList<double>(table.blocks.size(), 0.0)};
+    for (const auto &[from, to] : edges)
+        o.predecessors[to].append(from);
+    for (const auto &layer : layers)
+        recordPositions(layer, o.positions);
+    o.computeBlockValues(layers);
+    for (int L = 0; L < layers.size(); ++L)
+        layers[L] = o.orderLayer(layers[L], L, false);
+    for (const auto &layer : layers)
+        recordPositions(layer, o.positions);
+    for (int sweep = 0; sweep < sweeps; ++sweep) {
+        o.computeBlockValues(layers);
+        for (int L = 0; L < layers.size(); ++L) {
+            layers[L] = o.orderLayer(layers[L], L, L > 0);
+            recordPositions(layers[L], o.positions);
+        }
+    }
+    return layers;
+}
+
+QString sideKey(const QString &id, const QHash<QString, std::pair<int, bool>> &markers)
+{
+    const auto it = markers.constFind(id);
+    if (it == markers.constEnd())
+        return id;
+    return QStringLiteral("§side%1%2").arg(it->second ? QStringLiteral("l") : QStringLiteral("r")).arg(it->first);
+}
+
+void addSeparation(const QString &first, const QString &second, SeparationGraph &graph, double distance)
+{
+    graph.successors[first].append({second, distance});
+    graph.incoming[second] += 1;
+}
+
+void separateLayerNodes(QHash<QString, double> &coordinates, const Layers &layers,
+                        const QHash<QString, double> &extents,
+                        const QList<std::optional<std::pair<int, int>>> &spans,
+                        const QHash<QString, std::pair<int, bool>> &markers,
+                        const QList<double> &minimumSideDistances, double gap,
+                        const QList<std::tuple<QString, QString, double>> &extraSeparations)
+{
+    QList<QString> keys;
+    QHash<QString, double> value;
+    for (const auto &layer : layers)
+        for (const auto &id : layer) {
+            const QString key = sideKey(id, markers);
+            const double c = coordinates.value(id, 0);
+            const auto known = value.find(key);
+            if (known == value.end()) {
+                value.insert(key, c);
+                keys.append(key);
+                continue;
+            }
+            const auto marker = markers.constFind(id);
+            if (marker != markers.constEnd())
+                *known = marker->second ? std::min(*known, c) : std::max(*known, c);
+        }
+    SeparationGraph graph;
+    for (const auto &layer : layers)
+        for (qsizetype i = 0; i + 1 < layer.size(); ++i)
+            addSeparation(sideKey(layer[i], markers), sideKey(layer[i + 1], markers), graph,
+                          extents.value(layer[i], 0) / 2 + extents.value(layer[i + 1], 0) / 2 + gap);
+    for (int b = 0; b < spans.size(); ++b) {
+        if (!spans[b])
+            continue;
+        const QString leading = QStringLiteral("§sidel%1").arg(b);
+        const QString trailing = QStringLiteral("§sider%1").arg(b);
+        if (value.contains(leading) && value.contains(trailing))
+            addSeparation(leading, trailing, graph, minimumSideDistances.value(b, 0));
+    }
+    for (const auto &[a, b, d] : extraSeparations) {
+        const QString ka = sideKey(a, markers);
+        const QString kb = sideKey(b, markers);
+        if (value.contains(ka) && value.contains(kb))
+            addSeparation(ka, kb, graph, d);
+    }
+    QList<QString> work;
+    for (const auto &key : keys)
+        if (graph.incoming.value(key, 0) == 0)
+            work.append(key);
+    QHash<QString, int> incoming = graph.incoming;
+    for (qsizetype i = 0; i < work.size(); ++i) {
+        const QString key = work[i];
+        const double base = value.value(key);
+        for (const auto &[next, d] : graph.successors.value(key)) {
+            value[next] = std::max(value.value(next), base + d);
+            if (--incoming[next] == 0)
+                work.append(next);
+        }
+    }
+    if (work.size() < keys.size())
+        return; // the constraints form a cycle
+    for (const auto &layer : layers)
+        for (const auto &id : layer)
+            coordinates.insert(id, value.value(sideKey(id, markers)));
+}
+
+std::pair<QList<BlockLoopRun>, QList<double>> makeLoopRuns(const QList<std::pair<int, Flowchart::Edge>> &loops,
+                                                           int blockCount, bool horizontal,
+                                                           const TextMeasure &measure)
+{
+    const int n = std::max(blockCount, 0);
+    QList<double> next(n, 4.0);
+    QList<double> extent(n, 0.0);
+    QList<BlockLoopRun> runs;
+    for (const auto &[block, edge] : loops) {
+        if (block < 0 || block >= n)
+            continue; // names no block of this scope
+        std::optional<QSizeF> caption;
+        if (edge.label && !edge.label->isEmpty() && !edge.invisible)
+            caption = measure(*edge.label, 10.5);
+        const double thickness = caption ? (horizontal ? caption->width() + 28 : 42.0) : 28.0;
+        BlockLoopRun run;
+        run.block = block;
+        run.near = next[block];
+        run.far = run.near + std::max(thickness, 16.0);
+        next[block] = run.far + 8;
+        extent[block] = run.far + 4;
+        run.beside = caption ? (horizontal ? caption->height() / 2 : caption->width() / 2) : 0.0;
+        run.reach = std::max(run.beside + 8, 20.0);
+        run.caption = caption;
+        runs.append(run);
+    }
+    return {runs, extent};
+}
+
+double titleBandHeight() { return 22 * effectiveTextScale(); }
+
+QList<std::pair<double, double>> blockFlowPadding(const BlockTable &table, const Layers &layers,
+                                                  const QHash<QString, QSizeF> &sizes, bool horizontal,
+                                                  QList<double> &gaps, double &leading, double padding,
+                                                  double &trailing, const TextMeasure &measure,
+                                                  const QList<double> &minimumExtents)
+{
+    const int layerCount = int(layers.size());
+    QList<double> depth(layerCount, 0.0);
+    for (int k = 0; k < layerCount; ++k)
+        for (const auto &id : layers[k]) {
+            const QSizeF s = sizes.value(id);
+            depth[k] = std::max(depth[k], horizontal ? s.width() : s.height());
+        }
+    QList<double> pre(layerCount, 0.0), post(layerCount, 0.0);
+    const double head0 = padding + (horizontal ? 12 : titleBandHeight());
+    const double tail0 = padding + 12;
+    const int blockCount = int(table.blocks.size());
+    QList<std::pair<double, double>> room(blockCount, {0.0, 0.0});
+    QList<int> order;
+    for (int b = 0; b < blockCount; ++b)
+        order.append(b);
+    std::stable_sort(order.begin(), order.end(), [&table](int a, int b) {
+        const int da = table.depths.value(a), db = table.depths.value(b);
+        return da != db ? da > db : a > b;
+    });
+    auto gapAt = [&gaps](int k) { return k < gaps.size() ? gaps[k] : (gaps.isEmpty() ? 0.0 : gaps.last()); };
+    for (int b : order) {
+        const auto span = table.spans.value(b);
+        if (!span || span->first < 0 || span->second >= layerCount || span->first > span->second)
+            continue;
+        const auto [f, l] = *span;
+        double childHead = 0;
+        double childTail = 0;
+        for (int c = 0; c < blockCount; ++c) {
+            if (c == b || parentOf(table.blocks, c) != b)
+                continue;
+            const auto childSpan = table.spans.value(c);
+            if (!childSpan)
+                continue;
+            if (childSpan->first == f)
+                childHead = std::max(childHead, room[c].first);
+            if (childSpan->second == l)
+                childTail = std::max(childTail, room[c].second);
+        }
+        double head = head0 + childHead;
+        double tail = tail0 + childTail;
+        double need = horizontal ? measure(table.blocks[b].label, 12).width() + 16 : 0.0;
+        if (b < minimumExtents.size())
+            need = std::max(need, minimumExtents[b]);
+        if (need > 0) {
+            double have = head + tail;
+            for (int k = f; k <= l; ++k)
+                have += depth[k];
+            for (int k = f; k < l; ++k)
+                have += gapAt(k) + post[k] + pre[k + 1];
+            if (need - have > 0) {
+                head += (need - have) / 2;
+                tail += (need - have) / 2;
+            }
+        }
+        room[b] = {head, tail};
+        pre[f] = std::max(pre[f], head);
+        post[l] = std::max(post[l], tail);
+    }
+    for (int k = 0; k + 1 < layerCount; ++k) {
+        while (gaps.size() <= k)
+            gaps.append(gaps.isEmpty() ? 0.0 : gaps.last());
+        gaps[k] += post[k] + pre[k + 1];
+    }
+    if (layerCount > 0) {
+        leading += pre[0];
+        trailing += post[layerCount - 1];
+    }
+    return room;
+}
+
+} // namespace ZuvedovIdovev::DiagramLayoutEngine
