@@ -4,6 +4,7 @@
 #include "ZuvedovIdovev/layout/charts/eventmodelinglayout.h"
 #include "ZuvedovIdovev/layout/charts/ishikawalayout.h"
 #include "ZuvedovIdovev/layout/charts/wardleylayout.h"
+#include "ZuvedovIdovev/lint/diagramlayoutlinter.h"
 
 using namespace ZuvedovIdovev;
 using namespace ZuvedovIdovev::DiagramLayoutEngine;
@@ -89,22 +90,56 @@ TEST(EventModelingLayout, LanesColumnsAndConnectors)
         EXPECT_EQ(layout.lanes[0].name, u"Commands / Read Models"_qs);
         const double lane = 28 + 34 * scale;
         expectRect(layout.lanes[1].band, 14, 14 + lane, layout.size.width() - 28, lane);
-        // Columns 1, 3, 5: the first 120 wide, the others at least 64.
-        const double x1 = 86 * scale + 14;
+        // The caption column is as wide as the longest lane name (115.5 at 10.5) and 12 more.
+        const double x1 = std::max(86 * scale, 115.5 + 12) + 14;
+        // Time frames 1, 3, 5, 5: the first 120 wide, the others at least 64. The command and the
+        // read model of frame 5 share a lane, so the second takes a column of its own.
         expectRect(layout.frames[2].frame, x1, 14 + lane + 14, 120, 34 * scale);
         expectRect(layout.frames[3].frame, x1 + 142, 14 + lane + 14, 64, 34 * scale);
-        EXPECT_EQ(layout.frames[0].frame, layout.frames[1].frame);
+        expectRect(layout.frames[0].frame, x1 + 228, 28, 64, 34 * scale);
+        expectRect(layout.frames[1].frame, x1 + 314, 28, 64, 34 * scale);
         EXPECT_EQ(layout.frames[0].colorIndex, 5);
         EXPECT_EQ(layout.frames[1].kind, u"readmodel"_qs);
+        // Connectors follow time order (wide, Ev, Do, View), each an elbow to the right that turns
+        // in the gap between two columns.
         ASSERT_EQ(layout.connectors.size(), 3);
-        // Same column: straight up through the shared box.
-        EXPECT_EQ(layout.connectors[0].size(), 2);
-        // From column 5 back to column 1: the elbow doubles back.
-        const QList<QPointF> &back = layout.connectors[1];
-        ASSERT_EQ(back.size(), 4);
-        EXPECT_LT(back[3].x(), back[0].x());
-        EXPECT_DOUBLE_EQ(back[1].x(), (back[0].x() + back[3].x()) / 2);
-        expectSize(layout.size, x1 + 120 + 22 + 64 + 22 + 64 + 14, 2 * lane + 28);
+        const QRectF *route[] = {&layout.frames[2].frame, &layout.frames[3].frame, &layout.frames[0].frame,
+                                 &layout.frames[1].frame};
+        for (int c = 0; c < 3; ++c) {
+            const QList<QPointF> &elbow = layout.connectors[c];
+            ASSERT_EQ(elbow.size(), 4);
+            expectPoint(elbow[0], route[c]->right(), route[c]->center().y());
+            expectPoint(elbow[3], route[c + 1]->left(), route[c + 1]->center().y());
+            EXPECT_DOUBLE_EQ(elbow[1].x(), route[c]->right() + 11);
+        }
+        expectSize(layout.size, x1 + 120 + 22 + 64 + 22 + 64 + 22 + 64 + 14, 2 * lane + 28);
+    }
+}
+
+// Frames of one time frame share a column: connectors run straight between facing sides, up or
+// down; a frame whose lane is taken, or lies across a connector already in the column, moves on.
+TEST(EventModelingLayout, SharedColumnsKeepConnectorsOffFrames)
+{
+    using Kind = EventModelingDiagram::Kind;
+    for (const double scale : {1.0, 2.0}) {
+        DiagramTextScale::Binding binding(scale);
+        const QList<EventModelingDiagram::Frame> frames{
+            {1, Kind::ui, u"A"_qs}, {1, Kind::event, u"B"_qs},  {1, Kind::command, u"C"_qs},
+            {2, Kind::event, u"D"_qs}, {2, Kind::ui, u"E"_qs}, {2, Kind::event, u"F"_qs}};
+        const EventModelingLayout layout = layoutEventModeling(frames, fakeMeasure());
+        const auto &f = layout.frames;
+        EXPECT_EQ(f[0].frame.x(), f[1].frame.x());
+        EXPECT_GT(f[2].frame.x(), f[1].frame.x()) << "C lies across the connector from A down to B";
+        EXPECT_GT(f[3].frame.x(), f[2].frame.x());
+        EXPECT_EQ(f[4].frame.x(), f[3].frame.x());
+        EXPECT_GT(f[5].frame.x(), f[4].frame.x()) << "F's lane is taken by D";
+        ASSERT_EQ(layout.connectors.size(), 5);
+        EXPECT_EQ(layout.connectors[0], (QList<QPointF>{{f[0].frame.center().x(), f[0].frame.bottom()},
+                                                        {f[1].frame.center().x(), f[1].frame.top()}}));
+        EXPECT_EQ(layout.connectors[3], (QList<QPointF>{{f[3].frame.center().x(), f[3].frame.top()},
+                                                        {f[4].frame.center().x(), f[4].frame.bottom()}}));
+        for (const auto &v : DiagramLayoutLinter::lint(DiagramScene::fromEventModelingLayout(layout, fakeMeasure())))
+            EXPECT_NE(v.severity, LayoutViolation::Severity::error) << v.kind.toStdString() << ": " << v.detail.toStdString();
     }
 }
 
