@@ -46,34 +46,60 @@ TEST(CynefinLayout, QuadrantsGrowWithTheLongestList)
     }
 }
 
-TEST(CynefinLayout, TransitionsArePushedAwayFromTheCentreUnlessConfusionIsAnEnd)
+TEST(CynefinLayout, TransitionsKeepToTheBandsFreeOfText)
 {
     const QList<CynefinDiagram::Transition> transitions{
         {Domain::complex, Domain::complicated, u"up"_qs},
         {Domain::confusion, Domain::clear, std::nullopt},
         {Domain::chaotic, Domain::chaotic, std::nullopt},
-        {Domain::complex, Domain::clear, std::nullopt}};
+        {Domain::complex, Domain::clear, std::nullopt},
+        {Domain::complicated, Domain::clear, std::nullopt},
+        {Domain::clear, Domain::chaotic, std::nullopt}};
     const CynefinLayout layout = layoutCynefin(u""_qs, {}, transitions);
     EXPECT_FALSE(layout.center);
     const double top = 40;
-    const QPointF complex(139, top + 75);
-    const QPointF complicated(393, top + 75);
+    const double middle = top + 152; // the gap between the rows
+    const double upperBand = middle - 2 - 14, lowerStrip = middle + 2 + 7, lowerBand = top + 304 - 14;
+    // Across the side of two upper quadrants: the middle 40 % of the way, in their bottom band.
     const CynefinLayout::Transition &up = layout.transitions[0];
-    expectPoint(up.from, complex.x() + 0.3 * 254, complex.y() - 45);
-    expectPoint(up.to, complex.x() + 0.7 * 254, complex.y() - 45);
-    expectPoint(up.labelCenter, (up.from.x() + up.to.x()) / 2, up.from.y() - 10);
+    expectPoint(up.from, 139 + 0.3 * 254, upperBand);
+    expectPoint(up.to, 139 + 0.7 * 254, upperBand);
+    expectPoint(up.labelCenter, (up.from.x() + up.to.x()) / 2, upperBand - 10);
     EXPECT_EQ(up.label, u"up"_qs);
-    const QPointF middle(14 + 252, top + 152);
-    const QPointF clear(393, top + 229);
-    expectPointAt(layout.transitions[1].from, middle + 0.3 * (clear - middle));
-    // A domain to itself: both ends at the quadrant centre pushed outwards.
+    // From the centre into the top strip of a lower quadrant.
+    expectPointAt(layout.transitions[1].from, QPointF(266, middle) + 0.3 * QPointF(393 - 266, lowerStrip - middle));
+    // A domain to itself: both ends on one point.
     EXPECT_EQ(layout.transitions[2].from, layout.transitions[2].to);
-    EXPECT_LT(layout.transitions[2].from.x(), 139);
-    EXPECT_GT(layout.transitions[2].from.y(), top + 229);
-    // A diagonal crosses the centre with a negligible push.
-    const QPointF mid = (layout.transitions[3].from + layout.transitions[3].to) / 2;
-    EXPECT_NEAR(mid.x(), middle.x(), 1e-6);
-    EXPECT_NEAR(mid.y(), middle.y(), 1e-6);
+    expectPoint(layout.transitions[2].from, 139, lowerBand);
+    // A diagonal crosses the middle between the bands.
+    expectPointAt((layout.transitions[3].from + layout.transitions[3].to) / 2,
+                  QPointF(266, (upperBand + lowerStrip) / 2));
+    // Straight down a column: the whole way from the band to the strip.
+    expectPoint(layout.transitions[4].from, 393, upperBand);
+    expectPoint(layout.transitions[4].to, 393, lowerStrip);
+    // Between the two lower quadrants: in their bottom band.
+    expectPoint(layout.transitions[5].from, 393 - 0.3 * 254, lowerBand);
+}
+
+// With long lists in every domain and transitions between every pair, no arrow runs over a text.
+TEST(CynefinLayout, TransitionsNeverCrossTexts)
+{
+    const Domain domains[] = {Domain::complex, Domain::complicated, Domain::chaotic, Domain::clear, Domain::confusion};
+    for (const double scale : {1.0, 2.0}) {
+        DiagramTextScale::Binding binding(scale);
+        QMap<Domain, QList<QString>> items;
+        QList<CynefinDiagram::Transition> transitions;
+        for (int i = 0; i < 5; ++i) {
+            for (int k = 0; k <= i + 2; ++k)
+                items[domains[i]].append(u"a rather long item text %1"_qs.arg(k));
+            for (int j = 0; j < 5; ++j)
+                transitions.append({domains[i], domains[j], u"move"_qs});
+        }
+        const CynefinLayout layout = layoutCynefin(u"Map"_qs, items, transitions);
+        for (const auto &v : DiagramLayoutLinter::lint(DiagramScene::fromCynefinLayout(layout, fakeMeasure())))
+            EXPECT_NE(v.severity, LayoutViolation::Severity::error)
+                << "scale " << scale << ": " << v.kind.toStdString() << ": " << v.detail.toStdString();
+    }
 }
 
 TEST(EventModelingLayout, LanesColumnsAndConnectors)
