@@ -309,8 +309,8 @@ void Linter::edgesDoubled()
                 const double a1 = along(a[ri.segment]), a2 = along(a[ri.segment + 1]);
                 const double b1 = along(b[rj.segment]), b2 = along(b[rj.segment + 1]);
                 const double overlap = std::min(std::max(a1, a2), std::max(b1, b2)) - std::max(std::min(a1, a2), std::min(b1, b2));
-                // Every tolerance is at least half a point; the end test is only paid for closer runs.
-                if (overlap > 0.5 && overlap > DiagramLayoutEngine::doubledRunTolerance(a, b))
+                // The tolerance is half a point or 8 points; the end test is only paid between.
+                if (overlap > 8 || (overlap > 0.5 && overlap > DiagramLayoutEngine::doubledRunTolerance(a, b)))
                     doubled.push_back({ri.edge, rj.edge});
             }
         }
