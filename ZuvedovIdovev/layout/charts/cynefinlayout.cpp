@@ -12,19 +12,6 @@ double cynefinScale()
     return effectiveTextScale();
 }
 
-QPointF cynefinAnchor(CynefinDiagram::Domain domain, const QList<CynefinLayout::Quadrant> &quadrants,
-                      const QRectF &area)
-{
-    if (domain != CynefinDiagram::Domain::confusion) {
-        const QString name = CynefinDiagram::rawValue(domain);
-        for (const CynefinLayout::Quadrant &quadrant : quadrants) {
-            if (quadrant.domain == name)
-                return quadrant.frame.center();
-        }
-    }
-    return area.center();
-}
-
 CynefinLayout layoutCynefin(const std::optional<QString> &title,
                             const QMap<CynefinDiagram::Domain, QList<QString>> &items,
                             const QList<CynefinDiagram::Transition> &transitions)
