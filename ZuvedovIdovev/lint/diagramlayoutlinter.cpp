@@ -95,20 +95,6 @@ private:
     void buildGrids();
     std::vector<qsizetype> nodesAt(const QPointF &point) const;
     std::vector<qsizetype> edgesNear(const QRectF &rect) const;
-    // Segment pairs of edge i with later edges whose bounds (grown by `grow`) meet, ordered by
-    // (later edge, segment of i, segment of the later edge): the order of a full pairwise walk.
-    struct SegmentPair
-    {
-        qsizetype edge;
-        qsizetype mine;
-        qsizetype theirs;
-        friend bool operator<(const SegmentPair &a, const SegmentPair &b)
-        {
-            return std::tie(a.edge, a.mine, a.theirs) < std::tie(b.edge, b.mine, b.theirs);
-        }
-    };
-    std::vector<SegmentPair> laterSegmentPairs(qsizetype i, double grow) const;
-
     void edgeOccludesNode();
     void edgeEndpointDetached();
     void edgesDoubled();
@@ -222,18 +208,6 @@ std::vector<qsizetype> Linter::edgesNear(const QRectF &rect) const
     return edges;
 }
 
-std::vector<Linter::SegmentPair> Linter::laterSegmentPairs(qsizetype i, double grow) const
-{
-    std::vector<SegmentPair> pairs;
-    const auto &a = line(i);
-    for (qsizetype k = 0; k + 1 < a.size(); ++k)
-        for (qsizetype s : m_segmentGrid->query(grown(boundsOf(a[k], a[k + 1]), grow)))
-            if (m_segments[s].first > i)
-                pairs.push_back({m_segments[s].first, k, m_segments[s].second});
-    std::sort(pairs.begin(), pairs.end());
-    return pairs;
-}
-
 void Linter::edgeOccludesNode()
 {
     for (qsizetype e = 0; e < m_scene.edges.size(); ++e) {
@@ -301,39 +275,54 @@ void Linter::edgeEndpointDetached()
 
 void Linter::edgesDoubled()
 {
-    const qsizetype n = m_scene.edges.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (!m_edgeOk[i] || line(i).size() < 2)
-            continue;
-        const auto &a = line(i);
-        const auto pairs = laterSegmentPairs(i, 1);
-        spend(qint64(pairs.size()) + 1);
-        qsizetype reported = -1;
-        for (const SegmentPair &pair : pairs) {
-            if (pair.edge == reported)
-                continue;
-            const auto &b = line(pair.edge);
-            // Runs more than a point apart cannot overlap on one line, so only neighbouring
-            // segments need the exact test.
-            const double tolerance = DiagramLayoutEngine::doubledRunTolerance(a, b);
-            const QPointF a1 = a[pair.mine], a2 = a[pair.mine + 1];
-            const QPointF b1 = b[pair.theirs], b2 = b[pair.theirs + 1];
-            double overlap = 0;
-            if (std::abs(a1.y() - a2.y()) < 0.5 && std::abs(b1.y() - b2.y()) < 0.5 && std::abs(a1.y() - b1.y()) < 1)
-                overlap = std::min(std::max(a1.x(), a2.x()), std::max(b1.x(), b2.x()))
-                        - std::max(std::min(a1.x(), a2.x()), std::min(b1.x(), b2.x()));
-            else if (std::abs(a1.x() - a2.x()) < 0.5 && std::abs(b1.x() - b2.x()) < 0.5
-                     && std::abs(a1.x() - b1.x()) < 1)
-                overlap = std::min(std::max(a1.y(), a2.y()), std::max(b1.y(), b2.y()))
-                        - std::max(std::min(a1.y(), a2.y()), std::min(b1.y(), b2.y()));
-            if (overlap > tolerance) {
-                reported = pair.edge;
-                add(Severity::error, u"edges-doubled"_qs,
-                    u"edges #"_qs + QString::number(i) + u" and #" + QString::number(pair.edge)
-                        + u" run doubled on a shared line (overlapping connectors)");
+    // Only two runs on one line can overlap by more than half a point: both level (within a
+    // point of each other in y) or both upright. Runs short in both directions overlap by less
+    // and never count, so each segment joins at most one of the two sorted lists.
+    struct Run
+    {
+        double line; // y of a level run's first point, x of an upright run's
+        qsizetype edge;
+        qsizetype segment;
+    };
+    std::vector<Run> level, upright;
+    for (const auto &[e, k] : std::as_const(m_segments)) {
+        const QPointF a1 = line(e)[k], a2 = line(e)[k + 1];
+        const bool flat = std::abs(a1.y() - a2.y()) < 0.5, standing = std::abs(a1.x() - a2.x()) < 0.5;
+        if (flat && !standing)
+            level.push_back({a1.y(), e, k});
+        else if (standing && !flat)
+            upright.push_back({a1.x(), e, k});
+    }
+    spend(qint64(level.size() + upright.size()) + 1);
+    std::vector<std::pair<qsizetype, qsizetype>> doubled;
+    auto sweep = [&](std::vector<Run> &runs, bool horizontal) {
+        std::sort(runs.begin(), runs.end(), [](const Run &x, const Run &y) { return x.line < y.line; });
+        auto along = [&](const QPointF &p) { return horizontal ? p.x() : p.y(); };
+        for (std::size_t s = 0; s < runs.size(); ++s) {
+            for (std::size_t t = s + 1; t < runs.size() && runs[t].line - runs[s].line < 1; ++t) {
+                if (runs[t].edge == runs[s].edge)
+                    continue;
+                spend();
+                const Run &ri = runs[s].edge < runs[t].edge ? runs[s] : runs[t];
+                const Run &rj = runs[s].edge < runs[t].edge ? runs[t] : runs[s];
+                const auto &a = line(ri.edge), &b = line(rj.edge);
+                const double a1 = along(a[ri.segment]), a2 = along(a[ri.segment + 1]);
+                const double b1 = along(b[rj.segment]), b2 = along(b[rj.segment + 1]);
+                const double overlap = std::min(std::max(a1, a2), std::max(b1, b2)) - std::max(std::min(a1, a2), std::min(b1, b2));
+                // The tolerance is half a point or 8 points; the end test is only paid between.
+                if (overlap > 8 || (overlap > 0.5 && overlap > DiagramLayoutEngine::doubledRunTolerance(a, b)))
+                    doubled.push_back({ri.edge, rj.edge});
             }
         }
-    }
+    };
+    sweep(level, true);
+    sweep(upright, false);
+    std::sort(doubled.begin(), doubled.end());
+    doubled.erase(std::unique(doubled.begin(), doubled.end()), doubled.end());
+    for (const auto &[i, j] : doubled)
+        add(Severity::error, u"edges-doubled"_qs,
+            u"edges #"_qs + QString::number(i) + u" and #" + QString::number(j)
+                + u" run doubled on a shared line (overlapping connectors)");
 }
 
 void Linter::edgeEndHooked()
@@ -694,24 +683,19 @@ void Linter::markEscapesPlot()
 void Linter::edgeCrossings()
 {
     const qsizetype n = m_scene.edges.size();
-    qint64 count = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const auto &a = line(i);
-        if (!m_edgeOk[i] || a.size() < 2)
-            continue;
-        const auto pairs = laterSegmentPairs(i, 0);
-        spend(qint64(pairs.size()) + 1);
-        qsizetype counted = -1;
-        for (const SegmentPair &pair : pairs) {
-            if (pair.edge == counted)
-                continue;
-            const auto &b = line(pair.edge);
-            if (segmentsCross(a[pair.mine], a[pair.mine + 1], b[pair.theirs], b[pair.theirs + 1])) {
-                counted = pair.edge;
-                ++count;
-            }
-        }
-    }
+    std::vector<std::pair<qsizetype, qsizetype>> crossing;
+    spend(qint64(m_segments.size()) + 1);
+    m_segmentGrid->forEachMeetingPair([&](qsizetype s, qsizetype t) {
+        const auto [es, ks] = m_segments[s];
+        const auto [et, kt] = m_segments[t];
+        if (es == et)
+            return;
+        spend();
+        if (segmentsCross(line(es)[ks], line(es)[ks + 1], line(et)[kt], line(et)[kt + 1]))
+            crossing.push_back({std::min(es, et), std::max(es, et)});
+    });
+    std::sort(crossing.begin(), crossing.end());
+    const qint64 count = std::unique(crossing.begin(), crossing.end()) - crossing.begin();
     const qint64 budget = n < 6 ? 2 : qint64(n) / 3;
     if (count > budget)
         add(Severity::warning, u"edge-crossings"_qs,

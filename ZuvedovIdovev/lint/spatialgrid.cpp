@@ -23,7 +23,8 @@ int cellIndex(double position, int count)
 } // namespace
 
 SpatialGrid::SpatialGrid(const QList<QRectF> &rects)
-    : m_rects(rects), m_stamps(std::size_t(rects.size()), 0)
+    : m_rects(rects), m_firstColumn(std::size_t(rects.size()), -1), m_firstRow(std::size_t(rects.size()), -1),
+      m_stamps(std::size_t(rects.size()), 0)
 {
     if (rects.isEmpty())
         return;
@@ -53,18 +54,37 @@ SpatialGrid::SpatialGrid(const QList<QRectF> &rects)
     m_top = top;
     m_columns = std::isfinite(m_cell) ? std::clamp(int(width / m_cell) + 1, 1, maxCellsPerSide + 1) : 1;
     m_rows = std::isfinite(m_cell) ? std::clamp(int(height / m_cell) + 1, 1, maxCellsPerSide + 1) : 1;
-    m_cells.resize(std::size_t(m_columns) * std::size_t(m_rows));
-    for (qsizetype i = 0; i < rects.size(); ++i) {
-        const QRectF &r = rects[i];
-        const int c0 = column(r.left()), c1 = column(r.right());
-        const int r0 = row(r.top()), r1 = row(r.bottom());
-        if (qint64(c1 - c0 + 1) * qint64(r1 - r0 + 1) > maxCellsPerItem) {
-            m_oversized.push_back(i);
-            continue;
+    const std::size_t cells = std::size_t(m_columns) * std::size_t(m_rows);
+    m_start.assign(cells + 1, 0);
+    // Two passes: count each cell's rectangles, then file them at their cell's offset.
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<qsizetype> next;
+        if (pass == 1) {
+            for (std::size_t c = 0; c < cells; ++c)
+                m_start[c + 1] += m_start[c];
+            m_filed.resize(std::size_t(m_start[cells]));
+            next.assign(m_start.begin(), m_start.end() - 1);
         }
-        for (int y = r0; y <= r1; ++y)
-            for (int x = c0; x <= c1; ++x)
-                m_cells[std::size_t(y) * std::size_t(m_columns) + std::size_t(x)].push_back(i);
+        for (qsizetype i = 0; i < rects.size(); ++i) {
+            const QRectF &r = rects[i];
+            const int c0 = column(r.left()), c1 = column(r.right());
+            const int r0 = row(r.top()), r1 = row(r.bottom());
+            if (qint64(c1 - c0 + 1) * qint64(r1 - r0 + 1) > maxCellsPerItem) {
+                if (pass == 0)
+                    m_oversized.push_back(i);
+                continue;
+            }
+            m_firstColumn[std::size_t(i)] = c0;
+            m_firstRow[std::size_t(i)] = r0;
+            for (int y = r0; y <= r1; ++y)
+                for (int x = c0; x <= c1; ++x) {
+                    const std::size_t c = std::size_t(y) * std::size_t(m_columns) + std::size_t(x);
+                    if (pass == 0)
+                        ++m_start[c + 1];
+                    else
+                        m_filed[std::size_t(next[c]++)] = i;
+                }
+        }
     }
 }
 
@@ -92,17 +112,17 @@ std::vector<qsizetype> SpatialGrid::query(const QRectF &q) const
         if (m_stamps[std::size_t(i)] == m_stamp)
             return;
         m_stamps[std::size_t(i)] = m_stamp;
-        const QRectF &r = m_rects[i];
-        if (r.left() <= q.right() && q.left() <= r.right() && r.top() <= q.bottom()
-            && q.top() <= r.bottom())
+        if (meet(m_rects[i], q))
             found.push_back(i);
     };
     const int c0 = column(q.left()), c1 = column(q.right());
     const int r0 = row(q.top()), r1 = row(q.bottom());
     for (int y = r0; y <= r1; ++y)
         for (int x = c0; x <= c1; ++x)
-            for (qsizetype i : m_cells[std::size_t(y) * std::size_t(m_columns) + std::size_t(x)])
-                consider(i);
+            for (qsizetype k = m_start[std::size_t(y) * std::size_t(m_columns) + std::size_t(x)],
+                           end = m_start[std::size_t(y) * std::size_t(m_columns) + std::size_t(x) + 1];
+                 k < end; ++k)
+                consider(m_filed[std::size_t(k)]);
     for (qsizetype i : m_oversized)
         consider(i);
     std::sort(found.begin(), found.end());

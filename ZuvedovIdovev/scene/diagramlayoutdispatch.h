@@ -130,7 +130,7 @@ Result layoutAndBuild(const MermaidDiagram &diagram, const TextMeasure &measure,
         return with.template operator()<TreeViewDiagram>(
             [&](const TreeViewDiagram &m) { return layoutTreeView(m, measure); });
     case Kind::venn:
-        return with.template operator()<VennDiagram>([&](const VennDiagram &m) { return layoutVenn(m); });
+        return with.template operator()<VennDiagram>([&](const VennDiagram &m) { return layoutVenn(m, measure); });
     case Kind::cynefin:
         return with.template operator()<CynefinDiagram>([&](const CynefinDiagram &m) {
             return layoutCynefin(m.title, m.items, m.transitions);

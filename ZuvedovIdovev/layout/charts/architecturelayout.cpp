@@ -541,6 +541,16 @@ ArchitectureLayout placeArchitecture(const ArchitectureDiagram &diagram, const T
         obstacles.append(frame->adjusted(-9, -9, 9, 9));
     }
 
+    // A group's title is text: routes go around it as around a service.
+    for (const ArchitectureLayout::GroupBox &group : std::as_const(layout.groups)) {
+        if (group.label.isEmpty())
+            continue;
+        const double icon = group.icon.isEmpty() ? 0 : 14;
+        obstacles.append(QRectF(group.titleOrigin.x() + icon, group.titleOrigin.y() - 7,
+                                measure(group.label, 10.5).width(), 14)
+                             .adjusted(-3, -3, 3, 3));
+    }
+
     Router router(obstacles);
     const qsizetype routedEdges = std::max<qsizetype>(diagram.edges.size(), 1);
     const qsizetype edgeBudget = std::clamp<qsizetype>(diagramRouteExpansionBudget / routedEdges,

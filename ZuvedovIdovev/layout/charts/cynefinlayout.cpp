@@ -12,19 +12,6 @@ double cynefinScale()
     return effectiveTextScale();
 }
 
-QPointF cynefinAnchor(CynefinDiagram::Domain domain, const QList<CynefinLayout::Quadrant> &quadrants,
-                      const QRectF &area)
-{
-    if (domain != CynefinDiagram::Domain::confusion) {
-        const QString name = CynefinDiagram::rawValue(domain);
-        for (const CynefinLayout::Quadrant &quadrant : quadrants) {
-            if (quadrant.domain == name)
-                return quadrant.frame.center();
-        }
-    }
-    return area.center();
-}
-
 CynefinLayout layoutCynefin(const std::optional<QString> &title,
                             const QMap<CynefinDiagram::Domain, QList<QString>> &items,
                             const QList<CynefinDiagram::Transition> &transitions)
@@ -88,18 +75,37 @@ CynefinLayout layoutCynefin(const std::optional<QString> &title,
         layout.center = center;
     }
 
+    // Transitions keep off every text. The texts of a quadrant stand in its upper part (its
+    // quadrant grows with its list, leaving at least 29 points of its height free below the last
+    // item), and the centre's items start 18 below the middle. So an arrow runs in the free band
+    // at the bottom of the upper quadrants, in the top strip of the lower ones (above their
+    // names), between the two, or, from one lower quadrant to the other, in their bottom band.
+    const double middleY = area.center().y();
+    const double upperBand = middleY - 2 - 14 * s;
+    const double lowerStrip = middleY + 2 + 7;
+    const double lowerBand = area.bottom() - 14 * s;
+    auto quadrantOf = [&](Domain domain) -> const CynefinLayout::Quadrant * {
+        for (const CynefinLayout::Quadrant &quadrant : layout.quadrants)
+            if (quadrant.domain == CynefinDiagram::rawValue(domain))
+                return &quadrant;
+        return nullptr;
+    };
+    auto lower = [&](Domain domain) { return domain == Domain::chaotic || domain == Domain::clear; };
     for (const CynefinDiagram::Transition &model : transitions) {
-        const QPointF p = cynefinAnchor(model.from, layout.quadrants, area);
-        const QPointF q = cynefinAnchor(model.to, layout.quadrants, area);
-        QPointF a = p + 0.3 * (q - p);
-        QPointF b = p + 0.7 * (q - p);
-        if (model.from != Domain::confusion && model.to != Domain::confusion) {
-            const QPointF v = (a + b) / 2 - area.center();
-            const double length = std::max(std::hypot(v.x(), v.y()), 0.001);
-            const QPointF push = v / length * (0.3 * std::min(w, h));
-            a += push;
-            b += push;
-        }
+        const bool alongLowerBand = lower(model.from) && lower(model.to);
+        auto anchor = [&](Domain domain) {
+            const CynefinLayout::Quadrant *quadrant = domain == Domain::confusion ? nullptr : quadrantOf(domain);
+            if (!quadrant)
+                return area.center();
+            const double y = !lower(domain) ? upperBand : alongLowerBand ? lowerBand : lowerStrip;
+            return QPointF(quadrant->frame.center().x(), y);
+        };
+        const QPointF p = anchor(model.from);
+        const QPointF q = anchor(model.to);
+        // Across a side the arrow takes the middle of the way; straight down or up, all of it.
+        const bool upright = std::abs(p.x() - q.x()) < 0.5;
+        const QPointF a = upright ? p : p + 0.3 * (q - p);
+        const QPointF b = upright ? q : p + 0.7 * (q - p);
         layout.transitions.append(
             {a, b, model.label, QPointF((a.x() + b.x()) / 2, (a.y() + b.y()) / 2 - 10 * s)});
     }

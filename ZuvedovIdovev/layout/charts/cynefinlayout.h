@@ -55,9 +55,6 @@ namespace DiagramLayoutEngine {
 CynefinLayout layoutCynefin(const std::optional<QString> &title,
                             const QMap<CynefinDiagram::Domain, QList<QString>> &items,
                             const QList<CynefinDiagram::Transition> &transitions);
-// Centre of the domain's quadrant, or of the whole area for confusion or an unknown domain.
-QPointF cynefinAnchor(CynefinDiagram::Domain domain, const QList<CynefinLayout::Quadrant> &quadrants,
-                      const QRectF &area);
 double cynefinScale();
 
 } // namespace DiagramLayoutEngine

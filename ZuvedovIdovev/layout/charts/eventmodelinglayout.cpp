@@ -1,8 +1,9 @@
 #include "ZuvedovIdovev/layout/charts/eventmodelinglayout.h"
 
-#include <QtCore/QMap>
 
 #include <algorithm>
+#include <iterator>
+#include <numeric>
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
 
@@ -40,7 +41,6 @@ EventModelingLayout layoutEventModeling(const QList<EventModelingDiagram::Frame>
                                         const TextMeasure &measure)
 {
     const double s = effectiveTextScale();
-    const double caption = 86 * s;
     const double frameHeight = 34 * s;
     const double laneHeight = 28 + frameHeight;
     static const char *const laneNames[] = {"UI / Automation", "Commands / Read Models", "Events",
@@ -51,47 +51,76 @@ EventModelingLayout layoutEventModeling(const QList<EventModelingDiagram::Frame>
         used[laneOf(frame.kind)] = true;
     int laneRow[4] = {-1, -1, -1, -1};
     EventModelingLayout layout;
+    // The caption column holds the lane names, so no frame or connector runs over one.
+    double caption = 86 * s;
     for (int lane = 0; lane < 4; ++lane) {
         if (!used[lane])
             continue;
         laneRow[lane] = int(layout.lanes.size());
         layout.lanes.append({QString::fromLatin1(laneNames[lane]),
                              QRectF(14, 14 + double(laneRow[lane]) * laneHeight, 0, laneHeight)});
+        caption = std::max(caption, measure(layout.lanes.last().name, 10.5).width() + 12);
     }
 
-    // Column widths by time frame, ascending.
-    QMap<qint64, double> columnWidth;
-    for (const EventModelingDiagram::Frame &frame : frames) {
-        double &width = columnWidth[frame.timeframe];
-        width = std::max({width, measure(frame.entity, 10.5).width() + 20, 64.0});
+    // Frames in time order (stable), each connected to the next. Frames of one time frame share
+    // a column while they fit: a frame moves to a new column when its lane is taken there, or
+    // when the connector to it, or a connector already there, would run across a taken lane.
+    QList<qsizetype> order(frames.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return frames[a].timeframe < frames[b].timeframe; });
+    QList<int> columnOf(frames.size(), 0);
+    QList<double> columnWidth;
+    bool blocked[4] = {false, false, false, false};
+    int previousRow = -1;
+    for (qsizetype position = 0; position < order.size(); ++position) {
+        const EventModelingDiagram::Frame &frame = frames[order[position]];
+        const int row = laneRow[laneOf(frame.kind)];
+        bool fits = position > 0 && frames[order[position - 1]].timeframe == frame.timeframe && !blocked[row];
+        for (int r = std::min(row, previousRow) + 1; fits && r < std::max(row, previousRow); ++r)
+            fits = !blocked[r];
+        if (!fits) {
+            columnWidth.append(64.0);
+            std::fill(std::begin(blocked), std::end(blocked), false);
+        } else {
+            for (int r = std::min(row, previousRow) + 1; r < std::max(row, previousRow); ++r)
+                blocked[r] = true;
+        }
+        blocked[row] = true;
+        previousRow = row;
+        columnOf[order[position]] = int(columnWidth.size()) - 1;
+        columnWidth.last() = std::max(columnWidth.last(), measure(frame.entity, 10.5).width() + 20);
     }
-    QMap<qint64, double> columnX;
+    QList<double> columnX;
     double x = caption + 14;
     double right = caption - 8;
-    for (auto it = columnWidth.cbegin(); it != columnWidth.cend(); ++it) {
-        columnX.insert(it.key(), x);
-        right = x + it.value();
-        x += it.value() + 22;
+    for (const double width : std::as_const(columnWidth)) {
+        columnX.append(x);
+        right = x + width;
+        x += width + 22;
     }
     for (EventModelingLayout::Lane &lane : layout.lanes)
         lane.band.setWidth(right - 14);
 
-    for (const EventModelingDiagram::Frame &frame : frames) {
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        const EventModelingDiagram::Frame &frame = frames[i];
         const QRectF &band = layout.lanes[laneRow[laneOf(frame.kind)]].band;
         layout.frames.append({frame.entity, EventModelingDiagram::rawValue(frame.kind),
-                              QRectF(columnX.value(frame.timeframe), band.top() + 14,
-                                     columnWidth.value(frame.timeframe), frameHeight),
+                              QRectF(columnX[columnOf[i]], band.top() + 14, columnWidth[columnOf[i]], frameHeight),
                               colorOf(frame.kind)});
     }
-    for (qsizetype i = 1; i < layout.frames.size(); ++i) {
-        const QRectF &p = layout.frames[i - 1].frame;
-        const QRectF &n = layout.frames[i].frame;
-        if (p.center().x() != n.center().x()) {
+    for (qsizetype position = 1; position < order.size(); ++position) {
+        const QRectF &p = layout.frames[order[position - 1]].frame;
+        const QRectF &n = layout.frames[order[position]].frame;
+        if (columnOf[order[position - 1]] != columnOf[order[position]]) {
+            // The next column: the elbow turns in the gap between the two.
             const double m = (p.right() + n.left()) / 2;
             layout.connectors.append({{p.right(), p.center().y()}, {m, p.center().y()},
                                       {m, n.center().y()}, {n.left(), n.center().y()}});
-        } else {
+        } else if (n.top() > p.top()) {
             layout.connectors.append({{p.center().x(), p.bottom()}, {n.center().x(), n.top()}});
+        } else {
+            layout.connectors.append({{p.center().x(), p.top()}, {n.center().x(), n.bottom()}});
         }
     }
     layout.size = {right + 14, double(layout.lanes.size()) * laneHeight + 28};

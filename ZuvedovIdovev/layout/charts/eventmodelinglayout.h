@@ -11,8 +11,9 @@
 
 namespace ZuvedovIdovev {
 
-// A placed event model: swim lanes by kind of element, one column per time frame, one box per
-// element and a connector from each element to the next.
+// A placed event model: swim lanes by kind of element, columns in time order (elements of one
+// time frame share one while their lanes and connectors allow), one box per element and a
+// connector from each element to the next in time order.
 struct EventModelingLayout
 {
     struct Lane

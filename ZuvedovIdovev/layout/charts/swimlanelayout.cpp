@@ -93,6 +93,11 @@ SwimlaneLayout layoutSwimlane(const QList<SwimlaneDiagram::Lane> &lanes,
         }
     }
 
+    // Routes keep to the gaps between columns and to the channels between rows, where no box
+    // stands: the channel above a row (the lane's top padding for the first row) and the one
+    // below it. Rows of all lanes line up, so a channel is free across every column.
+    const double channel = std::min(7 * s, 8.0);
+    auto gapAfter = [&](qsizetype layer) { return columnX[layer] + widths[layer] + 23 * s; };
     for (const SwimlaneDiagram::Edge &edge : edges) {
         const auto from = frames.constFind(edge.from);
         const auto to = frames.constFind(edge.to);
@@ -100,28 +105,40 @@ SwimlaneLayout layoutSwimlane(const QList<SwimlaneDiagram::Lane> &lanes,
             continue;
         const QRectF &a = *from;
         const QRectF &b = *to;
+        const qsizetype la = layerOf(edge.from), lb = layerOf(edge.to);
         SwimlaneLayout::Edge placed;
-        if (b.left() >= a.right()) {
-            const QPointF start(a.right(), a.center().y());
-            const QPointF end(b.left(), b.center().y());
+        const QPointF start(a.right(), a.center().y());
+        const QPointF end(b.left(), b.center().y());
+        if (la + 1 == lb) {
             if (std::abs(start.y() - end.y()) < 0.5) {
                 placed.points = {start, end};
             } else {
-                const double m = (a.right() + b.left()) / 2;
+                const double m = gapAfter(la);
                 placed.points = {start, {m, a.center().y()}, {m, b.center().y()}, end};
             }
-        } else {
-            const double below = std::max(a.bottom(), b.bottom()) + 14 * s;
+        } else if (la < lb) {
+            // Over later columns: along the channel above the source's row.
+            const double x1 = gapAfter(la), x2 = gapAfter(lb - 1), y = a.top() - channel;
+            placed.points = {start, {x1, start.y()}, {x1, y}, {x2, y}, {x2, end.y()}, end};
+        } else if (std::abs(a.top() - b.top()) < 0.5) {
+            // Back along one row: below it.
+            const double below = a.bottom() + channel;
             placed.points = {{a.center().x(), a.bottom()}, {a.center().x(), below},
                              {b.center().x(), below}, {b.center().x(), b.bottom()}};
+        } else {
+            // Back to another row: up from the source, across to the gap after the target's
+            // column, then along the channel above the target's row and down into it.
+            const double ya = a.top() - channel, yb = b.top() - channel, x = gapAfter(lb);
+            placed.points = {{a.center().x(), a.top()}, {a.center().x(), ya}, {x, ya},
+                             {x, yb},                   {b.center().x(), yb}, {b.center().x(), b.top()}};
         }
         placed.label = edge.label;
         placed.dashed = edge.dashed;
         if (edge.label) {
             const QList<QPointF> &p = placed.points;
-            placed.labelCenter = p.size() == 2
-                                     ? QPointF((p[0].x() + p[1].x()) / 2, p[0].y() - 9)
-                                     : QPointF(p[1].x(), (p[1].y() + p[2].y()) / 2);
+            placed.labelCenter = p.size() == 2   ? QPointF((p[0].x() + p[1].x()) / 2, p[0].y() - 9)
+                                 : p.size() == 4 ? (p[1] + p[2]) / 2
+                                                 : (p[2] + p[3]) / 2;
         }
         layout.edges.append(placed);
     }

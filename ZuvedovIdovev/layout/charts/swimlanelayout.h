@@ -31,7 +31,7 @@ struct SwimlaneLayout
     };
     struct Edge
     {
-        // 2 or 4 points.
+        // 2, 4 or 6 points.
         QList<QPointF> points;
         std::optional<QString> label;
         bool dashed = false;

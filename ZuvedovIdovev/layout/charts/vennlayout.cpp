@@ -47,7 +47,7 @@ std::optional<VennLayout::RegionLabel> vennRegionLabel(const VennDiagram::Overla
     return VennLayout::RegionLabel{overlap.label, o};
 }
 
-VennLayout layoutVenn(const VennDiagram &diagram)
+VennLayout layoutVenn(const VennDiagram &diagram, const TextMeasure &measure)
 {
     const double s = effectiveTextScale();
     const double base = 92 * s;
@@ -123,6 +123,34 @@ VennLayout layoutVenn(const VennDiagram &diagram)
             height = std::max(height, circle.center.y() + circle.radius);
         }
         layout.size = {width + 22, height + 22};
+    }
+    if (measure && n > 0) {
+        // A label pushed outwards can be wider than the margin beyond its circle.
+        QList<std::pair<QString, QPointF>> labels;
+        for (const VennLayout::Circle &circle : std::as_const(layout.circles))
+            if (circle.label && !circle.label->isEmpty())
+                labels.append({*circle.label, circle.labelCenter});
+        for (const VennLayout::RegionLabel &region : std::as_const(layout.regionLabels))
+            labels.append({region.text, region.center});
+        constexpr double margin = 8;
+        double left = 0, top = 0, right = layout.size.width(), bottom = layout.size.height();
+        for (const auto &[text, center] : labels) {
+            const QSizeF size = measure(text, 10.5);
+            const double w = std::isfinite(size.width()) ? std::max(size.width(), 0.0) : 0;
+            const double h = std::max(14.0, std::isfinite(size.height()) ? size.height() : 0);
+            left = std::min(left, center.x() - w / 2 - margin);
+            right = std::max(right, center.x() + w / 2 + margin);
+            top = std::min(top, center.y() - h / 2 - margin);
+            bottom = std::max(bottom, center.y() + h / 2 + margin);
+        }
+        const QPointF shift(-left, -top);
+        for (VennLayout::Circle &circle : layout.circles) {
+            circle.center += shift;
+            circle.labelCenter += shift;
+        }
+        for (VennLayout::RegionLabel &region : layout.regionLabels)
+            region.center += shift;
+        layout.size = {right - left, bottom - top};
     }
     return layout;
 }

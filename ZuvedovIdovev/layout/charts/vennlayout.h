@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZuvedovIdovev/model/venndiagram.h"
+#include "ZuvedovIdovev/scene/textmeasure.h"
 
 #include <QtCore/QList>
 #include <QtCore/QPointF>
@@ -40,7 +41,9 @@ namespace DiagramLayoutEngine {
 
 // Sets whose size is not positive, or all sets when the mean size is not, are drawn at the
 // smallest radius. No circle reaches closer than 22 points to the canvas's left or top edge.
-VennLayout layoutVenn(const VennDiagram &diagram);
+// With a measure, the canvas also grows (and everything moves) so that every circle and region
+// label, 10.5 points, lies at least 8 points inside it.
+VennLayout layoutVenn(const VennDiagram &diagram, const TextMeasure &measure = {});
 std::optional<VennLayout::RegionLabel> vennRegionLabel(const VennDiagram::Overlap &overlap,
                                                        const QList<VennLayout::Circle> &circles,
                                                        const QList<double> &radii);

@@ -1,6 +1,7 @@
 #include "chartlayouttesting.h"
 
 #include "ZuvedovIdovev/layout/charts/architecturelayout.h"
+#include "ZuvedovIdovev/lint/diagramlayoutlinter.h"
 
 using namespace ZuvedovIdovev;
 using namespace ZuvedovIdovev::DiagramLayoutEngine;
@@ -130,6 +131,35 @@ TEST(ArchitectureLayout, EdgesLeaveFacingSidesAndRouteAroundBoxes)
         const QPointF m = (back[i] + back[i - 1]) / 2;
         EXPECT_FALSE(a.adjusted(1, 1, -1, -1).contains(m));
         EXPECT_FALSE(b.adjusted(1, 1, -1, -1).contains(m));
+    }
+}
+
+// An edge leaving a grouped service by its top, or entering one from above, goes round the
+// group's title instead of through it.
+TEST(ArchitectureLayout, RoutesGoRoundGroupTitles)
+{
+    for (const double scale : {1.0, 2.0}) {
+        DiagramTextScale::Binding binding(scale);
+        ArchitectureDiagram diagram;
+        diagram.groups = {{u"cloud"_qs, u"cloud"_qs, u"Cloud services"_qs}};
+        diagram.services = {service(u"s0"_qs), service(u"s1"_qs), service(u"s2"_qs, u"cloud"_qs),
+                            service(u"s3"_qs, u"cloud"_qs)};
+        diagram.edges = {{u"s0"_qs, Side::top, u"s2"_qs, Side::left, true},
+                         {u"s3"_qs, Side::top, u"s1"_qs, Side::left, true},
+                         {u"s1"_qs, Side::right, u"s2"_qs, Side::top, true}};
+        const ArchitectureLayout layout = placeArchitecture(diagram, fakeMeasure(), 1, {}, {});
+        ASSERT_EQ(layout.groups.size(), 1);
+        const auto &group = layout.groups[0];
+        const QRectF title(group.titleOrigin.x() + 14, group.titleOrigin.y() - 7,
+                           fakeMeasure()(group.label, 10.5).width(), 14);
+        ASSERT_EQ(layout.edges.size(), 3);
+        for (qsizetype e = 0; e < layout.edges.size(); ++e) {
+            const QList<QPointF> &p = layout.edges[e].points;
+            double inside = 0;
+            for (qsizetype k = 0; k + 1 < p.size(); ++k)
+                inside += DiagramLayoutLinter::clippedLength(p[k], p[k + 1], title);
+            EXPECT_EQ(inside, 0) << "edge " << e << " at scale " << scale;
+        }
     }
 }
 

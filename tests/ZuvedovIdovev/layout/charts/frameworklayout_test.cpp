@@ -4,6 +4,7 @@
 #include "ZuvedovIdovev/layout/charts/eventmodelinglayout.h"
 #include "ZuvedovIdovev/layout/charts/ishikawalayout.h"
 #include "ZuvedovIdovev/layout/charts/wardleylayout.h"
+#include "ZuvedovIdovev/lint/diagramlayoutlinter.h"
 
 using namespace ZuvedovIdovev;
 using namespace ZuvedovIdovev::DiagramLayoutEngine;
@@ -45,34 +46,60 @@ TEST(CynefinLayout, QuadrantsGrowWithTheLongestList)
     }
 }
 
-TEST(CynefinLayout, TransitionsArePushedAwayFromTheCentreUnlessConfusionIsAnEnd)
+TEST(CynefinLayout, TransitionsKeepToTheBandsFreeOfText)
 {
     const QList<CynefinDiagram::Transition> transitions{
         {Domain::complex, Domain::complicated, u"up"_qs},
         {Domain::confusion, Domain::clear, std::nullopt},
         {Domain::chaotic, Domain::chaotic, std::nullopt},
-        {Domain::complex, Domain::clear, std::nullopt}};
+        {Domain::complex, Domain::clear, std::nullopt},
+        {Domain::complicated, Domain::clear, std::nullopt},
+        {Domain::clear, Domain::chaotic, std::nullopt}};
     const CynefinLayout layout = layoutCynefin(u""_qs, {}, transitions);
     EXPECT_FALSE(layout.center);
     const double top = 40;
-    const QPointF complex(139, top + 75);
-    const QPointF complicated(393, top + 75);
+    const double middle = top + 152; // the gap between the rows
+    const double upperBand = middle - 2 - 14, lowerStrip = middle + 2 + 7, lowerBand = top + 304 - 14;
+    // Across the side of two upper quadrants: the middle 40 % of the way, in their bottom band.
     const CynefinLayout::Transition &up = layout.transitions[0];
-    expectPoint(up.from, complex.x() + 0.3 * 254, complex.y() - 45);
-    expectPoint(up.to, complex.x() + 0.7 * 254, complex.y() - 45);
-    expectPoint(up.labelCenter, (up.from.x() + up.to.x()) / 2, up.from.y() - 10);
+    expectPoint(up.from, 139 + 0.3 * 254, upperBand);
+    expectPoint(up.to, 139 + 0.7 * 254, upperBand);
+    expectPoint(up.labelCenter, (up.from.x() + up.to.x()) / 2, upperBand - 10);
     EXPECT_EQ(up.label, u"up"_qs);
-    const QPointF middle(14 + 252, top + 152);
-    const QPointF clear(393, top + 229);
-    expectPointAt(layout.transitions[1].from, middle + 0.3 * (clear - middle));
-    // A domain to itself: both ends at the quadrant centre pushed outwards.
+    // From the centre into the top strip of a lower quadrant.
+    expectPointAt(layout.transitions[1].from, QPointF(266, middle) + 0.3 * QPointF(393 - 266, lowerStrip - middle));
+    // A domain to itself: both ends on one point.
     EXPECT_EQ(layout.transitions[2].from, layout.transitions[2].to);
-    EXPECT_LT(layout.transitions[2].from.x(), 139);
-    EXPECT_GT(layout.transitions[2].from.y(), top + 229);
-    // A diagonal crosses the centre with a negligible push.
-    const QPointF mid = (layout.transitions[3].from + layout.transitions[3].to) / 2;
-    EXPECT_NEAR(mid.x(), middle.x(), 1e-6);
-    EXPECT_NEAR(mid.y(), middle.y(), 1e-6);
+    expectPoint(layout.transitions[2].from, 139, lowerBand);
+    // A diagonal crosses the middle between the bands.
+    expectPointAt((layout.transitions[3].from + layout.transitions[3].to) / 2,
+                  QPointF(266, (upperBand + lowerStrip) / 2));
+    // Straight down a column: the whole way from the band to the strip.
+    expectPoint(layout.transitions[4].from, 393, upperBand);
+    expectPoint(layout.transitions[4].to, 393, lowerStrip);
+    // Between the two lower quadrants: in their bottom band.
+    expectPoint(layout.transitions[5].from, 393 - 0.3 * 254, lowerBand);
+}
+
+// With long lists in every domain and transitions between every pair, no arrow runs over a text.
+TEST(CynefinLayout, TransitionsNeverCrossTexts)
+{
+    const Domain domains[] = {Domain::complex, Domain::complicated, Domain::chaotic, Domain::clear, Domain::confusion};
+    for (const double scale : {1.0, 2.0}) {
+        DiagramTextScale::Binding binding(scale);
+        QMap<Domain, QList<QString>> items;
+        QList<CynefinDiagram::Transition> transitions;
+        for (int i = 0; i < 5; ++i) {
+            for (int k = 0; k <= i + 2; ++k)
+                items[domains[i]].append(u"a rather long item text %1"_qs.arg(k));
+            for (int j = 0; j < 5; ++j)
+                transitions.append({domains[i], domains[j], u"move"_qs});
+        }
+        const CynefinLayout layout = layoutCynefin(u"Map"_qs, items, transitions);
+        for (const auto &v : DiagramLayoutLinter::lint(DiagramScene::fromCynefinLayout(layout, fakeMeasure())))
+            EXPECT_NE(v.severity, LayoutViolation::Severity::error)
+                << "scale " << scale << ": " << v.kind.toStdString() << ": " << v.detail.toStdString();
+    }
 }
 
 TEST(EventModelingLayout, LanesColumnsAndConnectors)
@@ -89,22 +116,56 @@ TEST(EventModelingLayout, LanesColumnsAndConnectors)
         EXPECT_EQ(layout.lanes[0].name, u"Commands / Read Models"_qs);
         const double lane = 28 + 34 * scale;
         expectRect(layout.lanes[1].band, 14, 14 + lane, layout.size.width() - 28, lane);
-        // Columns 1, 3, 5: the first 120 wide, the others at least 64.
-        const double x1 = 86 * scale + 14;
+        // The caption column is as wide as the longest lane name (115.5 at 10.5) and 12 more.
+        const double x1 = std::max(86 * scale, 115.5 + 12) + 14;
+        // Time frames 1, 3, 5, 5: the first 120 wide, the others at least 64. The command and the
+        // read model of frame 5 share a lane, so the second takes a column of its own.
         expectRect(layout.frames[2].frame, x1, 14 + lane + 14, 120, 34 * scale);
         expectRect(layout.frames[3].frame, x1 + 142, 14 + lane + 14, 64, 34 * scale);
-        EXPECT_EQ(layout.frames[0].frame, layout.frames[1].frame);
+        expectRect(layout.frames[0].frame, x1 + 228, 28, 64, 34 * scale);
+        expectRect(layout.frames[1].frame, x1 + 314, 28, 64, 34 * scale);
         EXPECT_EQ(layout.frames[0].colorIndex, 5);
         EXPECT_EQ(layout.frames[1].kind, u"readmodel"_qs);
+        // Connectors follow time order (wide, Ev, Do, View), each an elbow to the right that turns
+        // in the gap between two columns.
         ASSERT_EQ(layout.connectors.size(), 3);
-        // Same column: straight up through the shared box.
-        EXPECT_EQ(layout.connectors[0].size(), 2);
-        // From column 5 back to column 1: the elbow doubles back.
-        const QList<QPointF> &back = layout.connectors[1];
-        ASSERT_EQ(back.size(), 4);
-        EXPECT_LT(back[3].x(), back[0].x());
-        EXPECT_DOUBLE_EQ(back[1].x(), (back[0].x() + back[3].x()) / 2);
-        expectSize(layout.size, x1 + 120 + 22 + 64 + 22 + 64 + 14, 2 * lane + 28);
+        const QRectF *route[] = {&layout.frames[2].frame, &layout.frames[3].frame, &layout.frames[0].frame,
+                                 &layout.frames[1].frame};
+        for (int c = 0; c < 3; ++c) {
+            const QList<QPointF> &elbow = layout.connectors[c];
+            ASSERT_EQ(elbow.size(), 4);
+            expectPoint(elbow[0], route[c]->right(), route[c]->center().y());
+            expectPoint(elbow[3], route[c + 1]->left(), route[c + 1]->center().y());
+            EXPECT_DOUBLE_EQ(elbow[1].x(), route[c]->right() + 11);
+        }
+        expectSize(layout.size, x1 + 120 + 22 + 64 + 22 + 64 + 22 + 64 + 14, 2 * lane + 28);
+    }
+}
+
+// Frames of one time frame share a column: connectors run straight between facing sides, up or
+// down; a frame whose lane is taken, or lies across a connector already in the column, moves on.
+TEST(EventModelingLayout, SharedColumnsKeepConnectorsOffFrames)
+{
+    using Kind = EventModelingDiagram::Kind;
+    for (const double scale : {1.0, 2.0}) {
+        DiagramTextScale::Binding binding(scale);
+        const QList<EventModelingDiagram::Frame> frames{
+            {1, Kind::ui, u"A"_qs}, {1, Kind::event, u"B"_qs},  {1, Kind::command, u"C"_qs},
+            {2, Kind::event, u"D"_qs}, {2, Kind::ui, u"E"_qs}, {2, Kind::event, u"F"_qs}};
+        const EventModelingLayout layout = layoutEventModeling(frames, fakeMeasure());
+        const auto &f = layout.frames;
+        EXPECT_EQ(f[0].frame.x(), f[1].frame.x());
+        EXPECT_GT(f[2].frame.x(), f[1].frame.x()) << "C lies across the connector from A down to B";
+        EXPECT_GT(f[3].frame.x(), f[2].frame.x());
+        EXPECT_EQ(f[4].frame.x(), f[3].frame.x());
+        EXPECT_GT(f[5].frame.x(), f[4].frame.x()) << "F's lane is taken by D";
+        ASSERT_EQ(layout.connectors.size(), 5);
+        EXPECT_EQ(layout.connectors[0], (QList<QPointF>{{f[0].frame.center().x(), f[0].frame.bottom()},
+                                                        {f[1].frame.center().x(), f[1].frame.top()}}));
+        EXPECT_EQ(layout.connectors[3], (QList<QPointF>{{f[3].frame.center().x(), f[3].frame.top()},
+                                                        {f[4].frame.center().x(), f[4].frame.bottom()}}));
+        for (const auto &v : DiagramLayoutLinter::lint(DiagramScene::fromEventModelingLayout(layout, fakeMeasure())))
+            EXPECT_NE(v.severity, LayoutViolation::Severity::error) << v.kind.toStdString() << ": " << v.detail.toStdString();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "chartlayouttesting.h"
 
 #include "ZuvedovIdovev/layout/charts/swimlanelayout.h"
+#include "ZuvedovIdovev/lint/diagramlayoutlinter.h"
 
 using namespace ZuvedovIdovev;
 using namespace ZuvedovIdovev::DiagramLayoutEngine;
@@ -60,10 +61,10 @@ TEST(SwimlaneLayout, ColumnsAreSharedAndRowsStackWithinALane)
         EXPECT_DOUBLE_EQ(layout.lanes[1].band.top(), 14 + laneA + 4);
         // v follows in layer 1, one column gap on, centred in its 64-wide column.
         EXPECT_DOUBLE_EQ(layout.nodes[3].frame.left(), gutter + 122 + 46 * scale + 18);
-        // s to v: forward between different rows, elbow in the middle of the gap.
+        // s to v: forward between different rows, elbow in the middle of the column gap.
         const SwimlaneLayout::Edge &elbow = layout.edges[0];
         ASSERT_EQ(elbow.points.size(), 4);
-        EXPECT_DOUBLE_EQ(elbow.points[1].x(), gutter + 122 + 23 * scale + 9);
+        EXPECT_DOUBLE_EQ(elbow.points[1].x(), gutter + 122 + 23 * scale);
         ASSERT_TRUE(elbow.labelCenter);
         expectPoint(*elbow.labelCenter, elbow.points[1].x(), (elbow.points[1].y() + elbow.points[2].y()) / 2);
         // u to v: same row centres, a straight line; no label, so no label centre.
@@ -89,13 +90,47 @@ TEST(SwimlaneLayout, CyclesAndSelfLoopsRunBelowTheBoxes)
     // An empty label still counts: the straight edge's label sits 9 above its middle.
     ASSERT_TRUE(layout.edges[0].labelCenter);
     expectPoint(*layout.edges[0].labelCenter, (a.right() + b.left()) / 2, a.center().y() - 9);
-    const double below = b.bottom() + 28;
+    const double below = b.bottom() + 8;
     EXPECT_EQ(layout.edges[1].points,
               (QList<QPointF>{{b.center().x(), b.bottom()}, {b.center().x(), below},
                               {a.center().x(), below}, {a.center().x(), a.bottom()}}));
     EXPECT_EQ(layout.edges[2].points,
-              (QList<QPointF>{{a.center().x(), a.bottom()}, {a.center().x(), a.bottom() + 28},
-                              {a.center().x(), a.bottom() + 28}, {a.center().x(), a.bottom()}}));
+              (QList<QPointF>{{a.center().x(), a.bottom()}, {a.center().x(), a.bottom() + 8},
+                              {a.center().x(), a.bottom() + 8}, {a.center().x(), a.bottom()}}));
+}
+
+// Edges over a column, back to another row or lane, and out of a narrow box in a wide column
+// never run through a box: they keep to column gaps and the channels between rows.
+TEST(SwimlaneLayout, RoutesGoAroundEveryBox)
+{
+    for (const double scale : {1.0, 2.0}) {
+        DiagramTextScale::Binding binding(scale);
+        const QList<SwimlaneDiagram::Lane> lanes{{u"a"_qs, u"A"_qs}, {u"b"_qs, u"B"_qs}};
+        const QList<SwimlaneDiagram::Node> nodes{node(u"n5"_qs, u"a"_qs),    node(u"n2"_qs, u"a"_qs),
+                                                 node(u"n4"_qs, u"a"_qs),    node(u"n1"_qs, u"a"_qs),
+                                                 node(u"n7"_qs, u"a"_qs),    node(u"wide"_qs, u"b"_qs),
+                                                 node(u"x"_qs, u"b"_qs),     node(u"y"_qs, u"b"_qs)};
+        const QList<SwimlaneDiagram::Edge> edges{
+            {u"n5"_qs, u"n4"_qs, std::nullopt, false}, {u"n2"_qs, u"n1"_qs, std::nullopt, false},
+            {u"n2"_qs, u"n7"_qs, u"skip"_qs, false},   {u"n1"_qs, u"n7"_qs, std::nullopt, false},
+            {u"wide"_qs, u"y"_qs, std::nullopt, false}, {u"x"_qs, u"y"_qs, std::nullopt, false},
+            {u"n7"_qs, u"n5"_qs, u"back"_qs, false},   {u"y"_qs, u"x"_qs, std::nullopt, false}};
+        const SwimlaneLayout layout =
+            layoutSwimlane(lanes, nodes, edges, fakeMeasure({{u"wide"_qs, 300}}));
+        ASSERT_EQ(layout.edges.size(), edges.size());
+        for (qsizetype e = 0; e < layout.edges.size(); ++e) {
+            const QList<QPointF> &p = layout.edges[e].points;
+            for (const SwimlaneLayout::Node &box : layout.nodes) {
+                double inside = 0;
+                for (qsizetype k = 0; k + 1 < p.size(); ++k)
+                    inside += DiagramLayoutLinter::clippedLength(p[k], p[k + 1], box.frame.adjusted(1, 1, -1, -1));
+                EXPECT_EQ(inside, 0) << "edge " << e << " runs through " << box.id.toStdString() << " at scale "
+                                     << scale;
+            }
+        }
+        for (const auto &v : DiagramLayoutLinter::lint(DiagramScene::fromSwimlaneLayout(layout, fakeMeasure())))
+            EXPECT_NE(v.severity, LayoutViolation::Severity::error) << v.kind.toStdString() << ": " << v.detail.toStdString();
+    }
 }
 
 } // namespace

@@ -106,6 +106,36 @@ TEST(VennLayout, ALargeThirdSetStaysOnTheCanvas)
                      (layout.circles[0].center.x() + layout.circles[1].center.x()) / 2);
 }
 
+// A set label pushed outwards beyond its circle, or wider than the diagram, makes room for itself
+// on every side; without a measure nothing moves.
+TEST(VennLayout, LabelsWiderThanTheMarginWidenTheCanvas)
+{
+    for (const double scale : {1.0, 2.0}) {
+        DiagramTextScale::Binding binding(scale);
+        const VennDiagram diagram{{{u"a"_qs, u"Alpha"_qs, 14}, {u"b"_qs, u"a rather long set name here"_qs, 4}},
+                                  {{{u"a"_qs, u"b"_qs}, u"a shared part with a long name"_qs}}};
+        const VennLayout bare = layoutVenn(diagram);
+        const TextMeasure measure = fakeMeasure({{u"a rather long set name here"_qs, 400}, {u"Alpha"_qs, 300}});
+        const VennLayout fitted = layoutVenn(diagram, measure);
+        ASSERT_EQ(fitted.circles.size(), 2);
+        auto inside = [&](const QString &text, const QPointF &centre) {
+            const double w = measure(text, 10.5).width();
+            EXPECT_GE(centre.x() - w / 2, 8 - 1e-9) << text.toStdString();
+            EXPECT_LE(centre.x() + w / 2, fitted.size.width() - 8 + 1e-9) << text.toStdString();
+            EXPECT_GE(centre.y() - 7, 8 - 1e-9) << text.toStdString();
+        };
+        inside(*fitted.circles[0].label, fitted.circles[0].labelCenter);
+        inside(*fitted.circles[1].label, fitted.circles[1].labelCenter);
+        inside(fitted.regionLabels[0].text, fitted.regionLabels[0].center);
+        // The same picture, moved as one.
+        const QPointF shift = fitted.circles[0].center - bare.circles[0].center;
+        EXPECT_GT(shift.x(), 0);
+        EXPECT_EQ(fitted.circles[1].center, bare.circles[1].center + shift);
+        EXPECT_EQ(fitted.regionLabels[0].center, bare.regionLabels[0].center + shift);
+        EXPECT_EQ(fitted.circles[1].radius, bare.circles[1].radius);
+    }
+}
+
 TEST(ZenUMLLayout, BoxesGapsAndArrows)
 {
     for (const double scale : {1.0, 2.0}) {
