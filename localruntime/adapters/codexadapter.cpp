@@ -80,15 +80,7 @@ CodexAdapter::~CodexAdapter() = default;
 
 QCoro::Task<CodexAdapter::Answer> CodexAdapter::ask(QString method, JSONValue::Object params, std::optional<std::chrono::milliseconds> timeout)
 {
-    const std::shared_ptr<RPCConnection> connection = m_connection;
-    if (!connection)
-        co_return Answer{Failure::message(QStringLiteral("Codex isn't running.")), {}};
-    // A named task awaited as an lvalue: g++ 12 cannot await this result type as a temporary.
-    auto task = connection->request(method, params, timeout);
-    PendingReplies::Result result = co_await task;
-    if (!result)
-        co_return Answer{result.error(), {}};
-    co_return Answer{std::nullopt, *result};
+    co_return co_await askConnection(m_connection, method, params, timeout, QStringLiteral("Codex isn't running."));
 }
 
 QCoro::Task<void> CodexAdapter::dropConnection(std::shared_ptr<RPCConnection> connection)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "localruntime/adapters/adapterhost.h"
+#include "localruntime/adapters/rpcanswer.h"
 #include "localruntime/adapters/turnstream.h"
 #include "localruntime/jsonvalue.h"
 #include "localruntime/rpcconnection.h"
@@ -49,17 +50,9 @@ public:
     static constexpr std::chrono::milliseconds turnIdWait{2'000};
     static constexpr std::chrono::milliseconds interruptGrace{5'000};
 
-    // An answer of the connection; a plain struct because g++ 12 cannot keep std::expected of a
-    // JSON value in a coroutine's own result.
-    struct Answer
-    {
-        std::optional<Failure> failure;
-        JSONValue value;
-        explicit operator bool() const { return !failure; }
-    };
-
 private:
     using Result = std::expected<void, AgentRuntime::RuntimeError>;
+    using Answer = RpcAnswer;
 
     QCoro::Task<Result> launch();
     QCoro::Task<Result> openThread(AgentRuntime::RuntimeTurn turn);

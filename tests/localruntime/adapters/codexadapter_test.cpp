@@ -252,6 +252,7 @@ TEST_F(CodexAdapterTest, ApprovalsGoToTheUserDuringATurnAndAreAnsweredInCodexsFo
     EXPECT_EQ(answerTo(QStringLiteral("s1")).value(QStringLiteral("result")).toObject(), obj(R"({"decision":"acceptForSession"})"));
     EXPECT_EQ(answerTo(QStringLiteral("s2")).value(QStringLiteral("result")).toObject(), obj(R"({"permissions":{},"scope":"session"})"));
     // Still open when the turn ended: declined, so Codex does not wait.
+    ASSERT_TRUE(spinUntil([&] { return !answerTo(QStringLiteral("s3")).isEmpty(); }));
     EXPECT_EQ(answerTo(QStringLiteral("s3")).value(QStringLiteral("result")).toObject(), obj(R"({"decision":"decline"})"));
     EXPECT_EQ(answerTo(QStringLiteral("s4")).value(QStringLiteral("result")).toObject(),
               obj(R"({"action":"accept","content":null,"_meta":{"persist":"session"}})"));
