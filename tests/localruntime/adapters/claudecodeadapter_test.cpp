@@ -602,3 +602,41 @@ TEST_F(ClaudeCodeAdapterTest, AnInterruptTheChildIgnoresEndsByShutdownAfterTenSe
 }
 
 } // namespace
+
+namespace {
+
+QStringList capturedLog;
+
+void captureLog(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    capturedLog << message;
+}
+
+TEST_F(ClaudeCodeAdapterTest, LogsNeverCarryTheTokenOrTheChildsOwnWords)
+{
+    // The resume fails with the child's stderr, a switch is refused, and the tool server's token
+    // is in the child's environment: every log line that follows stays free of all three.
+    script(QJsonObject{{QStringLiteral("failResume"), true},
+                       {QStringLiteral("resumeError"), QStringLiteral("private stderr words")},
+                       {QStringLiteral("start"), QJsonObject{{QStringLiteral("stderr"), QJsonArray{QStringLiteral("private stderr words")}}}},
+                       {QStringLiteral("control"), QJsonObject{{QStringLiteral("set_model"), QStringLiteral("error")}}}});
+    host.endpoint = [](QString agentId) -> QCoro::Task<std::optional<AdapterEndpoint>> {
+        co_return AdapterEndpoint{QStringLiteral("http://127.0.0.1:4567/mcp/") + agentId, QStringLiteral("secret-token-42")};
+    };
+    make(QStringLiteral("old-session"));
+    capturedLog.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureLog);
+    const bool first = bool(prepare(turn()));
+    const bool second = bool(prepare(turn(QStringLiteral("Hello"), QStringLiteral("opus"))));
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(second);
+    EXPECT_GE(capturedLog.size(), 2); // the failed resume and the refused switch were logged
+    for (const QString &line : capturedLog) {
+        EXPECT_FALSE(line.contains(QStringLiteral("secret-token-42"))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("private stderr words"))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("refused"))) << line.toStdString();
+    }
+}
+
+} // namespace

@@ -36,7 +36,7 @@ except FileNotFoundError:
 with open(os.path.join(home, "claude-starts"), "w") as f:
     f.write(str(starts + 1))
 if "--resume" in args and script.get("failResume"):
-    sys.stderr.write("No conversation found with session ID: %s\n" % session)
+    sys.stderr.write(script.get("resumeError", "No conversation found with session ID: %s" % session) + "\n")
     sys.exit(1)
 for line in start.get("stderr", []):
     sys.stderr.write(line + "\n")
