@@ -67,6 +67,13 @@ void ToolServer::stop()
     m_tokens.clear();
 }
 
+void ToolServer::releaseEndpoint(const QString &agentId)
+{
+    m_tokens.remove(QString::fromLatin1(QUrl::toPercentEncoding(agentId)));
+    if (m_tokens.isEmpty())
+        stop();
+}
+
 QCoro::Task<std::expected<MCPEndpoint, Failure>> ToolServer::endpoint(QString agentId)
 {
     if (!m_server) {

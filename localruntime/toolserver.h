@@ -69,6 +69,9 @@ public:
     QCoro::Task<std::expected<MCPEndpoint, Failure>> endpoint(QString agentId);
     // The MCP handling of one request.
     QCoro::Task<LoopbackServer::Response> respond(LoopbackServer::Request request);
+    // The agent no longer needs its endpoint: its token stops working, and with no agent left the
+    // server stops listening until the next endpoint request.
+    void releaseEndpoint(const QString &agentId);
     // Stops serving; the next endpoint request starts again.
     void stop();
     bool isServing() const;

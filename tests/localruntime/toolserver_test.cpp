@@ -246,6 +246,26 @@ TEST_F(ToolServerTest, EveryAgentHasItsOwnTokenOnOneServer)
     EXPECT_EQ(post(bare, server.server()->token().toUtf8(), call).first, 200);
 }
 
+TEST_F(ToolServerTest, ListensOnlyWhileAnAgentNeedsIt)
+{
+    EXPECT_FALSE(server.isServing());
+    const MCPEndpoint first = endpoint(QStringLiteral("agent-1"));
+    const MCPEndpoint second = endpoint(QStringLiteral("agent-2"));
+    EXPECT_TRUE(server.isServing());
+    const QByteArray call = R"({"id":1,"method":"ping"})";
+    server.releaseEndpoint(QStringLiteral("agent-1"));
+    EXPECT_TRUE(server.isServing());
+    EXPECT_EQ(post(first.url, first.token.toUtf8(), call).first, 401);
+    EXPECT_EQ(post(second.url, second.token.toUtf8(), call).first, 200);
+    server.releaseEndpoint(QStringLiteral("agent-2"));
+    EXPECT_FALSE(server.isServing());
+    // A new request starts again, with fresh tokens.
+    const MCPEndpoint again = endpoint(QStringLiteral("agent-1"));
+    EXPECT_TRUE(server.isServing());
+    EXPECT_NE(again.token, first.token);
+    EXPECT_EQ(post(again.url, again.token.toUtf8(), call).first, 200);
+}
+
 TEST(ToolServerConfiguration, McpServersDocumentNamesTheTokenVariableNeverTheToken)
 {
     const QString url = QStringLiteral("http://127.0.0.1:5000/mcp/agent-1");

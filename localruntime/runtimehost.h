@@ -1,0 +1,63 @@
+#pragma once
+
+#include "localruntime/clienvironment.h"
+#include "localruntime/processreaper.h"
+#include "localruntime/toolserver.h"
+
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+#include <memory>
+#include <optional>
+
+namespace AgentRuntime {
+class RuntimeGateway;
+enum class RuntimeHarness;
+} // namespace AgentRuntime
+
+namespace LocalRuntime {
+
+// The one object through which the application runs local command-line agents: it owns the
+// reaper, the command-line environment, the agents' folders and the tool server, and finds each
+// harness's program. Created once at start; nothing starts until an agent needs it.
+class RuntimeHost : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `directory` is the base folder (the application's support folder joined with "Vostrel").
+    // Without a toolbox the host has no tool server and agents run without the application's tools.
+    RuntimeHost(QString directory, std::shared_ptr<AgentRuntime::RuntimeGateway> gateway,
+                std::shared_ptr<ToolServer::Toolbox> toolbox, QObject *parent = nullptr);
+    ~RuntimeHost() override;
+
+    const QString &directory() const { return m_directory; }
+    std::shared_ptr<AgentRuntime::RuntimeGateway> gateway() const { return m_gateway; }
+    ProcessReaper &reaper() { return m_reaper; }
+    const CLIEnvironment &cli() const { return m_cli; }
+    QString agentsDirectory() const;
+    ToolServer *toolServer() const { return m_toolServer; }
+
+    // The harness's program: "claude", "codex" or "cursor-agent" in the first search folder that
+    // holds an executable file of that name; none for the application's own harness.
+    std::optional<QString> executableURL(AgentRuntime::RuntimeHarness harness) const;
+    std::optional<QString> executableURL(const QString &program) const;
+    bool isInstalled(AgentRuntime::RuntimeHarness harness) const;
+    static std::optional<QString> programName(AgentRuntime::RuntimeHarness harness);
+
+    // The agent's working folder; none for an id that is not one plain folder name, so that no id
+    // reaches outside the agents' folder.
+    std::optional<QString> agentDirectory(const QString &agentId) const;
+
+    static QString versionString(const QList<int> &numbers);
+
+private:
+    QString m_directory;
+    std::shared_ptr<AgentRuntime::RuntimeGateway> m_gateway;
+    ProcessReaper m_reaper;
+    CLIEnvironment m_cli;
+    ToolServer *m_toolServer = nullptr;
+};
+
+} // namespace LocalRuntime
