@@ -1,5 +1,9 @@
 #include "localruntime/runtimehost.h"
 
+#if __has_include("runtime/runtimeharness.h")
+#include "runtime/runtimeharness.h"
+#endif
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -27,6 +31,19 @@ QString RuntimeHost::agentsDirectory() const
 
 std::optional<QString> RuntimeHost::programName(AgentRuntime::RuntimeHarness harness)
 {
+#if __has_include("runtime/runtimeharness.h")
+    switch (harness) {
+    case AgentRuntime::RuntimeHarness::claudeCode:
+        return QStringLiteral("claude");
+    case AgentRuntime::RuntimeHarness::codex:
+        return QStringLiteral("codex");
+    case AgentRuntime::RuntimeHarness::cursor:
+        return QStringLiteral("cursor-agent");
+    case AgentRuntime::RuntimeHarness::vostrel:
+        break;
+    }
+    return std::nullopt;
+#else
     // The harnesses in their fixed order: vostrel, claudeCode, codex, cursor.
     switch (static_cast<int>(harness)) {
     case 1:
@@ -38,6 +55,7 @@ std::optional<QString> RuntimeHost::programName(AgentRuntime::RuntimeHarness har
     default:
         return std::nullopt;
     }
+#endif
 }
 
 std::optional<QString> RuntimeHost::executableURL(AgentRuntime::RuntimeHarness harness) const

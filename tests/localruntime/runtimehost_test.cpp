@@ -7,9 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#if __has_include("runtime/runtimeharness.h")
+#include "runtime/runtimeharness.h"
+#else
+// The agent runtime's harnesses, in their fixed order, while that module is not in the build.
 namespace AgentRuntime {
 enum class RuntimeHarness { vostrel, claudeCode, codex, cursor };
 }
+#endif
 
 using AgentRuntime::RuntimeHarness;
 using LocalRuntime::RuntimeHost;
