@@ -4,9 +4,14 @@
 #include "runtime/runtimeharness.h"
 #endif
 
+#include "localruntime/jsonvalue.h"
+#include "localruntime/rpcconnection.h"
+#include "localruntime/streamprocess.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
 
 #include <unistd.h>
 
@@ -98,6 +103,142 @@ QString RuntimeHost::versionString(const QList<int> &numbers)
     for (int number : numbers)
         parts.append(QString::number(number));
     return parts.join(u'.');
+}
+
+QCoro::Task<std::expected<SetupOutput, Failure>> RuntimeHost::runSetupCommand(QString executable, QStringList arguments,
+                                                                              std::optional<Environment> environment,
+                                                                              std::chrono::milliseconds timeout,
+                                                                              std::function<void(const QString &)> onOutput,
+                                                                              CancellationToken cancellation)
+{
+    auto task = LocalRuntime::runSetupCommand(m_reaper, m_cli, std::move(executable), std::move(arguments), std::move(environment),
+                                              timeout, std::move(onOutput), std::move(cancellation));
+    co_return co_await task;
+}
+
+namespace {
+
+// Closes the connection in the background; the status answer does not wait for the child.
+QCoro::Task<void> closeLater(std::shared_ptr<RPCConnection> connection)
+{
+    auto task = connection->close();
+    co_await task;
+}
+
+std::optional<QString> stringMember(const JSONValue &value, const QString &name)
+{
+    return value[name].string();
+}
+
+} // namespace
+
+QCoro::Task<std::expected<HarnessStatus, Failure>> RuntimeHost::status(AgentRuntime::RuntimeHarness harness)
+{
+    const std::optional<QString> program = executableURL(harness);
+    const std::optional<QString> name = programName(harness);
+    if (!program || !name)
+        co_return HarnessStatus::notInstalled();
+    const QString display = harnessDisplayName(harness);
+    QStringList arguments;
+    if (*name == QStringLiteral("claude"))
+        arguments = {QStringLiteral("auth"), QStringLiteral("status"), QStringLiteral("--json")};
+    else if (*name == QStringLiteral("codex"))
+        arguments = {QStringLiteral("login"), QStringLiteral("status")};
+    else
+        arguments = {QStringLiteral("status"), QStringLiteral("--format"), QStringLiteral("json")};
+
+    auto statusTask = runSetupCommand(*program, arguments, std::nullopt, std::chrono::seconds(20));
+    const auto answered = co_await statusTask;
+    if (!answered)
+        co_return std::unexpected(answered.error());
+    if (answered->status == 1)
+        co_return HarnessStatus::signedOut();
+    if (answered->status != 0)
+        co_return std::unexpected(Failure::message(QStringLiteral("Couldn't check ") + display + QStringLiteral(". Please try again.")));
+    const JSONValue statusAnswer = JSONValue::parse(answered->output.toUtf8()).value_or(JSONValue());
+
+    if (*name == QStringLiteral("claude")) {
+        const auto loggedIn = statusAnswer[QStringLiteral("loggedIn")].boolean();
+        if (!statusAnswer.isObject() || !loggedIn)
+            co_return std::unexpected(Failure::message(
+                QStringLiteral("Couldn't read Claude Code's sign-in status. Update Claude Code and try again.")));
+        if (!*loggedIn)
+            co_return HarnessStatus::signedOut();
+        const auto plan = stringMember(statusAnswer, QStringLiteral("subscriptionType"));
+        co_return HarnessStatus::signedIn(firstNonEmpty({stringMember(statusAnswer, QStringLiteral("email"))}),
+                                          plan ? std::optional<QString>(planLabel(*plan, harness)) : std::nullopt);
+    }
+
+    if (*name == QStringLiteral("cursor-agent")) {
+        const auto authenticated = statusAnswer[QStringLiteral("isAuthenticated")].boolean();
+        if (!statusAnswer.isObject() || !authenticated)
+            co_return std::unexpected(
+                Failure::message(QStringLiteral("Couldn't read Cursor's sign-in status. Update Cursor and try again.")));
+        if (!*authenticated)
+            co_return HarnessStatus::signedOut();
+        auto aboutTask = runSetupCommand(*program, {QStringLiteral("about"), QStringLiteral("--format"), QStringLiteral("json")},
+                                         std::nullopt, std::chrono::seconds(20));
+        const auto about = co_await aboutTask;
+        if (!about)
+            co_return std::unexpected(about.error());
+        const JSONValue account = JSONValue::parse(about->output.toUtf8()).value_or(JSONValue());
+        const auto email = firstNonEmpty({stringMember(statusAnswer[QStringLiteral("userInfo")], QStringLiteral("email")),
+                                          stringMember(statusAnswer, QStringLiteral("email")),
+                                          stringMember(account, QStringLiteral("userEmail"))});
+        if (!email)
+            co_return std::unexpected(Failure::message(
+                QStringLiteral("Couldn't verify your Cursor account. Check your connection or sign in again.")));
+        const auto tier = stringMember(account, QStringLiteral("subscriptionTier"));
+        co_return HarnessStatus::signedIn(email, tier ? std::optional<QString>(planLabel(*tier, harness)) : std::nullopt);
+    }
+
+    // Codex: the account comes from its app server; any trouble there leaves the details out.
+    auto process = std::make_shared<StreamProcess>(*program, QStringList{QStringLiteral("app-server")}, m_cli.environment(),
+                                                   QDir::homePath(), m_reaper);
+    auto connection = std::make_shared<RPCConnection>(process, false);
+    if (!connection->start()) {
+        closeLater(connection);
+        co_return HarnessStatus::signedIn(std::nullopt, std::nullopt);
+    }
+    const JSONValue::Object clientInfo{{QStringLiteral("name"), QStringLiteral("vostrel")},
+                                       {QStringLiteral("title"), QStringLiteral("Vostrel")},
+                                       {QStringLiteral("version"), QStringLiteral("1.0")}};
+    auto initialize = connection->request(QStringLiteral("initialize"), {{QStringLiteral("clientInfo"), clientInfo}},
+                                          std::chrono::seconds(5));
+    const auto initialized = co_await initialize;
+    if (!initialized) {
+        closeLater(connection);
+        co_return HarnessStatus::signedIn(std::nullopt, std::nullopt);
+    }
+    connection->notify(QStringLiteral("initialized"), {});
+    auto read = connection->request(QStringLiteral("account/read"), {{QStringLiteral("refreshToken"), false}},
+                                    std::chrono::seconds(5));
+    const auto accountReply = co_await read;
+    closeLater(connection);
+    if (!accountReply)
+        co_return HarnessStatus::signedIn(std::nullopt, std::nullopt);
+    const JSONValue account = (*accountReply)[QStringLiteral("account")];
+    if (!account.isObject() || account[QStringLiteral("type")].string() != QStringLiteral("chatgpt"))
+        co_return HarnessStatus::signedIn(std::nullopt, std::nullopt);
+    const auto plan = stringMember(account, QStringLiteral("planType"));
+    co_return HarnessStatus::signedIn(firstNonEmpty({stringMember(account, QStringLiteral("email"))}),
+                                      plan ? std::optional<QString>(planLabel(*plan, harness)) : std::nullopt);
+}
+
+QCoro::Task<std::expected<Version, Failure>> RuntimeHost::installedVersion(QString program)
+{
+    auto task = runSetupCommand(std::move(program), {QStringLiteral("--version")}, std::nullopt, std::chrono::seconds(10));
+    const auto result = co_await task;
+    if (!result)
+        co_return std::unexpected(result.error());
+    const Failure unreadable = Failure::message(QStringLiteral("Couldn't read the installed version. Please try again."));
+    if (result->status != 0)
+        co_return std::unexpected(unreadable);
+    for (const QString &word : result->output.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        if (const auto version = parseVersion(word))
+            co_return *version;
+    }
+    co_return std::unexpected(unreadable);
 }
 
 } // namespace LocalRuntime

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "localruntime/clienvironment.h"
+#include "localruntime/harnessstatus.h"
+#include "localruntime/setupcommand.h"
 #include "localruntime/processreaper.h"
 #include "localruntime/toolserver.h"
 
@@ -51,6 +53,17 @@ public:
     std::optional<QString> agentDirectory(const QString &agentId) const;
 
     static QString versionString(const QList<int> &numbers);
+
+    // Runs a short set-up command of an outside program; the host's environment when none given.
+    QCoro::Task<std::expected<SetupOutput, Failure>> runSetupCommand(QString executable, QStringList arguments,
+                                                                     std::optional<Environment> environment,
+                                                                     std::chrono::milliseconds timeout,
+                                                                     std::function<void(const QString &)> onOutput = {},
+                                                                     CancellationToken cancellation = {});
+    // Whether the harness is installed and signed in, asked afresh from its own status command.
+    QCoro::Task<std::expected<HarnessStatus, Failure>> status(AgentRuntime::RuntimeHarness harness);
+    // The version the program prints for "--version".
+    QCoro::Task<std::expected<Version, Failure>> installedVersion(QString program);
 
 private:
     QString m_directory;
