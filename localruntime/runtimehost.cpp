@@ -11,6 +11,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 
 #include <unistd.h>
@@ -25,6 +26,11 @@ RuntimeHost::RuntimeHost(QString directory, std::shared_ptr<AgentRuntime::Runtim
 {
     if (toolbox)
         m_toolServer = new ToolServer(std::move(toolbox), this);
+    m_signInHosts.insert(QStringLiteral("claude"),
+                         {QStringLiteral("claude.ai"), QStringLiteral("console.anthropic.com"), QStringLiteral("platform.claude.com")});
+    m_signInHosts.insert(QStringLiteral("codex"), {QStringLiteral("auth.openai.com"), QStringLiteral("chatgpt.com")});
+    m_signInHosts.insert(QStringLiteral("cursor-agent"),
+                         {QStringLiteral("cursor.com"), QStringLiteral("www.cursor.com"), QStringLiteral("authenticator.cursor.sh")});
 }
 
 RuntimeHost::~RuntimeHost() = default;
@@ -239,6 +245,104 @@ QCoro::Task<std::expected<Version, Failure>> RuntimeHost::installedVersion(QStri
             co_return *version;
     }
     co_return std::unexpected(unreadable);
+}
+
+namespace {
+
+Failure needsSetup(AgentRuntime::RuntimeHarness harness)
+{
+    return Failure::needsSetup(harnessDisplayName(harness)
+                               + QStringLiteral(" isn't set up on this Mac yet. Set it up, then send your message again."));
+}
+
+} // namespace
+
+QStringList RuntimeHost::signInHosts(AgentRuntime::RuntimeHarness harness) const
+{
+    const auto program = programName(harness);
+    return program ? m_signInHosts.value(*program) : QStringList();
+}
+
+void RuntimeHost::setSignInHosts(AgentRuntime::RuntimeHarness harness, QStringList hosts)
+{
+    if (const auto program = programName(harness))
+        m_signInHosts.insert(*program, std::move(hosts));
+}
+
+std::optional<QUrl> RuntimeHost::authorizationURL(const QString &text, AgentRuntime::RuntimeHarness harness) const
+{
+    const QStringList hosts = signInHosts(harness);
+    static const QRegularExpression link(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*://[^\\s<>\"'`]+"));
+    auto matches = link.globalMatch(text);
+    while (matches.hasNext()) {
+        QString candidate = matches.next().captured(0);
+        // Sentence punctuation around a printed link is not part of it.
+        while (!candidate.isEmpty() && QStringLiteral(".,;:!?)]}").contains(candidate.back()))
+            candidate.chop(1);
+        const QUrl url(candidate, QUrl::StrictMode);
+        if (!url.isValid() || url.scheme() != QStringLiteral("https"))
+            continue;
+        if (hosts.contains(url.host(QUrl::FullyEncoded)))
+            return url;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<std::expected<void, Failure>> RuntimeHost::signIn(AgentRuntime::RuntimeHarness harness,
+                                                               std::function<void(const QUrl &)> onAuthorizationURL,
+                                                               CancellationToken cancellation)
+{
+    const std::optional<QString> program = executableURL(harness);
+    const std::optional<QString> name = programName(harness);
+    if (!program || !name)
+        co_return std::unexpected(needsSetup(harness));
+    const QStringList arguments = *name == QStringLiteral("claude") ? QStringList{QStringLiteral("auth"), QStringLiteral("login")}
+                                                                     : QStringList{QStringLiteral("login")};
+    auto reported = std::make_shared<std::optional<QUrl>>();
+    QPointer<RuntimeHost> self(this);
+    const auto finder = [self, reported, harness, onAuthorizationURL](const QString &text) {
+        if (*reported || !self)
+            return;
+        const auto found = self->authorizationURL(text, harness);
+        if (!found)
+            return;
+        *reported = *found;
+        if (onAuthorizationURL)
+            onAuthorizationURL(*found);
+    };
+    auto task = runSetupCommand(*program, arguments, std::nullopt, std::chrono::seconds(600), finder, std::move(cancellation));
+    const auto result = co_await task;
+    if (!result)
+        co_return std::unexpected(result.error());
+    if (result->status != 0)
+        co_return std::unexpected(
+            Failure::message(QStringLiteral("Sign-in didn't finish. Try again and complete the steps in your browser.")));
+    co_return std::expected<void, Failure>();
+}
+
+QCoro::Task<std::expected<void, Failure>> RuntimeHost::signOut(AgentRuntime::RuntimeHarness harness)
+{
+    const std::optional<QString> program = executableURL(harness);
+    const std::optional<QString> name = programName(harness);
+    if (!program || !name)
+        co_return std::unexpected(needsSetup(harness));
+    const QString display = harnessDisplayName(harness);
+    const QStringList arguments = *name == QStringLiteral("claude") ? QStringList{QStringLiteral("auth"), QStringLiteral("logout")}
+                                                                     : QStringList{QStringLiteral("logout")};
+    auto task = runSetupCommand(*program, arguments, std::nullopt, std::chrono::seconds(20));
+    const auto result = co_await task;
+    if (!result)
+        co_return std::unexpected(result.error());
+    if (result->status != 0)
+        co_return std::unexpected(Failure::message(QStringLiteral("Couldn't sign out of ") + display
+                                                   + QStringLiteral(". Check its account settings and try again.")));
+    auto check = status(harness);
+    const auto now = co_await check;
+    if (!now)
+        co_return std::unexpected(now.error());
+    if (now->kind == HarnessStatus::Kind::signedIn)
+        co_return std::unexpected(Failure::message(display + QStringLiteral(" is still signed in. Check its account settings and try again.")));
+    co_return std::expected<void, Failure>();
 }
 
 } // namespace LocalRuntime

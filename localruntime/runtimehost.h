@@ -6,7 +6,9 @@
 #include "localruntime/processreaper.h"
 #include "localruntime/toolserver.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QUrl>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
@@ -62,6 +64,19 @@ public:
                                                                      CancellationToken cancellation = {});
     // Whether the harness is installed and signed in, asked afresh from its own status command.
     QCoro::Task<std::expected<HarnessStatus, Failure>> status(AgentRuntime::RuntimeHarness harness);
+    // Runs the harness's login command; `onAuthorizationURL` gets the first sign-in page address
+    // it prints (on one of the harness's sign-in hosts, over https), at most once.
+    QCoro::Task<std::expected<void, Failure>> signIn(AgentRuntime::RuntimeHarness harness,
+                                                     std::function<void(const QUrl &)> onAuthorizationURL,
+                                                     CancellationToken cancellation = {});
+    // Runs the harness's logout command, then confirms with a status query.
+    QCoro::Task<std::expected<void, Failure>> signOut(AgentRuntime::RuntimeHarness harness);
+    // The hosts under which the harness's sign-in pages are served (a setting).
+    QStringList signInHosts(AgentRuntime::RuntimeHarness harness) const;
+    void setSignInHosts(AgentRuntime::RuntimeHarness harness, QStringList hosts);
+    // The first https address in `text` on one of the harness's sign-in hosts.
+    std::optional<QUrl> authorizationURL(const QString &text, AgentRuntime::RuntimeHarness harness) const;
+
     // The version the program prints for "--version".
     QCoro::Task<std::expected<Version, Failure>> installedVersion(QString program);
 
@@ -71,6 +86,7 @@ private:
     ProcessReaper m_reaper;
     CLIEnvironment m_cli;
     ToolServer *m_toolServer = nullptr;
+    QHash<QString, QStringList> m_signInHosts; // by program name
 };
 
 } // namespace LocalRuntime

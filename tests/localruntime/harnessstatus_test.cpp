@@ -218,3 +218,62 @@ TEST_F(HarnessStatusTest, InstalledVersionIsTheFirstThreePartWord)
         EXPECT_EQ(result.error().text, QStringLiteral("Couldn't read the installed version. Please try again."));
     }
 }
+
+TEST_F(HarnessStatusTest, SignInReportsOnlyTheFirstGenuineSignInPage)
+{
+    EXPECT_EQ(host->authorizationURL("see http://claude.ai/x and https://docs.example.com/y", RuntimeHarness::claudeCode), std::nullopt);
+    EXPECT_EQ(host->authorizationURL("Open https://claude.ai/oauth?code=1.", RuntimeHarness::claudeCode),
+              QUrl("https://claude.ai/oauth?code=1"));
+    EXPECT_EQ(host->authorizationURL("https://claude.ai/oauth", RuntimeHarness::codex), std::nullopt);
+
+    fake("claude", R"([ "$*" = "auth login" ] || exit 9
+echo 'Docs: https://docs.anthropic.com/help'
+echo 'Go to https://claude.ai/oauth/authorize?code=first' >&2
+sleep 0.4
+echo 'Or https://claude.ai/oauth/authorize?code=second'
+sleep 0.4)");
+    QList<QUrl> reported;
+    auto task = host->signIn(RuntimeHarness::claudeCode, [&reported](const QUrl &url) { reported.append(url); });
+    ASSERT_TRUE(finishes(task, 30s));
+    EXPECT_TRUE(resultOf(task).has_value());
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported[0], QUrl("https://claude.ai/oauth/authorize?code=first"));
+
+    fake("codex", "echo 'https://auth.openai.com/start'; sleep 0.3; exit 1");
+    reported.clear();
+    auto failed = host->signIn(RuntimeHarness::codex, [&reported](const QUrl &url) { reported.append(url); });
+    ASSERT_TRUE(finishes(failed, 30s));
+    const auto result = resultOf(failed);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().text, QStringLiteral("Sign-in didn't finish. Try again and complete the steps in your browser."));
+    EXPECT_EQ(reported.size(), 1);
+
+    auto missing = host->signIn(RuntimeHarness::cursor, {});
+    ASSERT_TRUE(finishes(missing));
+    EXPECT_EQ(resultOf(missing).error().kind, LocalRuntime::Failure::Kind::needsSetup);
+}
+
+TEST_F(HarnessStatusTest, SignOutIsConfirmedByTheStatusAfterwards)
+{
+    const QString stateFile = path("signed-in");
+    QFile(stateFile).open(QIODevice::WriteOnly);
+    const QString script = QStringLiteral(R"(case "$*" in
+"auth logout") %1 ;;
+"auth status --json") if [ -e %2 ]; then echo '{"loggedIn":true}'; else echo '{"loggedIn":false}'; fi ;;
+esac)");
+    fake("claude", script.arg(QStringLiteral("rm -f ") + stateFile, stateFile));
+    auto done = host->signOut(RuntimeHarness::claudeCode);
+    ASSERT_TRUE(finishes(done));
+    EXPECT_TRUE(resultOf(done).has_value());
+
+    QFile(stateFile).open(QIODevice::WriteOnly);
+    fake("claude", script.arg(QStringLiteral("true"), stateFile));
+    auto still = host->signOut(RuntimeHarness::claudeCode);
+    ASSERT_TRUE(finishes(still));
+    EXPECT_EQ(resultOf(still).error().text, QStringLiteral("Claude Code is still signed in. Check its account settings and try again."));
+
+    fake("claude", "exit 4");
+    auto broken = host->signOut(RuntimeHarness::claudeCode);
+    ASSERT_TRUE(finishes(broken));
+    EXPECT_EQ(resultOf(broken).error().text, QStringLiteral("Couldn't sign out of Claude Code. Check its account settings and try again."));
+}
