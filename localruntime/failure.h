@@ -10,7 +10,7 @@ namespace LocalRuntime {
 // wait whose owner gave up.
 struct Failure
 {
-    enum class Kind { message, rpc, system, cancelled };
+    enum class Kind { message, rpc, system, cancelled, needsSetup };
     Kind kind = Kind::message;
     int code = 0;
     QString text;
@@ -18,6 +18,8 @@ struct Failure
     static Failure message(QString text) { return {Kind::message, 0, std::move(text)}; }
     static Failure rpc(int code, QString text) { return {Kind::rpc, code, std::move(text)}; }
     static Failure system(QString text) { return {Kind::system, 0, std::move(text)}; }
+    // The harness's program is missing; `text` is the sentence shown for it.
+    static Failure needsSetup(QString text) { return {Kind::needsSetup, 0, std::move(text)}; }
     static Failure cancelled() { return {Kind::cancelled, 0, QStringLiteral("The operation was cancelled.")}; }
 
     QString description() const { return text; }
