@@ -13,7 +13,10 @@ Failure toFailure(const RuntimeError &error)
         if (error.domain() == QLatin1String("rpc"))
             return Failure::rpc(int(error.code()), error.description());
         return Failure::system(error.description());
-    case RuntimeError::Kind::failure: break;
+    case RuntimeError::Kind::failure:
+        if (error.failure() && error.failure()->isNeedsSetup())
+            return Failure::needsSetup(error.description());
+        break;
     }
     return Failure::message(error.description());
 }
@@ -25,6 +28,8 @@ RuntimeError toRuntimeError(const Failure &failure)
     case Failure::Kind::rpc: return RuntimeError::external(QStringLiteral("rpc"), failure.code, failure.text);
     case Failure::Kind::system: return RuntimeError::external(QStringLiteral("system"), 0, failure.text);
     case Failure::Kind::cancelled: return RuntimeError::cancelled();
+    // The host's own form names no harness; its sentence is shown as it stands.
+    case Failure::Kind::needsSetup: return RuntimeFailure::message(failure.text);
     }
     return RuntimeFailure::message(failure.text);
 }
