@@ -14,6 +14,8 @@
 
 namespace LocalRuntime {
 
+class RuntimeHost;
+
 // The agent's endpoint on the application's MCP tool server: where it is and its bearer token.
 struct AdapterEndpoint
 {
@@ -35,6 +37,16 @@ struct AdapterHost
     // The first executable file of the harness's program in the search folders; always none for
     // the application's own harness.
     std::optional<QString> executablePath(AgentRuntime::RuntimeHarness harness) const;
+    // The agent's working folder; none for an id that is not one plain folder name, so that no
+    // agent id reaches outside the agents' folder.
+    std::optional<QString> agentDirectory(const QString &agentId) const;
 };
+
+// The adapters' view of the application's runtime host: its reaper, folders, environment and
+// tool server. The host must outlive the value and every adapter made with it.
+AdapterHost adapterHostFor(RuntimeHost &host);
+
+// Why an adapter cannot start for an agent whose id is no plain folder name.
+QString invalidAgentFolderText();
 
 } // namespace LocalRuntime

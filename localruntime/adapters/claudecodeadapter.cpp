@@ -160,7 +160,7 @@ ClaudeCodeAdapter::ClaudeCodeAdapter(RuntimeSettings settings, std::optional<QSt
     : SteeringAdapter(parent),
       m_settings(std::move(settings)),
       m_host(host),
-      m_workspace(QDir(host.agentsDirectory).filePath(m_settings.agentId)),
+      m_workspace(host.agentDirectory(m_settings.agentId).value_or(QString())),
       m_sessionId(std::move(sessionId)),
       m_isResumable(m_sessionId.has_value())
 {
@@ -254,6 +254,8 @@ QCoro::Task<ClaudeCodeAdapter::Result> ClaudeCodeAdapter::startChild(QString mod
     const std::optional<QString> executable = m_host.executablePath(RuntimeHarness::claudeCode);
     if (!executable)
         co_return std::unexpected(RuntimeError(RuntimeFailure::needsSetup(RuntimeHarness::claudeCode)));
+    if (m_workspace.isEmpty())
+        co_return std::unexpected(RuntimeError(RuntimeFailure::message(invalidAgentFolderText())));
     const QString sessionId = resume && m_sessionId ? *m_sessionId : newLowerUuid();
 
     std::optional<AdapterEndpoint> endpoint;

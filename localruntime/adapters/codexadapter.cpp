@@ -71,7 +71,7 @@ CodexAdapter::CodexAdapter(RuntimeSettings settings, std::optional<QString> thre
     : SteeringAdapter(parent),
       m_settings(std::move(settings)),
       m_host(host),
-      m_workspace(QDir(host.agentsDirectory).filePath(m_settings.agentId)),
+      m_workspace(host.agentDirectory(m_settings.agentId).value_or(QString())),
       m_threadId(std::move(threadId))
 {
 }
@@ -119,6 +119,8 @@ QCoro::Task<CodexAdapter::Result> CodexAdapter::launch()
     const std::optional<QString> executable = m_host.executablePath(RuntimeHarness::codex);
     if (!executable)
         co_return std::unexpected(RuntimeError(RuntimeFailure::needsSetup(RuntimeHarness::codex)));
+    if (m_workspace.isEmpty())
+        co_return std::unexpected(RuntimeError(RuntimeFailure::message(invalidAgentFolderText())));
     std::optional<AdapterEndpoint> endpoint;
     if (m_host.endpoint)
         endpoint = co_await m_host.endpoint(m_settings.agentId);

@@ -74,7 +74,7 @@ CursorAdapter::CursorAdapter(RuntimeSettings settings, std::optional<QString> se
     : HarnessAdapter(parent),
       m_settings(std::move(settings)),
       m_host(host),
-      m_workspace(QDir(host.agentsDirectory).filePath(m_settings.agentId)),
+      m_workspace(host.agentDirectory(m_settings.agentId).value_or(QString())),
       m_sessionId(std::move(sessionId))
 {
 }
@@ -100,6 +100,8 @@ QCoro::Task<CursorAdapter::Result> CursorAdapter::launch()
     const std::optional<QString> executable = m_host.executablePath(RuntimeHarness::cursor);
     if (!executable)
         co_return std::unexpected(RuntimeError(RuntimeFailure::needsSetup(RuntimeHarness::cursor)));
+    if (m_workspace.isEmpty())
+        co_return std::unexpected(RuntimeError(RuntimeFailure::message(invalidAgentFolderText())));
     std::optional<AdapterEndpoint> endpoint;
     if (m_host.endpoint)
         endpoint = co_await m_host.endpoint(m_settings.agentId);
