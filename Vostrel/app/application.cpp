@@ -23,6 +23,10 @@
 #include "Vostrel/ui/appearance.h"
 #include "Vostrel/ui/appearancesettings.h"
 #include "Vostrel/ui/portalappearance.h"
+#include "Vostrel/agents/vostreltoolbox.h"
+#include "localruntime/runtimehost.h"
+#include "localruntime/streamprocess.h"
+#include "platform/applicationpaths.h"
 #include "platform/backend/backendclient.h"
 #include "platform/calendarstore.h"
 #include "platform/database.h"
@@ -128,6 +132,11 @@ void Application::wireManagers()
     auto *agents = new AgentsManager(this);
     agents->setDataManager(m_dataManager.get());
     m_dataManager->setAgentsManager(agents);
+    // The local runtime host lives as long as the application; it starts no child and no server
+    // until a local agent needs one.
+    LocalRuntime::ignoreBrokenPipes();
+    m_runtimeHost = new LocalRuntime::RuntimeHost(Platform::ApplicationPaths::dataFolder() + QStringLiteral("/Vostrel"), nullptr,
+                                                  std::make_shared<VostrelToolbox>(agents), this);
     m_dataManager->setCalendarStore(m_calendarStore.get());
     // Agent-made note changes and the editor reach the notes through this one store.
     m_noteStorage = std::make_unique<DataNoteStorage>(*m_dataManager);

@@ -6,6 +6,10 @@
 #include <expected>
 #include <memory>
 
+namespace LocalRuntime {
+class RuntimeHost;
+}
+
 namespace NoteEditor {
 class NoteStore;
 }
@@ -61,6 +65,8 @@ public:
     TaskManager *taskManager() const { return m_taskManager.get(); }
     // The one place links are handed to; other modules register their hosts on it.
     UrlDispatcher *urlDispatcher() const { return m_urlDispatcher.get(); }
+    // The local runtime host of the command-line agents (a child of the application).
+    LocalRuntime::RuntimeHost *runtimeHost() const { return m_runtimeHost; }
 
 private:
     void wireManagers();
@@ -84,6 +90,7 @@ private:
     std::unique_ptr<NavigationManager> m_navigationManager;
     std::unique_ptr<TaskManager> m_taskManager;
     std::unique_ptr<UrlDispatcher> m_urlDispatcher;
+    LocalRuntime::RuntimeHost *m_runtimeHost = nullptr;
     bool m_quitPrepared = false;
 };
 

@@ -1,0 +1,158 @@
+#include "localruntime/setupcommand.h"
+
+#include "localruntime/clienvironment.h"
+#include "localruntime/clocksleep.h"
+
+#include "platform/clock.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QUuid>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace LocalRuntime {
+
+namespace {
+
+class Setup
+{
+public:
+    QString folder;
+    pid_t pid = 0;
+    bool reaped = false;
+    int status = 0;
+
+    ~Setup()
+    {
+        kill();
+        if (!folder.isEmpty())
+            QDir(folder).removeRecursively();
+    }
+
+    bool running()
+    {
+        if (pid <= 0 || reaped)
+            return false;
+        int raw = 0;
+        const pid_t result = ::waitpid(pid, &raw, WNOHANG);
+        if (result == 0)
+            return true;
+        reaped = true;
+        if (result == pid)
+            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : (WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : raw);
+        return false;
+    }
+
+    // SIGKILL to the child's group when it leads one, else to the child; then reaped.
+    void kill()
+    {
+        if (pid <= 0 || reaped)
+            return;
+        if (::getpgid(pid) == pid)
+            ::kill(-pid, SIGKILL);
+        else
+            ::kill(pid, SIGKILL);
+        int raw = 0;
+        ::waitpid(pid, &raw, 0);
+        reaped = true;
+    }
+};
+
+std::expected<QByteArray, Failure> readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::unexpected(Failure::system(file.errorString()));
+    return file.readAll();
+}
+
+} // namespace
+
+QCoro::Task<std::expected<SetupOutput, Failure>> runSetupCommand(ProcessReaper &reaper, const CLIEnvironment &cli,
+                                                                 QString executable, QStringList arguments,
+                                                                 std::optional<Environment> environment,
+                                                                 std::chrono::milliseconds timeout,
+                                                                 std::function<void(const QString &)> onOutput,
+                                                                 CancellationToken cancellation)
+{
+    auto setup = std::make_unique<Setup>();
+    const QString folder = QDir::tempPath() + QStringLiteral("/VostrelSetup-")
+                           + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    if (auto created = createPrivateDirectory(folder); !created)
+        co_return std::unexpected(created.error());
+    setup->folder = folder;
+    const QByteArray outputPath = QFile::encodeName(folder + QStringLiteral("/output"));
+    const QByteArray errorsPath = QFile::encodeName(folder + QStringLiteral("/errors"));
+
+    const Environment tagged = reaper.tag(environment ? *environment : cli.environment());
+    const QByteArray program = QFile::encodeName(executable);
+    std::vector<QByteArray> argumentBytes{program};
+    for (const QString &argument : arguments)
+        argumentBytes.push_back(argument.toUtf8());
+    std::vector<char *> argv;
+    for (QByteArray &bytes : argumentBytes)
+        argv.push_back(bytes.data());
+    argv.push_back(nullptr);
+    std::vector<QByteArray> environmentBytes;
+    for (auto it = tagged.begin(); it != tagged.end(); ++it)
+        environmentBytes.push_back(it.key().toUtf8() + '=' + it.value().toUtf8());
+    std::vector<char *> envp;
+    for (QByteArray &bytes : environmentBytes)
+        envp.push_back(bytes.data());
+    envp.push_back(nullptr);
+    const QByteArray home = QFile::encodeName(QDir::homePath());
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outputPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errorsPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addchdir_np(&actions, home.constData());
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = 0;
+    const int launched = ::posix_spawn(&pid, program.constData(), &actions, &attributes, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (launched != 0)
+        co_return std::unexpected(Failure::system(QStringLiteral("Couldn't start %1: %2")
+                                                      .arg(executable, QString::fromLocal8Bit(std::strerror(launched)))));
+    setup->pid = pid;
+
+    const auto deadline = Platform::Clock::current().monotonic() + timeout;
+    while (setup->running()) {
+        if (!(Platform::Clock::current().monotonic() < deadline))
+            co_return std::unexpected(Failure::message(QStringLiteral("Setup timed out. Check your connection and try again.")));
+        if (cancellation.isCancelled())
+            co_return std::unexpected(Failure::cancelled());
+        if (onOutput) {
+            const auto output = readAll(QString::fromLocal8Bit(outputPath));
+            if (!output)
+                co_return std::unexpected(output.error());
+            const auto errors = readAll(QString::fromLocal8Bit(errorsPath));
+            if (!errors)
+                co_return std::unexpected(errors.error());
+            onOutput(QString::fromUtf8(*output + *errors));
+        }
+        co_await sleepOnClock(std::chrono::milliseconds(100));
+    }
+    const auto output = readAll(QString::fromLocal8Bit(outputPath));
+    if (!output)
+        co_return std::unexpected(output.error());
+    co_return SetupOutput{setup->status, QString::fromUtf8(*output)};
+}
+
+} // namespace LocalRuntime
