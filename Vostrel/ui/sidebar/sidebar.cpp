@@ -1,0 +1,120 @@
+#include "Vostrel/ui/sidebar/sidebar.h"
+
+#include "Vostrel/navigation/navigationmanager.h"
+#include "Vostrel/records/workspace.h"
+#include "Vostrel/services/workspacemanager.h"
+#include "Vostrel/ui/design/appfont.h"
+#include "Vostrel/ui/design/glyphbutton.h"
+#include "Vostrel/ui/sidebar/sidebaroutlinemodel.h"
+#include "Vostrel/ui/sidebar/sidebaroutlineview.h"
+#include "Vostrel/ui/sidebar/sidebartext.h"
+#include "Vostrel/ui/window/windowrules.h"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace Vostrel {
+
+Sidebar::Sidebar(DataManager *data, NavigationManager *navigation, TaskManager *tasks, FeatureManager *features,
+                 ToastManager *toasts, WorkspaceManager *workspaces, QWidget *parent)
+    : QWidget(parent), m_navigation(navigation), m_workspaces(workspaces)
+{
+    setObjectName(QStringLiteral("sidebar"));
+    m_model = new SidebarOutlineModel(this);
+    m_model->setManagers(data, navigation, tasks, features, toasts);
+    m_model->reload();
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 8);
+    column->setSpacing(0);
+
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(10, 0, 10, 6);
+    m_workspaceButton = new QPushButton(this);
+    m_workspaceButton->setObjectName(QStringLiteral("workspaceButton"));
+    m_workspaceButton->setFlat(true);
+    m_workspaceButton->setFont(AppFont::system(13, QFont::DemiBold));
+    m_workspaceButton->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 6px 8px; border-radius: 9px; }"));
+    connect(m_workspaceButton, &QPushButton::clicked, this, &Sidebar::showWorkspaceMenu);
+    header->addWidget(m_workspaceButton, 1);
+    column->addLayout(header);
+
+    m_outline = new SidebarOutlineView(m_model, this);
+    column->addWidget(m_outline, 1);
+
+    auto *footer = new QHBoxLayout;
+    footer->setContentsMargins(12, 6, 12, 0);
+    footer->setSpacing(4);
+    auto *settings = new GlyphButton(QStringLiteral("ryx.gearshape.fill"), this);
+    settings->setObjectName(QStringLiteral("settingsButton"));
+    settings->setButtonSize(27);
+    settings->setHelp(tr("Settings"));
+    connect(settings, &GlyphButton::clicked, this, [this] {
+        if (m_navigation)
+            m_navigation->setPresentedSheet(PresentedSheet::settings(SettingsPage::general));
+    });
+    footer->addWidget(settings);
+    footer->addStretch(1);
+    column->addLayout(footer);
+
+    if (m_workspaces)
+        connect(m_workspaces, &WorkspaceManager::activeWorkspaceChanged, this, &Sidebar::updateHeader);
+    if (m_navigation)
+        connect(m_navigation, &NavigationManager::isSidebarMorePresentedChanged, this, [this] {
+            if (m_navigation && m_navigation->isSidebarMorePresented())
+                showMoreMenu();
+        });
+    updateHeader();
+}
+
+void Sidebar::updateHeader()
+{
+    const Workspace *workspace = m_workspaces ? m_workspaces->activeWorkspace() : nullptr;
+    const QString name = workspace ? workspace->name() : tr("Personal");
+    m_workspaceButton->setText(QStringLiteral("%1   %2").arg(SidebarText::initials(name), name));
+    m_workspaceButton->setAccessibleName(name);
+}
+
+void Sidebar::showWorkspaceMenu()
+{
+    if (!m_workspaces)
+        return;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("workspaceMenu"));
+    menu.setMinimumWidth(205);
+    const Workspace *active = m_workspaces->activeWorkspace();
+    for (Workspace *workspace : m_workspaces->workspaces()) {
+        QAction *action = menu.addAction(workspace->name(), this, [this, workspace = QPointer<Workspace>(workspace)] {
+            if (m_workspaces && workspace)
+                m_workspaces->setActiveWorkspace(workspace);
+        });
+        action->setCheckable(true);
+        action->setChecked(workspace == active);
+    }
+    if (menu.isEmpty())
+        menu.addAction(tr("No other workspaces"))->setEnabled(false);
+    menu.exec(m_workspaceButton->mapToGlobal(QPoint(0, m_workspaceButton->height() + 4)));
+}
+
+void Sidebar::showMoreMenu()
+{
+    if (!m_navigation)
+        return;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("moreMenu"));
+    menu.setMinimumWidth(205);
+    for (const NavigationPage &page : m_navigation->pages(SidebarPlacement::more)) {
+        menu.addAction(page.title(), this, [this, page] {
+            if (m_navigation)
+                m_navigation->selectSidebarPage(page);
+        });
+    }
+    const QModelIndex more = m_model->indexOfNode(QStringLiteral("more.general"));
+    const QRect rect = m_outline->visualRect(more);
+    menu.exec(m_outline->viewport()->mapToGlobal(QPoint(rect.left() + 8, rect.bottom())));
+    m_navigation->setIsSidebarMorePresented(false);
+}
+
+} // namespace Vostrel

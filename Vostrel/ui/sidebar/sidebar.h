@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace Vostrel {
+
+class DataManager;
+class FeatureManager;
+class GlyphButton;
+class NavigationManager;
+class SidebarOutlineModel;
+class SidebarOutlineView;
+class TaskManager;
+class ToastManager;
+class WorkspaceManager;
+
+// The sidebar column: the workspace header, the outline and the footer, below the toolbar's
+// 52 points.
+class Sidebar : public QWidget
+{
+    Q_OBJECT
+public:
+    Sidebar(DataManager *data, NavigationManager *navigation, TaskManager *tasks, FeatureManager *features,
+            ToastManager *toasts, WorkspaceManager *workspaces, QWidget *parent = nullptr);
+
+    SidebarOutlineModel *model() const { return m_model; }
+    SidebarOutlineView *outline() const { return m_outline; }
+    QPushButton *workspaceButton() const { return m_workspaceButton; }
+
+private:
+    void updateHeader();
+    void showWorkspaceMenu();
+    void showMoreMenu();
+
+    QPointer<NavigationManager> m_navigation;
+    QPointer<WorkspaceManager> m_workspaces;
+    SidebarOutlineModel *m_model;
+    SidebarOutlineView *m_outline;
+    QPushButton *m_workspaceButton;
+};
+
+} // namespace Vostrel
