@@ -2,7 +2,10 @@
 
 #include "Vostrel/navigation/navigationmanager.h"
 #include "Vostrel/records/workspace.h"
+#include "Vostrel/records/userprofile.h"
+#include "Vostrel/services/usermanager.h"
 #include "Vostrel/services/workspacemanager.h"
+#include "Vostrel/ui/presentation/helptooltip.h"
 #include "Vostrel/ui/design/appfont.h"
 #include "Vostrel/ui/design/glyphbutton.h"
 #include "Vostrel/ui/sidebar/sidebaroutlinemodel.h"
@@ -10,6 +13,7 @@
 #include "Vostrel/ui/sidebar/sidebartext.h"
 #include "Vostrel/ui/window/windowrules.h"
 
+#include <QtGui/QKeySequence>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
@@ -18,8 +22,8 @@
 namespace Vostrel {
 
 Sidebar::Sidebar(DataManager *data, NavigationManager *navigation, TaskManager *tasks, FeatureManager *features,
-                 ToastManager *toasts, WorkspaceManager *workspaces, QWidget *parent)
-    : QWidget(parent), m_navigation(navigation), m_workspaces(workspaces)
+                 ToastManager *toasts, WorkspaceManager *workspaces, UserManager *users, QWidget *parent)
+    : QWidget(parent), m_navigation(navigation), m_workspaces(workspaces), m_users(users)
 {
     setObjectName(QStringLiteral("sidebar"));
     m_model = new SidebarOutlineModel(this);
@@ -46,7 +50,13 @@ Sidebar::Sidebar(DataManager *data, NavigationManager *navigation, TaskManager *
 
     auto *footer = new QHBoxLayout;
     footer->setContentsMargins(12, 6, 12, 0);
-    footer->setSpacing(4);
+    footer->setSpacing(8);
+    m_accountButton = new QPushButton(this);
+    m_accountButton->setObjectName(QStringLiteral("accountButton"));
+    m_accountButton->setFlat(true);
+    m_accountButton->setFont(AppFont::system(12));
+    m_accountButton->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 6px 8px; border-radius: 9px; }"));
+    footer->addWidget(m_accountButton, 1);
     auto *settings = new GlyphButton(QStringLiteral("ryx.gearshape.fill"), this);
     settings->setObjectName(QStringLiteral("settingsButton"));
     settings->setButtonSize(27);
@@ -56,7 +66,6 @@ Sidebar::Sidebar(DataManager *data, NavigationManager *navigation, TaskManager *
             m_navigation->setPresentedSheet(PresentedSheet::settings(SettingsPage::general));
     });
     footer->addWidget(settings);
-    footer->addStretch(1);
     column->addLayout(footer);
 
     if (m_workspaces)
@@ -66,7 +75,26 @@ Sidebar::Sidebar(DataManager *data, NavigationManager *navigation, TaskManager *
             if (m_navigation && m_navigation->isSidebarMorePresented())
                 showMoreMenu();
         });
+    if (m_users)
+        connect(m_users, &UserManager::profileChanged, this, &Sidebar::updateAccount);
     updateHeader();
+    updateAccount();
+}
+
+void Sidebar::updateAccount()
+{
+    const UserProfile *profile = m_users ? m_users->profile() : nullptr;
+    const QString fullName = profile ? profile->fullName().trimmed() : QString();
+    const QString name = fullName.isEmpty() ? tr("Account") : fullName;
+    QString initial;
+    if (profile) {
+        const QString first = profile->firstName().value_or(QString());
+        initial = first.trimmed().isEmpty() ? QStringLiteral("A") : SidebarText::initials(first);
+    }
+    // Names are shown as written, never as markup.
+    m_accountButton->setText(initial.isEmpty() ? name : initial + QStringLiteral("   ") + name);
+    m_accountButton->setAccessibleName(name);
+    HelpTooltip::install(m_accountButton, HelpTooltipContent{tr("Account"), std::nullopt});
 }
 
 void Sidebar::updateHeader()

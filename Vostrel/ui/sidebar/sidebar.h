@@ -16,6 +16,7 @@ class SidebarOutlineModel;
 class SidebarOutlineView;
 class TaskManager;
 class ToastManager;
+class UserManager;
 class WorkspaceManager;
 
 // The sidebar column: the workspace header, the outline and the footer, below the toolbar's
@@ -25,22 +26,27 @@ class Sidebar : public QWidget
     Q_OBJECT
 public:
     Sidebar(DataManager *data, NavigationManager *navigation, TaskManager *tasks, FeatureManager *features,
-            ToastManager *toasts, WorkspaceManager *workspaces, QWidget *parent = nullptr);
+            ToastManager *toasts, WorkspaceManager *workspaces, UserManager *users = nullptr,
+            QWidget *parent = nullptr);
 
     SidebarOutlineModel *model() const { return m_model; }
     SidebarOutlineView *outline() const { return m_outline; }
     QPushButton *workspaceButton() const { return m_workspaceButton; }
+    QPushButton *accountButton() const { return m_accountButton; }
 
 private:
     void updateHeader();
+    void updateAccount();
     void showWorkspaceMenu();
     void showMoreMenu();
 
     QPointer<NavigationManager> m_navigation;
     QPointer<WorkspaceManager> m_workspaces;
+    QPointer<UserManager> m_users;
     SidebarOutlineModel *m_model;
     SidebarOutlineView *m_outline;
     QPushButton *m_workspaceButton;
+    QPushButton *m_accountButton;
 };
 
 } // namespace Vostrel

@@ -4,6 +4,7 @@
 #include <QtCore/QUuid>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Vostrel::SidebarText {
 
@@ -26,6 +27,17 @@ int percent(std::int64_t part, std::int64_t whole)
     if (whole > INT64_MAX / 100)
         return int(part / (whole / 100));
     return int(part * 100 / whole);
+}
+
+int progressPercent(double fraction)
+{
+    if (!std::isfinite(fraction) || fraction <= 0)
+        return 0;
+    if (fraction >= 1)
+        return 100;
+    // Decimal fractions are rarely exact in binary; a nudge far below one hundredth keeps
+    // 0.29 at 29 without ever lifting 0.999 to 100.
+    return int(std::floor(fraction * 100 + 1e-9));
 }
 
 bool sameId(const QString &a, const QString &b)

@@ -27,7 +27,7 @@ MainNavigationView::MainNavigationView(Application &application, QWidget *parent
 
     DataManager *data = application.dataManager();
     m_sidebar = new Sidebar(data, m_navigation, application.taskManager(), data ? data->featureManager() : nullptr,
-                            application.toastManager(), application.workspaceManager());
+                            application.toastManager(), application.workspaceManager(), application.userManager());
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("content"));
     auto *contentLayout = new QVBoxLayout(m_content);
