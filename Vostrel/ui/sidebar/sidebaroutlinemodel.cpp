@@ -44,6 +44,8 @@ DataManager *SidebarOutlineModel::dataManager() const { return m_data; }
 
 NavigationManager *SidebarOutlineModel::navigationManager() const { return m_navigation; }
 
+TaskManager *SidebarOutlineModel::taskManager() const { return m_tasks; }
+
 void SidebarOutlineModel::reload()
 {
     if (!m_data || !m_navigation)

@@ -34,6 +34,7 @@ public:
                      FeatureManager *features, ToastManager *toasts);
     DataManager *dataManager() const;
     NavigationManager *navigationManager() const;
+    TaskManager *taskManager() const;
 
     // Rebuilds the tree from the managers (nothing without data and navigation managers).
     void reload();

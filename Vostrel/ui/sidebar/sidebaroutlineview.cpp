@@ -1,6 +1,7 @@
 #include "Vostrel/ui/sidebar/sidebaroutlineview.h"
 
 #include "Vostrel/navigation/navigationmanager.h"
+#include "Vostrel/navigation/taskmanager.h"
 #include "Vostrel/records/list.h"
 #include "Vostrel/records/tasktransfer.h"
 #include "Vostrel/records/note.h"
@@ -154,6 +155,7 @@ SidebarOutlineView::SidebarOutlineView(SidebarOutlineModel *model, QWidget *pare
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragEnabled(true);
     setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     setDropIndicatorShown(false);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::MoveAction);
@@ -353,11 +355,16 @@ QMenu *SidebarOutlineView::menuForRow(const QModelIndex &index)
         }
     });
     if (List *list = node->list()) {
+        // Both ask first; the window's confirmation answers.
         menu->addSeparator();
-        DataManager *data = m_model->dataManager();
-        menu->addAction(tr("Archive"), this, [data, list] {
-            if (data)
-                data->archiveList(*list);
+        TaskManager *tasks = m_model->taskManager();
+        menu->addAction(tr("Archive"), this, [tasks, list] {
+            if (tasks)
+                tasks->setListToArchive(list);
+        });
+        menu->addAction(tr("Delete"), this, [tasks, list] {
+            if (tasks)
+                tasks->setListToDelete(list);
         });
     }
     return menu;

@@ -49,6 +49,8 @@ MainNavigationView::MainNavigationView(Application &application, QWidget *parent
     // without any opens the default page.
     if (m_navigation && m_navigation->tabs().isEmpty())
         m_navigation->setCurrentPage(m_navigation->lastTaskPage());
+    else if (m_navigation && !m_navigation->selectedTab())
+        m_navigation->selectTab(m_navigation->tabs().first());
     showSelectedTab();
 }
 

@@ -26,6 +26,7 @@ protected:
 
 private:
     void addCommands();
+    void confirmListChanges();
 
     Application &m_application;
     MainNavigationView *m_view;

@@ -18,7 +18,7 @@ namespace Vostrel {
 Toolbar::Toolbar(NavigationManager *navigation, QWidget *parent) : QWidget(parent), m_navigation(navigation)
 {
     setObjectName(QStringLiteral("toolbar"));
-    setFixedHeight(height);
+    setFixedHeight(stripHeight);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 0, 12, 0);
     row->setSpacing(5);
@@ -36,7 +36,7 @@ Toolbar::Toolbar(NavigationManager *navigation, QWidget *parent) : QWidget(paren
     m_newTabButton->setObjectName(QStringLiteral("newTab"));
     m_newTabButton->setButtonSize(28);
     m_newTabButton->setAccessibleName(tr("New Tab"));
-    m_newTabButton->setHelp(tr("New Tab"), QKeySequence(QKeySequence::AddTab).toString(QKeySequence::NativeText));
+    m_newTabButton->setHelp(tr("New Tab"), QKeySequence(Qt::CTRL | Qt::Key_T).toString(QKeySequence::NativeText));
     row->addWidget(m_newTabButton);
     row->addStretch(1);
 
@@ -44,7 +44,7 @@ Toolbar::Toolbar(NavigationManager *navigation, QWidget *parent) : QWidget(paren
     m_newItemButton->setObjectName(QStringLiteral("newItem"));
     m_newItemButton->setButtonSize(28);
     m_newItemButton->setAccessibleName(tr("New"));
-    m_newItemButton->setHelp(tr("New"), QKeySequence(QKeySequence::New).toString(QKeySequence::NativeText));
+    m_newItemButton->setHelp(tr("New"), QKeySequence(Qt::CTRL | Qt::Key_N).toString(QKeySequence::NativeText));
     row->addWidget(m_newItemButton);
 
     connect(m_sidebarButton, &GlyphButton::clicked, this, [this] {

@@ -19,7 +19,7 @@ class Toolbar : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int height = 52;
+    static constexpr int stripHeight = 52;
 
     explicit Toolbar(NavigationManager *navigation, QWidget *parent = nullptr);
 

@@ -268,19 +268,17 @@ void ToolbarTabStrip::contextMenuEvent(QContextMenuEvent *event)
     if (at < 0)
         return;
     NavigationTab *tab = m_navigation->tabs().at(at);
+    const int paneIndex = paneAt(at, event->pos());
+    const TabPane pane = tab->panes().value(paneIndex);
     QMenu menu(this);
-    if (tab->panes().size() > 1) {
-        menu.addAction(tr("Swap Sides"), this, [this, tab] { m_navigation->swapSides(tab); });
-        menu.addAction(tr("Close Split View"), this, [this, tab] {
-            m_navigation->selectTab(tab);
-            m_navigation->closeSplitView();
-        });
-    } else {
+    menu.setObjectName(QStringLiteral("tabMenu"));
+    QAction *close = menu.addAction(tr("Close Tab"), this, [this, tab] { m_navigation->closeTab(tab); });
+    close->setEnabled(m_navigation->tabs().size() >= 2);
+    if (tab->panes().size() == 1 && tab != m_navigation->selectedTab())
         menu.addAction(tr("Open in Split View"), this, [this, tab] { m_navigation->openTabInSplitView(tab); });
-    }
-    if (m_navigation->tabs().size() > 1) {
-        menu.addSeparator();
-        menu.addAction(tr("Close Tab"), this, [this, tab] { m_navigation->closeTab(tab); });
+    if (tab->panes().size() >= 2) {
+        menu.addAction(tr("Swap Sides"), this, [this, tab] { m_navigation->swapSides(tab); });
+        menu.addAction(tr("Remove From Split View"), this, [this, pane] { m_navigation->removeFromSplitView(pane); });
     }
     menu.exec(event->globalPos());
 }

@@ -4,7 +4,7 @@
 #include "Vostrel/ui/sidebar/sidebaroutlinemodel.h"
 #include "Vostrel/ui/sidebar/sidebaroutlineview.h"
 
-#include <QtCore/QAbstractItemModelTester>
+#include <QtTest/QAbstractItemModelTester>
 #include <QtCore/QMimeData>
 #include <QtGui/QDropEvent>
 #include <QtWidgets/QApplication>
@@ -173,7 +173,15 @@ TEST_F(SidebarOutlineTest, TasksDroppedOnTheSidebarStayInTheirCollectionsView)
     const QPoint point = view.visualRect(target).center();
 
     std::unique_ptr<QMimeData> payload = makeTaskMimeData({task}, TaskPasteboardText::displayTitle);
+    ASSERT_TRUE(payload->hasFormat(taskTransferTypeIdentifier()));
+    ASSERT_EQ(view.indexAt(point), target);
+    SidebarOutlineModel::Pointer pointer;
+    pointer.over = target;
+    ASSERT_TRUE(model->resolveDrop(payload.get(), pointer));
     // The source view proposes a move, which would make Qt delete its row after the drop.
+    QDragEnterEvent enter(point, Qt::MoveAction | Qt::CopyAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
     QDragMoveEvent move(point, Qt::MoveAction | Qt::CopyAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view.viewport(), &move);
     EXPECT_TRUE(move.isAccepted());
@@ -188,7 +196,7 @@ TEST_F(SidebarOutlineTest, TasksDroppedOnTheSidebarStayInTheirCollectionsView)
     EXPECT_TRUE(view.dropTargetNodeId().isEmpty());
 
     // Notes get no target on a page that does not take them.
-    const QModelIndex today = model->indexOfPage(page("tasks"));
+    const QModelIndex today = model->indexOfPage(page("all"));
     ASSERT_TRUE(today.isValid());
     Note *note = addNote();
     std::unique_ptr<QMimeData> notePayload(makeNoteMimeData(*note));

@@ -1,6 +1,7 @@
 #include "Vostrel/app/application.h"
 #include "Vostrel/navigation/navigationmanager.h"
 #include "Vostrel/navigation/navigationtab.h"
+#include "Vostrel/navigation/taskmanager.h"
 #include "Vostrel/records/list.h"
 #include "Vostrel/store/datamanager.h"
 #include "Vostrel/ui/design/theme.h"
@@ -19,7 +20,9 @@
 #include <QtGui/QMouseEvent>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -89,7 +92,7 @@ TEST_F(MainWindowTest, OpensOnAPageWithTheSidebarAndLooksRightInBothThemes)
     ASSERT_TRUE(view->pageView()->page());
     EXPECT_FALSE(view->split()->isSidebarCollapsed());
     EXPECT_EQ(view->split()->sizes().value(0), 250);
-    EXPECT_EQ(view->toolbar()->height(), Toolbar::height);
+    EXPECT_EQ(view->toolbar()->height(), Toolbar::stripHeight);
     EXPECT_TRUE(view->sidebar()->model()->indexOfNode(QStringLiteral("page.list-0")).isValid());
     for (const auto &[scheme, name] : {std::pair{ColorScheme::light, "mainwindow-light.png"},
                                        std::pair{ColorScheme::dark, "mainwindow-dark.png"}}) {
@@ -154,7 +157,7 @@ TEST_F(MainWindowTest, APageDroppedOnTheTrailingHalfOpensBesideTheCurrentOne)
     ASSERT_TRUE(page && page->page());
     const NavigationPage shown = *page->page();
     const NavigationPage dropped = *NavigationPage::builtInPage(u"calendar") == shown
-                                       ? *NavigationPage::builtInPage(u"tasks")
+                                       ? *NavigationPage::builtInPage(u"all")
                                        : *NavigationPage::builtInPage(u"calendar");
     navigation->setDraggedNavigationPage(shown);
     EXPECT_FALSE(PageView::acceptsDraggedPage(*navigation, std::nullopt)); // not onto itself
@@ -167,6 +170,29 @@ TEST_F(MainWindowTest, APageDroppedOnTheTrailingHalfOpensBesideTheCurrentOne)
     EXPECT_EQ(tab->panes().at(1).page, dropped);
     EXPECT_EQ(tab->focusedPaneId(), tab->panes().at(1).id);
     EXPECT_EQ(tab->splitFraction(), 0.5);
+}
+
+TEST_F(MainWindowTest, ArchivingAListFromTheSidebarAsksFirst)
+{
+    List *list = application.dataManager()->allLists().value(QStringLiteral("list-1"));
+    ASSERT_TRUE(list);
+    TaskManager *tasks = application.taskManager();
+    for (const bool confirm : {false, true}) {
+        tasks->setListToArchive(list);
+        auto *alert = window->findChild<QMessageBox *>(QStringLiteral("archiveListAlert"));
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->text(), QStringLiteral("Archive \"Work\"?"));
+        QAbstractButton *button = nullptr;
+        for (QAbstractButton *candidate : alert->buttons()) {
+            if (candidate->text() == (confirm ? QStringLiteral("Archive") : QStringLiteral("Cancel")))
+                button = candidate;
+        }
+        ASSERT_TRUE(button);
+        button->click();
+        QApplication::processEvents();
+        EXPECT_EQ(tasks->listToArchive(), nullptr);
+        EXPECT_EQ(list->archivedAt().has_value(), confirm);
+    }
 }
 
 } // namespace

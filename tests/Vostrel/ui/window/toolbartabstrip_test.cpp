@@ -22,7 +22,7 @@ protected:
     {
         NavigationTest::SetUp();
         navigation->openInNewTab(page("calendar"), NavigationManager::NewTabPlacement::end);
-        navigation->openInNewTab(page("tasks"), NavigationManager::NewTabPlacement::end);
+        navigation->openInNewTab(page("all"), NavigationManager::NewTabPlacement::end);
         navigation->openInNewTab(page("analytics"), NavigationManager::NewTabPlacement::end);
         strip = std::make_unique<ToolbarTabStrip>(navigation.get());
         strip->resize(strip->sizeHint().width() + 40, strip->sizeHint().height());
@@ -40,7 +40,7 @@ TEST_F(ToolbarTabStripTest, ClickSelectsATabAndDraggingPastANeighbourReordersThe
     send(QEvent::MouseButtonPress, rects.at(0).center() - QPointF(20, 0), Qt::LeftButton);
     send(QEvent::MouseButtonRelease, rects.at(0).center() - QPointF(20, 0), Qt::NoButton);
     EXPECT_EQ(navigation->selectedTab(), navigation->tabs().at(0));
-    EXPECT_EQ(shownIds(), (QStringList{u"calendar"_qs, u"tasks"_qs, u"analytics"_qs}));
+    EXPECT_EQ(shownIds(), (QStringList{u"calendar"_qs, u"all"_qs, u"analytics"_qs}));
 
     // Dragging the first tab by less than its neighbour changes nothing; past it, it swaps.
     const QPointF start = rects.at(0).center();
@@ -53,7 +53,7 @@ TEST_F(ToolbarTabStripTest, ClickSelectsATabAndDraggingPastANeighbourReordersThe
     EXPECT_EQ(strip->dragState().targetIndex(), 1);
     send(QEvent::MouseButtonRelease, start + QPointF(neighbour + 1, 0), Qt::NoButton);
     EXPECT_FALSE(navigation->isDraggingTab());
-    EXPECT_EQ(shownIds(), (QStringList{u"tasks"_qs, u"calendar"_qs, u"analytics"_qs}));
+    EXPECT_EQ(shownIds(), (QStringList{u"all"_qs, u"calendar"_qs, u"analytics"_qs}));
 
     // A closed tab's width is forgotten.
     navigation->closeTab(navigation->tabs().at(2));
