@@ -8,6 +8,7 @@
 #include "Vostrel/ui/presentation/helptooltip.h"
 #include "Vostrel/ui/design/appfont.h"
 #include "Vostrel/ui/design/glyphbutton.h"
+#include "Vostrel/ui/design/theme.h"
 #include "Vostrel/ui/sidebar/sidebaroutlinemodel.h"
 #include "Vostrel/ui/sidebar/sidebaroutlineview.h"
 #include "Vostrel/ui/sidebar/sidebartext.h"
@@ -16,10 +17,54 @@
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QPushButton>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QVBoxLayout>
 
 namespace Vostrel {
+
+namespace {
+
+// A text button of the sidebar's header and footer: the label on a rounded highlight that
+// shows while hovered or pressed, in the colours of the current scheme.
+class SidebarLabelButton : public QAbstractButton
+{
+public:
+    SidebarLabelButton(qreal points, QFont::Weight weight, QWidget *parent) : QAbstractButton(parent)
+    {
+        setFont(AppFont::system(points, weight));
+        setAttribute(Qt::WA_Hover);
+        setCursor(Qt::ArrowCursor);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override
+    {
+        return QSize(QFontMetrics(font()).horizontalAdvance(text()) + 16, QFontMetrics(font()).height() + 12);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const ColorScheme scheme = Theme::scheme(this);
+        if (underMouse() || isDown()) {
+            QColor fill = Theme::primary(scheme);
+            fill.setAlphaF(isDown() ? 0.09 : 0.05);
+            QPainterPath path;
+            path.addRoundedRect(QRectF(rect()), 9, 9);
+            painter.fillPath(path, fill);
+        }
+        painter.setPen(Theme::primary(scheme));
+        painter.setFont(font());
+        painter.drawText(QRectF(rect()).adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         QFontMetrics(font()).elidedText(text(), Qt::ElideRight, width() - 16));
+    }
+};
+
+} // namespace
 
 Sidebar::Sidebar(DataManager *data, NavigationManager *navigation, TaskManager *tasks, FeatureManager *features,
                  ToastManager *toasts, WorkspaceManager *workspaces, UserManager *users, QWidget *parent)
@@ -36,12 +81,9 @@ Sidebar::Sidebar(DataManager *data, NavigationManager *navigation, TaskManager *
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(10, 0, 10, 6);
-    m_workspaceButton = new QPushButton(this);
+    m_workspaceButton = new SidebarLabelButton(13, QFont::DemiBold, this);
     m_workspaceButton->setObjectName(QStringLiteral("workspaceButton"));
-    m_workspaceButton->setFlat(true);
-    m_workspaceButton->setFont(AppFont::system(13, QFont::DemiBold));
-    m_workspaceButton->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 6px 8px; border-radius: 9px; }"));
-    connect(m_workspaceButton, &QPushButton::clicked, this, &Sidebar::showWorkspaceMenu);
+    connect(m_workspaceButton, &QAbstractButton::clicked, this, &Sidebar::showWorkspaceMenu);
     header->addWidget(m_workspaceButton, 1);
     column->addLayout(header);
 
@@ -51,11 +93,8 @@ Sidebar::Sidebar(DataManager *data, NavigationManager *navigation, TaskManager *
     auto *footer = new QHBoxLayout;
     footer->setContentsMargins(12, 6, 12, 0);
     footer->setSpacing(8);
-    m_accountButton = new QPushButton(this);
+    m_accountButton = new SidebarLabelButton(12, QFont::Normal, this);
     m_accountButton->setObjectName(QStringLiteral("accountButton"));
-    m_accountButton->setFlat(true);
-    m_accountButton->setFont(AppFont::system(12));
-    m_accountButton->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 6px 8px; border-radius: 9px; }"));
     footer->addWidget(m_accountButton, 1);
     auto *settings = new GlyphButton(QStringLiteral("ryx.gearshape.fill"), this);
     settings->setObjectName(QStringLiteral("settingsButton"));

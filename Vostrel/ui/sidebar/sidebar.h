@@ -3,8 +3,7 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
-class QLabel;
-class QPushButton;
+class QAbstractButton;
 
 namespace Vostrel {
 
@@ -31,8 +30,8 @@ public:
 
     SidebarOutlineModel *model() const { return m_model; }
     SidebarOutlineView *outline() const { return m_outline; }
-    QPushButton *workspaceButton() const { return m_workspaceButton; }
-    QPushButton *accountButton() const { return m_accountButton; }
+    QAbstractButton *workspaceButton() const { return m_workspaceButton; }
+    QAbstractButton *accountButton() const { return m_accountButton; }
 
 private:
     void updateHeader();
@@ -45,8 +44,8 @@ private:
     QPointer<UserManager> m_users;
     SidebarOutlineModel *m_model;
     SidebarOutlineView *m_outline;
-    QPushButton *m_workspaceButton;
-    QPushButton *m_accountButton;
+    QAbstractButton *m_workspaceButton;
+    QAbstractButton *m_accountButton;
 };
 
 } // namespace Vostrel

@@ -4,6 +4,7 @@
 #include "Vostrel/navigation/navigationmanager.h"
 #include "Vostrel/navigation/navigationtab.h"
 #include "Vostrel/store/datamanager.h"
+#include "Vostrel/ui/design/theme.h"
 #include "Vostrel/ui/sidebar/sidebar.h"
 #include "Vostrel/ui/window/navigationsplitcontainer.h"
 #include "Vostrel/ui/window/pagesplitcontainer.h"
@@ -11,6 +12,7 @@
 #include "Vostrel/ui/window/toolbar.h"
 #include "Vostrel/ui/window/windowrules.h"
 
+#include <QtGui/QPainter>
 #include <QtWidgets/QVBoxLayout>
 
 namespace Vostrel {
@@ -52,6 +54,13 @@ MainNavigationView::MainNavigationView(Application &application, QWidget *parent
     else if (m_navigation && !m_navigation->selectedTab())
         m_navigation->selectTab(m_navigation->tabs().first());
     showSelectedTab();
+}
+
+void MainNavigationView::paintEvent(QPaintEvent *)
+{
+    // The window's own background, behind the toolbar, the sidebar and the page cards.
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::windowBackground(Theme::scheme(this)));
 }
 
 double MainNavigationView::minimumContentWidth() const

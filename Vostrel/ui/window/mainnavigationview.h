@@ -33,6 +33,9 @@ public:
 Q_SIGNALS:
     void minimumWidthChanged();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void showSelectedTab();
 

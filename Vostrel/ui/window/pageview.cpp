@@ -99,7 +99,7 @@ void PageView::paintEvent(QPaintEvent *)
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
     shape.addRoundedRect(card, 20, 20);
-    painter.fillPath(shape, scheme == ColorScheme::dark ? QColor(0x1e, 0x1e, 0x20) : QColor(Qt::white));
+    painter.fillPath(shape, scheme == ColorScheme::dark ? QColor(0x27, 0x27, 0x2a) : QColor(Qt::white));
     painter.setPen(QPen(Theme::named(u"Border1", scheme), 0.5));
     painter.drawPath(shape);
 

@@ -23,7 +23,7 @@ Toolbar::Toolbar(NavigationManager *navigation, QWidget *parent) : QWidget(paren
     row->setContentsMargins(12, 0, 12, 0);
     row->setSpacing(5);
 
-    m_sidebarButton = new GlyphButton(QStringLiteral("ryx.sidebar.left"), this);
+    m_sidebarButton = new GlyphButton(QStringLiteral("ryx.sidebar"), this);
     m_sidebarButton->setObjectName(QStringLiteral("sidebarToggle"));
     m_sidebarButton->setButtonSize(28);
     m_sidebarButton->setAccessibleName(tr("Toggle Sidebar"));
@@ -40,7 +40,7 @@ Toolbar::Toolbar(NavigationManager *navigation, QWidget *parent) : QWidget(paren
     row->addWidget(m_newTabButton);
     row->addStretch(1);
 
-    m_newItemButton = new GlyphButton(QStringLiteral("ryx.square.and.pencil"), this);
+    m_newItemButton = new GlyphButton(QStringLiteral("ryx.square.pencil.fill"), this);
     m_newItemButton->setObjectName(QStringLiteral("newItem"));
     m_newItemButton->setButtonSize(28);
     m_newItemButton->setAccessibleName(tr("New"));
