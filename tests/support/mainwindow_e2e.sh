@@ -66,16 +66,36 @@ for key in sorted(values):
 PY
 }
 
-key() { xdotool key --window "$window" --clearmodifiers "$@"; sleep 0.4; }
+key() { xdotool key --window "$window" --clearmodifiers "$@"; }
+
+# Waits (up to 20 s) until the stored tab pages, as JSON, satisfy a Python condition on `tabs`.
+# The navigation manager stores them after every change, so each step can be awaited.
+wait_for_tabs() {
+  local condition=$1
+  for _ in $(seq 1 100); do
+    python3 - "$settings" "$condition" <<'PY' 2>/dev/null && return 0
+import json, sys
+values = json.load(open(sys.argv[1]))
+tabs = next(v for k, v in values.items() if k.split("_")[0] == "tabPages")
+sys.exit(0 if eval(sys.argv[2]) else 1)
+PY
+    sleep 0.2
+  done
+  fail "the tabs never became: $condition"
+}
 
 start
 # The first page row of the sidebar sits below the 52-point toolbar and the workspace header.
 xdotool mousemove --window "$window" 120 112 click 1
-sleep 0.5
+wait_for_tabs 'tabs == [["inbox"]]'
 key Down
+wait_for_tabs 'tabs == [["all"]]'
 key Down
+wait_for_tabs 'tabs == [["notes"]]'
 key ctrl+t
+wait_for_tabs 'len(tabs) == 2'
 key ctrl+backslash
+wait_for_tabs 'len(tabs) == 2 and len(tabs[1]) == 2'
 [[ -n ${VOSTREL_E2E_SCREENSHOT:-} ]] && command -v import >/dev/null && import -window root "$VOSTREL_E2E_SCREENSHOT"
 quit
 
@@ -88,9 +108,9 @@ values = json.load(open(sys.argv[1]))
 tabs = next(v for k, v in values.items() if k.split("_")[0] == "tabPages")
 assert len(tabs) == 2, tabs
 assert len(tabs[1]) == 2, tabs
-# Three sidebar pages were visited: the first tab left its start page for the third one.
-history = json.dumps(tabs[0])
-print("first tab:", history)
+# Inbox (clicked), Tasks, Notes: the first tab ends on the third page of the sidebar.
+assert tabs[0] == ["notes"], tabs
+assert tabs[1] == ["notes", "notes"], tabs
 PY
 
 start
