@@ -74,6 +74,8 @@ struct Outline
         model = std::make_unique<SidebarOutlineModel>();
         model->setManagers(&data, navigation.get(), nullptr, nullptr, nullptr);
         model->reload();
+        // Every list shows: the lists section is not cut off after four.
+        model->toggleShowingAll(SidebarSection::lists);
         view = std::make_unique<SidebarOutlineView>(model.get());
         view->resize(260, 900);
         view->show();
@@ -119,6 +121,10 @@ void BM_SidebarDragMoveOfOneList(benchmark::State &state)
             benchmark::DoNotOptimize(frame.cacheKey());
         });
         outline.model->endDrag();
+        if (moved->parentId().has_value() != nest) {
+            state.SkipWithError("the drop did not move the list");
+            break;
+        }
         state.SetIterationTime(seconds);
     }
 }

@@ -32,16 +32,19 @@ SidebarTreeInputs SidebarTreeInputs::fromManagers(const DataManager &data, const
         inputs.agents.append({NavigationPage::agent(agent), agent->turn() != nullptr});
     inputs.rootLists = data.rootLists();
 
-    // Only lists that some list names as parent are asked for their children, so a thousand
-    // lists cost a pass per parent, not per list.
-    QSet<QString> parents;
-    for (const List *list : data.allLists()) {
+    // The children of every list in one pass over the cache, ordered as the data manager orders
+    // them (rank, then id), so a thousand lists cost one grouping rather than a scan per list.
+    auto children = std::make_shared<QHash<QString, QList<List *>>>();
+    for (List *list : data.allLists()) {
         if (list->parentId() && !list->archivedAt())
-            parents.insert(*list->parentId());
+            (*children)[*list->parentId()].append(list);
     }
-    inputs.childLists = [&data, parents](const List &list) {
-        return parents.contains(list.id()) ? data.childLists(list) : QList<List *>();
-    };
+    for (QList<List *> &siblings : *children) {
+        std::sort(siblings.begin(), siblings.end(), [](const List *a, const List *b) {
+            return a->rank() != b->rank() ? a->rank() < b->rank() : a->id() < b->id();
+        });
+    }
+    inputs.childLists = [children](const List &list) { return children->value(list.id()); };
 
     if (features) {
         inputs.agentsEnabled = features->isEnabled(Feature::agents);
