@@ -137,15 +137,18 @@ TEST_F(MainWindowTest, SidebarWidthIsSavedWhenTheDividerDragEndsNotOnEveryMove)
     QSplitterHandle *divider = split->handle(1);
     QSignalSpy widths(navigation, &NavigationManager::sidebarWidthChanged);
     const QPoint start = divider->rect().center();
+    // Positions are fixed on the screen; the handle itself moves under them.
+    const QPoint origin = divider->mapToGlobal(QPoint(0, 0));
     const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, at, divider->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        const QPoint global = origin + at;
+        QMouseEvent event(type, divider->mapFromGlobal(global), global, Qt::LeftButton, buttons, Qt::NoModifier);
         QApplication::sendEvent(divider, &event);
     };
     send(QEvent::MouseButtonPress, start, Qt::LeftButton);
     for (int dx = 10; dx <= 60; dx += 10)
         send(QEvent::MouseMove, start + QPoint(dx, 0), Qt::LeftButton);
     EXPECT_EQ(widths.count(), 0);
-    EXPECT_GT(split->sizes().value(0), 250);
+    EXPECT_EQ(split->sizes().value(0), 310);
     send(QEvent::MouseButtonRelease, start + QPoint(60, 0), Qt::NoButton);
     EXPECT_EQ(widths.count(), 1);
     EXPECT_EQ(navigation->sidebarWidth(), split->sizes().value(0));
