@@ -297,6 +297,14 @@ void SidebarOutlineView::mouseReleaseEvent(QMouseEvent *event)
     const QModelIndex index = indexAt(event->position().toPoint());
     const bool click = event->button() == Qt::LeftButton && state() != DraggingState;
     QTreeView::mouseReleaseEvent(event);
+    // The icon slot of a parent list is its expansion chevron.
+    const double iconLeft = 9 + indentPerLevel * m_model->depth(index) + 8;
+    const bool onChevron = event->position().x() >= iconLeft - 4 && event->position().x() <= iconLeft + 20;
+    if (click && index.isValid() && onChevron && m_model->rowCount(index) > 0) {
+        setExpanded(index, !isExpanded(index));
+        syncSelectionFromNavigation();
+        return;
+    }
     if (click && index.isValid())
         activateRow(index);
     else

@@ -11,6 +11,25 @@
 
 namespace Vostrel {
 
+namespace {
+
+// The gap between the page cards is the divider; it draws nothing of its own.
+class GapHandle : public QSplitterHandle
+{
+public:
+    using QSplitterHandle::QSplitterHandle;
+
+protected:
+    void paintEvent(QPaintEvent *) override {}
+};
+
+} // namespace
+
+QSplitterHandle *PageSplitContainer::createHandle()
+{
+    return new GapHandle(orientation(), this);
+}
+
 PageSplitContainer::PageSplitContainer(NavigationManager *navigation, NavigationTab *tab, QWidget *parent)
     : QSplitter(Qt::Horizontal, parent), m_navigation(navigation), m_tab(tab)
 {

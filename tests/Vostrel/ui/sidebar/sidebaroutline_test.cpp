@@ -7,6 +7,7 @@
 #include <QtTest/QAbstractItemModelTester>
 #include <QtCore/QMimeData>
 #include <QtGui/QDropEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
 using namespace Vostrel;
@@ -222,6 +223,21 @@ TEST_F(SidebarOutlineTest, ClickingARowNavigatesAndTheSelectionFollows)
     navigation->setCurrentPage(page("calendar"));
     QApplication::processEvents();
     EXPECT_EQ(view.currentIndex(), model->indexOfPage(page("calendar")));
+    // The chevron in a parent list's icon slot folds its sub-lists without navigating, and the
+    // list keeps that choice.
+    List *child = list(QStringLiteral("groceries"), errands);
+    model->reload();
+    QApplication::processEvents();
+    ASSERT_TRUE(view.isExpanded(row(errands)));
+    const QPoint chevron(9 + 8 + 8, view.visualRect(row(errands)).center().y());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, chevron);
+    EXPECT_FALSE(view.isExpanded(row(errands)));
+    EXPECT_FALSE(errands->isRowExpanded());
+    EXPECT_EQ(*navigation->currentPage(), page("calendar"));
+    model->reload();
+    EXPECT_FALSE(view.isExpanded(row(errands)));
+    EXPECT_FALSE(view.visualRect(row(child)).isValid());
+
     // Headers never take the selection.
     const QModelIndex header = model->indexOfNode(QStringLiteral("header.lists"));
     EXPECT_FALSE(model->flags(header) & Qt::ItemIsSelectable);
