@@ -1,6 +1,7 @@
 #include "Vostrel/app/application.h"
 #include "Vostrel/app/urldispatcher.h"
-#include "Vostrel/ui/mainwindow.h"
+#include "Vostrel/navigation/navigationmanager.h"
+#include "Vostrel/ui/window/mainnavigationwindow.h"
 #include "platform/applicationpaths.h"
 #include "platform/singleinstance.h"
 
@@ -97,8 +98,11 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    Vostrel::MainWindow window;
+    Vostrel::MainNavigationWindow window(application);
     window.show();
+    // A termination signal quits without closing the window; the tabs are kept either way.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, application.navigationManager(),
+                     &Vostrel::NavigationManager::saveTabState);
     Vostrel::UrlDispatcher &links = *application.urlDispatcher();
     QObject::connect(&links, &Vostrel::UrlDispatcher::aboutToOpen, &window, [&window] {
         window.showNormal();

@@ -1,0 +1,572 @@
+#include "Vostrel/ui/sidebar/sidebaroutlineview.h"
+
+#include "Vostrel/navigation/navigationmanager.h"
+#include "Vostrel/navigation/taskmanager.h"
+#include "Vostrel/records/list.h"
+#include "Vostrel/records/tasktransfer.h"
+#include "Vostrel/records/note.h"
+#include "Vostrel/services/featuremanager.h"
+#include "Vostrel/store/datamanager.h"
+#include "Vostrel/ui/design/appfont.h"
+#include "Vostrel/ui/design/iconsize.h"
+#include "Vostrel/ui/design/iconview.h"
+#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/ui/sidebar/sidebaroutlinemodel.h"
+
+#include <QtCore/QMimeData>
+#include <QtCore/QTimer>
+#include <QtGui/QDrag>
+#include <QtGui/QDragMoveEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QStyledItemDelegate>
+
+namespace Vostrel {
+
+namespace {
+
+constexpr int indentPerLevel = 12;
+
+bool isTasksOrNotes(const QMimeData *data)
+{
+    return data && !data->hasFormat(List::transferTypeIdentifier)
+           && (data->hasFormat(taskTransferTypeIdentifier()) || data->hasFormat(noteTransferTypeIdentifier()));
+}
+
+class SidebarRowDelegate : public QStyledItemDelegate
+{
+public:
+    explicit SidebarRowDelegate(SidebarOutlineView *view) : QStyledItemDelegate(view), m_view(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        const auto node = m_view->outlineModel()->node(index);
+        if (!node)
+            return QSize(0, 33);
+        switch (node->kind) {
+        case SidebarNode::Kind::header: return QSize(0, 34);
+        case SidebarNode::Kind::emptyState: return QSize(0, 38);
+        default: return QSize(0, 30);
+        }
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const auto node = m_view->outlineModel()->node(index);
+        if (!node)
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const ColorScheme scheme = Theme::scheme(m_view);
+        const int level = m_view->outlineModel()->depth(index);
+        // Every row spans the full width; nesting shows as the content's inset.
+        const QRectF row = QRectF(0, option.rect.top(), m_view->viewport()->width(), option.rect.height());
+        const QRectF pill = row.adjusted(8, 1, -8, -1);
+        const double inset = 9 + indentPerLevel * level + 8;
+        const QColor primary = Theme::primary(scheme);
+        const QColor secondary = Theme::secondary(scheme);
+        const QColor accent = Theme::accent(m_view);
+
+        switch (node->kind) {
+        case SidebarNode::Kind::header: {
+            painter->setPen(secondary);
+            painter->setFont(AppFont::system(11, QFont::DemiBold));
+            const bool collapsed = m_view->outlineModel()->inputs().collapsedSections.contains(node->section);
+            QString title = index.data(Qt::DisplayRole).toString();
+            painter->drawText(row.adjusted(17, 10, -17, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                              collapsed ? title + QStringLiteral("  ›") : title);
+            break;
+        }
+        case SidebarNode::Kind::emptyState: {
+            painter->setPen(secondary);
+            painter->setFont(AppFont::style(AppFont::TextStyle::callout));
+            painter->drawText(row.adjusted(17, 0, -17, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                              tr("Lists you make show here."));
+            break;
+        }
+        case SidebarNode::Kind::more:
+        case SidebarNode::Kind::page: {
+            const bool dropTarget = node->id == m_view->dropTargetNodeId();
+            const bool selected = m_view->selectionModel() && m_view->selectionModel()->isSelected(index);
+            const bool hovered = node->id == m_view->hoveredNodeId();
+            if (dropTarget || selected || hovered) {
+                QPainterPath path;
+                path.addRoundedRect(pill, 9, 9);
+                QColor fill = dropTarget ? accent : primary;
+                fill.setAlphaF(dropTarget ? 0.22 : selected ? 0.09 : 0.05);
+                painter->fillPath(path, fill);
+                if (dropTarget) {
+                    painter->setPen(QPen(accent, 1.5));
+                    painter->drawPath(path);
+                }
+            }
+            const QRectF icon(inset, row.center().y() - 8, 16, 16);
+            if (node->page) {
+                const List *list = node->list();
+                const bool hasChildren = m_view->outlineModel()->rowCount(index) > 0;
+                if (list && hasChildren && hovered) {
+                    // Under the pointer a parent list's icon turns into its expansion chevron.
+                    painter->setPen(QPen(secondary, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                    const QPointF c = icon.center();
+                    QPolygonF chevron = m_view->isExpanded(index)
+                                            ? QPolygonF{c + QPointF(-4, -2), c + QPointF(0, 2), c + QPointF(4, -2)}
+                                            : QPolygonF{c + QPointF(-2, -4), c + QPointF(2, 0), c + QPointF(-2, 4)};
+                    painter->drawPolyline(chevron);
+                } else {
+                    IconView::paint(*painter, icon, node->page->icon(), IconSize::fixed(16),
+                                    selected ? accent : secondary, scheme);
+                }
+            } else {
+                painter->setPen(secondary);
+                painter->setFont(AppFont::system(13, QFont::Bold));
+                painter->drawText(icon, Qt::AlignCenter, QStringLiteral("…"));
+            }
+            painter->setPen(node->kind == SidebarNode::Kind::more ? secondary : primary);
+            painter->setFont(AppFont::system(13, selected ? QFont::DemiBold : QFont::Normal));
+            const QRectF text(icon.right() + 8, row.top(), pill.right() - icon.right() - 16, row.height());
+            painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                              QFontMetricsF(painter->font())
+                                  .elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, text.width()));
+            break;
+        }
+        }
+        painter->restore();
+    }
+
+private:
+    SidebarOutlineView *m_view;
+};
+
+} // namespace
+
+SidebarOutlineView::SidebarOutlineView(SidebarOutlineModel *model, QWidget *parent)
+    : QTreeView(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("sidebarOutline"));
+    setModel(model);
+    setItemDelegate(new SidebarRowDelegate(this));
+    header()->hide();
+    setRootIsDecorated(false);
+    setIndentation(0);
+    setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDropIndicatorShown(false);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+    setExpandsOnDoubleClick(false);
+    setAutoExpandDelay(-1);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setAttribute(Qt::WA_TranslucentBackground);
+    viewport()->setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QTreeView { background: transparent; border: none; }"));
+
+    connect(m_model, &SidebarOutlineModel::reloaded, this, &SidebarOutlineView::afterReload);
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex &index) {
+        if (auto node = m_model->node(index); node && node->list() && !m_syncing && !node->list()->isRowExpanded())
+            node->list()->setIsRowExpanded(true);
+    });
+    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
+        if (auto node = m_model->node(index); node && node->list() && !m_syncing && node->list()->isRowExpanded())
+            node->list()->setIsRowExpanded(false);
+    });
+    if (DataManager *data = m_model->dataManager()) {
+        for (auto signal : {&DataManager::allListsChanged, &DataManager::allAgentsChanged, &DataManager::allGroupsChanged,
+                            &DataManager::featureManagerChanged})
+            connect(data, signal, this, &SidebarOutlineView::scheduleReload);
+    }
+    if (NavigationManager *navigation = m_model->navigationManager()) {
+        connect(navigation, &NavigationManager::sidebarLayoutChanged, this, &SidebarOutlineView::scheduleReload);
+        connect(navigation, &NavigationManager::selectedTabChanged, this, &SidebarOutlineView::syncSelectionFromNavigation);
+        connect(navigation, &NavigationManager::tabsChanged, this, &SidebarOutlineView::syncSelectionFromNavigation);
+        if (FeatureManager *features = navigation->featureManager())
+            connect(features, &FeatureManager::featuresChanged, this, &SidebarOutlineView::scheduleReload);
+    }
+    afterReload();
+}
+
+// A burst of record changes costs one rebuild, on the next turn of the event loop.
+void SidebarOutlineView::scheduleReload()
+{
+    if (m_reloadPending)
+        return;
+    m_reloadPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_reloadPending = false;
+        m_model->reload();
+    });
+}
+
+void SidebarOutlineView::afterReload()
+{
+    m_syncing = true;
+    std::function<void(const QModelIndex &)> expand = [&](const QModelIndex &parent) {
+        for (int row = 0; row < m_model->rowCount(parent); ++row) {
+            const QModelIndex index = m_model->index(row, 0, parent);
+            if (m_model->rowCount(index) == 0)
+                continue;
+            const auto node = m_model->node(index);
+            const bool wanted = node && node->list() && node->list()->isRowExpanded();
+            setExpanded(index, wanted);
+            expand(index);
+        }
+    };
+    expand(QModelIndex());
+    m_syncing = false;
+    syncSelectionFromNavigation();
+}
+
+void SidebarOutlineView::syncSelectionFromNavigation()
+{
+    NavigationManager *navigation = m_model->navigationManager();
+    if (!navigation || !selectionModel())
+        return;
+    NavigationTab *tab = navigation->selectedTab();
+    if (tab)
+        connect(tab, &NavigationTab::panesChanged, this, &SidebarOutlineView::syncSelectionFromNavigation,
+                Qt::UniqueConnection);
+    if (tab)
+        connect(tab, &NavigationTab::focusedPaneIdChanged, this, &SidebarOutlineView::syncSelectionFromNavigation,
+                Qt::UniqueConnection);
+    const std::optional<NavigationPage> page = navigation->sidebarSelectedPage();
+    QModelIndex index = page ? m_model->indexOfPage(*page) : QModelIndex();
+    // A list inside a collapsed parent selects no row.
+    for (QModelIndex up = index.parent(); index.isValid() && up.isValid(); up = up.parent()) {
+        if (!isExpanded(up))
+            index = QModelIndex();
+    }
+    m_syncing = true;
+    if (index.isValid())
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    else
+        selectionModel()->clearSelection();
+    m_syncing = false;
+    viewport()->update();
+}
+
+QString SidebarOutlineView::hoveredNodeId() const
+{
+    if (m_dragging || !m_hovered.isValid())
+        return QString();
+    return m_hovered.data(SidebarOutlineModel::NodeIdRole).toString();
+}
+
+void SidebarOutlineView::activateRow(const QModelIndex &index)
+{
+    const auto node = m_model->node(index);
+    NavigationManager *navigation = m_model->navigationManager();
+    if (!node)
+        return;
+    switch (node->kind) {
+    case SidebarNode::Kind::page: {
+        if (!navigation)
+            return;
+        const auto current = navigation->focusedPane();
+        // The row already shown opens or closes its sub-lists instead of navigating again.
+        if (current && current->page == *node->page && m_model->rowCount(index) > 0) {
+            setExpanded(index, !isExpanded(index));
+            return;
+        }
+        navigation->selectSidebarPage(*node->page);
+        break;
+    }
+    case SidebarNode::Kind::more:
+        if (node->section == SidebarSection::general) {
+            if (navigation)
+                navigation->setIsSidebarMorePresented(true);
+        } else {
+            m_model->toggleShowingAll(node->section);
+        }
+        break;
+    case SidebarNode::Kind::header:
+        if (navigation)
+            navigation->setSectionCollapsed(node->section, !navigation->isSectionCollapsed(node->section));
+        break;
+    case SidebarNode::Kind::emptyState: break;
+    }
+    syncSelectionFromNavigation();
+}
+
+void SidebarOutlineView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const bool click = event->button() == Qt::LeftButton && state() != DraggingState;
+    QTreeView::mouseReleaseEvent(event);
+    // The icon slot of a parent list is its expansion chevron.
+    const double iconLeft = 9 + indentPerLevel * m_model->depth(index) + 8;
+    const bool onChevron = event->position().x() >= iconLeft - 4 && event->position().x() <= iconLeft + 20;
+    if (click && index.isValid() && onChevron && m_model->rowCount(index) > 0) {
+        setExpanded(index, !isExpanded(index));
+        syncSelectionFromNavigation();
+        return;
+    }
+    if (click && index.isValid())
+        activateRow(index);
+    else
+        syncSelectionFromNavigation();
+}
+
+void SidebarOutlineView::keyPressEvent(QKeyEvent *event)
+{
+    QTreeView::keyPressEvent(event);
+    // Selecting a row with the arrow keys navigates.
+    if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && currentIndex().isValid()) {
+        if (auto node = m_model->node(currentIndex()); node && node->kind == SidebarNode::Kind::page)
+            activateRow(currentIndex());
+        else
+            syncSelectionFromNavigation();
+    }
+}
+
+void SidebarOutlineView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index != m_hovered) {
+        m_hovered = index;
+        viewport()->update();
+    }
+    QTreeView::mouseMoveEvent(event);
+}
+
+void SidebarOutlineView::leaveEvent(QEvent *event)
+{
+    m_hovered = QPersistentModelIndex();
+    viewport()->update();
+    QTreeView::leaveEvent(event);
+}
+
+QMenu *SidebarOutlineView::menuForRow(const QModelIndex &index)
+{
+    const auto node = m_model->node(index);
+    NavigationManager *navigation = m_model->navigationManager();
+    if (!node || !node->page || !navigation)
+        return nullptr;
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("sidebarRowMenu"));
+    const NavigationPage page = *node->page;
+    QAction *title = menu->addSection(page.title());
+    title->setEnabled(false);
+    menu->addAction(tr("Open in New Tab"), this, [navigation, page] {
+        navigation->openInNewTab(page, NavigationManager::NewTabPlacement::afterSelected);
+    });
+    menu->addAction(tr("Open in Split View"), this, [navigation, page] {
+        if (NavigationTab *tab = navigation->selectedTab()) {
+            navigation->detachOtherPanes(tab);
+            navigation->addSplitPane(TabPane::make(page), tab, true);
+        } else {
+            navigation->openInNewTab(page, NavigationManager::NewTabPlacement::end);
+        }
+    });
+    if (List *list = node->list()) {
+        // Both ask first; the window's confirmation answers.
+        menu->addSeparator();
+        TaskManager *tasks = m_model->taskManager();
+        menu->addAction(tr("Archive"), this, [tasks, list] {
+            if (tasks)
+                tasks->setListToArchive(list);
+        });
+        menu->addAction(tr("Delete"), this, [tasks, list] {
+            if (tasks)
+                tasks->setListToDelete(list);
+        });
+    }
+    return menu;
+}
+
+void SidebarOutlineView::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = menuForRow(indexAt(event->pos()));
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void SidebarOutlineView::startDrag(Qt::DropActions)
+{
+    const QModelIndexList indexes = selectedIndexes().isEmpty() ? QModelIndexList{currentIndex()} : selectedIndexes();
+    QModelIndex dragged = indexAt(viewport()->mapFromGlobal(QCursor::pos()));
+    if (!dragged.isValid() || !(m_model->flags(dragged) & Qt::ItemIsDragEnabled))
+        dragged = indexes.value(0);
+    if (!dragged.isValid() || !(m_model->flags(dragged) & Qt::ItemIsDragEnabled))
+        return;
+    QMimeData *data = m_model->mimeData({dragged});
+    if (!data)
+        return;
+    m_model->beginDrag({dragged});
+    m_dragging = true;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    const QRect rect = visualRect(dragged);
+    drag->setPixmap(viewport()->grab(QRect(0, rect.top(), viewport()->width(), rect.height())));
+    drag->setHotSpot(QPoint(viewport()->mapFromGlobal(QCursor::pos()).x(), viewport()->mapFromGlobal(QCursor::pos()).y() - rect.top()));
+    // The rows come back from the managers; whatever the drop answered, none is removed here.
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+    m_dragging = false;
+    m_model->endDrag();
+    clearDropFeedback();
+    setState(NoState);
+    syncSelectionFromNavigation();
+}
+
+std::optional<SidebarResolvedDrop> SidebarOutlineView::resolveAt(const QMimeData *data, const QPoint &point) const
+{
+    SidebarOutlineModel::Pointer pointer;
+    pointer.over = indexAt(point);
+    if (pointer.over.isValid()) {
+        const QRect rect = visualRect(pointer.over);
+        pointer.fraction = rect.height() > 0 ? double(point.y() - rect.top()) / rect.height() : 0.5;
+        pointer.overExpanded = isExpanded(pointer.over);
+    }
+    pointer.isAboveSection = [this, point](SidebarSection section) {
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            const QModelIndex index = m_model->index(row, 0);
+            const auto node = m_model->node(index);
+            if (node && node->section == section && node->kind == SidebarNode::Kind::page)
+                return visualRect(index).top() > point.y();
+        }
+        return false;
+    };
+    return m_model->resolveDrop(data, pointer);
+}
+
+void SidebarOutlineView::showInsertion(const QModelIndex &index, bool atTop)
+{
+    if (!index.isValid()) {
+        m_insertionLine.reset();
+        return;
+    }
+    const QRect rect = visualRect(index);
+    const double x = 9 + indentPerLevel * m_model->depth(index);
+    const double y = (atTop ? rect.top() : rect.bottom() + 1) - 1;
+    m_insertionLine = QLineF(x, y, std::max(x, double(viewport()->width()) - 9), y);
+}
+
+void SidebarOutlineView::showFeedback(const SidebarResolvedDrop &drop)
+{
+    QString target;
+    m_insertionLine.reset();
+    switch (drop.kind) {
+    case SidebarResolvedDrop::Kind::tasks:
+    case SidebarResolvedDrop::Kind::notes: target = drop.nodeId; break;
+    case SidebarResolvedDrop::Kind::page: {
+        const auto section = m_model->sectionContaining(*drop.page);
+        if (!section)
+            break;
+        const QList<NavigationPage> shown = SidebarTree::visiblePages(m_model->inputs(), *section);
+        if (drop.before && shown.contains(*drop.before))
+            showInsertion(m_model->indexOfPage(*drop.before), true);
+        else if (!shown.isEmpty())
+            showInsertion(m_model->indexOfPage(shown.last()), false);
+        break;
+    }
+    case SidebarResolvedDrop::Kind::list: {
+        const SidebarDropTarget &listTarget = *drop.listTarget;
+        if (const auto *nest = std::get_if<SidebarDropTarget::Nest>(&listTarget.value)) {
+            for (const SidebarNode &node : m_model->tree().nodesById) {
+                if (node.list() && node.list()->id() == nest->intoListId)
+                    target = node.id;
+            }
+            break;
+        }
+        const auto &insert = std::get<SidebarDropTarget::Insert>(listTarget.value);
+        const QList<List *> siblings = m_model->siblingLists(insert.parentListId);
+        const auto rowOf = [this](const List *list) {
+            return m_model->indexOfPage(NavigationPage::items(ItemCollection::list(const_cast<List *>(list))));
+        };
+        if (insert.childIndex < siblings.size() && rowOf(siblings.at(insert.childIndex)).isValid()) {
+            showInsertion(rowOf(siblings.at(insert.childIndex)), true);
+        } else if (const int k = std::min(insert.childIndex, int(siblings.size())); k > 0) {
+            QModelIndex last = rowOf(siblings.at(k - 1));
+            // Below the last sibling's shown sub-lists.
+            while (last.isValid() && isExpanded(last) && m_model->rowCount(last) > 0)
+                last = m_model->index(m_model->rowCount(last) - 1, 0, last);
+            if (last.isValid()) {
+                const QRect rect = visualRect(last);
+                const QModelIndex sibling = rowOf(siblings.at(k - 1));
+                const double x = 9 + indentPerLevel * m_model->depth(sibling);
+                const double y = rect.bottom();
+                m_insertionLine = QLineF(x, y, std::max(x, double(viewport()->width()) - 9), y);
+            }
+        }
+        break;
+    }
+    }
+    if (target != m_dropTargetNodeId) {
+        m_dropTargetNodeId = target;
+    }
+    viewport()->update();
+}
+
+void SidebarOutlineView::clearDropFeedback()
+{
+    m_lastDrop.reset();
+    m_insertionLine.reset();
+    m_dropTargetNodeId.clear();
+    viewport()->update();
+}
+
+void SidebarOutlineView::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QStringList types = m_model->mimeTypes();
+    for (const QString &type : types) {
+        if (event->mimeData()->hasFormat(type)) {
+            event->accept();
+            return;
+        }
+    }
+    event->ignore();
+}
+
+void SidebarOutlineView::dragMoveEvent(QDragMoveEvent *event)
+{
+    const auto drop = resolveAt(event->mimeData(), event->position().toPoint());
+    if (!drop) {
+        clearDropFeedback();
+        event->ignore();
+        return;
+    }
+    showFeedback(*drop);
+    m_lastDrop = drop;
+    event->setDropAction(isTasksOrNotes(event->mimeData()) ? Qt::CopyAction : Qt::MoveAction);
+    event->accept();
+}
+
+void SidebarOutlineView::dragLeaveEvent(QDragLeaveEvent *)
+{
+    clearDropFeedback();
+}
+
+void SidebarOutlineView::dropEvent(QDropEvent *event)
+{
+    const auto drop = resolveAt(event->mimeData(), event->position().toPoint());
+    clearDropFeedback();
+    const bool done = drop && m_model->performDrop(*drop, event->mimeData());
+    // A copy, never a move: the view the tasks or notes came from must not delete its rows,
+    // and the sidebar's own rows come back from the managers.
+    event->setDropAction(Qt::CopyAction);
+    if (done)
+        event->accept();
+    else
+        event->ignore();
+    setState(NoState);
+    syncSelectionFromNavigation();
+}
+
+void SidebarOutlineView::paintEvent(QPaintEvent *event)
+{
+    QTreeView::paintEvent(event);
+    if (!m_insertionLine)
+        return;
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Theme::accent(this), 2, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(*m_insertionLine);
+}
+
+} // namespace Vostrel

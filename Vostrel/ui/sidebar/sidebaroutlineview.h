@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Vostrel/ui/sidebar/sidebardrop.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QTreeView>
+
+#include <optional>
+
+namespace Vostrel {
+
+class NavigationManager;
+class SidebarOutlineModel;
+
+// The sidebar's outline: page rows with their highlights, section headers, "more" rows and
+// the lists' empty state. A click navigates; the rows follow the focused pane. Drops are
+// resolved from the pointer's place within a row; dropped tasks and notes are taken as copies
+// so the view they came from keeps them.
+class SidebarOutlineView : public QTreeView
+{
+    Q_OBJECT
+public:
+    SidebarOutlineView(SidebarOutlineModel *model, QWidget *parent = nullptr);
+
+    SidebarOutlineModel *outlineModel() const { return m_model; }
+    // The row id highlighted as a drop target, and the insertion line while one shows.
+    const QString &dropTargetNodeId() const { return m_dropTargetNodeId; }
+    std::optional<QLineF> insertionLine() const { return m_insertionLine; }
+    const std::optional<SidebarResolvedDrop> &lastDrop() const { return m_lastDrop; }
+    QString hoveredNodeId() const;
+
+    // Follows the focused pane's page.
+    void syncSelectionFromNavigation();
+    // Runs what a click on the row does.
+    void activateRow(const QModelIndex &index);
+    QMenu *menuForRow(const QModelIndex &index);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void scheduleReload();
+    void afterReload();
+    std::optional<SidebarResolvedDrop> resolveAt(const QMimeData *data, const QPoint &point) const;
+    void showFeedback(const SidebarResolvedDrop &drop);
+    void clearDropFeedback();
+    void showInsertion(const QModelIndex &index, bool atTop);
+
+    SidebarOutlineModel *m_model;
+    QPersistentModelIndex m_hovered;
+    QString m_dropTargetNodeId;
+    std::optional<QLineF> m_insertionLine;
+    std::optional<SidebarResolvedDrop> m_lastDrop;
+    bool m_reloadPending = false;
+    bool m_syncing = false;
+    bool m_dragging = false;
+};
+
+} // namespace Vostrel

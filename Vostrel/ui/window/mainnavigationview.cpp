@@ -1,0 +1,112 @@
+#include "Vostrel/ui/window/mainnavigationview.h"
+
+#include "Vostrel/app/application.h"
+#include "Vostrel/navigation/navigationmanager.h"
+#include "Vostrel/navigation/navigationtab.h"
+#include "Vostrel/store/datamanager.h"
+#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/ui/sidebar/sidebar.h"
+#include "Vostrel/ui/window/navigationsplitcontainer.h"
+#include "Vostrel/ui/window/pagesplitcontainer.h"
+#include "Vostrel/ui/window/pageview.h"
+#include "Vostrel/ui/window/toolbar.h"
+#include "Vostrel/ui/window/windowrules.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QVBoxLayout>
+
+namespace Vostrel {
+
+MainNavigationView::MainNavigationView(Application &application, QWidget *parent)
+    : QWidget(parent), m_navigation(application.navigationManager())
+{
+    setObjectName(QStringLiteral("mainNavigation"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_toolbar = new Toolbar(m_navigation, this);
+    column->addWidget(m_toolbar);
+
+    DataManager *data = application.dataManager();
+    m_sidebar = new Sidebar(data, m_navigation, application.taskManager(), data ? data->featureManager() : nullptr,
+                            application.toastManager(), application.workspaceManager(), application.userManager());
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("content"));
+    auto *contentLayout = new QVBoxLayout(m_content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    auto *padding = new QWidget;
+    auto *paddingLayout = new QVBoxLayout(padding);
+    paddingLayout->setContentsMargins(0, 0, int(WindowRules::contentGutter), int(WindowRules::contentGutter));
+    contentLayout->addWidget(padding);
+    m_split = new NavigationSplitContainer(m_navigation, m_sidebar, m_content, this);
+    column->addWidget(m_split, 1);
+
+    if (m_navigation) {
+        connect(m_navigation, &NavigationManager::selectedTabChanged, this, &MainNavigationView::showSelectedTab);
+        connect(m_navigation, &NavigationManager::tabsChanged, this, &MainNavigationView::showSelectedTab);
+        connect(m_navigation, &NavigationManager::showSidebarChanged, this, &MainNavigationView::minimumWidthChanged);
+        connect(m_navigation, &NavigationManager::sidebarWidthChanged, this, &MainNavigationView::minimumWidthChanged);
+    }
+    // Each loaded workspace shows its own tabs (the application restores them); a first start
+    // without any opens the default page.
+    if (m_navigation && m_navigation->tabs().isEmpty())
+        m_navigation->setCurrentPage(m_navigation->lastTaskPage());
+    else if (m_navigation && !m_navigation->selectedTab())
+        m_navigation->selectTab(m_navigation->tabs().first());
+    showSelectedTab();
+}
+
+void MainNavigationView::paintEvent(QPaintEvent *)
+{
+    // The window's own background, behind the toolbar, the sidebar and the page cards.
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::windowBackground(Theme::scheme(this)));
+}
+
+double MainNavigationView::minimumContentWidth() const
+{
+    if (!m_navigation)
+        return WindowRules::singlePaneMinimumWidth;
+    return WindowRules::minimumWindowWidth(m_navigation->isSplit(), m_navigation->showSidebar(),
+                                           m_navigation->sidebarWidth());
+}
+
+void MainNavigationView::showSelectedTab()
+{
+    QWidget *padding = m_content->layout()->itemAt(0)->widget();
+    NavigationTab *tab = m_navigation ? m_navigation->selectedTab() : nullptr;
+    if (tab)
+        connect(tab, &NavigationTab::panesChanged, this, &MainNavigationView::showSelectedTab, Qt::UniqueConnection);
+    const bool split = tab && tab->panes().size() > 1;
+    if (split) {
+        if (m_pageView) {
+            m_pageView->deleteLater();
+            m_pageView = nullptr;
+        }
+        if (m_pageSplit && m_pageSplit->tab() != tab) {
+            m_pageSplit->deleteLater();
+            m_pageSplit = nullptr;
+        }
+        if (!m_pageSplit) {
+            m_pageSplit = new PageSplitContainer(m_navigation, tab, padding);
+            padding->layout()->addWidget(m_pageSplit);
+        }
+    } else {
+        if (m_pageSplit) {
+            m_pageSplit->deleteLater();
+            m_pageSplit = nullptr;
+        }
+        const auto focused = m_navigation ? m_navigation->focusedPane() : std::nullopt;
+        const std::optional<NavigationPage> page = focused ? std::optional(focused->page) : std::nullopt;
+        if (!m_pageView) {
+            m_pageView = new PageView(m_navigation, page, std::nullopt, padding);
+            m_pageView->setObjectName(QStringLiteral("page"));
+            padding->layout()->addWidget(m_pageView);
+        } else {
+            m_pageView->setPage(page);
+        }
+    }
+    Q_EMIT minimumWidthChanged();
+}
+
+} // namespace Vostrel

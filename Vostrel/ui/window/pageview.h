@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Vostrel/navigation/navigationpage.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QUuid>
+#include <QtWidgets/QWidget>
+
+#include <optional>
+
+namespace Vostrel {
+
+class NavigationManager;
+
+// A page on its rounded card. Pages not built yet show their title, icon and an empty state.
+// A page dragged from the sidebar can be dropped here: on a single page it opens beside it in
+// a split (the half under the pointer), on a pane of a split it replaces that pane's page.
+class PageView : public QWidget
+{
+    Q_OBJECT
+public:
+    // `paneId` names the pane of a split tab this view shows; none for a single page.
+    PageView(NavigationManager *navigation, std::optional<NavigationPage> page, std::optional<QUuid> paneId,
+             QWidget *parent = nullptr);
+
+    const std::optional<NavigationPage> &page() const { return m_page; }
+    void setPage(const std::optional<NavigationPage> &page);
+    void setFocused(bool focused);
+
+    static bool acceptsDraggedPage(const NavigationManager &navigation, const std::optional<QUuid> &paneId);
+    // Carries out a drop of the dragged page; `trailing` chooses the side of a new split pane.
+    // The dragged page is cleared whatever the answer.
+    static bool performDrop(NavigationManager &navigation, const std::optional<QUuid> &paneId, bool trailing);
+
+Q_SIGNALS:
+    void pressed();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    QPointer<NavigationManager> m_navigation;
+    std::optional<NavigationPage> m_page;
+    std::optional<QUuid> m_paneId;
+    std::optional<bool> m_targetedTrailing;
+    bool m_focused = true;
+};
+
+} // namespace Vostrel

@@ -1,0 +1,135 @@
+#include "Vostrel/ui/window/toolbar.h"
+
+#include "Vostrel/navigation/navigationmanager.h"
+#include "Vostrel/ui/design/glyphbutton.h"
+#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/ui/window/toolbartabstrip.h"
+
+#include <QtGui/QDesktopServices>
+#include <QtGui/QKeySequence>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QWindow>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMenu>
+
+namespace Vostrel {
+
+Toolbar::Toolbar(NavigationManager *navigation, QWidget *parent) : QWidget(parent), m_navigation(navigation)
+{
+    setObjectName(QStringLiteral("toolbar"));
+    setFixedHeight(stripHeight);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->setSpacing(5);
+
+    m_sidebarButton = new GlyphButton(QStringLiteral("ryx.sidebar"), this);
+    m_sidebarButton->setObjectName(QStringLiteral("sidebarToggle"));
+    m_sidebarButton->setButtonSize(28);
+    m_sidebarButton->setAccessibleName(tr("Toggle Sidebar"));
+    row->addWidget(m_sidebarButton);
+
+    m_tabs = new ToolbarTabStrip(navigation, this);
+    row->addWidget(m_tabs, 0);
+
+    m_newTabButton = new GlyphButton(QStringLiteral("ryx.plus"), this);
+    m_newTabButton->setObjectName(QStringLiteral("newTab"));
+    m_newTabButton->setButtonSize(28);
+    m_newTabButton->setAccessibleName(tr("New Tab"));
+    m_newTabButton->setHelp(tr("New Tab"), QKeySequence(Qt::CTRL | Qt::Key_T).toString(QKeySequence::NativeText));
+    row->addWidget(m_newTabButton);
+    row->addStretch(1);
+
+    m_newItemButton = new GlyphButton(QStringLiteral("ryx.square.pencil.fill"), this);
+    m_newItemButton->setObjectName(QStringLiteral("newItem"));
+    m_newItemButton->setButtonSize(28);
+    m_newItemButton->setAccessibleName(tr("New"));
+    m_newItemButton->setHelp(tr("New"), QKeySequence(Qt::CTRL | Qt::Key_N).toString(QKeySequence::NativeText));
+    row->addWidget(m_newItemButton);
+
+    connect(m_sidebarButton, &GlyphButton::clicked, this, [this] {
+        if (m_navigation)
+            m_navigation->toggleSidebar();
+    });
+    connect(m_newTabButton, &GlyphButton::clicked, this, &Toolbar::showNewTabMenu);
+    connect(m_newItemButton, &GlyphButton::clicked, this, [this] {
+        if (m_navigation)
+            m_navigation->createItemForCurrentPage();
+    });
+    if (m_navigation)
+        connect(m_navigation, &NavigationManager::showSidebarChanged, this, &Toolbar::updateSidebarButton);
+    updateSidebarButton();
+}
+
+void Toolbar::updateSidebarButton()
+{
+    const bool shown = !m_navigation || m_navigation->showSidebar();
+    m_sidebarButton->setHelp(tr("Sidebar"), QKeySequence(Qt::CTRL | Qt::Key_S).toString(QKeySequence::NativeText));
+    m_sidebarButton->setHighlighted(shown);
+}
+
+void Toolbar::showNewTabMenu()
+{
+    if (!m_navigation)
+        return;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("newTabMenu"));
+    for (const NavigationPage &page : m_navigation->pages(SidebarPlacement::sidebar)) {
+        menu.addAction(page.title(), this, [this, page] {
+            if (m_navigation)
+                m_navigation->openInNewTab(page, NavigationManager::NewTabPlacement::end);
+        });
+    }
+    menu.exec(m_newTabButton->mapToGlobal(QPoint(0, m_newTabButton->height() + 11)));
+}
+
+std::optional<QString> Toolbar::segmentShortcutText(int index)
+{
+    if (index < 0 || index >= 9)
+        return std::nullopt;
+    return QStringLiteral("⌘%1").arg(index + 1);
+}
+
+bool Toolbar::isOpenableMeetingLink(const QUrl &url)
+{
+    if (!url.isValid())
+        return false;
+    if (url.scheme() == u"https")
+        return !url.host().isEmpty();
+    return url.scheme() == u"facetime";
+}
+
+std::expected<void, QString> Toolbar::openMeetingLink(const QUrl &url)
+{
+    if (!isOpenableMeetingLink(url))
+        return std::unexpected(tr("Vostrel opens only https meeting links."));
+    if (!QDesktopServices::openUrl(url))
+        return std::unexpected(tr("No application on this computer opens %1 links.").arg(url.scheme()));
+    return {};
+}
+
+void Toolbar::paintEvent(QPaintEvent *)
+{
+    // The strip is the window's background; the page cards below carry the colour.
+}
+
+void Toolbar::mousePressEvent(QMouseEvent *event)
+{
+    // The empty toolbar moves the window through the window system.
+    if (event->button() == Qt::LeftButton && window()->windowHandle())
+        window()->windowHandle()->startSystemMove();
+    QWidget::mousePressEvent(event);
+}
+
+void Toolbar::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        QWidget *top = window();
+        if (top->isMaximized())
+            top->showNormal();
+        else
+            top->showMaximized();
+    }
+}
+
+} // namespace Vostrel

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QtCore/QPointer>
+#include <QtCore/QUrl>
+#include <QtWidgets/QWidget>
+
+#include <expected>
+#include <optional>
+
+namespace Vostrel {
+
+class GlyphButton;
+class NavigationManager;
+class ToolbarTabStrip;
+
+// The row at the top of the window, 52 high: the sidebar toggle, the tab strip with its
+// new-tab button, then the focused page's new-item button. Its empty area moves the window.
+class Toolbar : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int stripHeight = 52;
+
+    explicit Toolbar(NavigationManager *navigation, QWidget *parent = nullptr);
+
+    ToolbarTabStrip *tabStrip() const { return m_tabs; }
+    GlyphButton *sidebarButton() const { return m_sidebarButton; }
+    GlyphButton *newTabButton() const { return m_newTabButton; }
+    GlyphButton *newItemButton() const { return m_newItemButton; }
+
+    // The shortcut text of the option at `index` of a toolbar segmented control: "⌘1" to "⌘9",
+    // none from the tenth on.
+    static std::optional<QString> segmentShortcutText(int index);
+    // Meeting links open only over https or the one meeting scheme ("facetime"); anything else
+    // is refused.
+    static bool isOpenableMeetingLink(const QUrl &url);
+    // Opens a meeting link through the desktop; the reason when it cannot.
+    static std::expected<void, QString> openMeetingLink(const QUrl &url);
+
+Q_SIGNALS:
+    void newTabRequested();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void showNewTabMenu();
+    void updateSidebarButton();
+
+    QPointer<NavigationManager> m_navigation;
+    GlyphButton *m_sidebarButton;
+    ToolbarTabStrip *m_tabs;
+    GlyphButton *m_newTabButton;
+    GlyphButton *m_newItemButton;
+};
+
+} // namespace Vostrel

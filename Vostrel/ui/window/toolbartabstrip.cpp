@@ -1,0 +1,286 @@
+#include "Vostrel/ui/window/toolbartabstrip.h"
+
+#include "Vostrel/navigation/navigationmanager.h"
+#include "Vostrel/navigation/navigationtab.h"
+#include "Vostrel/ui/design/appfont.h"
+#include "Vostrel/ui/design/iconsize.h"
+#include "Vostrel/ui/design/iconview.h"
+#include "Vostrel/ui/design/theme.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QMenu>
+
+namespace Vostrel {
+
+namespace {
+
+constexpr double segmentMaxWidth = 170;
+constexpr double iconSide = 14;
+constexpr double horizontalPadding = 10;
+constexpr double tabHeight = 30;
+
+QFont tabFont() { return AppFont::system(13, QFont::Medium); }
+
+} // namespace
+
+ToolbarTabStrip::ToolbarTabStrip(NavigationManager *navigation, QWidget *parent)
+    : QWidget(parent), m_navigation(navigation)
+{
+    setObjectName(QStringLiteral("tabStrip"));
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setFixedHeight(int(tabHeight) + 4);
+    if (m_navigation) {
+        connect(m_navigation, &NavigationManager::tabsChanged, this, &ToolbarTabStrip::refresh);
+        connect(m_navigation, &NavigationManager::selectedTabChanged, this, &ToolbarTabStrip::refresh);
+    }
+    refresh();
+}
+
+void ToolbarTabStrip::refresh()
+{
+    QList<QUuid> ids;
+    if (m_navigation) {
+        for (NavigationTab *tab : m_navigation->tabs()) {
+            ids.append(tab->id());
+            // A split or a new page changes the tab's width.
+            connect(tab, &NavigationTab::panesChanged, this, &ToolbarTabStrip::refresh, Qt::UniqueConnection);
+            connect(tab, &NavigationTab::focusedPaneIdChanged, this, qOverload<>(&QWidget::update),
+                    Qt::UniqueConnection);
+        }
+    }
+    m_drag.setOrder(ids);
+    if (m_navigation) {
+        for (NavigationTab *tab : m_navigation->tabs())
+            m_drag.setWidth(tab->id(), tabWidth(tab));
+    }
+    updateGeometry();
+    update();
+}
+
+QList<ToolbarTabStrip::Segment> ToolbarTabStrip::segments(const NavigationTab *tab) const
+{
+    QList<Segment> result;
+    const QFontMetricsF metrics(tabFont());
+    for (int k = 0; k < tab->panes().size(); ++k) {
+        const double text = metrics.horizontalAdvance(tab->panes().at(k).page.title());
+        result.append({k, std::min(segmentMaxWidth, horizontalPadding * 2 + iconSide + 6 + text + 16)});
+    }
+    return result;
+}
+
+double ToolbarTabStrip::tabWidth(const NavigationTab *tab) const
+{
+    double width = 0;
+    for (const Segment &segment : segments(tab))
+        width += segment.width;
+    return width;
+}
+
+QList<QRectF> ToolbarTabStrip::tabRects() const
+{
+    QList<QRectF> rects;
+    if (!m_navigation)
+        return rects;
+    double x = horizontalPadding;
+    for (NavigationTab *tab : m_navigation->tabs()) {
+        const double width = m_drag.width(tab->id());
+        rects.append(QRectF(x + m_drag.offsetForTab(tab->id()), 2, width, tabHeight));
+        x += width + TabDragState::spacing;
+    }
+    return rects;
+}
+
+QSize ToolbarTabStrip::sizeHint() const
+{
+    const QList<QRectF> rects = tabRects();
+    const double width = rects.isEmpty() ? 0 : rects.last().right() + horizontalPadding;
+    return QSize(int(std::ceil(width)), int(tabHeight) + 4);
+}
+
+QSize ToolbarTabStrip::minimumSizeHint() const { return QSize(0, int(tabHeight) + 4); }
+
+QRectF ToolbarTabStrip::closeRect(const QRectF &tabRect) const
+{
+    return QRectF(tabRect.right() - 22, tabRect.center().y() - 8, 16, 16);
+}
+
+int ToolbarTabStrip::tabAt(const QPointF &point) const
+{
+    const QList<QRectF> rects = tabRects();
+    for (int k = 0; k < rects.size(); ++k) {
+        if (rects.at(k).contains(point))
+            return k;
+    }
+    return -1;
+}
+
+int ToolbarTabStrip::paneAt(int tab, const QPointF &point) const
+{
+    const QList<QRectF> rects = tabRects();
+    if (!m_navigation || tab < 0 || tab >= rects.size())
+        return 0;
+    double x = rects.at(tab).left();
+    for (const Segment &segment : segments(m_navigation->tabs().at(tab))) {
+        if (point.x() < x + segment.width)
+            return segment.pane;
+        x += segment.width;
+    }
+    return 0;
+}
+
+void ToolbarTabStrip::paintEvent(QPaintEvent *)
+{
+    if (!m_navigation)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ColorScheme scheme = Theme::scheme(this);
+    const QList<QRectF> rects = tabRects();
+    const QList<NavigationTab *> &tabs = m_navigation->tabs();
+    painter.setFont(tabFont());
+    for (int k = 0; k < tabs.size(); ++k) {
+        const NavigationTab *tab = tabs.at(k);
+        const QRectF rect = rects.at(k);
+        const bool selected = m_navigation->selectedTab() == tab;
+        const bool dragged = m_drag.draggedTab() == tab->id();
+        if (selected || dragged || k == m_hovered) {
+            QPainterPath background;
+            background.addRoundedRect(rect, 9, 9);
+            QColor fill = Theme::primary(scheme);
+            fill.setAlphaF(selected || dragged ? 0.09 : 0.05);
+            painter.fillPath(background, fill);
+        }
+        double x = rect.left();
+        const QList<Segment> parts = segments(tab);
+        for (const Segment &segment : parts) {
+            const TabPane &pane = tab->panes().at(segment.pane);
+            if (segment.pane > 0) {
+                painter.setPen(QPen(Theme::named(u"Border1", scheme), 1));
+                painter.drawLine(QPointF(x, rect.center().y() - 7), QPointF(x, rect.center().y() + 7));
+            }
+            const bool focused = parts.size() < 2 || pane.id == tab->focusedPaneId();
+            const QColor text = selected && focused ? Theme::primary(scheme) : Theme::secondary(scheme);
+            const QRectF icon(x + horizontalPadding, rect.center().y() - iconSide / 2, iconSide, iconSide);
+            IconView::paint(painter, icon, pane.page.icon(), IconSize::fixed(iconSide), text, scheme);
+            const QRectF title(icon.right() + 6, rect.top(), x + segment.width - icon.right() - 6 - horizontalPadding,
+                               rect.height());
+            painter.setPen(text);
+            painter.drawText(title, Qt::AlignVCenter | Qt::AlignLeft,
+                             QFontMetricsF(painter.font()).elidedText(pane.page.title(), Qt::ElideRight, title.width()));
+            x += segment.width;
+        }
+        if (k == m_hovered && tabs.size() > 1 && !m_dragging) {
+            const QRectF close = closeRect(rect);
+            QPainterPath mark;
+            mark.addEllipse(close);
+            painter.fillPath(mark, Theme::windowBackground(scheme));
+            painter.setPen(QPen(Theme::secondary(scheme), 1.5, Qt::SolidLine, Qt::RoundCap));
+            const QRectF cross = close.adjusted(5, 5, -5, -5);
+            painter.drawLine(cross.topLeft(), cross.bottomRight());
+            painter.drawLine(cross.topRight(), cross.bottomLeft());
+        }
+    }
+}
+
+void ToolbarTabStrip::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton ? tabAt(event->position()) : -1;
+    m_pressPoint = event->position();
+    m_dragging = false;
+    if (event->button() == Qt::MiddleButton && m_navigation) {
+        if (const int at = tabAt(event->position()); at >= 0 && m_navigation->tabs().size() > 1)
+            m_navigation->closeTab(m_navigation->tabs().at(at));
+    }
+}
+
+void ToolbarTabStrip::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_pressed >= 0 && m_navigation && (event->buttons() & Qt::LeftButton)) {
+        const double translation = event->position().x() - m_pressPoint.x();
+        if (!m_dragging && std::abs(translation) >= 3) {
+            m_dragging = true;
+            m_navigation->setIsDraggingTab(true);
+        }
+        if (m_dragging && m_pressed < m_navigation->tabs().size()) {
+            m_drag.drag(m_navigation->tabs().at(m_pressed)->id(), translation);
+            update();
+            return;
+        }
+    }
+    const int hovered = tabAt(event->position());
+    if (hovered != m_hovered) {
+        m_hovered = hovered;
+        update();
+    }
+}
+
+void ToolbarTabStrip::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_navigation) {
+        return;
+    }
+    const int pressed = m_pressed;
+    m_pressed = -1;
+    if (m_dragging) {
+        m_dragging = false;
+        m_navigation->setIsDraggingTab(false);
+        if (const auto order = m_drag.endDrag()) {
+            QList<NavigationTab *> tabs;
+            for (const QUuid &id : *order) {
+                for (NavigationTab *tab : m_navigation->tabs()) {
+                    if (tab->id() == id)
+                        tabs.append(tab);
+                }
+            }
+            m_navigation->reorderTabs(tabs);
+        }
+        update();
+        return;
+    }
+    if (pressed < 0 || pressed >= m_navigation->tabs().size() || tabAt(event->position()) != pressed)
+        return;
+    NavigationTab *tab = m_navigation->tabs().at(pressed);
+    if (m_navigation->tabs().size() > 1 && closeRect(tabRects().at(pressed)).contains(event->position())) {
+        m_navigation->closeTab(tab);
+        return;
+    }
+    const int pane = paneAt(pressed, event->position());
+    m_navigation->selectTab(tab);
+    if (pane < tab->panes().size())
+        m_navigation->focusPane(tab->panes().at(pane).id, tab);
+}
+
+void ToolbarTabStrip::leaveEvent(QEvent *)
+{
+    m_hovered = -1;
+    update();
+}
+
+void ToolbarTabStrip::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!m_navigation)
+        return;
+    const int at = tabAt(event->pos());
+    if (at < 0)
+        return;
+    NavigationTab *tab = m_navigation->tabs().at(at);
+    const int paneIndex = paneAt(at, event->pos());
+    const TabPane pane = tab->panes().value(paneIndex);
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("tabMenu"));
+    QAction *close = menu.addAction(tr("Close Tab"), this, [this, tab] { m_navigation->closeTab(tab); });
+    close->setEnabled(m_navigation->tabs().size() >= 2);
+    if (tab->panes().size() == 1 && tab != m_navigation->selectedTab())
+        menu.addAction(tr("Open in Split View"), this, [this, tab] { m_navigation->openTabInSplitView(tab); });
+    if (tab->panes().size() >= 2) {
+        menu.addAction(tr("Swap Sides"), this, [this, tab] { m_navigation->swapSides(tab); });
+        menu.addAction(tr("Remove From Split View"), this, [this, pane] { m_navigation->removeFromSplitView(pane); });
+    }
+    menu.exec(event->globalPos());
+}
+
+} // namespace Vostrel
