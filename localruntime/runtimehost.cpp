@@ -140,6 +140,7 @@ std::optional<QString> stringMember(const JSONValue &value, const QString &name)
 
 QCoro::Task<std::expected<HarnessStatus, Failure>> RuntimeHost::status(AgentRuntime::RuntimeHarness harness)
 {
+    QPointer<RuntimeHost> self(this);
     const std::optional<QString> program = executableURL(harness);
     const std::optional<QString> name = programName(harness);
     if (!program || !name)
@@ -155,6 +156,8 @@ QCoro::Task<std::expected<HarnessStatus, Failure>> RuntimeHost::status(AgentRunt
 
     auto statusTask = runSetupCommand(*program, arguments, std::nullopt, std::chrono::seconds(20));
     const auto answered = co_await statusTask;
+    if (!self)
+        co_return std::unexpected(Failure::cancelled());
     if (!answered)
         co_return std::unexpected(answered.error());
     if (answered->status == 1)
@@ -185,6 +188,8 @@ QCoro::Task<std::expected<HarnessStatus, Failure>> RuntimeHost::status(AgentRunt
         auto aboutTask = runSetupCommand(*program, {QStringLiteral("about"), QStringLiteral("--format"), QStringLiteral("json")},
                                          std::nullopt, std::chrono::seconds(20));
         const auto about = co_await aboutTask;
+        if (!self)
+            co_return std::unexpected(Failure::cancelled());
         if (!about)
             co_return std::unexpected(about.error());
         const JSONValue account = JSONValue::parse(about->output.toUtf8()).value_or(JSONValue());
@@ -212,6 +217,8 @@ QCoro::Task<std::expected<HarnessStatus, Failure>> RuntimeHost::status(AgentRunt
     auto initialize = connection->request(QStringLiteral("initialize"), {{QStringLiteral("clientInfo"), clientInfo}},
                                           std::chrono::seconds(5));
     const auto initialized = co_await initialize;
+    if (!self)
+        co_return std::unexpected(Failure::cancelled());
     if (!initialized) {
         closeLater(connection);
         co_return HarnessStatus::signedIn(std::nullopt, std::nullopt);
@@ -220,6 +227,8 @@ QCoro::Task<std::expected<HarnessStatus, Failure>> RuntimeHost::status(AgentRunt
     auto read = connection->request(QStringLiteral("account/read"), {{QStringLiteral("refreshToken"), false}},
                                     std::chrono::seconds(5));
     const auto accountReply = co_await read;
+    if (!self)
+        co_return std::unexpected(Failure::cancelled());
     closeLater(connection);
     if (!accountReply)
         co_return HarnessStatus::signedIn(std::nullopt, std::nullopt);
@@ -233,6 +242,7 @@ QCoro::Task<std::expected<HarnessStatus, Failure>> RuntimeHost::status(AgentRunt
 
 QCoro::Task<std::expected<Version, Failure>> RuntimeHost::installedVersion(QString program)
 {
+    QPointer<RuntimeHost> self(this);
     auto task = runSetupCommand(std::move(program), {QStringLiteral("--version")}, std::nullopt, std::chrono::seconds(10));
     const auto result = co_await task;
     if (!result)
@@ -322,6 +332,7 @@ QCoro::Task<std::expected<void, Failure>> RuntimeHost::signIn(AgentRuntime::Runt
 
 QCoro::Task<std::expected<void, Failure>> RuntimeHost::signOut(AgentRuntime::RuntimeHarness harness)
 {
+    QPointer<RuntimeHost> self(this);
     const std::optional<QString> program = executableURL(harness);
     const std::optional<QString> name = programName(harness);
     if (!program || !name)
@@ -331,12 +342,14 @@ QCoro::Task<std::expected<void, Failure>> RuntimeHost::signOut(AgentRuntime::Run
                                                                      : QStringList{QStringLiteral("logout")};
     auto task = runSetupCommand(*program, arguments, std::nullopt, std::chrono::seconds(20));
     const auto result = co_await task;
+    if (!self)
+        co_return std::unexpected(Failure::cancelled());
     if (!result)
         co_return std::unexpected(result.error());
     if (result->status != 0)
         co_return std::unexpected(Failure::message(QStringLiteral("Couldn't sign out of ") + display
                                                    + QStringLiteral(". Check its account settings and try again.")));
-    auto check = status(harness);
+    auto check = self->status(harness);
     const auto now = co_await check;
     if (!now)
         co_return std::unexpected(now.error());

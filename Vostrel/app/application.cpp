@@ -23,6 +23,7 @@
 #include "Vostrel/ui/appearance.h"
 #include "Vostrel/ui/appearancesettings.h"
 #include "Vostrel/ui/portalappearance.h"
+#include "Vostrel/agents/agentharnesssetup.h"
 #include "Vostrel/agents/vostreltoolbox.h"
 #include "localruntime/runtimehost.h"
 #include "localruntime/streamprocess.h"
@@ -137,6 +138,8 @@ void Application::wireManagers()
     LocalRuntime::ignoreBrokenPipes();
     m_runtimeHost = new LocalRuntime::RuntimeHost(Platform::ApplicationPaths::dataFolder() + QStringLiteral("/Vostrel"), nullptr,
                                                   std::make_shared<VostrelToolbox>(agents), this);
+    m_harnessSetup = new AgentHarnessSetup(m_runtimeHost, this);
+    m_harnessSetup->refresh();
     m_dataManager->setCalendarStore(m_calendarStore.get());
     // Agent-made note changes and the editor reach the notes through this one store.
     m_noteStorage = std::make_unique<DataNoteStorage>(*m_dataManager);

@@ -24,6 +24,7 @@ class UndoManager;
 
 namespace Vostrel {
 
+class AgentHarnessSetup;
 class DataManager;
 class DataNoteStorage;
 class FeatureManager;
@@ -67,6 +68,8 @@ public:
     UrlDispatcher *urlDispatcher() const { return m_urlDispatcher.get(); }
     // The local runtime host of the command-line agents (a child of the application).
     LocalRuntime::RuntimeHost *runtimeHost() const { return m_runtimeHost; }
+    // Whether each local harness is installed and signed in (a child of the application).
+    AgentHarnessSetup *harnessSetup() const { return m_harnessSetup; }
 
 private:
     void wireManagers();
@@ -91,6 +94,7 @@ private:
     std::unique_ptr<TaskManager> m_taskManager;
     std::unique_ptr<UrlDispatcher> m_urlDispatcher;
     LocalRuntime::RuntimeHost *m_runtimeHost = nullptr;
+    AgentHarnessSetup *m_harnessSetup = nullptr;
     bool m_quitPrepared = false;
 };
 

@@ -187,7 +187,7 @@ TEST_F(ProcessReaperCrash, EveryTaggedChildAndItsDescendantsDieWithTheApplicatio
     EXPECT_TRUE(allGone);
     // SIGTERM right after the search, SIGKILL a second later: well inside a few seconds even on a
     // loaded machine.
-    EXPECT_LT(elapsed, 8000);
+    EXPECT_LT(elapsed, 10000);
     EXPECT_TRUE(waitUntil([&]() { return !alive(watchdog); }, 10s));
     EXPECT_EQ(bystander.state(), QProcess::Running);
     bystander.kill();

@@ -4,6 +4,7 @@
 #include "waiting.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,22 @@ namespace {
 class SetupCommandTest : public ::testing::Test
 {
 protected:
+    // A temporary folder of the test's own, so that tests running side by side see only their
+    // own set-up folders.
+    void SetUp() override
+    {
+        m_oldTemp = qgetenv("TMPDIR");
+        m_hadTemp = qEnvironmentVariableIsSet("TMPDIR");
+        qputenv("TMPDIR", m_temp.path().toUtf8());
+    }
+    void TearDown() override
+    {
+        if (m_hadTemp)
+            qputenv("TMPDIR", m_oldTemp);
+        else
+            qunsetenv("TMPDIR");
+    }
+
     std::expected<SetupOutput, LocalRuntime::Failure> run(const QString &script, std::chrono::milliseconds timeout = 20s,
                                                           std::function<void(const QString &)> onOutput = {},
                                                           LocalRuntime::CancellationToken cancellation = {})
@@ -45,13 +62,17 @@ protected:
 
     LocalRuntime::ProcessReaper reaper;
     LocalRuntime::CLIEnvironment cli;
+
+private:
+    QTemporaryDir m_temp;
+    QByteArray m_oldTemp;
+    bool m_hadTemp = false;
 };
 
 } // namespace
 
 TEST_F(SetupCommandTest, AnswersStatusAndStandardOutputOnly)
 {
-    const QStringList before = setupFolders();
     struct Case
     {
         const char *script;
@@ -73,7 +94,7 @@ TEST_F(SetupCommandTest, AnswersStatusAndStandardOutputOnly)
         else
             EXPECT_EQ(result->output, reaper.value() + "\n" + QDir::homePath() + "\n");
     }
-    EXPECT_EQ(setupFolders(), before);
+    EXPECT_TRUE(setupFolders().isEmpty());
 }
 
 TEST_F(SetupCommandTest, OnOutputSeesEverythingSoFarWhileTheChildRuns)
@@ -91,7 +112,6 @@ TEST_F(SetupCommandTest, OnOutputSeesEverythingSoFarWhileTheChildRuns)
 
 TEST_F(SetupCommandTest, ATimeOutKillsTheChildAndEverythingItStarted)
 {
-    const QStringList before = setupFolders();
     const QString pidFile = QDir::temp().filePath(QStringLiteral("vostrel-setup-grandchild-%1").arg(::getpid()));
     const auto result = run(QStringLiteral("sleep 300 & echo $! > %1; trap '' TERM; wait").arg(pidFile), 1500ms);
     ASSERT_FALSE(result.has_value());
@@ -102,7 +122,7 @@ TEST_F(SetupCommandTest, ATimeOutKillsTheChildAndEverythingItStarted)
     file.remove();
     ASSERT_GT(grandchild, 0);
     EXPECT_TRUE(waitUntil([&]() { return !alive(grandchild); }, 10s));
-    EXPECT_EQ(setupFolders(), before);
+    EXPECT_TRUE(setupFolders().isEmpty());
 }
 
 TEST_F(SetupCommandTest, CancellingEndsTheChild)
@@ -116,11 +136,10 @@ TEST_F(SetupCommandTest, CancellingEndsTheChild)
 
 TEST_F(SetupCommandTest, ALaunchFailureLeavesNothingBehind)
 {
-    const QStringList before = setupFolders();
     auto task = runSetupCommand(reaper, cli, QStringLiteral("/nonexistent/program"), {}, std::nullopt, 5s);
     ASSERT_TRUE(finishes(task));
     const auto result = resultOf(task);
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error().kind, LocalRuntime::Failure::Kind::system);
-    EXPECT_EQ(setupFolders(), before);
+    EXPECT_TRUE(setupFolders().isEmpty());
 }

@@ -1,4 +1,5 @@
 #include "Vostrel/agents/agent.h"
+#include "Vostrel/agents/agentconversation.h"
 #include "Vostrel/agents/agentsmanager.h"
 #include "Vostrel/agents/agentturn.h"
 #include "Vostrel/agents/agenttool.h"
