@@ -1,6 +1,7 @@
 #include "NoteEditor/blockviews/artworkrasterizer.h"
 
 #include "MermaidRender/mermaidrenderer.h"
+#include "ZuvedovIdovev/scene/diagramspacing.h"
 #include "NoteEditor/blockviews/chartimagerenderer.h"
 #include "NoteEditor/document/seriespalette.h"
 #include "platform/clock.h"
@@ -22,17 +23,23 @@ std::optional<QImage> ArtworkRasterizer::draw(const ArtworkRequest &request)
         return renderer.image();
     }
     const auto &diagram = std::get<DiagramRef>(request.artwork);
-    MermaidRender::DiagramTheme theme = MermaidRender::DiagramTheme::standard(request.dark);
-    if (request.accent.isValid()) {
-        theme.accent = request.accent;
-        theme.palette = seriesPalette(request.accent);
-    }
-    if (request.canvas)
-        theme.canvas = *request.canvas;
-    auto picture = MermaidRender::MermaidRenderer::render(
+    const MermaidRender::DiagramTheme standard(request.dark);
+    const QColor accent = request.accent.isValid() ? request.accent : standard.accent();
+    const MermaidRender::DiagramTheme theme(
+        standard.ink(), standard.secondaryTextColor(), standard.tertiaryTextColor(),
+        request.canvas ? *request.canvas : standard.canvas(), accent, standard.hairline(),
+        request.dark, request.accent.isValid() ? seriesPalette(accent) : standard.palette(),
+        std::nullopt);
+    const auto picture = MermaidRender::MermaidRenderer::image(
         diagram.source, theme, ZuvedovIdovev::DiagramSpacing::defaultSpacing());
-    if (!picture || request.size.isEmpty())
-        return picture;
+    if (!picture)
+        return std::nullopt;
+    if (request.size.isEmpty()) {
+        QImage natural = picture->toImage(request.scale > 0 ? request.scale : 1);
+        if (natural.isNull())
+            return std::nullopt;
+        return natural;
+    }
     // Fit the picture into the requested size at the requested pixel density.
     const double scale = request.scale > 0 ? request.scale : 1;
     QImage fitted(QSize(int(request.size.width() * scale), int(request.size.height() * scale)),
@@ -40,8 +47,8 @@ std::optional<QImage> ArtworkRasterizer::draw(const ArtworkRequest &request)
     fitted.setDevicePixelRatio(scale);
     fitted.fill(Qt::transparent);
     QPainter painter(&fitted);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(QPointF(0, 0), request.size), *picture);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    picture->paint(painter, QRectF(QPointF(0, 0), request.size));
     painter.end();
     return fitted;
 }
@@ -89,7 +96,8 @@ std::optional<QSizeF> ArtworkRasterizer::naturalSize(const QString &diagramSourc
     if (it == m_naturalSizes.end())
         it = m_naturalSizes.insert(diagramSource,
                                    MermaidRender::MermaidRenderer::naturalSize(
-                                       diagramSource, ZuvedovIdovev::DiagramSpacing::defaultSpacing()));
+                                       diagramSource, MermaidRender::DiagramTheme(false),
+                                       ZuvedovIdovev::DiagramSpacing::defaultSpacing()));
     return *it;
 }
 

@@ -1,0 +1,303 @@
+// The kind dispatch, captions, image frames and the cached path from source to image.
+
+#include "MermaidRender/diagramrenderer.h"
+
+#include "MermaidRender/diagramtheme.h"
+#include "MermaidRender/mermaidrenderer.h"
+#include "MermaidRender/rendercache.h"
+#include "ZuvedovIdovev/alttext/mermaidalttext.h"
+#include "ZuvedovIdovev/parse/mermaidparser.h"
+#include "ZuvedovIdovev/scene/diagramlayoutdispatch.h"
+#include "ZuvedovIdovev/scene/diagramtextscale.h"
+#include "ZuvedovIdovev/scene/renderscenebuilders.h"
+
+#include <QtGui/QPainter>
+
+#include <cmath>
+
+namespace MermaidRender {
+
+using namespace ZuvedovIdovev;
+
+namespace {
+
+constexpr double frameLimit = 4000;
+
+struct Built
+{
+    bool ok = false;
+    QSizeF size;
+    QList<QList<QPointF>> routes;
+    RenderScene scene;
+};
+
+template<typename Layout>
+QList<QList<QPointF>> routesOf(const Layout &layout)
+{
+    QList<QList<QPointF>> routes;
+    if constexpr (std::is_same_v<Layout, FlowchartLayout> || std::is_same_v<Layout, ClassLayout>
+                  || std::is_same_v<Layout, ERLayout> || std::is_same_v<Layout, StateLayout>
+                  || std::is_same_v<Layout, SwimlaneLayout>) {
+        for (const auto &edge : layout.edges)
+            routes.append(edge.points);
+    } else if constexpr (std::is_same_v<Layout, MindmapLayout> || std::is_same_v<Layout, GitGraphLayout>) {
+        for (const auto &edge : layout.edges)
+            routes.append({edge.from, edge.to});
+    } else if constexpr (std::is_same_v<Layout, CynefinLayout>) {
+        for (const auto &t : layout.transitions)
+            routes.append({t.from, t.to});
+    }
+    return routes;
+}
+
+// Binds the font family and the text scale around `work`, as the layout saw them.
+template<typename Work>
+decltype(auto) withTextScope(const std::optional<QString> &family, double textScale, Work &&work)
+{
+    DiagramRenderer::FontFamilyBinding familyBinding(family);
+    DiagramTextScale::Binding scaleBinding(textScale);
+    return work();
+}
+
+std::function<void(QPainter &)> scoped(std::function<void(QPainter &)> inner,
+                                       std::optional<QString> family, double textScale)
+{
+    if (textScale == 1.0 && !family)
+        return inner;
+    return [inner = std::move(inner), family = std::move(family), textScale](QPainter &painter) {
+        withTextScope(family, textScale, [&] { inner(painter); });
+    };
+}
+
+QRectF translated(const QRectF &r, const QPointF &d)
+{
+    return r.isNull() ? r : r.translated(d);
+}
+
+std::optional<DiagramImage> makeImage(const DiagramRenderer::PreparedDrawing &prepared,
+                                      const DiagramTheme &theme)
+{
+    Q_UNUSED(theme);
+    const auto frame = DiagramRenderer::imageFrame(prepared.routes, prepared.size.width(),
+                                                   prepared.size.height(), prepared.drawnBounds);
+    if (!frame)
+        return std::nullopt;
+    auto drawing = std::make_shared<const DiagramImage::Drawing>(prepared.draw);
+    return DiagramImage(frame->size, frame->offset, std::move(drawing));
+}
+
+bool takesCaption(const MermaidDiagram &diagram)
+{
+    return !diagram.titleText().has_value();
+}
+
+} // namespace
+
+DiagramRenderer::PreparedDrawing DiagramRenderer::draw(const MermaidDiagram &diagram,
+                                                       const DiagramTheme &theme,
+                                                       const DiagramSpacing &spacing)
+{
+    const double t = spacing.textScale();
+    DiagramTextScale::Binding scale(t);
+    const RenderTheme renderTheme = MermaidRenderer::renderTheme(theme);
+    const TextMeasure measure = [](const QString &text, double size) { return textSize(text, size); };
+    Built built = DiagramLayoutEngine::withSpacingTextScale(spacing, measure, [&](const TextMeasure &m) {
+        return DiagramLayoutEngine::layoutAndBuild<Built>(
+            diagram, m, spacing,
+            [&](const auto &layout) {
+                Built b;
+                b.ok = true;
+                b.size = layout.size;
+                b.routes = routesOf(layout);
+                b.scene = buildRenderScene(layout, renderTheme, m);
+                return b;
+            },
+            Built{});
+    });
+    PreparedDrawing prepared;
+    if (!built.ok)
+        return prepared;
+    if (t != 1.0) {
+        for (RenderScene::Element &element : built.scene.elements)
+            if (auto *text = std::get_if<RenderScene::Text>(&element))
+                text->fontSize *= t;
+    }
+    prepared.size = built.size;
+    prepared.routes = std::move(built.routes);
+    prepared.drawnBounds = sceneBounds(built.scene);
+    prepared.heldBytes = sceneBytes(built.scene);
+    for (const auto &route : prepared.routes)
+        prepared.heldBytes += route.size() * qint64(sizeof(QPointF));
+    auto scene = std::make_shared<const RenderScene>(std::move(built.scene));
+    prepared.draw = [scene](QPainter &painter) { paintScene(*scene, painter); };
+    return prepared;
+}
+
+DiagramRenderer::PreparedDrawing DiagramRenderer::prepare(const MermaidDiagram &diagram,
+                                                          const DiagramTheme &theme,
+                                                          const DiagramSpacing &spacing)
+{
+    const double t = spacing.textScale();
+    PreparedDrawing prepared = withTextScope(theme.fontFamily(), t, [&] { return draw(diagram, theme, spacing); });
+    prepared.draw = scoped(std::move(prepared.draw), theme.fontFamily(), t);
+    return prepared;
+}
+
+DiagramRenderer::PreparedDrawing DiagramRenderer::addCaption(const PreparedDrawing &p,
+                                                             const QString &title,
+                                                             const DiagramTheme &theme,
+                                                             const DiagramSpacing &spacing)
+{
+    const double t = spacing.textScale();
+    return withTextScope(theme.fontFamily(), t, [&] {
+        const double s = std::max(t, 1.0);
+        const double band = 26 * s;
+        const QSizeF titleSize = measure(title, 12.5 * t, semibold);
+        const double c = titleSize.width();
+        const double width = p.size.width() <= c + 16 ? c + 16 : p.size.width();
+        const double dx = (width - p.size.width()) / 2;
+        PreparedDrawing out;
+        out.size = QSizeF(width, p.size.height() + band);
+        for (const auto &route : p.routes) {
+            QList<QPointF> moved;
+            for (const QPointF &pt : route)
+                moved.append(pt + QPointF(dx, band));
+            out.routes.append(moved);
+        }
+        out.drawnBounds = translated(p.drawnBounds, QPointF(dx, band));
+        if (!title.isEmpty()) {
+            const QRectF titleRect(width / 2 - c / 2, 14 * s - titleSize.height() / 2, c, titleSize.height());
+            out.drawnBounds = out.drawnBounds.isNull() ? titleRect : out.drawnBounds.united(titleRect);
+        }
+        out.heldBytes = p.heldBytes + title.size() * 2;
+        const QColor ink = theme.ink();
+        auto inner = p.draw;
+        out.draw = scoped(
+            [inner, title, ink, width, dx, band](QPainter &painter) {
+                if (!title.isEmpty())
+                    drawText(title, ink, painter, width / 2, 14 * effectiveTextScale(), 12.5, semibold);
+                painter.save();
+                painter.translate(dx, band);
+                if (inner)
+                    inner(painter);
+                painter.restore();
+            },
+            theme.fontFamily(), t);
+        return out;
+    });
+}
+
+QRectF DiagramRenderer::routeBounds(const QList<QList<QPointF>> &routes, double width, double height)
+{
+    QRectF bounds(0, 0, width, height);
+    for (const auto &route : routes)
+        for (const QPointF &p : route)
+            if (std::isfinite(p.x()) && std::isfinite(p.y()))
+                bounds = bounds.united(QRectF(p.x() - 10, p.y() - 10, 20, 20));
+    return bounds;
+}
+
+std::optional<DiagramRenderer::ImageFrame> DiagramRenderer::imageFrame(
+    const QList<QList<QPointF>> &routes, double w, double h, const QRectF &drawnBounds)
+{
+    if (!(w > 0 && w < frameLimit && h > 0 && h < frameLimit))
+        return std::nullopt;
+    QRectF b = routeBounds(routes, w, h);
+    // Whatever the drawing paints outside its layout's size joins the frame too.
+    if (!drawnBounds.isNull() && std::isfinite(drawnBounds.width()) && std::isfinite(drawnBounds.height()))
+        b = b.united(drawnBounds);
+    if (!(b.width() < frameLimit && b.height() < frameLimit))
+        return std::nullopt;
+    return ImageFrame{QSizeF(b.width() + 12, b.height() + 12), QPointF(6 - b.left(), 6 - b.top())};
+}
+
+std::optional<DiagramImage> DiagramRenderer::captionedImage(const MermaidDiagram &diagram,
+                                                            const std::optional<QString> &title,
+                                                            const DiagramTheme &theme,
+                                                            const DiagramSpacing &spacing)
+{
+    PreparedDrawing p = prepare(diagram, theme, spacing);
+    if (!p.draw)
+        return std::nullopt;
+    if (title && takesCaption(diagram))
+        p = addCaption(p, *title, theme, spacing);
+    auto image = makeImage(p, theme);
+    if (image)
+        image->setAccessibilityDescription(MermaidAltText::describe(diagram));
+    return image;
+}
+
+std::optional<DiagramImage> DiagramRenderer::image(const MermaidDiagram &diagram,
+                                                   const DiagramTheme &theme,
+                                                   const DiagramSpacing &spacing)
+{
+    return captionedImage(diagram, std::nullopt, theme, spacing);
+}
+
+namespace {
+
+std::optional<DiagramImage> fromEntry(const RenderCache::EntryPtr &entry)
+{
+    if (!entry)
+        return std::nullopt;
+    DiagramImage copy = entry->image;
+    if (entry->altText)
+        copy.setAccessibilityDescription(*entry->altText);
+    return copy;
+}
+
+} // namespace
+
+std::optional<DiagramImage> DiagramRenderer::cachedImage(const QString &source,
+                                                         const DiagramTheme &theme,
+                                                         const DiagramSpacing &spacing)
+{
+    const RenderKey key(source, theme.fingerprint(), spacing.cacheKey());
+    return fromEntry(RenderCache::shared().obtain(key, [&]() -> std::pair<RenderCache::EntryPtr, qint64> {
+        const auto parsed = MermaidParser::parseWithMetadata(source);
+        if (!parsed)
+            return {nullptr, 0};
+        PreparedDrawing p = prepare(parsed->diagram, theme, spacing);
+        if (!p.draw)
+            return {nullptr, 0};
+        if (parsed->metadata.title && takesCaption(parsed->diagram))
+            p = addCaption(p, *parsed->metadata.title, theme, spacing);
+        auto image = makeImage(p, theme);
+        if (!image)
+            return {nullptr, 0};
+        auto entry = std::make_shared<const RenderCache::Entry>(
+            RenderCache::Entry{*image, MermaidAltText::describe(parsed->diagram)});
+        return {entry, p.heldBytes + qint64(sizeof(RenderCache::Entry))};
+    }));
+}
+
+std::optional<DiagramImage> DiagramRenderer::cachedImage(
+    const QString &formatKey, const QString &source,
+    const std::function<std::optional<MermaidDiagram>()> &parse, const DiagramTheme &theme,
+    const DiagramSpacing &spacing)
+{
+    const RenderKey key(formatKey + QChar(0x0001) + source, theme.fingerprint(), spacing.cacheKey());
+    return fromEntry(RenderCache::shared().obtain(key, [&]() -> std::pair<RenderCache::EntryPtr, qint64> {
+        const auto diagram = parse();
+        if (!diagram)
+            return {nullptr, 0};
+        PreparedDrawing p = prepare(*diagram, theme, spacing);
+        if (!p.draw)
+            return {nullptr, 0};
+        auto image = makeImage(p, theme);
+        if (!image)
+            return {nullptr, 0};
+        const QString description = MermaidAltText::describe(*diagram);
+        image->setAccessibilityDescription(description);
+        auto entry = std::make_shared<const RenderCache::Entry>(RenderCache::Entry{*image, description});
+        return {entry, p.heldBytes + qint64(sizeof(RenderCache::Entry))};
+    }));
+}
+
+std::optional<DiagramImage> DiagramRenderer::lookup(const QString &source, const DiagramTheme &theme,
+                                                    const DiagramSpacing &spacing)
+{
+    return fromEntry(RenderCache::shared().find(RenderKey(source, theme.fingerprint(), spacing.cacheKey())));
+}
+
+} // namespace MermaidRender

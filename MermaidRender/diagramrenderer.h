@@ -1,0 +1,175 @@
+#pragma once
+
+#include "MermaidRender/diagramimage.h"
+#include "ZuvedovIdovev/scene/renderscene.h"
+
+#include <QtCore/QList>
+#include <QtCore/QPointF>
+#include <QtCore/QRectF>
+#include <QtCore/QSizeF>
+#include <QtCore/QString>
+
+#include <functional>
+#include <optional>
+
+class QPainter;
+class QPainterPath;
+class QRawFont;
+class QColor;
+
+namespace ZuvedovIdovev {
+class DiagramSpacing;
+class MermaidDiagram;
+}
+
+namespace MermaidRender {
+
+class DiagramTheme;
+
+// The frame every diagram image is made in: the kind dispatch, captions, image frames, the
+// render cache's entries, text measuring and drawing, and the shape and connector primitives.
+// Drawing space: origin top left, y down, one unit per point.
+class DiagramRenderer
+{
+public:
+    // Font weights on the desktop's scale: regular 0, heavier faces positive.
+    static constexpr double regular = 0;
+    static constexpr double medium = 0.23;
+    static constexpr double semibold = 0.3;
+    static constexpr double bold = 0.4;
+
+    // ----- text -----
+
+    // The font family of the render running on this thread; none outside a render.
+    static std::optional<QString> currentFontFamily();
+    class FontFamilyBinding
+    {
+    public:
+        explicit FontFamilyBinding(std::optional<QString> family);
+        ~FontFamilyBinding();
+        FontFamilyBinding(const FontFamilyBinding &) = delete;
+        FontFamilyBinding &operator=(const FontFamilyBinding &) = delete;
+
+    private:
+        std::optional<QString> m_previous;
+    };
+
+    // The font for an effective pixel size and weight: the bound family when installed (letter
+    // case ignored), else the system font.
+    static QRawFont font(double size, double weight);
+    // A font of exactly that family, or none when the family is not installed.
+    static std::optional<QRawFont> familyFont(const QString &family, double weight, double size);
+    static double weightTrait(const QRawFont &font);
+    static std::optional<QRawFont> weightCheckedFamilyFont(const QString &family, double size,
+                                                           double weight);
+
+    // One line's width and ascent plus descent, at an effective size.
+    static QSizeF measureLine(const QString &text, double size, double weight);
+    // A label of one or more lines (line-break tags, "\n" pairs, line feeds).
+    static QSizeF measure(const QString &text, double size, double weight);
+    // The measure the layouts get: nominal size times the text scale, regular weight.
+    static QSizeF textSize(const QString &text, double nominalSize);
+    // Draws the label centred on (cx, cy) at the nominal size times the text scale.
+    static void drawText(const QString &text, const QColor &color, QPainter &painter, double cx,
+                         double cy, double nominalSize, double weight);
+    // Draws one line at an effective size centred on (cx, cy), without splitting.
+    static void drawLine(const QString &text, const QColor &color, QPainter &painter, double cx,
+                         double cy, double size, double weight);
+
+    static bool hasLineBreak(const QString &text);
+    static QStringList brLines(const QString &text);
+
+    // ----- shapes and connectors -----
+
+    struct StyledRoute
+    {
+        QList<QPointF> points;
+        bool dashed = false;
+    };
+    // Solid routes first, then dashed (4 on, 3 off); inner corners rounded with radius at most 5
+    // and at most half of either segment.
+    static void strokeRoutes(const QList<StyledRoute> &routes, const QColor &color,
+                             QPainter &painter, double lineWidth);
+    // The stroked path of one route with rounded inner corners.
+    static QPainterPath roundedRoutePath(const QList<QPointF> &points, double maxRadius = 5);
+    // The label centre that avoids the obstacles, the route's ends and earlier labels; the chosen
+    // box is appended to `placed`.
+    static QPointF placeEdgeLabel(const QList<QPointF> &route, const QString &label,
+                                  const QList<QRectF> &avoid, QList<QRectF> &placed,
+                                  double canvasWidth, double canvasHeight);
+    static QPainterPath hexagonPath(const QRectF &rect);
+    // Slanted flowchart outlines by shape name ("parallelogram", "parallelogramAlt", "trapezoid",
+    // "trapezoidAlt", "asymmetric"); any other name gives a radius-4 rounded rectangle.
+    static QPainterPath flowchartNodePath(const QString &shape, const QRectF &rect);
+    // A polyline with every inner corner rounded by `radius` (clamped to half of each segment).
+    static QPainterPath roundedPolylinePath(const QList<QPointF> &points, double radius);
+    // The filled arrowhead: tip on `tip`, sides 8.5 at 0.4 rad to the line from `from`.
+    static QPainterPath arrowHead(const QPointF &tip, const QPointF &from);
+
+    // The pen drawing uses: butt caps, miter joins (limit 10), dashes given in points.
+    static void setStroke(QPainter &painter, const QColor &color, double width, bool dashed = false);
+
+    // ----- the frame -----
+
+    struct PreparedDrawing
+    {
+        QSizeF size;
+        QList<QList<QPointF>> routes;
+        // Everything the drawing paints, for the image frame; empty when unknown.
+        QRectF drawnBounds;
+        std::function<void(QPainter &)> draw;
+        // Bytes the drawing holds, the cache's cost of an entry.
+        qint64 heldBytes = 0;
+    };
+    struct ImageFrame
+    {
+        QSizeF size;
+        QPointF offset;
+    };
+
+    static PreparedDrawing draw(const ZuvedovIdovev::MermaidDiagram &diagram,
+                                const DiagramTheme &theme,
+                                const ZuvedovIdovev::DiagramSpacing &spacing);
+    // draw() under the theme's font family and the spacing's text scale; the drawing re-binds
+    // both when it runs.
+    static PreparedDrawing prepare(const ZuvedovIdovev::MermaidDiagram &diagram,
+                                   const DiagramTheme &theme,
+                                   const ZuvedovIdovev::DiagramSpacing &spacing);
+    static PreparedDrawing addCaption(const PreparedDrawing &prepared, const QString &title,
+                                      const DiagramTheme &theme,
+                                      const ZuvedovIdovev::DiagramSpacing &spacing);
+    static QRectF routeBounds(const QList<QList<QPointF>> &routes, double width, double height);
+    // None when the layout or what it draws reaches 4000 points in either direction.
+    static std::optional<ImageFrame> imageFrame(const QList<QList<QPointF>> &routes, double width,
+                                                double height, const QRectF &drawnBounds = {});
+
+    // Image of a parsed diagram with an optional caption (shown only when the model carries no
+    // title of its own); not cached.
+    static std::optional<DiagramImage> captionedImage(const ZuvedovIdovev::MermaidDiagram &diagram,
+                                                      const std::optional<QString> &title,
+                                                      const DiagramTheme &theme,
+                                                      const ZuvedovIdovev::DiagramSpacing &spacing);
+    static std::optional<DiagramImage> image(const ZuvedovIdovev::MermaidDiagram &diagram,
+                                             const DiagramTheme &theme,
+                                             const ZuvedovIdovev::DiagramSpacing &spacing);
+    // The cached path: source text to image, captioned from its title line.
+    static std::optional<DiagramImage> cachedImage(const QString &source, const DiagramTheme &theme,
+                                                   const ZuvedovIdovev::DiagramSpacing &spacing);
+    // The cached path of another source format: keyed by `formatKey`, U+0001 and the source.
+    static std::optional<DiagramImage> cachedImage(
+        const QString &formatKey, const QString &source,
+        const std::function<std::optional<ZuvedovIdovev::MermaidDiagram>()> &parse,
+        const DiagramTheme &theme, const ZuvedovIdovev::DiagramSpacing &spacing);
+    // The image from the cache only; none on a miss.
+    static std::optional<DiagramImage> lookup(const QString &source, const DiagramTheme &theme,
+                                              const ZuvedovIdovev::DiagramSpacing &spacing);
+
+    // Paints a render scene with the drawing semantics above (text as glyph runs).
+    static void paintScene(const ZuvedovIdovev::RenderScene &scene, QPainter &painter,
+                           bool withBackground = false);
+    // The bounds of everything the scene paints (stroke widths, arrowheads and text included).
+    static QRectF sceneBounds(const ZuvedovIdovev::RenderScene &scene);
+    static qint64 sceneBytes(const ZuvedovIdovev::RenderScene &scene);
+};
+
+} // namespace MermaidRender
