@@ -1,4 +1,5 @@
 #include "ZuvedovIdovev/layout/flowchartpipeline.h"
+#include "ZuvedovIdovev/layout/flowchartgridsnap.h"
 
 #include "ZuvedovIdovev/geometry/diagramgeometry.h"
 #include "ZuvedovIdovev/layout/boxdiagramlayouts.h"
@@ -743,9 +744,12 @@ FlowchartLayout layoutFlowchart(Flowchart::Direction direction, const QList<Flow
                                 const QList<Flowchart::Subgraph> &subgraphs,
                                 const TextMeasure &measure, const DiagramSpacing &spacing)
 {
-    return withSpacingTextScale(spacing, measure, [&](const TextMeasure &m) {
+    FlowchartLayout routed = withSpacingTextScale(spacing, measure, [&](const TextMeasure &m) {
         return layoutFlowchartGraph(direction, nodes, edges, subgraphs, m, spacing);
     });
+    if (const auto unit = spacing.gridSnap(); unit && *unit > 0)
+        return FlowchartGridSnap::snapToGrid(routed, *unit);
+    return routed;
 }
 
 FlowchartLayout layoutFlowchart(const Flowchart &chart, const TextMeasure &measure,
