@@ -3,6 +3,7 @@
 #include "MermaidRender/diagramrenderer.h"
 #include "MermaidRender/renderlogging.h"
 #include "ZuvedovIdovev/alttext/mermaidalttext.h"
+#include "ZuvedovIdovev/export/svgrenderer.h"
 #include "ZuvedovIdovev/parse/mermaidparser.h"
 #include "ZuvedovIdovev/readers/dotparser.h"
 #include "ZuvedovIdovev/readers/gitlogparser.h"
@@ -303,6 +304,15 @@ std::optional<RenderScene> MermaidRenderer::renderScene(const QString &source,
     if (!diagram)
         return std::nullopt;
     return RenderScene::build(*diagram, renderTheme(theme), &MermaidRenderer::textMeasurer, spacing);
+}
+
+std::optional<QString> MermaidRenderer::svg(const QString &source, const DiagramTheme &theme,
+                                            const DiagramSpacing &spacing)
+{
+    const auto scene = renderScene(source, theme, spacing);
+    if (!scene)
+        return std::nullopt;
+    return SVGRenderer::svg(*scene);
 }
 
 std::optional<QString> MermaidRenderer::altText(const QString &source)

@@ -103,6 +103,10 @@ public:
     static std::optional<ZuvedovIdovev::RenderScene> renderScene(
         const QString &source, const DiagramTheme &theme, const ZuvedovIdovev::DiagramSpacing &spacing);
 
+    // renderScene() written by the SVG writer.
+    static std::optional<QString> svg(const QString &source, const DiagramTheme &theme,
+                                      const ZuvedovIdovev::DiagramSpacing &spacing);
+
     static std::optional<QString> altText(const QString &source);
     static std::optional<QString> altText(const QString &source, DiagramSourceFormat format);
     static QString altText(const ZuvedovIdovev::MermaidDiagram &diagram);
