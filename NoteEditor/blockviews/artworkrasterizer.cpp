@@ -6,6 +6,9 @@
 #include "NoteEditor/document/seriespalette.h"
 #include "platform/clock.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <QtCore/QThreadPool>
 #include <QtGui/QPainter>
 
 #include <chrono>
@@ -65,21 +68,47 @@ std::shared_ptr<RenderTicket> ArtworkRasterizer::render(const ArtworkRequest &re
         return ticket;
     Platform::Clock::current().schedule(std::chrono::milliseconds(0), &m_context,
                                         [this, request, key] {
-        const auto waitingNow = m_pending.take(key);
-        bool wanted = false;
-        for (const auto &w : waitingNow)
-            wanted = wanted || !w.ticket->cancelled;
-        if (!wanted)
+        const auto it = m_pending.constFind(key);
+        if (it == m_pending.cend())
             return;
-        ++m_renders;
-        if (auto image = draw(request))
-            m_cache.insert(key, *image);
-        for (const auto &w : waitingNow) {
-            if (!w.ticket->cancelled && w.completion)
-                w.completion();
+        bool wanted = false;
+        for (const auto &w : *it)
+            wanted = wanted || !w.ticket->cancelled;
+        if (!wanted) {
+            m_pending.remove(key);
+            return;
         }
+        ++m_renders;
+        if (!std::holds_alternative<DiagramRef>(request.artwork)) {
+            finish(key, draw(request));
+            return;
+        }
+        // Diagrams are laid out and drawn on a pool thread; the key stays pending meanwhile, so
+        // asking again joins this render.
+        const QPointer<QObject> alive(&m_context);
+        QThreadPool::globalInstance()->start([this, alive, request, key] {
+            auto image = draw(request);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [this, alive, key, image = std::move(image)] {
+                    if (alive)
+                        finish(key, image);
+                },
+                Qt::QueuedConnection);
+        });
     });
     return ticket;
+}
+
+void ArtworkRasterizer::finish(const QString &key, const std::optional<QImage> &image)
+{
+    const auto waitingNow = m_pending.take(key);
+    if (image)
+        m_cache.insert(key, *image);
+    for (const auto &w : waitingNow) {
+        if (!w.ticket->cancelled && w.completion)
+            w.completion();
+    }
 }
 
 std::optional<QImage> ArtworkRasterizer::cachedImage(const ArtworkRequest &request) const
