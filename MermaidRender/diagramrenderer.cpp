@@ -29,6 +29,8 @@ struct Built
     QSizeF size;
     QList<QList<QPointF>> routes;
     RenderScene scene;
+    // The kind's own drawing from its layout, where it has one; else the scene is painted.
+    std::function<void(QPainter &)> direct;
 };
 
 template<typename Layout>
@@ -110,6 +112,11 @@ DiagramRenderer::PreparedDrawing DiagramRenderer::draw(const MermaidDiagram &dia
                 b.size = layout.size;
                 b.routes = routesOf(layout);
                 b.scene = buildRenderScene(layout, renderTheme, m);
+                using Layout = std::decay_t<decltype(layout)>;
+                if constexpr (std::is_same_v<Layout, FlowchartLayout>) {
+                    auto copy = std::make_shared<const FlowchartLayout>(layout);
+                    b.direct = [copy, theme](QPainter &painter) { drawFlowchart(*copy, theme, painter); };
+                }
                 return b;
             },
             Built{});
@@ -128,6 +135,10 @@ DiagramRenderer::PreparedDrawing DiagramRenderer::draw(const MermaidDiagram &dia
     prepared.heldBytes = sceneBytes(built.scene);
     for (const auto &route : prepared.routes)
         prepared.heldBytes += route.size() * qint64(sizeof(QPointF));
+    if (built.direct) {
+        prepared.draw = std::move(built.direct);
+        return prepared;
+    }
     auto scene = std::make_shared<const RenderScene>(std::move(built.scene));
     prepared.draw = [scene](QPainter &painter) { paintScene(*scene, painter); };
     return prepared;

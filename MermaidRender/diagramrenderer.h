@@ -18,6 +18,7 @@ class QRawFont;
 class QColor;
 
 namespace ZuvedovIdovev {
+struct FlowchartLayout;
 class DiagramSpacing;
 class MermaidDiagram;
 }
@@ -108,6 +109,11 @@ public:
 
     // The pen drawing uses: butt caps, miter joins (limit 10), dashes given in points.
     static void setStroke(QPainter &painter, const QColor &color, double width, bool dashed = false);
+
+    // ----- per-kind drawing -----
+
+    static void drawFlowchart(const ZuvedovIdovev::FlowchartLayout &layout, const DiagramTheme &theme,
+                              QPainter &painter);
 
     // ----- the frame -----
 
