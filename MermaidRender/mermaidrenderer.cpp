@@ -161,7 +161,6 @@ std::optional<QByteArray> MermaidRenderer::encodePNG(const DiagramImage &picture
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    writer.setQuality(90); // a light zlib level: diagram pictures are flat colour and compress well anyway
     if (!writer.write(pixels))
         return std::nullopt;
     return bytes;
