@@ -101,5 +101,6 @@ TEST(ScenePainter, OutOfRangeNumbersDrawNothingAndNeverCrash)
     DiagramRenderer::paintScene(scene, painter);
     painter.end();
     const QRectF bounds = DiagramRenderer::sceneBounds(scene);
-    EXPECT_TRUE(bounds.isNull()); // nothing measurable was drawn
+    // The huge but finite point stays in the bounds, so the frame refuses the drawing.
+    EXPECT_FALSE(DiagramRenderer::imageFrame({}, 50, 50, bounds));
 }
