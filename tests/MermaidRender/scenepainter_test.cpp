@@ -101,6 +101,7 @@ TEST(ScenePainter, OutOfRangeNumbersDrawNothingAndNeverCrash)
     DiagramRenderer::paintScene(scene, painter);
     painter.end();
     const QRectF bounds = DiagramRenderer::sceneBounds(scene);
-    // The huge but finite point stays in the bounds, so the frame refuses the drawing.
-    EXPECT_FALSE(DiagramRenderer::imageFrame({}, 50, 50, bounds));
+    // Values that are not numbers or beyond what a path holds add no geometry to the frame.
+    EXPECT_LE(bounds.width(), 2);
+    EXPECT_LE(bounds.height(), 2);
 }
