@@ -102,8 +102,9 @@ public:
     // Slanted flowchart outlines by shape name ("parallelogram", "parallelogramAlt", "trapezoid",
     // "trapezoidAlt", "asymmetric"); any other name gives a radius-4 rounded rectangle.
     static QPainterPath flowchartNodePath(const QString &shape, const QRectF &rect);
-    // A polyline with every inner corner rounded by `radius` (clamped to half of each segment).
-    static QPainterPath roundedPolylinePath(const QList<QPointF> &points, double radius);
+    // Appends the polyline to `path` with the route corner rule, starting a new subpath at its
+    // first point; fewer than two points add nothing.
+    static void addRoundedPolyline(const QList<QPointF> &points, QPainterPath &path);
     // The filled arrowhead: tip on `tip`, sides 8.5 at 0.4 rad to the line from `from`.
     static QPainterPath arrowHead(const QPointF &tip, const QPointF &from);
 

@@ -85,9 +85,11 @@ QPainterPath DiagramRenderer::roundedRoutePath(const QList<QPointF> &points, dou
     return path;
 }
 
-QPainterPath DiagramRenderer::roundedPolylinePath(const QList<QPointF> &points, double radius)
+void DiagramRenderer::addRoundedPolyline(const QList<QPointF> &points, QPainterPath &path)
 {
-    return roundedRoutePath(points, radius);
+    if (points.size() < 2)
+        return;
+    path.addPath(roundedRoutePath(points));
 }
 
 void DiagramRenderer::strokeRoutes(const QList<StyledRoute> &routes, const QColor &color,

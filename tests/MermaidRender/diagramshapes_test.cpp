@@ -33,6 +33,14 @@ TEST(DiagramShapes, RoutesRoundCornersByAtMostHalfTheShorterSegment)
     EXPECT_NEAR(closestApproach(DiagramRenderer::roundedRoutePath({{0, 0}, {100, 0}, {100, 4}}), {100, 0}),
                 2 * k, 0.05);
     EXPECT_TRUE(DiagramRenderer::roundedRoutePath({{3, 3}}).isEmpty());
+    // Repeated points leave a sharp corner; collinear points no bend.
+    EXPECT_NEAR(closestApproach(DiagramRenderer::roundedRoutePath({{0, 0}, {50, 0}, {50, 0}, {50, 50}}), {50, 0}),
+                0, 0.05);
+    QPainterPath appended;
+    appended.addRect(QRectF(-10, -10, 5, 5));
+    DiagramRenderer::addRoundedPolyline({{0, 0}, {40, 0}, {80, 0}}, appended);
+    DiagramRenderer::addRoundedPolyline({{500, 500}}, appended);
+    EXPECT_EQ(appended.boundingRect(), QRectF(-10, -10, 90, 10));
 }
 
 TEST(DiagramShapes, StrokesUseButtCapsAndPointDashes)
