@@ -227,6 +227,14 @@ TEST(MermaidRenderer, PdfIsOnePageOfTheFrameWithTheCanvasBehind)
     EXPECT_NEAR(match.captured(1).toDouble(), picture->size().width(), 1.0);
     EXPECT_NEAR(match.captured(2).toDouble(), picture->size().height(), 1.0);
 
+    // Labels are real text in the PDF, not pictures of it.
+    QProcess words;
+    words.start(u"pdftotext"_qs, {path, u"-"_qs});
+    ASSERT_TRUE(words.waitForFinished(60000));
+    const QString extracted = QString::fromUtf8(words.readAllStandardOutput());
+    EXPECT_TRUE(extracted.contains(u"Alpha"_qs)) << extracted.toStdString();
+    EXPECT_TRUE(extracted.contains(u"Beta"_qs));
+
     QProcess raster;
     raster.start(u"pdftoppm"_qs, {u"-png"_qs, u"-r"_qs, u"144"_qs, u"-singlefile"_qs, path, dir.filePath(u"page"_qs)});
     ASSERT_TRUE(raster.waitForFinished(60000));
