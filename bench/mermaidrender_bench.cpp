@@ -133,3 +133,24 @@ BENCHMARK(BM_SourceToSvgVsDot)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 const bool svgVsDot = Bench::compareInterleaved("BM_SourceToSvgVsDot", 0.2);
 
 } // namespace
+
+namespace {
+
+// The same pixel count with nothing drawn: what allocating and clearing the bitmap costs alone.
+void BM_EmptyRasterOfTheSameSize(benchmark::State &state)
+{
+    const auto diagram = ZuvedovIdovev::MermaidParser::parse(graph().mermaid);
+    const auto picture = MermaidRenderer::image(*diagram, theme(), ZuvedovIdovev::DiagramSpacing());
+    if (!picture) {
+        state.SkipWithError("no image");
+        return;
+    }
+    const DiagramImage empty(picture->size(), {}, std::make_shared<const DiagramImage::Drawing>([](QPainter &) {}));
+    for (auto _ : state) {
+        QImage image = empty.toImage(2);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_EmptyRasterOfTheSameSize)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
