@@ -11,6 +11,7 @@
 #include "ZuvedovIdovev/scene/diagramtextscale.h"
 #include "ZuvedovIdovev/scene/renderscenebuilders.h"
 
+#include <QtGui/QImage>
 #include <QtGui/QPainter>
 
 #include <cmath>
@@ -31,6 +32,8 @@ struct Built
     RenderScene scene;
     // The kind's own drawing from its layout, where it has one; else the scene is painted.
     std::function<void(QPainter &)> direct;
+    // The frame comes from where the kind's own drawing paints, not from the scene.
+    bool measured = false;
 };
 
 template<typename Layout>
@@ -116,6 +119,18 @@ DiagramRenderer::PreparedDrawing DiagramRenderer::draw(const MermaidDiagram &dia
                 if constexpr (std::is_same_v<Layout, FlowchartLayout>) {
                     auto copy = std::make_shared<const FlowchartLayout>(layout);
                     b.direct = [copy, theme](QPainter &painter) { drawFlowchart(*copy, theme, painter); };
+                } else if constexpr (std::is_same_v<Layout, SequenceLayout>) {
+                    auto copy = std::make_shared<const SequenceLayout>(layout);
+                    b.direct = [copy, theme](QPainter &painter) { drawSequence(*copy, theme, painter); };
+                    b.measured = true;
+                } else if constexpr (std::is_same_v<Layout, StateLayout>) {
+                    auto copy = std::make_shared<const StateLayout>(layout);
+                    b.direct = [copy, theme](QPainter &painter) { drawState(*copy, theme, painter); };
+                    b.measured = true;
+                } else if constexpr (std::is_same_v<Layout, PieLayout>) {
+                    auto copy = std::make_shared<const PieLayout>(layout);
+                    b.direct = [copy, theme](QPainter &painter) { drawPie(*copy, theme, painter); };
+                    b.measured = true;
                 }
                 return b;
             },
@@ -136,6 +151,10 @@ DiagramRenderer::PreparedDrawing DiagramRenderer::draw(const MermaidDiagram &dia
     for (const auto &route : prepared.routes)
         prepared.heldBytes += route.size() * qint64(sizeof(QPointF));
     if (built.direct) {
+        if (built.measured) {
+            const QRectF around = QRectF(QPointF(0, 0), built.size).united(prepared.drawnBounds);
+            prepared.drawnBounds = paintedBounds(built.direct, around);
+        }
         prepared.draw = std::move(built.direct);
         return prepared;
     }
@@ -196,6 +215,45 @@ DiagramRenderer::PreparedDrawing DiagramRenderer::addCaption(const PreparedDrawi
             theme.fontFamily(), t);
         return out;
     });
+}
+
+QRectF DiagramRenderer::paintedBounds(const std::function<void(QPainter &)> &draw, const QRectF &around)
+{
+    constexpr double margin = 256;
+    const QRectF area = around.adjusted(-margin, -margin, margin, margin);
+    if (!draw || !(area.width() > 0 && area.height() > 0) || !std::isfinite(area.width())
+        || !std::isfinite(area.height()) || area.width() > 2 * frameLimit || area.height() > 2 * frameLimit)
+        return {};
+    // Large drawings are looked at coarser; a pixel's worth is added back around the result.
+    const double scale = std::min(1.0, std::sqrt(4e6 / (area.width() * area.height())));
+    QImage raster(int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale)),
+                  QImage::Format_ARGB32_Premultiplied);
+    if (raster.isNull())
+        return {};
+    raster.fill(Qt::transparent);
+    {
+        QPainter painter(&raster);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scale, scale);
+        painter.translate(-area.topLeft());
+        draw(painter);
+    }
+    int left = raster.width(), right = -1, top = raster.height(), bottom = -1;
+    for (int y = 0; y < raster.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(raster.constScanLine(y));
+        for (int x = 0; x < raster.width(); ++x) {
+            if (qAlpha(row[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0)
+        return {};
+    return QRectF(area.left() + left / scale, area.top() + top / scale, (right - left + 1) / scale,
+                  (bottom - top + 1) / scale);
 }
 
 QRectF DiagramRenderer::routeBounds(const QList<QList<QPointF>> &routes, double width, double height)

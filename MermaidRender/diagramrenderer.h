@@ -19,6 +19,9 @@ class QColor;
 
 namespace ZuvedovIdovev {
 struct FlowchartLayout;
+struct SequenceLayout;
+struct StateLayout;
+struct PieLayout;
 class DiagramSpacing;
 class MermaidDiagram;
 }
@@ -108,6 +111,11 @@ public:
     // The filled arrowhead: tip on `tip`, sides 8.5 at 0.4 rad to the line from `from`.
     static QPainterPath arrowHead(const QPointF &tip, const QPointF &from);
 
+    // A label's canvas plate that leaves every box border in `borders` showing: the plate less
+    // the borders' strokes of `borderWidth`.
+    static QPainterPath labelPlate(const QRectF &plate, const QList<QPainterPath> &borders,
+                                   double borderWidth = 1);
+
     // The pen drawing uses: butt caps, miter joins (limit 10), dashes given in points.
     static void setStroke(QPainter &painter, const QColor &color, double width, bool dashed = false);
 
@@ -115,6 +123,17 @@ public:
 
     static void drawFlowchart(const ZuvedovIdovev::FlowchartLayout &layout, const DiagramTheme &theme,
                               QPainter &painter);
+
+    static void drawSequence(const ZuvedovIdovev::SequenceLayout &layout, const DiagramTheme &theme,
+                             QPainter &painter);
+    static void drawState(const ZuvedovIdovev::StateLayout &layout, const DiagramTheme &theme,
+                          QPainter &painter);
+    static void drawPie(const ZuvedovIdovev::PieLayout &layout, const DiagramTheme &theme,
+                        QPainter &painter);
+
+    // Where `draw` leaves paint, found by running it on a raster around `around` (grown by a
+    // margin); a null rectangle when it paints nothing there.
+    static QRectF paintedBounds(const std::function<void(QPainter &)> &draw, const QRectF &around);
 
     // ----- the frame -----
 

@@ -223,3 +223,29 @@ QPainterPath DiagramRenderer::arrowHead(const QPointF &tip, const QPointF &from)
 }
 
 } // namespace MermaidRender
+
+namespace MermaidRender {
+
+QPainterPath DiagramRenderer::labelPlate(const QRectF &plate, const QList<QPainterPath> &borders,
+                                         double borderWidth)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    path.addRect(plate);
+    QPainterPathStroker stroker;
+    stroker.setWidth(borderWidth);
+    stroker.setCapStyle(Qt::FlatCap);
+    stroker.setJoinStyle(Qt::MiterJoin);
+    stroker.setMiterLimit(10);
+    const QRectF reach = plate.adjusted(-borderWidth * 10, -borderWidth * 10, borderWidth * 10,
+                                        borderWidth * 10);
+    for (const QPainterPath &border : borders) {
+        if (!border.controlPointRect().intersects(reach))
+            continue;
+        path = path.subtracted(stroker.createStroke(border));
+    }
+    path.setFillRule(Qt::WindingFill);
+    return path;
+}
+
+} // namespace MermaidRender
