@@ -99,9 +99,11 @@ void DiagramRenderer::drawFlowchart(const FlowchartLayout &layout, const Diagram
         containers.append(&c);
     std::stable_sort(containers.begin(), containers.end(),
                      [](const auto *a, const auto *b) { return a->depth < b->depth; });
+    QList<QPainterPath> borders;
     for (const auto *c : containers) {
         QPainterPath box = winding();
         box.addRoundedRect(c->frame, 6, 6);
+        borders.append(box);
         fillAndStroke(painter, box, withAlpha(theme.ink(), 0.04 + 0.03 * std::min(c->depth, 3)),
                       withAlpha(theme.ink(), 0.28), 1);
         if (!c->label.isEmpty())
@@ -182,10 +184,9 @@ void DiagramRenderer::drawFlowchart(const FlowchartLayout &layout, const Diagram
             continue;
         const QPointF centre = edge.labelPoint ? *edge.labelPoint : ZuvedovIdovev::pointAlong(edge.points, 0.5);
         const QSizeF size = measure(*edge.label, 10.5 * t, regular);
-        QPainterPath plate = winding();
-        plate.addRect(QRectF(centre - QPointF(size.width() / 2 + 3, size.height() / 2 + 3),
-                             QSizeF(size.width() + 6, size.height() + 6)));
-        fill(painter, plate, theme.canvas());
+        const QRectF plate(centre - QPointF(size.width() / 2 + 3, size.height() / 2 + 3),
+                           QSizeF(size.width() + 6, size.height() + 6));
+        fill(painter, labelPlate(plate, borders), theme.canvas());
         drawText(*edge.label, theme.secondaryTextColor(), painter, centre.x(), centre.y(), 10.5, regular);
     }
 

@@ -1,0 +1,382 @@
+#include "MermaidRender/diagramrenderer.h"
+#include "MermaidRender/diagramtheme.h"
+#include "MermaidRender/mermaidrenderer.h"
+#include "ZuvedovIdovev/layout/charts/pielayout.h"
+#include "ZuvedovIdovev/layout/flowchartlayout.h"
+#include "ZuvedovIdovev/layout/charts/sequencelayout.h"
+#include "ZuvedovIdovev/layout/statelayout.h"
+#include "ZuvedovIdovev/scene/diagramspacing.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+using namespace MermaidRender;
+using ZuvedovIdovev::DiagramSpacing;
+using ZuvedovIdovev::PieLayout;
+using ZuvedovIdovev::SequenceLayout;
+using ZuvedovIdovev::StateLayout;
+
+namespace {
+
+DiagramTheme pinned(bool dark)
+{
+    return DiagramTheme(dark, u"DejaVu Sans"_qs);
+}
+
+// Runs a drawing routine on a white canvas, at one pixel per point.
+template<typename Draw>
+QImage drawn(QSize size, Draw draw)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    DiagramRenderer::FontFamilyBinding family(u"DejaVu Sans"_qs);
+    draw(painter);
+    painter.end();
+    return image;
+}
+
+bool painted(const QImage &image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 250;
+}
+
+bool near(const QColor &a, const QColor &b, int tolerance = 6)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+           && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// The rectangle of pixels the image paints when drawn far inside a large transparent canvas.
+QRect paintedPixels(const DiagramImage &image, int pad)
+{
+    const QSize inner = DiagramImage::pixelSize(image.size(), 1);
+    QImage canvas(inner + QSize(2 * pad, 2 * pad), QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(pad, pad);
+        painter.translate(image.offset());
+        // The drawing itself, unclipped: whatever lies outside the frame shows up here.
+        image.paint(painter, QPointF(0, 0) - image.offset());
+    }
+    QRect bounds;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (qAlpha(canvas.pixel(x, y)) > 0)
+                bounds |= QRect(x - pad, y - pad, 1, 1);
+    return bounds;
+}
+
+QString pdfText(const QString &source, const DiagramTheme &theme)
+{
+    const auto pdf = MermaidRenderer::pdfData(source, theme, DiagramSpacing());
+    if (!pdf)
+        return {};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"kind.pdf"_qs);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(*pdf);
+    file.close();
+    QProcess words;
+    words.start(u"pdftotext"_qs, {path, u"-"_qs});
+    if (!words.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(words.readAllStandardOutput());
+}
+
+struct KindCase
+{
+    const char *name;
+    QString source;
+    QStringList texts;
+};
+
+const QList<KindCase> &kindCases()
+{
+    static const QList<KindCase> cases{
+        {"sequence",
+         u"sequenceDiagram\n  autonumber\n  actor U as User\n  participant A as Alice\n  database Store\n"
+         "  queue Jobs\n  U->>A: Hello there\n  activate A\n  A-->>Store: read<br/>twice\n  Store--xA: failed\n"
+         "  A-)Jobs: enqueue\n  A->>A: think\n  deactivate A\n  Note over A,Store: a very long note text here\n"
+         "  alt happy\n    A->>U: done\n  else sad\n    A->>U: sorry\n  end"_qs,
+         {u"Alice"_qs, u"Store"_qs, u"Hello there"_qs, u"think"_qs, u"happy"_qs, u"sorry"_qs}},
+        {"state",
+         u"stateDiagram-v2\n  [*] --> Idle\n  Idle --> Running : start\n  state Running {\n    [*] --> Busy\n"
+         "    Busy --> Waiting : pause\n  }\n  Running --> Idle : stop\n  state pick <<choice>>\n"
+         "  Idle --> pick\n  pick --> [*]"_qs,
+         {u"Idle"_qs, u"Running"_qs, u"Busy"_qs, u"start"_qs, u"pause"_qs}},
+        {"pie",
+         u"pie title Pets adopted\n  \"Dogs\" : 386\n  \"Cats\" : 85\n  \"Rats\" : 15\n  \"Owls\" : 1\n  \"Fish\" : 40\n"
+         "  \"Snakes\" : 7\n  \"Birds\" : 30"_qs,
+         {u"Pets adopted"_qs, u"Dogs (68%)"_qs, u"Owls (0%)"_qs, u"Birds (5%)"_qs}},
+    };
+    return cases;
+}
+
+} // namespace
+
+// Each kind drawn by its own routine, in both themes: the frame takes in all it paints with the
+// margin to spare, the canvas stays transparent, and the labels are real text.
+TEST(KindDrawing, EachKindFillsItsFrameInBothThemesWithItsTexts)
+{
+    const QString folder = qEnvironmentVariable("VOSTREL_DIAGRAM_PNG_DIR");
+    for (const KindCase &kind : kindCases()) {
+        for (const bool dark : {false, true}) {
+            SCOPED_TRACE(std::string(kind.name) + (dark ? " dark" : " light"));
+            const DiagramTheme theme = pinned(dark);
+            const auto image = MermaidRenderer::image(kind.source, theme, DiagramSpacing());
+            ASSERT_TRUE(image);
+            const QRect frame(QPoint(0, 0), DiagramImage::pixelSize(image->size(), 1));
+            const QRect paint = paintedPixels(*image, 300);
+            ASSERT_FALSE(paint.isEmpty());
+            EXPECT_TRUE(frame.adjusted(4, 4, -4, -4).contains(paint))
+                << paint.x() << "," << paint.y() << " " << paint.width() << "x" << paint.height()
+                << " in " << frame.width() << "x" << frame.height();
+
+            const QImage raster = image->toImage(2);
+            ASSERT_FALSE(raster.isNull());
+            EXPECT_EQ(qAlpha(raster.pixel(1, 1)), 0);
+            // Text in the theme's ink shows: light ink is dark, dark ink is light.
+            int inked = 0;
+            for (int y = 0; y < raster.height(); ++y)
+                for (int x = 0; x < raster.width(); ++x) {
+                    const QColor c = QColor::fromRgba(raster.pixel(x, y));
+                    if (c.alpha() > 230 && near(c, theme.ink(), 30))
+                        ++inked;
+                }
+            EXPECT_GT(inked, 30);
+            if (!folder.isEmpty()) {
+                QDir().mkpath(folder);
+                QImage shown(raster.size(), QImage::Format_ARGB32);
+                shown.fill(theme.canvas());
+                QPainter p(&shown);
+                p.drawImage(QRectF(QPointF(0, 0), QSizeF(raster.size())), raster);
+                p.end();
+                shown.save(folder + u'/' + QLatin1String(kind.name) + (dark ? u"-dark.png"_qs : u"-light.png"_qs));
+            }
+        }
+        const QString text = pdfText(kind.source, pinned(false)).simplified();
+        for (const QString &word : kind.texts)
+            EXPECT_TRUE(text.contains(word)) << kind.name << ": " << word.toStdString() << " in " << text.toStdString();
+    }
+}
+
+// A label's plate covers the lines under it but never the box borders it lies on.
+TEST(KindDrawing, LabelPlatesLeaveBoxBordersShowing)
+{
+    // A state transition whose label sits on a composite state's bottom border.
+    {
+        StateLayout layout;
+        layout.size = QSizeF(200, 140);
+        layout.containers.append({u"Box"_qs, QRectF(20.5, 10.5, 160, 100), 20, 0});
+        StateLayout::Edge edge;
+        edge.start = QPointF(100, 60);
+        edge.end = QPointF(100, 135);
+        edge.points = {edge.start, edge.end};
+        edge.label = u"wwwwwwww"_qs;
+        edge.labelAnchor = QPointF(100, 110.5);
+        layout.edges.append(edge);
+        const QImage image = drawn(QSize(200, 140), [&](QPainter &p) {
+            DiagramRenderer::drawState(layout, pinned(false), p);
+        });
+        const double w = DiagramRenderer::measure(u"wwwwwwww"_qs, 10.5, 0).width();
+        const int plateLeft = int(std::ceil(100 - w / 2 - 3));
+        // The border goes on through the plate's margin...
+        EXPECT_TRUE(painted(image, plateLeft + 1, 110));
+        // ...while the plate still hides the transition line beneath it.
+        EXPECT_FALSE(painted(image, 100, 114 + 0)) << qGray(image.pixel(100, 114));
+        EXPECT_TRUE(painted(image, 100, 90));
+    }
+    // A fragment divider whose label is wider than its fragment.
+    {
+        SequenceLayout layout;
+        layout.size = QSizeF(200, 120);
+        SequenceLayout::Frame frame;
+        frame.kind = u"alt"_qs;
+        frame.rect = QRectF(70.5, 20.5, 60, 80);
+        frame.dividers.append({60.5, QString(40, u' ')});
+        layout.frames.append(frame);
+        const QImage image = drawn(QSize(200, 120), [&](QPainter &p) {
+            DiagramRenderer::drawSequence(layout, pinned(false), p);
+        });
+        for (const int x : {70, 130}) {
+            EXPECT_TRUE(painted(image, x, 56)) << x;
+            EXPECT_TRUE(painted(image, x, 64)) << x;
+        }
+        // Inside the fragment the plate is canvas, hiding nothing else.
+        EXPECT_FALSE(painted(image, 100, 64));
+    }
+    // A flowchart edge label on a subgraph's border.
+    {
+        ZuvedovIdovev::FlowchartLayout layout;
+        layout.size = QSizeF(200, 140);
+        layout.containers.append({u"g"_qs, QString(), QRectF(20.5, 10.5, 160, 100), 0});
+        ZuvedovIdovev::FlowchartLayout::PlacedEdge edge;
+        edge.points = {QPointF(100, 60), QPointF(100, 135)};
+        edge.start = edge.points.first();
+        edge.end = edge.points.last();
+        edge.label = u"wwwwwwww"_qs;
+        edge.labelPoint = QPointF(100, 110.5);
+        layout.edges.append(edge);
+        const QImage image = drawn(QSize(200, 140), [&](QPainter &p) {
+            DiagramRenderer::drawFlowchart(layout, pinned(false), p);
+        });
+        const double w = DiagramRenderer::measure(u"wwwwwwww"_qs, 10.5, 0).width();
+        EXPECT_TRUE(painted(image, int(std::ceil(100 - w / 2 - 3)) + 1, 110));
+        EXPECT_FALSE(painted(image, 100, 114));
+    }
+}
+
+// Participant kinds other than "participant" get their icon over the name; an unknown word
+// gets the name alone.
+TEST(KindDrawing, SequenceHeadIconsByKind)
+{
+    const struct
+    {
+        const char *kind;
+        QPoint inIcon;
+    } cases[] = {{"database", {0, 12}}, {"queue", {-12, 12}}, {"collections", {8, 4}},
+                 {"boundary", {-14, 10}}, {"control", {-9, 12}}, {"entity", {0, 10}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        SequenceLayout layout;
+        layout.size = QSizeF(120, 80);
+        SequenceLayout::Head head;
+        head.label = u"N"_qs;
+        head.kind = QString::fromLatin1(c.kind);
+        head.frame = QRectF(40, 10, 40, 30);
+        layout.heads.append(head);
+        layout.lifelineBottom = 40;
+        const QImage image = drawn(QSize(120, 80), [&](QPainter &p) {
+            DiagramRenderer::drawSequence(layout, pinned(false), p);
+        });
+        EXPECT_TRUE(painted(image, 60 + c.inIcon.x(), 12 + c.inIcon.y()));
+        // The name sits 7 below the frame.
+        bool named = false;
+        for (int x = 50; x < 70; ++x)
+            named = named || qGray(image.pixel(x, 47)) < 128;
+        EXPECT_TRUE(named);
+    }
+    SequenceLayout layout;
+    layout.size = QSizeF(120, 80);
+    SequenceLayout::Head head;
+    head.label = u"N"_qs;
+    head.kind = u"robot"_qs;
+    head.frame = QRectF(40, 10, 40, 30);
+    layout.heads.append(head);
+    layout.lifelineBottom = 40;
+    const QImage image = drawn(QSize(120, 80), [&](QPainter &p) { DiagramRenderer::drawSequence(layout, pinned(false), p); });
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 120; ++x)
+            ASSERT_FALSE(painted(image, x, y)) << x << "," << y;
+    bool named = false;
+    for (int x = 50; x < 70; ++x)
+        named = named || qGray(image.pixel(x, 47)) < 128;
+    EXPECT_TRUE(named);
+}
+
+TEST(KindDrawing, SequenceBarsBadgesAndHeadsFollowTheirRules)
+{
+    SequenceLayout layout;
+    layout.size = QSizeF(240, 160);
+    // A short bar is 6 high; a nested one moves right by 4.
+    layout.bars.append({40, 0, 20, 22});
+    layout.bars.append({40, 1, 60, 100});
+    // A leftward message with a number: the badge lies left of fromX.
+    SequenceLayout::Arrow left;
+    left.fromX = 200;
+    left.toX = 120;
+    left.y = 130.5;
+    left.number = 7;
+    layout.arrows.append(left);
+    // A self message with both heads shows one.
+    SequenceLayout::Arrow self;
+    self.fromX = 120;
+    self.toX = 150;
+    self.y = 40.5;
+    self.isSelfMessage = true;
+    self.head = ZuvedovIdovev::SequenceDiagram::Message::ArrowHead::both;
+    layout.arrows.append(self);
+    const DiagramTheme theme = pinned(false);
+    const QImage image = drawn(QSize(240, 160), [&](QPainter &p) { DiagramRenderer::drawSequence(layout, theme, p); });
+
+    EXPECT_TRUE(painted(image, 40, 25));   // 6 high from 20
+    EXPECT_FALSE(painted(image, 40, 28));
+    EXPECT_TRUE(painted(image, 44, 80));   // depth 1: 40..48
+    EXPECT_FALSE(painted(image, 38, 80));
+    // The badge: accent-coloured, right edge 4 short of fromX, its top 17 above the line.
+    const QColor badge = image.pixelColor(190, 118);
+    EXPECT_GT(badge.blue(), badge.red() + 40) << badge.name().toStdString();
+    EXPECT_FALSE(painted(image, 198, 118));
+    // The self message's head points back at the lifeline on the lower leg; none on the upper.
+    EXPECT_TRUE(painted(image, 124, 52));
+    EXPECT_FALSE(painted(image, 124, 37));
+    EXPECT_FALSE(painted(image, 146, 44));
+}
+
+TEST(KindDrawing, PieWedgesTakePaletteColoursAndCanvasSpokes)
+{
+    const auto pie = [](QList<double> fractions) {
+        PieLayout layout;
+        layout.size = QSizeF(300, 200);
+        layout.center = QPointF(100, 100);
+        layout.radius = 80;
+        layout.legendOrigin = QPointF(200, 40);
+        double angle = -std::numbers::pi / 2;
+        int index = 0;
+        for (double f : fractions) {
+            PieLayout::Slice slice;
+            slice.label = u"s"_qs + QString::number(index);
+            slice.fraction = f;
+            slice.startAngle = angle;
+            angle += f * 2 * std::numbers::pi;
+            slice.endAngle = angle;
+            slice.colorIndex = index++;
+            layout.slices.append(slice);
+        }
+        return layout;
+    };
+    for (const bool dark : {false, true}) {
+        const DiagramTheme theme = pinned(dark);
+        const QImage one = drawn(QSize(300, 200), [&](QPainter &p) { DiagramRenderer::drawPie(pie({1}), theme, p); });
+        EXPECT_TRUE(near(one.pixelColor(60, 140), theme.palette()[0], 2));
+        EXPECT_TRUE(near(one.pixelColor(140, 60), theme.palette()[0], 2));
+        // The one spoke runs from the centre to the top in the canvas colour.
+        EXPECT_TRUE(near(one.pixelColor(100, 50), theme.canvas(), 30)) << one.pixelColor(100, 50).name().toStdString();
+
+        // Seven slices wrap the six-colour palette; quarter slices start right, down and left.
+        const QImage many = drawn(QSize(300, 200), [&](QPainter &p) {
+            DiagramRenderer::drawPie(pie({0.25, 0.25, 0.25, 0.25}), theme, p);
+        });
+        EXPECT_TRUE(near(many.pixelColor(140, 60), theme.palette()[0], 2));  // top right
+        EXPECT_TRUE(near(many.pixelColor(140, 140), theme.palette()[1], 2)); // bottom right
+        EXPECT_TRUE(near(many.pixelColor(60, 140), theme.palette()[2], 2));  // bottom left
+        EXPECT_TRUE(near(many.pixelColor(60, 60), theme.palette()[3], 2));   // top left
+        // The legend swatches in order.
+        EXPECT_TRUE(near(many.pixelColor(205, 44 + 20 * 1), theme.palette()[1], 2));
+    }
+    // With no palette everything is the accent.
+    DiagramTheme bare(QColor(0, 0, 0), QColor(80, 80, 80), QColor(120, 120, 120), QColor(255, 255, 255),
+                      QColor(200, 30, 30), QColor(0, 0, 0, 30), false, {}, u"DejaVu Sans"_qs);
+    const QImage plain = drawn(QSize(300, 200), [&](QPainter &p) { DiagramRenderer::drawPie(pie({0.5, 0.5}), bare, p); });
+    EXPECT_TRUE(near(plain.pixelColor(60, 100), QColor(200, 30, 30), 2));
+    EXPECT_TRUE(near(plain.pixelColor(140, 100), QColor(200, 30, 30), 2));
+    // A fraction that is not a number draws on and shows no bogus percentage.
+    const QImage odd = drawn(QSize(300, 200), [&](QPainter &p) {
+        DiagramRenderer::drawPie(pie({qQNaN(), 0.5}), bare, p);
+    });
+    EXPECT_FALSE(odd.isNull());
+}
