@@ -127,6 +127,14 @@ DiagramRenderer::PreparedDrawing DiagramRenderer::draw(const MermaidDiagram &dia
                     auto copy = std::make_shared<const StateLayout>(layout);
                     b.direct = [copy, theme](QPainter &painter) { drawState(*copy, theme, painter); };
                     b.measured = true;
+                } else if constexpr (std::is_same_v<Layout, ClassLayout>) {
+                    auto copy = std::make_shared<const ClassLayout>(layout);
+                    b.direct = [copy, theme](QPainter &painter) { drawClassDiagram(*copy, theme, painter); };
+                    b.measured = true;
+                } else if constexpr (std::is_same_v<Layout, ERLayout>) {
+                    auto copy = std::make_shared<const ERLayout>(layout);
+                    b.direct = [copy, theme](QPainter &painter) { drawERDiagram(*copy, theme, painter); };
+                    b.measured = true;
                 } else if constexpr (std::is_same_v<Layout, PieLayout>) {
                     auto copy = std::make_shared<const PieLayout>(layout);
                     b.direct = [copy, theme](QPainter &painter) { drawPie(*copy, theme, painter); };

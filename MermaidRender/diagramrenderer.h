@@ -22,6 +22,8 @@ struct FlowchartLayout;
 struct SequenceLayout;
 struct StateLayout;
 struct PieLayout;
+struct ClassLayout;
+struct ERLayout;
 class DiagramSpacing;
 class MermaidDiagram;
 }
@@ -128,6 +130,10 @@ public:
                              QPainter &painter);
     static void drawState(const ZuvedovIdovev::StateLayout &layout, const DiagramTheme &theme,
                           QPainter &painter);
+    static void drawClassDiagram(const ZuvedovIdovev::ClassLayout &layout, const DiagramTheme &theme,
+                                 QPainter &painter);
+    static void drawERDiagram(const ZuvedovIdovev::ERLayout &layout, const DiagramTheme &theme,
+                              QPainter &painter);
     static void drawPie(const ZuvedovIdovev::PieLayout &layout, const DiagramTheme &theme,
                         QPainter &painter);
 

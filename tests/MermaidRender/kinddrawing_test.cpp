@@ -2,6 +2,8 @@
 #include "MermaidRender/diagramtheme.h"
 #include "MermaidRender/mermaidrenderer.h"
 #include "ZuvedovIdovev/layout/charts/pielayout.h"
+#include "ZuvedovIdovev/layout/classlayout.h"
+#include "ZuvedovIdovev/layout/erlayout.h"
 #include "ZuvedovIdovev/layout/flowchartlayout.h"
 #include "ZuvedovIdovev/layout/charts/sequencelayout.h"
 #include "ZuvedovIdovev/layout/statelayout.h"
@@ -19,7 +21,9 @@
 #include <numbers>
 
 using namespace MermaidRender;
+using ZuvedovIdovev::ClassLayout;
 using ZuvedovIdovev::DiagramSpacing;
+using ZuvedovIdovev::ERLayout;
 using ZuvedovIdovev::PieLayout;
 using ZuvedovIdovev::SequenceLayout;
 using ZuvedovIdovev::StateLayout;
@@ -122,6 +126,15 @@ const QList<KindCase> &kindCases()
          u"pie title Pets adopted\n  \"Dogs\" : 386\n  \"Cats\" : 85\n  \"Rats\" : 15\n  \"Owls\" : 1\n  \"Fish\" : 40\n"
          "  \"Snakes\" : 7\n  \"Birds\" : 30"_qs,
          {u"Pets adopted"_qs, u"Dogs (68%)"_qs, u"Owls (0%)"_qs, u"Birds (5%)"_qs}},
+        {"classDiagram",
+         u"classDiagram\n  class Animal {\n    +String name\n    +int age\n    +eat() void\n  }\n  class Duck {\n    +swim()\n  }\n"
+         "  class Pond\n  class Food\n  Animal <|-- Duck : inherits\n  Pond o-- Duck : holds\n  Animal ..> Food : eats\n"
+         "  Duck *-- Feather\n  Duck ..|> Swimmer"_qs,
+         {u"Animal"_qs, u"+String name"_qs, u"+eat() void"_qs, u"inherits"_qs, u"holds"_qs, u"Feather"_qs}},
+        {"er",
+         u"erDiagram\n  CUSTOMER ||--o{ ORDER : places\n  ORDER ||--|{ LINE_ITEM : contains\n  CUSTOMER }|..|| ADDRESS : uses\n"
+         "  CUSTOMER {\n    string name\n    int id PK\n    int address FK\n  }"_qs,
+         {u"CUSTOMER"_qs, u"places"_qs, u"contains"_qs, u"string"_qs, u"name"_qs}},
     };
     return cases;
 }
@@ -379,4 +392,103 @@ TEST(KindDrawing, PieWedgesTakePaletteColoursAndCanvasSpokes)
         DiagramRenderer::drawPie(pie({qQNaN(), 0.5}), bare, p);
     });
     EXPECT_FALSE(odd.isNull());
+}
+
+TEST(KindDrawing, ClassMarkersRowsAndDashes)
+{
+    using Kind = ZuvedovIdovev::ClassDiagram::RelationKind;
+    const auto edge = [](Kind kind, double y) {
+        ClassLayout::Edge e;
+        e.start = QPointF(10, y);
+        e.end = QPointF(100, y);
+        e.points = {e.start, e.end};
+        e.kind = kind;
+        return e;
+    };
+    ClassLayout layout;
+    layout.size = QSizeF(240, 200);
+    layout.edges = {edge(Kind::inheritance, 20.5), edge(Kind::realization, 50.5), edge(Kind::composition, 80.5),
+                    edge(Kind::aggregation, 110.5), edge(Kind::link, 140.5)};
+    ClassLayout::Box box;
+    box.label = u"Box"_qs;
+    box.attributes = {u"a"_qs, u"b"_qs};
+    box.methods = {u"m()"_qs};
+    box.frame = QRectF(130.5, 0.5, 100, 100);
+    box.nameHeight = 24;
+    box.rowHeight = 16;
+    layout.boxes.append(box);
+    const QImage image = drawn(QSize(240, 200), [&](QPainter &p) { DiagramRenderer::drawClassDiagram(layout, pinned(false), p); });
+
+    // Inheritance: hollow triangle, tip 3 short of the end, base 11 back, 6 to either side.
+    EXPECT_TRUE(painted(image, 96, 20));
+    EXPECT_FALSE(painted(image, 98, 17));
+    EXPECT_TRUE(painted(image, 86, 15));
+    EXPECT_FALSE(painted(image, 91, 18)); // hollow: canvas inside
+    // Realization is dashed (gaps along the line), inheritance solid.
+    int gaps = 0, solidGaps = 0;
+    for (int x = 12; x < 80; ++x) {
+        gaps += !painted(image, x, 50);
+        solidGaps += !painted(image, x, 20);
+    }
+    EXPECT_GT(gaps, 10);
+    EXPECT_EQ(solidGaps, 0);
+    // Composition's diamond is filled, aggregation's hollow; link has no marker.
+    EXPECT_TRUE(painted(image, 90, 80));
+    EXPECT_LT(qGray(image.pixel(90, 80)), qGray(image.pixel(90, 110)) - 20);
+    EXPECT_FALSE(painted(image, 90, 137));
+    // Rows: the attribute divider at minY + nameHeight, the method divider after 5 + 2 rows.
+    EXPECT_LT(qGray(image.pixel(180, 24)), qGray(image.pixel(180, 22)));
+    EXPECT_LT(qGray(image.pixel(180, 61)), qGray(image.pixel(180, 63)));
+}
+
+TEST(KindDrawing, ERCardinalitiesAndKeysFollowTheirRules)
+{
+    using Card = ZuvedovIdovev::ERDiagram::Cardinality;
+    ERLayout layout;
+    layout.size = QSizeF(240, 120);
+    ERLayout::Edge e;
+    e.start = QPointF(20, 20.5);
+    e.end = QPointF(200, 20.5);
+    e.points = {e.start, e.end};
+    e.fromCard = Card::one;
+    e.toCard = Card::zeroOrMore;
+    e.identifying = false;
+    layout.edges.append(e);
+    ERLayout::Box box;
+    box.name = u"E"_qs;
+    ZuvedovIdovev::ERDiagram::Attribute key;
+    key.type = u"int"_qs;
+    key.name = u"id"_qs;
+    key.keys = {ZuvedovIdovev::ERDiagram::Attribute::Key::primary, ZuvedovIdovev::ERDiagram::Attribute::Key::foreign};
+    box.attributes = {key};
+    box.frame = QRectF(40.5, 50.5, 160, 60);
+    box.nameHeight = 28;
+    box.rowHeight = 18;
+    layout.boxes.append(box);
+    const QImage image = drawn(QSize(240, 120), [&](QPainter &p) { DiagramRenderer::drawERDiagram(layout, pinned(false), p); });
+
+    // Two bars 6 and 9.5 in from the source, across the route.
+    EXPECT_TRUE(painted(image, 26, 16));
+    EXPECT_TRUE(painted(image, 29, 16));
+    EXPECT_FALSE(painted(image, 32, 16));
+    // At the target: prongs spread 5 to each side 1 point in, and a ring centred 15 in.
+    EXPECT_TRUE(painted(image, 197, 16));
+    EXPECT_TRUE(painted(image, 185, 18));  // the ring's top
+    EXPECT_TRUE(painted(image, 185, 23));  // its bottom
+    EXPECT_FALSE(painted(image, 185, 26));
+    // Non-identifying: dashed.
+    int gaps = 0;
+    for (int x = 60; x < 160; ++x)
+        gaps += !painted(image, x, 20);
+    EXPECT_GT(gaps, 10);
+    // PK,FK flush right 10 inside the box: ink just left of maxX - 10, none right of it.
+    const int row = 50 + 28 + 5 + 9;
+    bool keyInk = false;
+    for (int x = 180; x < 190; ++x)
+        for (int y = row - 4; y <= row + 4; ++y)
+            keyInk = keyInk || qGray(image.pixel(x, y)) < 160;
+    EXPECT_TRUE(keyInk);
+    for (int x = 192; x < 200; ++x)
+        for (int y = row - 6; y <= row + 6; ++y)
+            EXPECT_GT(qGray(image.pixel(x, y)), 200) << x << "," << y;
 }
