@@ -135,6 +135,10 @@ DiagramRenderer::PreparedDrawing DiagramRenderer::draw(const MermaidDiagram &dia
                     auto copy = std::make_shared<const ERLayout>(layout);
                     b.direct = [copy, theme](QPainter &painter) { drawERDiagram(*copy, theme, painter); };
                     b.measured = true;
+                } else if constexpr (std::is_same_v<Layout, GanttLayout>) {
+                    auto copy = std::make_shared<const GanttLayout>(layout);
+                    b.direct = [copy, theme](QPainter &painter) { drawGantt(*copy, theme, painter); };
+                    b.measured = true;
                 } else if constexpr (std::is_same_v<Layout, PieLayout>) {
                     auto copy = std::make_shared<const PieLayout>(layout);
                     b.direct = [copy, theme](QPainter &painter) { drawPie(*copy, theme, painter); };

@@ -22,6 +22,7 @@ struct FlowchartLayout;
 struct SequenceLayout;
 struct StateLayout;
 struct PieLayout;
+struct GanttLayout;
 struct ClassLayout;
 struct ERLayout;
 class DiagramSpacing;
@@ -134,6 +135,8 @@ public:
                                  QPainter &painter);
     static void drawERDiagram(const ZuvedovIdovev::ERLayout &layout, const DiagramTheme &theme,
                               QPainter &painter);
+    static void drawGantt(const ZuvedovIdovev::GanttLayout &layout, const DiagramTheme &theme,
+                          QPainter &painter);
     static void drawPie(const ZuvedovIdovev::PieLayout &layout, const DiagramTheme &theme,
                         QPainter &painter);
 

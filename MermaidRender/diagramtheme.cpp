@@ -101,6 +101,11 @@ DiagramTheme::DiagramTheme(bool prefersDark, std::optional<QString> fontFamily)
 {
 }
 
+QColor DiagramTheme::systemRedColor(bool dark)
+{
+    return dark ? QColor(255, 69, 58) : QColor(255, 59, 48);
+}
+
 QColor DiagramTheme::categoricalColor(qint64 index) const
 {
     const qint64 n = m_palette.size();

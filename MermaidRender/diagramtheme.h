@@ -40,6 +40,8 @@ public:
     static const QList<QColor> &defaultPalette();
     // The accent colour the desktop offers; this platform has none of its own, so a fixed blue.
     static QColor systemAccentColor();
+    // The desktop's warning red, a little lighter on the dark side.
+    static QColor systemRedColor(bool dark);
 
     const QColor &ink() const { return m_ink; }
     const QColor &secondaryTextColor() const { return m_secondaryText; }

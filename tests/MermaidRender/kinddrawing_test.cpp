@@ -1,6 +1,7 @@
 #include "MermaidRender/diagramrenderer.h"
 #include "MermaidRender/diagramtheme.h"
 #include "MermaidRender/mermaidrenderer.h"
+#include "ZuvedovIdovev/layout/charts/ganttlayout.h"
 #include "ZuvedovIdovev/layout/charts/pielayout.h"
 #include "ZuvedovIdovev/layout/classlayout.h"
 #include "ZuvedovIdovev/layout/erlayout.h"
@@ -24,6 +25,7 @@ using namespace MermaidRender;
 using ZuvedovIdovev::ClassLayout;
 using ZuvedovIdovev::DiagramSpacing;
 using ZuvedovIdovev::ERLayout;
+using ZuvedovIdovev::GanttLayout;
 using ZuvedovIdovev::PieLayout;
 using ZuvedovIdovev::SequenceLayout;
 using ZuvedovIdovev::StateLayout;
@@ -135,6 +137,10 @@ const QList<KindCase> &kindCases()
          u"erDiagram\n  CUSTOMER ||--o{ ORDER : places\n  ORDER ||--|{ LINE_ITEM : contains\n  CUSTOMER }|..|| ADDRESS : uses\n"
          "  CUSTOMER {\n    string name\n    int id PK\n    int address FK\n  }"_qs,
          {u"CUSTOMER"_qs, u"places"_qs, u"contains"_qs, u"string"_qs, u"name"_qs}},
+        {"gantt",
+         u"gantt\n  title Release plan\n  dateFormat YYYY-MM-DD\n  section Build\n  Design :done, a1, 2024-01-01, 5d\n"
+         "  Code :active, after a1, 10d\n  section Ship\n  Review :crit, 2024-01-14, 3d\n  Release :milestone, 2024-01-20, 0d"_qs,
+         {u"Release plan"_qs, u"Design"_qs, u"Code"_qs, u"Review"_qs, u"Release"_qs}},
     };
     return cases;
 }
@@ -491,4 +497,64 @@ TEST(KindDrawing, ERCardinalitiesAndKeysFollowTheirRules)
     for (int x = 192; x < 200; ++x)
         for (int y = row - 6; y <= row + 6; ++y)
             EXPECT_GT(qGray(image.pixel(x, y)), 200) << x << "," << y;
+}
+
+TEST(KindDrawing, GanttBarsAreColouredByStatus)
+{
+    using Status = ZuvedovIdovev::GanttChart::Status;
+    GanttLayout layout;
+    layout.size = QSizeF(300, 160);
+    layout.sections.append({u"s"_qs, QRectF(0, 20, 300, 40), -1});
+    layout.ticks.append({250.5, u"7"_qs, 20, 130});
+    const auto bar = [](Status status, QRectF frame, bool milestone = false) {
+        GanttLayout::Bar b;
+        b.label = u"L"_qs;
+        b.frame = frame;
+        b.labelPoint = QPointF(95, frame.center().y());
+        b.status = status;
+        b.isMilestone = milestone;
+        return b;
+    };
+    layout.bars = {bar(Status::normal, QRectF(100, 25, 100, 14)), bar(Status::active, QRectF(100, 45, 100, 14)),
+                   bar(Status::done, QRectF(100, 65, 100, 14)), bar(Status::critical, QRectF(100, 85, 100, 14)),
+                   bar(Status::critical, QRectF(100, 105, 20, 20), true)};
+    for (const bool dark : {false, true}) {
+        const DiagramTheme theme = pinned(dark);
+        QImage image(300, 160, QImage::Format_ARGB32);
+        image.fill(theme.canvas());
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            DiagramRenderer::FontFamilyBinding family(u"DejaVu Sans"_qs);
+            DiagramRenderer::drawGantt(layout, theme, p);
+        }
+        const auto over = [&](QColor c, double alpha, QColor under) {
+            return QColor::fromRgbF(c.redF() * alpha + under.redF() * (1 - alpha),
+                                    c.greenF() * alpha + under.greenF() * (1 - alpha),
+                                    c.blueF() * alpha + under.blueF() * (1 - alpha));
+        };
+        const QColor red = DiagramTheme::systemRedColor(dark);
+        // The band takes the last palette colour at 0.1 (index -1 wraps).
+        EXPECT_TRUE(near(image.pixelColor(20, 40), over(theme.palette().last(), 0.1, theme.canvas()), 3));
+        const QColor band = image.pixelColor(20, 40);
+        EXPECT_TRUE(near(image.pixelColor(150, 32), over(theme.accent(), 0.55, band), 3));
+        EXPECT_TRUE(near(image.pixelColor(150, 52), theme.accent(), 2));
+        EXPECT_TRUE(near(image.pixelColor(150, 72), over(theme.ink(), 0.28, theme.canvas()), 3));
+        EXPECT_TRUE(near(image.pixelColor(150, 92), over(red, 0.85, theme.canvas()), 3));
+        // The critical bar's opaque outline lies inside it; the milestone has none.
+        EXPECT_TRUE(near(image.pixelColor(150, 85), red, 3));
+        EXPECT_TRUE(near(image.pixelColor(110, 115), over(red, 0.85, theme.canvas()), 3));
+        for (int y = 105; y < 125; ++y)
+            for (int x = 100; x < 120; ++x)
+                ASSERT_FALSE(near(image.pixelColor(x, y), red, 8)) << x << "," << y;
+        // The tick line in the hairline colour and its label below it.
+        EXPECT_FALSE(near(image.pixelColor(250, 110), theme.canvas(), 2));
+        // A label ends at its label point.
+        bool left = false;
+        for (int x = 85; x < 95; ++x)
+            left = left || !near(image.pixelColor(x, 32), band, 20);
+        EXPECT_TRUE(left);
+        for (int x = 96; x < 100; ++x)
+            EXPECT_TRUE(near(image.pixelColor(x, 32), band, 3)) << x;
+    }
 }
