@@ -139,6 +139,14 @@ DiagramRenderer::PreparedDrawing DiagramRenderer::draw(const MermaidDiagram &dia
                     auto copy = std::make_shared<const GanttLayout>(layout);
                     b.direct = [copy, theme](QPainter &painter) { drawGantt(*copy, theme, painter); };
                     b.measured = true;
+                } else if constexpr (std::is_same_v<Layout, C4Layout>) {
+                    auto copy = std::make_shared<const C4Layout>(layout);
+                    b.direct = [copy, theme](QPainter &painter) { drawC4Diagram(*copy, theme, painter); };
+                    b.measured = true;
+                } else if constexpr (std::is_same_v<Layout, BlockLayout>) {
+                    auto copy = std::make_shared<const BlockLayout>(layout);
+                    b.direct = [copy, theme](QPainter &painter) { drawBlockDiagram(*copy, theme, painter); };
+                    b.measured = true;
                 } else if constexpr (std::is_same_v<Layout, PieLayout>) {
                     auto copy = std::make_shared<const PieLayout>(layout);
                     b.direct = [copy, theme](QPainter &painter) { drawPie(*copy, theme, painter); };

@@ -22,6 +22,8 @@ struct FlowchartLayout;
 struct SequenceLayout;
 struct StateLayout;
 struct PieLayout;
+struct BlockLayout;
+struct C4Layout;
 struct GanttLayout;
 struct ClassLayout;
 struct ERLayout;
@@ -137,6 +139,10 @@ public:
                               QPainter &painter);
     static void drawGantt(const ZuvedovIdovev::GanttLayout &layout, const DiagramTheme &theme,
                           QPainter &painter);
+    static void drawC4Diagram(const ZuvedovIdovev::C4Layout &layout, const DiagramTheme &theme,
+                              QPainter &painter);
+    static void drawBlockDiagram(const ZuvedovIdovev::BlockLayout &layout, const DiagramTheme &theme,
+                                 QPainter &painter);
     static void drawPie(const ZuvedovIdovev::PieLayout &layout, const DiagramTheme &theme,
                         QPainter &painter);
 

@@ -1,6 +1,8 @@
 #include "MermaidRender/diagramrenderer.h"
 #include "MermaidRender/diagramtheme.h"
 #include "MermaidRender/mermaidrenderer.h"
+#include "ZuvedovIdovev/layout/charts/blocklayout.h"
+#include "ZuvedovIdovev/layout/charts/c4layout.h"
 #include "ZuvedovIdovev/layout/charts/ganttlayout.h"
 #include "ZuvedovIdovev/layout/charts/pielayout.h"
 #include "ZuvedovIdovev/layout/classlayout.h"
@@ -141,6 +143,14 @@ const QList<KindCase> &kindCases()
          u"gantt\n  title Release plan\n  dateFormat YYYY-MM-DD\n  section Build\n  Design :done, a1, 2024-01-01, 5d\n"
          "  Code :active, after a1, 10d\n  section Ship\n  Review :crit, 2024-01-14, 3d\n  Release :milestone, 2024-01-20, 0d"_qs,
          {u"Release plan"_qs, u"Design"_qs, u"Code"_qs, u"Review"_qs, u"Release"_qs}},
+        {"c4",
+         u"C4Context\n  title Shop\n  Person(u, \"User\", \"buys things\")\n  System(s, \"Shop\", \"sells\")\n"
+         "  System_Ext(p, \"Payments\", \"takes money\")\n  Rel(u, s, \"uses\")\n  Rel(s, p, \"charges\")"_qs,
+         {u"Shop"_qs, u"User"_qs, u"Payments"_qs, u"uses"_qs, u"charges"_qs}},
+        {"block",
+         u"block-beta\n  columns 3\n  a[\"Front\"] space c((\"Back\"))\n  d(\"Down\") e[\"Edge\"] f[\"Far\"]\n"
+         "  a --> c\n  a -- \"calls\" --> d\n  e --> f"_qs,
+         {u"Front"_qs, u"Back"_qs, u"Down"_qs, u"Far"_qs}},
     };
     return cases;
 }
@@ -556,5 +566,93 @@ TEST(KindDrawing, GanttBarsAreColouredByStatus)
         EXPECT_TRUE(left);
         for (int x = 96; x < 100; ++x)
             EXPECT_TRUE(near(image.pixelColor(x, 32), band, 3)) << x;
+    }
+}
+
+TEST(KindDrawing, C4BoxesTintedDashedWhenExternalWithPersonHeads)
+{
+    ZuvedovIdovev::C4Layout layout;
+    layout.size = QSizeF(300, 140);
+    ZuvedovIdovev::C4Layout::Box inside;
+    inside.frame = QRectF(20.5, 30.5, 100, 80);
+    inside.isPerson = true;
+    inside.colorIndex = 1;
+    ZuvedovIdovev::C4Layout::Box outside = inside;
+    outside.frame = QRectF(170.5, 30.5, 100, 80);
+    outside.isPerson = false;
+    outside.external = true;
+    outside.colorIndex = 1 + 6; // wraps to the same tint
+    layout.boxes = {inside, outside};
+    ZuvedovIdovev::C4Layout::Edge lone;
+    lone.points = {QPointF(150, 20)};
+    lone.label = u"wwww"_qs;
+    lone.labelPoint = QPointF(150, 125);
+    layout.edges.append(lone);
+    const DiagramTheme theme = pinned(false);
+    const QImage image = drawn(QSize(300, 140), [&](QPainter &p) { DiagramRenderer::drawC4Diagram(layout, theme, p); });
+    const QColor tint = theme.palette()[1];
+    const auto over = [](QColor c, double a) {
+        return QColor::fromRgbF(c.redF() * a + 1 - a, c.greenF() * a + 1 - a, c.blueF() * a + 1 - a);
+    };
+    EXPECT_TRUE(near(image.pixelColor(70, 80), over(tint, 0.14), 3));
+    EXPECT_TRUE(near(image.pixelColor(220, 80), over(tint, 0.06), 3));
+    // The person's head straddles the top edge, centred 1 above it.
+    EXPECT_TRUE(near(image.pixelColor(70, 27), over(tint, 0.85), 4));
+    EXPECT_FALSE(painted(image, 70, 21));
+    // The external outline is dashed, the internal one solid.
+    int gaps = 0, solidGaps = 0;
+    for (int y = 40; y < 100; ++y) {
+        gaps += !painted(image, 170, y) || near(image.pixelColor(170, y), over(tint, 0.06), 3);
+        solidGaps += near(image.pixelColor(20, y), over(tint, 0.14), 3) || !painted(image, 20, y);
+    }
+    EXPECT_GT(gaps, 10);
+    EXPECT_EQ(solidGaps, 0);
+    // A one-point edge draws no head but its label.
+    EXPECT_FALSE(painted(image, 150, 20));
+    EXPECT_TRUE(painted(image, 150, 125) || painted(image, 147, 125) || painted(image, 153, 125));
+}
+
+TEST(KindDrawing, BlockShapesSpacesAndArrows)
+{
+    using Shape = ZuvedovIdovev::BlockDiagram::Shape;
+    ZuvedovIdovev::BlockLayout layout;
+    layout.size = QSizeF(300, 120);
+    layout.nodes = {{QRectF(10, 10, 80, 40), u"c"_qs, Shape::circle, 0},
+                    {QRectF(110, 10, 80, 40), u"hidden"_qs, Shape::space, 0},
+                    {QRectF(210, 10, 80, 50), u"r"_qs, Shape::rounded, 0}};
+    ZuvedovIdovev::BlockLayout::Edge arrow;
+    arrow.points = {QPointF(20, 100), QPointF(260, 100)};
+    arrow.label = u"mid"_qs;
+    layout.edges.append(arrow);
+    for (const bool dark : {false, true}) {
+        const DiagramTheme theme = pinned(dark);
+        QImage image(300, 120, QImage::Format_ARGB32);
+        image.fill(theme.canvas());
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            DiagramRenderer::FontFamilyBinding family(u"DejaVu Sans"_qs);
+            DiagramRenderer::drawBlockDiagram(layout, theme, p);
+        }
+        const QColor tint = theme.palette()[0];
+        const double a = dark ? 0.22 : 0.13;
+        const QColor c = theme.canvas();
+        const QColor wash = QColor::fromRgbF(tint.redF() * a + c.redF() * (1 - a), tint.greenF() * a + c.greenF() * (1 - a),
+                                             tint.blueF() * a + c.blueF() * (1 - a));
+        // The circle is 40 across in the 80-wide frame: its wash is inside x 30..70 only.
+        EXPECT_TRUE(near(image.pixelColor(35, 30), wash, 3));
+        EXPECT_TRUE(near(image.pixelColor(15, 30), c, 1));
+        // The space block draws nothing.
+        for (int x = 110; x < 190; ++x)
+            for (int y = 10; y < 50; ++y)
+                ASSERT_TRUE(near(image.pixelColor(x, y), c, 1)) << x << "," << y;
+        // The rounded block's corner radius is 16: its corner stays canvas.
+        EXPECT_TRUE(near(image.pixelColor(212, 12), c, 1));
+        EXPECT_TRUE(near(image.pixelColor(230, 35), wash, 3));
+        // The arrow is solid ink at its head and the label plate sits at the middle of the route.
+        EXPECT_TRUE(near(image.pixelColor(257, 100), theme.ink(), 40));
+        const double w = DiagramRenderer::measure(u"mid"_qs, 10.5, 0).width();
+        EXPECT_TRUE(near(image.pixelColor(int(140 - w / 2 - 1.5), 100), c, 1));
+        EXPECT_FALSE(near(image.pixelColor(int(140 - w / 2 - 6), 100), c, 1));
     }
 }
