@@ -147,6 +147,18 @@ DiagramRenderer::PreparedDrawing DiagramRenderer::draw(const MermaidDiagram &dia
                     auto copy = std::make_shared<const BlockLayout>(layout);
                     b.direct = [copy, theme](QPainter &painter) { drawBlockDiagram(*copy, theme, painter); };
                     b.measured = true;
+                } else if constexpr (std::is_same_v<Layout, ArchitectureLayout>) {
+                    auto copy = std::make_shared<const ArchitectureLayout>(layout);
+                    b.direct = [copy, theme](QPainter &painter) { drawArchitectureDiagram(*copy, theme, painter); };
+                    b.measured = true;
+                } else if constexpr (std::is_same_v<Layout, GitGraphLayout>) {
+                    auto copy = std::make_shared<const GitGraphLayout>(layout);
+                    b.direct = [copy, theme](QPainter &painter) { drawGitGraph(*copy, theme, painter); };
+                    b.measured = true;
+                } else if constexpr (std::is_same_v<Layout, JourneyLayout>) {
+                    auto copy = std::make_shared<const JourneyLayout>(layout);
+                    b.direct = [copy, theme](QPainter &painter) { drawJourney(*copy, theme, painter); };
+                    b.measured = true;
                 } else if constexpr (std::is_same_v<Layout, PieLayout>) {
                     auto copy = std::make_shared<const PieLayout>(layout);
                     b.direct = [copy, theme](QPainter &painter) { drawPie(*copy, theme, painter); };

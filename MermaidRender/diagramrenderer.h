@@ -22,6 +22,9 @@ struct FlowchartLayout;
 struct SequenceLayout;
 struct StateLayout;
 struct PieLayout;
+struct GitGraphLayout;
+struct JourneyLayout;
+struct ArchitectureLayout;
 struct BlockLayout;
 struct C4Layout;
 struct GanttLayout;
@@ -143,6 +146,12 @@ public:
                               QPainter &painter);
     static void drawBlockDiagram(const ZuvedovIdovev::BlockLayout &layout, const DiagramTheme &theme,
                                  QPainter &painter);
+    static void drawArchitectureDiagram(const ZuvedovIdovev::ArchitectureLayout &layout,
+                                        const DiagramTheme &theme, QPainter &painter);
+    static void drawGitGraph(const ZuvedovIdovev::GitGraphLayout &layout, const DiagramTheme &theme,
+                             QPainter &painter);
+    static void drawJourney(const ZuvedovIdovev::JourneyLayout &layout, const DiagramTheme &theme,
+                            QPainter &painter);
     static void drawPie(const ZuvedovIdovev::PieLayout &layout, const DiagramTheme &theme,
                         QPainter &painter);
 

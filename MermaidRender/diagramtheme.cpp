@@ -106,6 +106,21 @@ QColor DiagramTheme::systemRedColor(bool dark)
     return dark ? QColor(255, 69, 58) : QColor(255, 59, 48);
 }
 
+QColor DiagramTheme::systemOrangeColor(bool dark)
+{
+    return dark ? QColor(255, 159, 10) : QColor(255, 149, 0);
+}
+
+QColor DiagramTheme::systemYellowColor(bool dark)
+{
+    return dark ? QColor(255, 214, 10) : QColor(255, 204, 0);
+}
+
+QColor DiagramTheme::systemGreenColor(bool dark)
+{
+    return dark ? QColor(48, 209, 88) : QColor(52, 199, 89);
+}
+
 QColor DiagramTheme::categoricalColor(qint64 index) const
 {
     const qint64 n = m_palette.size();

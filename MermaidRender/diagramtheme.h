@@ -42,6 +42,9 @@ public:
     static QColor systemAccentColor();
     // The desktop's warning red, a little lighter on the dark side.
     static QColor systemRedColor(bool dark);
+    static QColor systemOrangeColor(bool dark);
+    static QColor systemYellowColor(bool dark);
+    static QColor systemGreenColor(bool dark);
 
     const QColor &ink() const { return m_ink; }
     const QColor &secondaryTextColor() const { return m_secondaryText; }

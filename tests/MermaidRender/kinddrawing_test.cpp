@@ -3,7 +3,10 @@
 #include "MermaidRender/mermaidrenderer.h"
 #include "ZuvedovIdovev/layout/charts/blocklayout.h"
 #include "ZuvedovIdovev/layout/charts/c4layout.h"
+#include "ZuvedovIdovev/layout/charts/architecturelayout.h"
 #include "ZuvedovIdovev/layout/charts/ganttlayout.h"
+#include "ZuvedovIdovev/layout/charts/gitgraphlayout.h"
+#include "ZuvedovIdovev/layout/charts/journeylayout.h"
 #include "ZuvedovIdovev/layout/charts/pielayout.h"
 #include "ZuvedovIdovev/layout/classlayout.h"
 #include "ZuvedovIdovev/layout/erlayout.h"
@@ -151,6 +154,19 @@ const QList<KindCase> &kindCases()
          u"block-beta\n  columns 3\n  a[\"Front\"] space c((\"Back\"))\n  d(\"Down\") e[\"Edge\"] f[\"Far\"]\n"
          "  a --> c\n  a -- \"calls\" --> d\n  e --> f"_qs,
          {u"Front"_qs, u"Back"_qs, u"Down"_qs, u"Far"_qs}},
+        {"architecture",
+         u"architecture-beta\n  group api(cloud)[API]\n  service db(database)[Database] in api\n"
+         "  service web(server)[Web] in api\n  junction hub\n  service out(internet)[Outside]\n  db:L -- R:web\n"
+         "  web:B --> T:hub\n  hub:R --> L:out"_qs,
+         {u"API"_qs, u"Database"_qs, u"Web"_qs, u"Outside"_qs, u"database"_qs}},
+        {"gitGraph",
+         u"gitGraph\n  commit id: \"one\"\n  branch dev\n  checkout dev\n  commit id: \"two\"\n  checkout main\n"
+         "  merge dev\n  commit tag: \"v1\""_qs,
+         {u"main"_qs, u"dev"_qs, u"one"_qs, u"two"_qs, u"v1"_qs}},
+        {"journey",
+         u"journey\n  title My day\n  section Morning\n    Make tea: 5: Me\n    Commute: 2: Me, Cat\n  section Work\n"
+         "    Meetings: 1: Me\n    Lunch: 4: Me\n    Review: 3: Boss"_qs,
+         {u"My day"_qs, u"Morning"_qs, u"Make tea"_qs, u"Me, Cat"_qs, u"Boss"_qs}},
     };
     return cases;
 }
@@ -655,4 +671,91 @@ TEST(KindDrawing, BlockShapesSpacesAndArrows)
         EXPECT_TRUE(near(image.pixelColor(int(140 - w / 2 - 1.5), 100), c, 1));
         EXPECT_FALSE(near(image.pixelColor(int(140 - w / 2 - 6), 100), c, 1));
     }
+}
+
+TEST(KindDrawing, ArchitectureGroupsConnectionsServicesAndJunctions)
+{
+    ZuvedovIdovev::ArchitectureLayout layout;
+    layout.size = QSizeF(300, 160);
+    layout.groups.append({QRectF(10, 10, 280, 140), QPointF(20, 22), QString(), u"cloud"_qs, 0});
+    layout.services.append({QRectF(30, 50, 80, 60), u"Db"_qs, u"database"_qs, false, 1});
+    layout.services.append({QRectF(200, 70, 20, 20), u"ignored"_qs, u"x"_qs, true, 1});
+    ZuvedovIdovev::ArchitectureLayout::Edge edge;
+    edge.points = {QPointF(110, 80), QPointF(150, 80), QPointF(150, 86), QPointF(200, 86)};
+    edge.arrow = true;
+    layout.edges.append(edge);
+    for (const bool dark : {false, true}) {
+        const DiagramTheme theme = pinned(dark);
+        QImage image(300, 160, QImage::Format_ARGB32);
+        image.fill(theme.canvas());
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            DiagramRenderer::FontFamilyBinding family(u"DejaVu Sans"_qs);
+            DiagramRenderer::drawArchitectureDiagram(layout, theme, p);
+        }
+        const QColor c = theme.canvas();
+        const auto over = [](QColor top, double a, QColor under) {
+            return QColor::fromRgbF(top.redF() * a + under.redF() * (1 - a), top.greenF() * a + under.greenF() * (1 - a),
+                                    top.blueF() * a + under.blueF() * (1 - a));
+        };
+        const QColor groupWash = over(theme.palette()[0], dark ? 0.12 : 0.08, c);
+        EXPECT_TRUE(near(image.pixelColor(250, 130), groupWash, 3));
+        // An empty group label shows neither title nor icon name.
+        for (int x = 15; x < 120; ++x)
+            for (int y = 14; y < 32; ++y)
+                ASSERT_TRUE(near(image.pixelColor(x, y), groupWash, 3)) << x << "," << y;
+        EXPECT_TRUE(near(image.pixelColor(40, 60), over(theme.palette()[1], dark ? 0.22 : 0.14, groupWash), 3));
+        // The junction: canvas ring interior, ink dot in the middle.
+        EXPECT_FALSE(near(image.pixelColor(210, 80), groupWash, 10));
+        EXPECT_TRUE(near(image.pixelColor(204, 80), c, 3) || near(image.pixelColor(204, 76), c, 3));
+        // The connection's 6-point step is rounded with radius 3: its corner point is left bare.
+        EXPECT_FALSE(near(image.pixelColor(130, 80), groupWash, 10));
+        EXPECT_TRUE(near(image.pixelColor(151, 80), groupWash, 10));
+    }
+}
+
+TEST(KindDrawing, GitGraphDotsRingsCurvesAndTags)
+{
+    ZuvedovIdovev::GitGraphLayout layout;
+    layout.size = QSizeF(200, 100);
+    layout.edges.append({QPointF(20, 30), QPointF(100, 70), 0});
+    ZuvedovIdovev::GitGraphLayout::Commit plain;
+    plain.center = QPointF(20, 30);
+    plain.tag = QString();
+    ZuvedovIdovev::GitGraphLayout::Commit merge;
+    merge.center = QPointF(100, 70);
+    merge.isMerge = true;
+    merge.colorIndex = -1;
+    layout.commits = {plain, merge};
+    const DiagramTheme theme = pinned(false);
+    const QImage image = drawn(QSize(200, 100), [&](QPainter &p) { DiagramRenderer::drawGitGraph(layout, theme, p); });
+    EXPECT_TRUE(near(image.pixelColor(25, 30), theme.palette()[0], 3));
+    // The merge is a ring in the last palette colour around a canvas disc.
+    EXPECT_TRUE(near(image.pixelColor(104, 70), theme.palette().last(), 6));
+    EXPECT_TRUE(near(image.pixelColor(100, 70), Qt::white, 3));
+    // The S-curve leaves horizontally: at x 30 it is still on the first lane.
+    EXPECT_TRUE(painted(image, 32, 30));
+    EXPECT_FALSE(painted(image, 32, 40));
+    // An empty tag still draws its 8-wide badge above the dot.
+    EXPECT_TRUE(painted(image, 20, 30 - 15));
+    EXPECT_FALSE(painted(image, 26, 30 - 15));
+}
+
+TEST(KindDrawing, JourneyScoresOnTheFixedColourScale)
+{
+    ZuvedovIdovev::JourneyLayout layout;
+    layout.size = QSizeF(400, 80);
+    layout.scoreDiameter = 24;
+    const qint64 scores[] = {1, 2, 3, 4, 5, 0, -2};
+    for (int i = 0; i < 7; ++i)
+        layout.tasks.append({QString(), QPointF(), scores[i], QPointF(30 + 50 * i, 40), QString(), QPointF()});
+    const DiagramTheme theme = pinned(false);
+    const QImage image = drawn(QSize(400, 80), [&](QPainter &p) { DiagramRenderer::drawJourney(layout, theme, p); });
+    const QColor expected[] = {DiagramTheme::systemRedColor(false), DiagramTheme::systemOrangeColor(false),
+                               DiagramTheme::systemYellowColor(false), QColor::fromRgbF(0.52f, 0.72f, 0.2f),
+                               DiagramTheme::systemGreenColor(false), DiagramTheme::systemGreenColor(false),
+                               DiagramTheme::systemGreenColor(false)};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(near(image.pixelColor(30 + 50 * i - 9, 40), expected[i], 14)) << scores[i];
 }
