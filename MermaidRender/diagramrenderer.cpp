@@ -159,6 +159,18 @@ DiagramRenderer::PreparedDrawing DiagramRenderer::draw(const MermaidDiagram &dia
                     auto copy = std::make_shared<const JourneyLayout>(layout);
                     b.direct = [copy, theme](QPainter &painter) { drawJourney(*copy, theme, painter); };
                     b.measured = true;
+                } else if constexpr (std::is_same_v<Layout, KanbanLayout>) {
+                    auto copy = std::make_shared<const KanbanLayout>(layout);
+                    b.direct = [copy, theme](QPainter &painter) { drawKanbanBoard(*copy, theme, painter); };
+                    b.measured = true;
+                } else if constexpr (std::is_same_v<Layout, EventModelingLayout>) {
+                    auto copy = std::make_shared<const EventModelingLayout>(layout);
+                    b.direct = [copy, theme](QPainter &painter) { drawEventModeling(*copy, theme, painter); };
+                    b.measured = true;
+                } else if constexpr (std::is_same_v<Layout, IshikawaLayout>) {
+                    auto copy = std::make_shared<const IshikawaLayout>(layout);
+                    b.direct = [copy, theme](QPainter &painter) { drawIshikawa(*copy, theme, painter); };
+                    b.measured = true;
                 } else if constexpr (std::is_same_v<Layout, PieLayout>) {
                     auto copy = std::make_shared<const PieLayout>(layout);
                     b.direct = [copy, theme](QPainter &painter) { drawPie(*copy, theme, painter); };

@@ -22,6 +22,9 @@ struct FlowchartLayout;
 struct SequenceLayout;
 struct StateLayout;
 struct PieLayout;
+struct KanbanLayout;
+struct EventModelingLayout;
+struct IshikawaLayout;
 struct GitGraphLayout;
 struct JourneyLayout;
 struct ArchitectureLayout;
@@ -152,6 +155,12 @@ public:
                              QPainter &painter);
     static void drawJourney(const ZuvedovIdovev::JourneyLayout &layout, const DiagramTheme &theme,
                             QPainter &painter);
+    static void drawKanbanBoard(const ZuvedovIdovev::KanbanLayout &layout, const DiagramTheme &theme,
+                                QPainter &painter);
+    static void drawEventModeling(const ZuvedovIdovev::EventModelingLayout &layout,
+                                  const DiagramTheme &theme, QPainter &painter);
+    static void drawIshikawa(const ZuvedovIdovev::IshikawaLayout &layout, const DiagramTheme &theme,
+                             QPainter &painter);
     static void drawPie(const ZuvedovIdovev::PieLayout &layout, const DiagramTheme &theme,
                         QPainter &painter);
 

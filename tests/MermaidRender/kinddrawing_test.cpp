@@ -4,7 +4,10 @@
 #include "ZuvedovIdovev/layout/charts/blocklayout.h"
 #include "ZuvedovIdovev/layout/charts/c4layout.h"
 #include "ZuvedovIdovev/layout/charts/architecturelayout.h"
+#include "ZuvedovIdovev/layout/charts/eventmodelinglayout.h"
 #include "ZuvedovIdovev/layout/charts/ganttlayout.h"
+#include "ZuvedovIdovev/layout/charts/ishikawalayout.h"
+#include "ZuvedovIdovev/layout/charts/kanbanlayout.h"
 #include "ZuvedovIdovev/layout/charts/gitgraphlayout.h"
 #include "ZuvedovIdovev/layout/charts/journeylayout.h"
 #include "ZuvedovIdovev/layout/charts/pielayout.h"
@@ -167,6 +170,12 @@ const QList<KindCase> &kindCases()
          u"journey\n  title My day\n  section Morning\n    Make tea: 5: Me\n    Commute: 2: Me, Cat\n  section Work\n"
          "    Meetings: 1: Me\n    Lunch: 4: Me\n    Review: 3: Boss"_qs,
          {u"My day"_qs, u"Morning"_qs, u"Make tea"_qs, u"Me, Cat"_qs, u"Boss"_qs}},
+        {"kanban", u"kanban\n  Todo\n    task1[Write the long documentation for everyone]\n    task2[Fix bug]\n  Done\n    task3[Release]"_qs,
+         {u"Todo"_qs, u"Done"_qs, u"Fix bug"_qs, u"Release"_qs}},
+        {"eventModeling", u"eventmodeling\n  tf 01 ui Order\n  tf 02 cmd PlaceOrder\n  tf 03 evt OrderPlaced\n  tf 04 rmo OrderList"_qs,
+         {u"PlaceOrder"_qs, u"OrderPlaced"_qs}},
+        {"ishikawa", u"ishikawa-beta\n  Late delivery\n    People\n      Too few\n      Untrained\n    Tools\n      Old laptops\n    Process\n      No plan"_qs,
+         {u"Late delivery"_qs, u"People"_qs, u"Too few"_qs, u"Old laptops"_qs, u"No plan"_qs}},
     };
     return cases;
 }
@@ -283,6 +292,29 @@ TEST(KindDrawing, LabelPlatesLeaveBoxBordersShowing)
         EXPECT_TRUE(painted(image, int(std::ceil(100 - w / 2 - 3)) + 1, 110));
         EXPECT_FALSE(painted(image, 100, 114));
     }
+}
+
+// A fishbone label halo lying on the head box masks the lines but not the box's border.
+TEST(KindDrawing, FishboneHalosLeaveTheHeadBoxBorder)
+{
+    ZuvedovIdovev::IshikawaLayout layout;
+    layout.size = QSizeF(240, 120);
+    layout.spineStart = QPointF(10, 60);
+    layout.spineEnd = QPointF(150, 60);
+    layout.headFrame = QRectF(150.5, 40.5, 80, 40);
+    ZuvedovIdovev::IshikawaLayout::Rib rib;
+    rib.label = u"wwwwww"_qs;
+    rib.from = QPointF(100, 60);
+    rib.to = QPointF(150, 20);
+    rib.labelCenter = QPointF(150.5, 40);
+    layout.ribs.append(rib);
+    const QImage image = drawn(QSize(240, 120), [&](QPainter &p) { DiagramRenderer::drawIshikawa(layout, pinned(false), p); });
+    const double h = DiagramRenderer::measure(u"wwwwww"_qs, 10.5, DiagramRenderer::semibold).height();
+    // The box's left border inside the halo's bottom margin still shows in the accent colour.
+    const int y = int(40 + h / 2 + 1);
+    ASSERT_GT(y, 41);
+    const QColor border = image.pixelColor(150, y);
+    EXPECT_GT(border.blue(), border.red() + 60) << border.name().toStdString();
 }
 
 // Participant kinds other than "participant" get their icon over the name; an unknown word
@@ -758,4 +790,41 @@ TEST(KindDrawing, JourneyScoresOnTheFixedColourScale)
                                DiagramTheme::systemGreenColor(false)};
     for (int i = 0; i < 7; ++i)
         EXPECT_TRUE(near(image.pixelColor(30 + 50 * i - 9, 40), expected[i], 14)) << scores[i];
+}
+
+TEST(KindDrawing, KanbanCardsAndEventLanes)
+{
+    ZuvedovIdovev::KanbanLayout board;
+    board.size = QSizeF(200, 120);
+    board.columns.append({u"Todo"_qs, QRectF(10, 10, 180, 24), 0});
+    ZuvedovIdovev::KanbanLayout::Card card;
+    card.frame = QRectF(10, 40, 180, 60);
+    card.colorIndex = -1;
+    card.ticket = QString();
+    board.cards.append(card);
+    const DiagramTheme theme = pinned(false);
+    const QImage kanban = drawn(QSize(200, 120), [&](QPainter &p) { DiagramRenderer::drawKanbanBoard(board, theme, p); });
+    const QColor last = theme.palette().last();
+    const QColor stripe = QColor::fromRgbF(last.redF() * 0.85 + 0.15, last.greenF() * 0.85 + 0.15, last.blueF() * 0.85 + 0.15);
+    EXPECT_TRUE(near(kanban.pixelColor(11, 70), stripe, 3));
+    EXPECT_FALSE(near(kanban.pixelColor(11, 42), stripe, 10)); // the stripe starts 4 below the top
+    // A card with no lines and an empty ticket shows only body and stripe.
+    const QColor body = kanban.pixelColor(100, 70);
+    for (int x = 20; x < 185; ++x)
+        for (int y = 45; y < 96; ++y)
+            ASSERT_TRUE(near(kanban.pixelColor(x, y), body, 1)) << x << "," << y;
+
+    ZuvedovIdovev::EventModelingLayout model;
+    model.size = QSizeF(200, 120);
+    model.lanes = {{QString(), QRectF(0.5, 0.5, 199, 40)}, {QString(), QRectF(0.5, 40.5, 199, 40)},
+                   {QString(), QRectF(0.5, 80.5, 199, 39)}};
+    model.connectors.append({QPointF(20, 20), QPointF(20, 20)});
+    const QImage lanes = drawn(QSize(200, 120), [&](QPainter &p) { DiagramRenderer::drawEventModeling(model, theme, p); });
+    // Only the second lane is striped.
+    EXPECT_FALSE(painted(lanes, 100, 20));
+    EXPECT_NE(qGray(lanes.pixel(100, 60)), 255);
+    EXPECT_FALSE(painted(lanes, 100, 100));
+    // A connector whose last two points coincide gets a head pointing along +x.
+    EXPECT_TRUE(painted(lanes, 17, 20));
+    EXPECT_FALSE(painted(lanes, 23, 20));
 }
