@@ -171,6 +171,14 @@ DiagramRenderer::PreparedDrawing DiagramRenderer::draw(const MermaidDiagram &dia
                     auto copy = std::make_shared<const IshikawaLayout>(layout);
                     b.direct = [copy, theme](QPainter &painter) { drawIshikawa(*copy, theme, painter); };
                     b.measured = true;
+                } else if constexpr (std::is_same_v<Layout, SwimlaneLayout>) {
+                    auto copy = std::make_shared<const SwimlaneLayout>(layout);
+                    b.direct = [copy, theme](QPainter &painter) { drawSwimlaneDiagram(*copy, theme, painter); };
+                    b.measured = true;
+                } else if constexpr (std::is_same_v<Layout, MindmapLayout>) {
+                    auto copy = std::make_shared<const MindmapLayout>(layout);
+                    b.direct = [copy, theme](QPainter &painter) { drawMindmap(*copy, theme, painter); };
+                    b.measured = true;
                 } else if constexpr (std::is_same_v<Layout, PieLayout>) {
                     auto copy = std::make_shared<const PieLayout>(layout);
                     b.direct = [copy, theme](QPainter &painter) { drawPie(*copy, theme, painter); };

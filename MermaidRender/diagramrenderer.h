@@ -22,6 +22,8 @@ struct FlowchartLayout;
 struct SequenceLayout;
 struct StateLayout;
 struct PieLayout;
+struct SwimlaneLayout;
+struct MindmapLayout;
 struct KanbanLayout;
 struct EventModelingLayout;
 struct IshikawaLayout;
@@ -161,6 +163,10 @@ public:
                                   const DiagramTheme &theme, QPainter &painter);
     static void drawIshikawa(const ZuvedovIdovev::IshikawaLayout &layout, const DiagramTheme &theme,
                              QPainter &painter);
+    static void drawSwimlaneDiagram(const ZuvedovIdovev::SwimlaneLayout &layout,
+                                    const DiagramTheme &theme, QPainter &painter);
+    static void drawMindmap(const ZuvedovIdovev::MindmapLayout &layout, const DiagramTheme &theme,
+                            QPainter &painter);
     static void drawPie(const ZuvedovIdovev::PieLayout &layout, const DiagramTheme &theme,
                         QPainter &painter);
 

@@ -10,7 +10,9 @@
 #include "ZuvedovIdovev/layout/charts/kanbanlayout.h"
 #include "ZuvedovIdovev/layout/charts/gitgraphlayout.h"
 #include "ZuvedovIdovev/layout/charts/journeylayout.h"
+#include "ZuvedovIdovev/layout/charts/mindmaplayout.h"
 #include "ZuvedovIdovev/layout/charts/pielayout.h"
+#include "ZuvedovIdovev/layout/charts/swimlanelayout.h"
 #include "ZuvedovIdovev/layout/classlayout.h"
 #include "ZuvedovIdovev/layout/erlayout.h"
 #include "ZuvedovIdovev/layout/flowchartlayout.h"
@@ -176,6 +178,10 @@ const QList<KindCase> &kindCases()
          {u"PlaceOrder"_qs, u"OrderPlaced"_qs}},
         {"ishikawa", u"ishikawa-beta\n  Late delivery\n    People\n      Too few\n      Untrained\n    Tools\n      Old laptops\n    Process\n      No plan"_qs,
          {u"Late delivery"_qs, u"People"_qs, u"Too few"_qs, u"Old laptops"_qs, u"No plan"_qs}},
+        {"swimlane", u"swimlane-beta LR\n  subgraph Sales\n    a[Quote]\n    c{Approve?}\n  end\n  subgraph Ops\n    b([Ship])\n  end\n  a -->|order| b\n  a -.-> c"_qs,
+         {u"Sales"_qs, u"Ops"_qs, u"Quote"_qs, u"Ship"_qs, u"order"_qs}},
+        {"mindmap", u"mindmap\n  root((Plans))\n    Work\n      Report\n    Home\n      Garden\n      Kitchen"_qs,
+         {u"Plans"_qs, u"Work"_qs, u"Report"_qs, u"Kitchen"_qs}},
     };
     return cases;
 }
@@ -315,6 +321,27 @@ TEST(KindDrawing, FishboneHalosLeaveTheHeadBoxBorder)
     ASSERT_GT(y, 41);
     const QColor border = image.pixelColor(150, y);
     EXPECT_GT(border.blue(), border.red() + 60) << border.name().toStdString();
+}
+
+// A swimlane edge label on the border between two lanes interrupts the edge, not the border.
+TEST(KindDrawing, SwimlaneHalosLeaveLaneBorders)
+{
+    ZuvedovIdovev::SwimlaneLayout layout;
+    layout.size = QSizeF(200, 120);
+    layout.lanes = {{QString(), QRectF(0.5, 0.5, 199, 60)}, {QString(), QRectF(0.5, 60.5, 199, 59)}};
+    ZuvedovIdovev::SwimlaneLayout::Edge edge;
+    edge.points = {QPointF(100, 20), QPointF(100, 100)};
+    edge.label = u"wwwwww"_qs;
+    edge.labelCenter = QPointF(100, 60.5);
+    layout.edges.append(edge);
+    const QImage image = drawn(QSize(200, 120), [&](QPainter &p) { DiagramRenderer::drawSwimlaneDiagram(layout, pinned(false), p); });
+    const double w = DiagramRenderer::measure(u"wwwwww"_qs, 10.5, 0).width();
+    const int x = int(100 - w / 2 - 2);
+    EXPECT_LT(qGray(image.pixel(x, 60)), qGray(image.pixel(x, 63)));
+    // The edge itself is masked under the halo's margin.
+    const double h = DiagramRenderer::measure(u"wwwwww"_qs, 10.5, 0).height();
+    EXPECT_TRUE(near(image.pixelColor(100, int(60.5 + h / 2 + 1.5)), Qt::white, 2));
+    EXPECT_FALSE(near(image.pixelColor(100, 90), Qt::white, 20));
 }
 
 // Participant kinds other than "participant" get their icon over the name; an unknown word
@@ -827,4 +854,32 @@ TEST(KindDrawing, KanbanCardsAndEventLanes)
     // A connector whose last two points coincide gets a head pointing along +x.
     EXPECT_TRUE(painted(lanes, 17, 20));
     EXPECT_FALSE(painted(lanes, 23, 20));
+}
+
+TEST(KindDrawing, MindmapRootIsAccentWithWhiteText)
+{
+    ZuvedovIdovev::MindmapLayout layout;
+    layout.size = QSizeF(200, 100);
+    layout.nodes = {{u"R"_qs, QRectF(10, 30, 60, 40), 0, 3}, {u"c"_qs, QRectF(120, 30, 60, 40), 1, -1}};
+    layout.edges = {{QPointF(70, 50), QPointF(120, 50), -1}};
+    const DiagramTheme theme = pinned(true);
+    QImage image(200, 100, QImage::Format_ARGB32);
+    image.fill(theme.canvas());
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        DiagramRenderer::FontFamilyBinding family(u"DejaVu Sans"_qs);
+        DiagramRenderer::drawMindmap(layout, theme, p);
+    }
+    EXPECT_TRUE(near(image.pixelColor(15, 35), theme.accent(), 2));
+    int white = 0;
+    for (int y = 40; y < 60; ++y)
+        for (int x = 30; x < 50; ++x)
+            white += near(image.pixelColor(x, y), Qt::white, 30);
+    EXPECT_GT(white, 5);
+    const QColor last = theme.palette().last(), c = theme.canvas();
+    const QColor wash = QColor::fromRgbF(last.redF() * 0.16 + c.redF() * 0.84, last.greenF() * 0.16 + c.greenF() * 0.84,
+                                         last.blueF() * 0.16 + c.blueF() * 0.84);
+    EXPECT_TRUE(near(image.pixelColor(130, 35), wash, 3));
+    EXPECT_FALSE(near(image.pixelColor(95, 50), c, 10)); // the link
 }
