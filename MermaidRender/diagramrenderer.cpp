@@ -179,6 +179,18 @@ DiagramRenderer::PreparedDrawing DiagramRenderer::draw(const MermaidDiagram &dia
                     auto copy = std::make_shared<const MindmapLayout>(layout);
                     b.direct = [copy, theme](QPainter &painter) { drawMindmap(*copy, theme, painter); };
                     b.measured = true;
+                } else if constexpr (std::is_same_v<Layout, CynefinLayout>) {
+                    auto copy = std::make_shared<const CynefinLayout>(layout);
+                    b.direct = [copy, theme](QPainter &painter) { drawCynefin(*copy, theme, painter); };
+                    b.measured = true;
+                } else if constexpr (std::is_same_v<Layout, TreeViewLayout>) {
+                    auto copy = std::make_shared<const TreeViewLayout>(layout);
+                    b.direct = [copy, theme](QPainter &painter) { drawTreeView(*copy, theme, painter); };
+                    b.measured = true;
+                } else if constexpr (std::is_same_v<Layout, VennLayout>) {
+                    auto copy = std::make_shared<const VennLayout>(layout);
+                    b.direct = [copy, theme](QPainter &painter) { drawVennDiagram(*copy, theme, painter); };
+                    b.measured = true;
                 } else if constexpr (std::is_same_v<Layout, PieLayout>) {
                     auto copy = std::make_shared<const PieLayout>(layout);
                     b.direct = [copy, theme](QPainter &painter) { drawPie(*copy, theme, painter); };

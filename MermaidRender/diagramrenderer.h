@@ -22,6 +22,9 @@ struct FlowchartLayout;
 struct SequenceLayout;
 struct StateLayout;
 struct PieLayout;
+struct TreeViewLayout;
+struct VennLayout;
+struct CynefinLayout;
 struct SwimlaneLayout;
 struct MindmapLayout;
 struct KanbanLayout;
@@ -167,6 +170,12 @@ public:
                                     const DiagramTheme &theme, QPainter &painter);
     static void drawMindmap(const ZuvedovIdovev::MindmapLayout &layout, const DiagramTheme &theme,
                             QPainter &painter);
+    static void drawCynefin(const ZuvedovIdovev::CynefinLayout &layout, const DiagramTheme &theme,
+                            QPainter &painter);
+    static void drawTreeView(const ZuvedovIdovev::TreeViewLayout &layout, const DiagramTheme &theme,
+                             QPainter &painter);
+    static void drawVennDiagram(const ZuvedovIdovev::VennLayout &layout, const DiagramTheme &theme,
+                                QPainter &painter);
     static void drawPie(const ZuvedovIdovev::PieLayout &layout, const DiagramTheme &theme,
                         QPainter &painter);
 

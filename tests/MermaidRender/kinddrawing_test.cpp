@@ -5,7 +5,10 @@
 #include "ZuvedovIdovev/layout/charts/c4layout.h"
 #include "ZuvedovIdovev/layout/charts/architecturelayout.h"
 #include "ZuvedovIdovev/layout/charts/eventmodelinglayout.h"
+#include "ZuvedovIdovev/layout/charts/cynefinlayout.h"
 #include "ZuvedovIdovev/layout/charts/ganttlayout.h"
+#include "ZuvedovIdovev/layout/charts/treeviewlayout.h"
+#include "ZuvedovIdovev/layout/charts/vennlayout.h"
 #include "ZuvedovIdovev/layout/charts/ishikawalayout.h"
 #include "ZuvedovIdovev/layout/charts/kanbanlayout.h"
 #include "ZuvedovIdovev/layout/charts/gitgraphlayout.h"
@@ -182,6 +185,12 @@ const QList<KindCase> &kindCases()
          {u"Sales"_qs, u"Ops"_qs, u"Quote"_qs, u"Ship"_qs, u"order"_qs}},
         {"mindmap", u"mindmap\n  root((Plans))\n    Work\n      Report\n    Home\n      Garden\n      Kitchen"_qs,
          {u"Plans"_qs, u"Work"_qs, u"Report"_qs, u"Kitchen"_qs}},
+        {"cynefin", u"cynefin\n  title Map\n  clear\n    \"Payroll\"\n  complex\n    \"New market\"\n  clear --> complicated"_qs,
+         {u"Map"_qs, u"Payroll"_qs, u"New market"_qs}},
+        {"treeView", u"treeView-beta\n  src\n    main.cpp\n    util\n      text.cpp\n  README.md"_qs,
+         {u"src"_qs, u"main.cpp"_qs, u"text.cpp"_qs, u"README.md"_qs}},
+        {"venn", u"venn-beta\n  set A[\"Alpha\"]\n  set B[\"Beta\"]\n  union A,B[\"Both\"]"_qs,
+         {u"Alpha"_qs, u"Beta"_qs, u"Both"_qs}},
     };
     return cases;
 }
@@ -882,4 +891,72 @@ TEST(KindDrawing, MindmapRootIsAccentWithWhiteText)
                                          last.blueF() * 0.16 + c.blueF() * 0.84);
     EXPECT_TRUE(near(image.pixelColor(130, 35), wash, 3));
     EXPECT_FALSE(near(image.pixelColor(95, 50), c, 10)); // the link
+}
+
+// Transition and set label plates mask what is under them, not the domain or set borders.
+TEST(KindDrawing, CynefinAndVennPlatesLeaveBordersShowing)
+{
+    const double w = DiagramRenderer::measure(u"wwwwww"_qs, 10.5, 0).width();
+    {
+        ZuvedovIdovev::CynefinLayout layout;
+        layout.size = QSizeF(200, 120);
+        ZuvedovIdovev::CynefinLayout::Quadrant left, right;
+        left.frame = QRectF(0.5, 0.5, 100, 119);
+        right.frame = QRectF(100.5, 0.5, 99, 119);
+        right.colorIndex = 1;
+        layout.quadrants = {left, right};
+        layout.transitions.append({QPointF(50, 100), QPointF(150, 100), u"wwwwww"_qs, QPointF(100.5, 60)});
+        const DiagramTheme theme = pinned(false);
+        const QImage image = drawn(QSize(200, 120), [&](QPainter &p) { DiagramRenderer::drawCynefin(layout, theme, p); });
+        // The shared border runs on through the plate's margin.
+        EXPECT_LT(qGray(image.pixel(100, 60 - 8)), qGray(image.pixel(95, 60 - 8)) - 10);
+        // The arrow in the accent colour, its head at `to`.
+        EXPECT_TRUE(near(image.pixelColor(147, 100), theme.accent(), 30));
+        (void)w;
+    }
+    {
+        ZuvedovIdovev::VennLayout layout;
+        layout.size = QSizeF(200, 120);
+        ZuvedovIdovev::VennLayout::Circle a;
+        a.center = QPointF(80, 60);
+        a.radius = 40;
+        a.label = u"wwwwww"_qs;
+        a.labelCenter = QPointF(40, 60);
+        layout.circles.append(a);
+        const DiagramTheme theme = pinned(false);
+        const QImage image = drawn(QSize(200, 120), [&](QPainter &p) { DiagramRenderer::drawVennDiagram(layout, theme, p); });
+        const double h = DiagramRenderer::measure(u"wwwwww"_qs, 10.5, 0).height();
+        const int y = int(60 + h / 2 + 1.5);
+        // On the outline (x = 40) inside the halo's margin the set colour shows at full strength.
+        const QColor onOutline = image.pixelColor(40, y);
+        EXPECT_TRUE(near(onOutline, theme.palette()[0], 40)) << onOutline.name().toStdString();
+        // Beside it, inside the disc, the halo masks the wash.
+        EXPECT_TRUE(near(image.pixelColor(int(40 + w / 2 + 1), y), Qt::white, 12));
+    }
+}
+
+TEST(KindDrawing, TreeViewGlyphsAndDescriptions)
+{
+    ZuvedovIdovev::TreeViewLayout layout;
+    layout.size = QSizeF(200, 60);
+    ZuvedovIdovev::TreeViewLayout::Row dir;
+    dir.label = u"src"_qs;
+    dir.isDirectory = true;
+    dir.glyphFrame = QRectF(10, 10, 14, 12);
+    dir.textOrigin = QPointF(30, 16);
+    dir.description = u"never"_qs; // no origin: not shown
+    ZuvedovIdovev::TreeViewLayout::Row file;
+    file.label = u"a"_qs;
+    file.glyphFrame = QRectF(10, 34, 12, 14);
+    file.textOrigin = QPointF(30, 41);
+    layout.rows = {dir, file};
+    layout.connectors.append({QPointF(17, 22), QPointF(17, 41), QPointF(10, 41)});
+    const DiagramTheme theme = pinned(false);
+    const QImage image = drawn(QSize(200, 60), [&](QPainter &p) { DiagramRenderer::drawTreeView(layout, theme, p); });
+    EXPECT_GT(image.pixelColor(17, 17).blue(), image.pixelColor(17, 17).red() + 30); // folder body in accent
+    EXPECT_TRUE(near(image.pixelColor(15, 42), Qt::white, 2));                        // the page covers the connector
+    EXPECT_TRUE(painted(image, 17, 28));                                              // the connector
+    for (int x = 60; x < 200; ++x)
+        for (int y = 5; y < 28; ++y)
+            ASSERT_FALSE(painted(image, x, y)) << x << "," << y;
 }
