@@ -22,6 +22,7 @@ struct FlowchartLayout;
 struct SequenceLayout;
 struct StateLayout;
 struct PieLayout;
+struct PacketLayout;
 struct TreeViewLayout;
 struct VennLayout;
 struct CynefinLayout;
@@ -176,6 +177,8 @@ public:
                              QPainter &painter);
     static void drawVennDiagram(const ZuvedovIdovev::VennLayout &layout, const DiagramTheme &theme,
                                 QPainter &painter);
+    static void drawPacketDiagram(const ZuvedovIdovev::PacketLayout &layout, const DiagramTheme &theme,
+                                  QPainter &painter);
     static void drawPie(const ZuvedovIdovev::PieLayout &layout, const DiagramTheme &theme,
                         QPainter &painter);
 

@@ -14,6 +14,7 @@
 #include "ZuvedovIdovev/layout/charts/gitgraphlayout.h"
 #include "ZuvedovIdovev/layout/charts/journeylayout.h"
 #include "ZuvedovIdovev/layout/charts/mindmaplayout.h"
+#include "ZuvedovIdovev/layout/charts/packetlayout.h"
 #include "ZuvedovIdovev/layout/charts/pielayout.h"
 #include "ZuvedovIdovev/layout/charts/swimlanelayout.h"
 #include "ZuvedovIdovev/layout/classlayout.h"
@@ -191,6 +192,8 @@ const QList<KindCase> &kindCases()
          {u"src"_qs, u"main.cpp"_qs, u"text.cpp"_qs, u"README.md"_qs}},
         {"venn", u"venn-beta\n  set A[\"Alpha\"]\n  set B[\"Beta\"]\n  union A,B[\"Both\"]"_qs,
          {u"Alpha"_qs, u"Beta"_qs, u"Both"_qs}},
+        {"packet", u"packet-beta\n  title TCP\n  0-15: \"Source Port\"\n  16-31: \"Destination Port\"\n  32-63: \"Sequence Number\"\n  64-64: \"F\""_qs,
+         {u"TCP"_qs, u"Source Port"_qs, u"Sequence Number"_qs, u"31"_qs, u"64"_qs}},
     };
     return cases;
 }
@@ -959,4 +962,36 @@ TEST(KindDrawing, TreeViewGlyphsAndDescriptions)
     for (int x = 60; x < 200; ++x)
         for (int y = 5; y < 28; ++y)
             ASSERT_FALSE(painted(image, x, y)) << x << "," << y;
+}
+
+TEST(KindDrawing, PacketBitNumbersAndStandingLabels)
+{
+    using Mode = ZuvedovIdovev::PacketLayout::LabelMode;
+    ZuvedovIdovev::PacketLayout layout;
+    layout.size = QSizeF(200, 120);
+    layout.segments = {{u"one"_qs, Mode::horizontal, QRectF(10, 10, 20, 40), 5, 5, 0},
+                       {u"standing label"_qs, Mode::vertical, QRectF(60, 10, 30, 100), 6, 9, -1}};
+    const DiagramTheme theme = pinned(false);
+    const QImage image = drawn(QSize(200, 120), [&](QPainter &p) { DiagramRenderer::drawPacketDiagram(layout, theme, p); });
+    // A one-bit segment shows one number near its top left, nothing at its top right.
+    bool left = false, right = false;
+    for (int x = 15; x < 23; ++x)
+        for (int y = 13; y < 22; ++y)
+            left = left || qGray(image.pixel(x, y)) < 200;
+    for (int x = 24; x < 29; ++x)
+        for (int y = 13; y < 22; ++y)
+            right = right || qGray(image.pixel(x, y)) < 200;
+    EXPECT_TRUE(left);
+    EXPECT_FALSE(right);
+    // The standing label is taller than wide: its ink spans far more rows than columns.
+    int top = 120, bottom = 0, minX = 200, maxX = 0;
+    for (int x = 62; x < 88; ++x)
+        for (int y = 30; y < 108; ++y)
+            if (qGray(image.pixel(x, y)) < 120) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+            }
+    EXPECT_GT(bottom - top, 3 * (maxX - minX));
 }
