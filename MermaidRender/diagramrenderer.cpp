@@ -195,6 +195,10 @@ DiagramRenderer::PreparedDrawing DiagramRenderer::draw(const MermaidDiagram &dia
                     auto copy = std::make_shared<const PacketLayout>(layout);
                     b.direct = [copy, theme](QPainter &painter) { drawPacketDiagram(*copy, theme, painter); };
                     b.measured = true;
+                } else if constexpr (std::is_same_v<Layout, WardleyLayout>) {
+                    auto copy = std::make_shared<const WardleyLayout>(layout);
+                    b.direct = [copy, theme](QPainter &painter) { drawWardleyMap(*copy, theme, painter); };
+                    b.measured = true;
                 } else if constexpr (std::is_same_v<Layout, PieLayout>) {
                     auto copy = std::make_shared<const PieLayout>(layout);
                     b.direct = [copy, theme](QPainter &painter) { drawPie(*copy, theme, painter); };

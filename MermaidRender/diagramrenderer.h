@@ -22,6 +22,7 @@ struct FlowchartLayout;
 struct SequenceLayout;
 struct StateLayout;
 struct PieLayout;
+struct WardleyLayout;
 struct PacketLayout;
 struct TreeViewLayout;
 struct VennLayout;
@@ -179,6 +180,8 @@ public:
                                 QPainter &painter);
     static void drawPacketDiagram(const ZuvedovIdovev::PacketLayout &layout, const DiagramTheme &theme,
                                   QPainter &painter);
+    static void drawWardleyMap(const ZuvedovIdovev::WardleyLayout &layout, const DiagramTheme &theme,
+                               QPainter &painter);
     static void drawPie(const ZuvedovIdovev::PieLayout &layout, const DiagramTheme &theme,
                         QPainter &painter);
 

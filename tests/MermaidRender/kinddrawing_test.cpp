@@ -16,6 +16,7 @@
 #include "ZuvedovIdovev/layout/charts/mindmaplayout.h"
 #include "ZuvedovIdovev/layout/charts/packetlayout.h"
 #include "ZuvedovIdovev/layout/charts/pielayout.h"
+#include "ZuvedovIdovev/layout/charts/wardleylayout.h"
 #include "ZuvedovIdovev/layout/charts/swimlanelayout.h"
 #include "ZuvedovIdovev/layout/classlayout.h"
 #include "ZuvedovIdovev/layout/erlayout.h"
@@ -194,6 +195,8 @@ const QList<KindCase> &kindCases()
          {u"Alpha"_qs, u"Beta"_qs, u"Both"_qs}},
         {"packet", u"packet-beta\n  title TCP\n  0-15: \"Source Port\"\n  16-31: \"Destination Port\"\n  32-63: \"Sequence Number\"\n  64-64: \"F\""_qs,
          {u"TCP"_qs, u"Source Port"_qs, u"Sequence Number"_qs, u"31"_qs, u"64"_qs}},
+        {"wardley", u"wardley-beta\n  title Tea\n  anchor Business [0.95, 0.63]\n  component Cup [0.8, 0.3]\n  component Kettle [0.4, 0.6]\n  Business -> Cup\n  Cup -> Kettle\n  evolve Kettle 0.8"_qs,
+         {u"Tea"_qs, u"Cup"_qs, u"Kettle"_qs, u"Value Chain"_qs}},
     };
     return cases;
 }
@@ -994,4 +997,37 @@ TEST(KindDrawing, PacketBitNumbersAndStandingLabels)
                 maxX = std::max(maxX, x);
             }
     EXPECT_GT(bottom - top, 3 * (maxX - minX));
+}
+
+TEST(KindDrawing, WardleyComponentsEvolutionAndBands)
+{
+    ZuvedovIdovev::WardleyLayout layout;
+    layout.size = QSizeF(240, 160);
+    layout.plotFrame = QRectF(30.5, 10.5, 200, 120);
+    layout.bands = {{30.5, u"Genesis"_qs}, {130.5, u"Product"_qs}};
+    ZuvedovIdovev::WardleyLayout::Node anchor;
+    anchor.name = u"A"_qs;
+    anchor.center = QPointF(60, 40);
+    anchor.isAnchor = true;
+    anchor.inertia = true;
+    anchor.labelFrame = QRectF(68, 46, 10, 12);
+    ZuvedovIdovev::WardleyLayout::Node plain;
+    plain.name = u"B"_qs;
+    plain.center = QPointF(60, 100);
+    plain.labelFrame = QRectF(68, 100, 10, 12);
+    layout.nodes = {anchor, plain};
+    layout.evolves.append({QPointF(160, 60), QPointF(200, 60)});
+    const DiagramTheme theme = pinned(false);
+    const QImage image = drawn(QSize(240, 160), [&](QPainter &p) { DiagramRenderer::drawWardleyMap(layout, theme, p); });
+    EXPECT_TRUE(near(image.pixelColor(60, 40), Qt::white, 2));       // anchor: hollow
+    EXPECT_TRUE(near(image.pixelColor(60, 100), theme.accent(), 3)); // component: accent dot
+    EXPECT_LT(qGray(image.pixel(69, 40)), 100);                      // inertia bar in ink
+    EXPECT_TRUE(near(image.pixelColor(200, 60), Qt::white, 2));      // the ring over the arrow tip
+    EXPECT_FALSE(near(image.pixelColor(204, 60), Qt::white, 30));
+    // One separator (dashed) for the second band only.
+    int on = 0;
+    for (int y = 12; y < 128; ++y)
+        on += painted(image, 130, y);
+    EXPECT_GT(on, 30);
+    EXPECT_LT(on, 90);
 }
