@@ -199,6 +199,18 @@ DiagramRenderer::PreparedDrawing DiagramRenderer::draw(const MermaidDiagram &dia
                     auto copy = std::make_shared<const WardleyLayout>(layout);
                     b.direct = [copy, theme](QPainter &painter) { drawWardleyMap(*copy, theme, painter); };
                     b.measured = true;
+                } else if constexpr (std::is_same_v<Layout, TimelineLayout>) {
+                    auto copy = std::make_shared<const TimelineLayout>(layout);
+                    b.direct = [copy, theme](QPainter &painter) { drawTimeline(*copy, theme, painter); };
+                    b.measured = true;
+                } else if constexpr (std::is_same_v<Layout, TreemapLayout>) {
+                    auto copy = std::make_shared<const TreemapLayout>(layout);
+                    b.direct = [copy, theme](QPainter &painter) { drawTreemap(*copy, theme, painter); };
+                    b.measured = true;
+                } else if constexpr (std::is_same_v<Layout, QuadrantLayout>) {
+                    auto copy = std::make_shared<const QuadrantLayout>(layout);
+                    b.direct = [copy, theme](QPainter &painter) { drawQuadrantChart(*copy, theme, painter); };
+                    b.measured = true;
                 } else if constexpr (std::is_same_v<Layout, PieLayout>) {
                     auto copy = std::make_shared<const PieLayout>(layout);
                     b.direct = [copy, theme](QPainter &painter) { drawPie(*copy, theme, painter); };

@@ -22,6 +22,9 @@ struct FlowchartLayout;
 struct SequenceLayout;
 struct StateLayout;
 struct PieLayout;
+struct TimelineLayout;
+struct TreemapLayout;
+struct QuadrantLayout;
 struct WardleyLayout;
 struct PacketLayout;
 struct TreeViewLayout;
@@ -182,6 +185,14 @@ public:
                                   QPainter &painter);
     static void drawWardleyMap(const ZuvedovIdovev::WardleyLayout &layout, const DiagramTheme &theme,
                                QPainter &painter);
+    static void drawTimeline(const ZuvedovIdovev::TimelineLayout &layout, const DiagramTheme &theme,
+                             QPainter &painter);
+    static void drawTreemap(const ZuvedovIdovev::TreemapLayout &layout, const DiagramTheme &theme,
+                            QPainter &painter);
+    // A treemap cell's value as shown: "12" for whole values, "2.5" otherwise.
+    static QString treemapValueText(double value);
+    static void drawQuadrantChart(const ZuvedovIdovev::QuadrantLayout &layout, const DiagramTheme &theme,
+                                  QPainter &painter);
     static void drawPie(const ZuvedovIdovev::PieLayout &layout, const DiagramTheme &theme,
                         QPainter &painter);
 

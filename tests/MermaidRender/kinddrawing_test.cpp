@@ -16,6 +16,9 @@
 #include "ZuvedovIdovev/layout/charts/mindmaplayout.h"
 #include "ZuvedovIdovev/layout/charts/packetlayout.h"
 #include "ZuvedovIdovev/layout/charts/pielayout.h"
+#include "ZuvedovIdovev/layout/charts/quadrantlayout.h"
+#include "ZuvedovIdovev/layout/charts/timelinelayout.h"
+#include "ZuvedovIdovev/layout/charts/treemaplayout.h"
 #include "ZuvedovIdovev/layout/charts/wardleylayout.h"
 #include "ZuvedovIdovev/layout/charts/swimlanelayout.h"
 #include "ZuvedovIdovev/layout/classlayout.h"
@@ -197,6 +200,13 @@ const QList<KindCase> &kindCases()
          {u"TCP"_qs, u"Source Port"_qs, u"Sequence Number"_qs, u"31"_qs, u"64"_qs}},
         {"wardley", u"wardley-beta\n  title Tea\n  anchor Business [0.95, 0.63]\n  component Cup [0.8, 0.3]\n  component Kettle [0.4, 0.6]\n  Business -> Cup\n  Cup -> Kettle\n  evolve Kettle 0.8"_qs,
          {u"Tea"_qs, u"Cup"_qs, u"Kettle"_qs, u"Value Chain"_qs}},
+        {"timeline", u"timeline\n  title History\n  section Early\n  2002 : LinkedIn\n  2004 : Facebook : Google\n  section Later\n  2005 : YouTube"_qs,
+         {u"History"_qs, u"Early"_qs, u"2004"_qs, u"Google"_qs, u"YouTube"_qs}},
+        {"treemap", u"treemap-beta\n  \"Root\"\n    \"Alpha\"\n      \"a1\": 10\n      \"a2\": 20.5\n    \"Beta\": 15"_qs,
+         {u"Alpha"_qs, u"a2"_qs, u"20.5"_qs, u"Beta"_qs, u"15"_qs}},
+        {"quadrant", u"quadrantChart\n  title Reach\n  x-axis Low --> High\n  y-axis Cold --> Hot\n  quadrant-1 Expand\n  quadrant-2 Promote\n"
+         "  quadrant-3 Re-evaluate\n  quadrant-4 Improve\n  Campaign A: [0.3, 0.6]\n  Campaign B: [0.45, 0.23]"_qs,
+         {u"Reach"_qs, u"Expand"_qs, u"Improve"_qs, u"Campaign A"_qs, u"Hot"_qs}},
     };
     return cases;
 }
@@ -1030,4 +1040,74 @@ TEST(KindDrawing, WardleyComponentsEvolutionAndBands)
         on += painted(image, 130, y);
     EXPECT_GT(on, 30);
     EXPECT_LT(on, 90);
+}
+
+TEST(KindDrawing, TreemapValuesAndTextRoom)
+{
+    const struct
+    {
+        double value;
+        const char *text;
+    } values[] = {{3, "3"}, {3.0, "3"}, {2.26, "2.3"}, {-4, "-4"}, {1e300, nullptr}, {qInf(), nullptr}};
+    for (const auto &v : values) {
+        const QString text = DiagramRenderer::treemapValueText(v.value);
+        if (v.text)
+            EXPECT_EQ(text, QString::fromLatin1(v.text)) << v.value;
+        else
+            EXPECT_FALSE(text.isEmpty());
+    }
+    EXPECT_FALSE(DiagramRenderer::treemapValueText(qQNaN()).isEmpty());
+
+    ZuvedovIdovev::TreemapLayout layout;
+    layout.size = QSizeF(300, 100);
+    layout.cells = {{u"g"_qs, 0, QRectF(0.5, 0.5, 299, 99), 0, false, 1},
+                    {u"big"_qs, 5, QRectF(10, 10, 100, 60), 0, true, 2},
+                    {u"small"_qs, 5, QRectF(150, 10, 40, 60), 1, true, 2},
+                    {u"a label far too wide for it"_qs, 5, QRectF(200, 10, 90, 60), 2, true, 2}};
+    const DiagramTheme theme = pinned(false);
+    const QImage image = drawn(QSize(300, 100), [&](QPainter &p) { DiagramRenderer::drawTreemap(layout, theme, p); });
+    const auto inked = [&](QRect r) {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (qGray(image.pixel(x, y)) < 110)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(QRect(40, 30, 40, 25)));    // label and value of the big leaf
+    EXPECT_FALSE(inked(QRect(152, 12, 36, 56)));  // 40 wide: no text
+    EXPECT_FALSE(inked(QRect(202, 12, 86, 56)));  // label too wide: neither text
+    // The depth-1 group outline is 1.5 wide.
+    EXPECT_TRUE(painted(image, 0, 50) && painted(image, 1, 50));
+}
+
+TEST(KindDrawing, TimelineSpineConnectorsAndRightAlignedLabels)
+{
+    ZuvedovIdovev::TimelineLayout layout;
+    layout.size = QSizeF(300, 100);
+    layout.spineX = 100;
+    layout.spineTop = 80;
+    layout.spineBottom = 20; // inverted: no spine
+    ZuvedovIdovev::TimelineLayout::Period alone;
+    alone.label = u"wwww"_qs;
+    alone.labelPoint = QPointF(80, 30);
+    alone.dot = QPointF(100, 30);
+    ZuvedovIdovev::TimelineLayout::Period busy = alone;
+    busy.dot = QPointF(100, 70);
+    busy.labelPoint = QPointF(80, 70);
+    busy.events.append({u"e"_qs, QRectF(150, 60, 80, 20), 0});
+    layout.periods = {alone, busy};
+    const DiagramTheme theme = pinned(false);
+    const QImage image = drawn(QSize(300, 100), [&](QPainter &p) { DiagramRenderer::drawTimeline(layout, theme, p); });
+    EXPECT_FALSE(painted(image, 100, 50));  // no spine
+    EXPECT_FALSE(painted(image, 130, 30));  // no connector without events
+    EXPECT_TRUE(painted(image, 130, 70));   // a connector to the first event
+    EXPECT_TRUE(near(image.pixelColor(100, 30), theme.accent(), 3));
+    // The label ends at its point.
+    bool before = false;
+    for (int x = 70; x < 80; ++x)
+        before = before || qGray(image.pixel(x, 30)) < 200;
+    EXPECT_TRUE(before);
+    for (int x = 81; x < 95; ++x)
+        for (int y = 22; y < 38; ++y)
+            ASSERT_FALSE(painted(image, x, y)) << x << "," << y;
 }
