@@ -211,6 +211,18 @@ DiagramRenderer::PreparedDrawing DiagramRenderer::draw(const MermaidDiagram &dia
                     auto copy = std::make_shared<const QuadrantLayout>(layout);
                     b.direct = [copy, theme](QPainter &painter) { drawQuadrantChart(*copy, theme, painter); };
                     b.measured = true;
+                } else if constexpr (std::is_same_v<Layout, RadarLayout>) {
+                    auto copy = std::make_shared<const RadarLayout>(layout);
+                    b.direct = [copy, theme](QPainter &painter) { drawRadarChart(*copy, theme, painter); };
+                    b.measured = true;
+                } else if constexpr (std::is_same_v<Layout, RequirementLayout>) {
+                    auto copy = std::make_shared<const RequirementLayout>(layout);
+                    b.direct = [copy, theme](QPainter &painter) { drawRequirementDiagram(*copy, theme, painter); };
+                    b.measured = true;
+                } else if constexpr (std::is_same_v<Layout, SankeyLayout>) {
+                    auto copy = std::make_shared<const SankeyLayout>(layout);
+                    b.direct = [copy, theme](QPainter &painter) { drawSankey(*copy, theme, painter); };
+                    b.measured = true;
                 } else if constexpr (std::is_same_v<Layout, PieLayout>) {
                     auto copy = std::make_shared<const PieLayout>(layout);
                     b.direct = [copy, theme](QPainter &painter) { drawPie(*copy, theme, painter); };

@@ -22,6 +22,9 @@ struct FlowchartLayout;
 struct SequenceLayout;
 struct StateLayout;
 struct PieLayout;
+struct RadarLayout;
+struct RequirementLayout;
+struct SankeyLayout;
 struct TimelineLayout;
 struct TreemapLayout;
 struct QuadrantLayout;
@@ -193,6 +196,12 @@ public:
     static QString treemapValueText(double value);
     static void drawQuadrantChart(const ZuvedovIdovev::QuadrantLayout &layout, const DiagramTheme &theme,
                                   QPainter &painter);
+    static void drawRadarChart(const ZuvedovIdovev::RadarLayout &layout, const DiagramTheme &theme,
+                               QPainter &painter);
+    static void drawRequirementDiagram(const ZuvedovIdovev::RequirementLayout &layout,
+                                       const DiagramTheme &theme, QPainter &painter);
+    static void drawSankey(const ZuvedovIdovev::SankeyLayout &layout, const DiagramTheme &theme,
+                           QPainter &painter);
     static void drawPie(const ZuvedovIdovev::PieLayout &layout, const DiagramTheme &theme,
                         QPainter &painter);
 

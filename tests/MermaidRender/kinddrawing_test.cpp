@@ -16,6 +16,8 @@
 #include "ZuvedovIdovev/layout/charts/mindmaplayout.h"
 #include "ZuvedovIdovev/layout/charts/packetlayout.h"
 #include "ZuvedovIdovev/layout/charts/pielayout.h"
+#include "ZuvedovIdovev/layout/charts/requirementlayout.h"
+#include "ZuvedovIdovev/layout/charts/sankeylayout.h"
 #include "ZuvedovIdovev/layout/charts/quadrantlayout.h"
 #include "ZuvedovIdovev/layout/charts/timelinelayout.h"
 #include "ZuvedovIdovev/layout/charts/treemaplayout.h"
@@ -207,6 +209,13 @@ const QList<KindCase> &kindCases()
         {"quadrant", u"quadrantChart\n  title Reach\n  x-axis Low --> High\n  y-axis Cold --> Hot\n  quadrant-1 Expand\n  quadrant-2 Promote\n"
          "  quadrant-3 Re-evaluate\n  quadrant-4 Improve\n  Campaign A: [0.3, 0.6]\n  Campaign B: [0.45, 0.23]"_qs,
          {u"Reach"_qs, u"Expand"_qs, u"Improve"_qs, u"Campaign A"_qs, u"Hot"_qs}},
+        {"radar", u"radar-beta\n  title Skills\n  axis a[\"Speed\"], b[\"Power\"], c[\"Range\"]\n  curve x[\"Mine\"]{3, 4, 2}\n  curve y[\"Yours\"]{2, 2, 4}"_qs,
+         {u"Skills"_qs, u"Speed"_qs, u"Range"_qs, u"Mine"_qs, u"Yours"_qs}},
+        {"requirement", u"requirementDiagram\n  requirement speed {\n    id: 1\n    text: fast\n    risk: high\n    verifymethod: test\n  }\n"
+         "  element car {\n    type: system\n  }\n  car - satisfies -> speed"_qs,
+         {u"speed"_qs, u"car"_qs, u"satisfies"_qs}},
+        {"sankey", u"sankey-beta\n  Coal,Power,30\n  Gas,Power,20\n  Power,Homes,40"_qs,
+         {u"Coal"_qs, u"Gas"_qs, u"Power"_qs, u"Homes"_qs}},
     };
     return cases;
 }
@@ -1110,4 +1119,33 @@ TEST(KindDrawing, TimelineSpineConnectorsAndRightAlignedLabels)
     for (int x = 81; x < 95; ++x)
         for (int y = 22; y < 38; ++y)
             ASSERT_FALSE(painted(image, x, y)) << x << "," << y;
+}
+
+// A relation label on a requirement box's edge covers the line, not the box's border.
+TEST(KindDrawing, RequirementLabelsAndSankeyRibbons)
+{
+    ZuvedovIdovev::RequirementLayout layout;
+    layout.size = QSizeF(200, 160);
+    layout.boxes.append({QRectF(20.5, 80.5, 160, 70), u"<<requirement>>"_qs, u"r"_qs, {}, false, 0});
+    layout.edges.append({{QPointF(100, 20), QPointF(100, 141)}, u"wwwwww"_qs});
+    const DiagramTheme theme = pinned(false);
+    const QImage image = drawn(QSize(200, 160), [&](QPainter &p) { DiagramRenderer::drawRequirementDiagram(layout, theme, p); });
+    const double w = DiagramRenderer::measure(u"wwwwww"_qs, 10.5, 0).width();
+    const int x = int(std::ceil(100 - w / 2 - 3)) + 1;
+    EXPECT_LT(qGray(image.pixel(x, 80)), qGray(image.pixel(x, 77)) - 20);
+
+    ZuvedovIdovev::SankeyLayout sankey;
+    sankey.size = QSizeF(200, 100);
+    sankey.links.append({QPointF(20, 20), QPointF(20, 60), QPointF(180, 40), QPointF(180, 80), 0, {}});
+    for (const bool dark : {false, true}) {
+        const DiagramTheme t = pinned(dark);
+        QImage ribbon(200, 100, QImage::Format_ARGB32);
+        ribbon.fill(Qt::transparent);
+        {
+            QPainter p(&ribbon);
+            p.setRenderHint(QPainter::Antialiasing);
+            DiagramRenderer::drawSankey(sankey, t, p);
+        }
+        EXPECT_NEAR(qAlpha(ribbon.pixel(100, 50)), (dark ? 0.34 : 0.28) * 255, 2);
+    }
 }
