@@ -223,6 +223,14 @@ DiagramRenderer::PreparedDrawing DiagramRenderer::draw(const MermaidDiagram &dia
                     auto copy = std::make_shared<const SankeyLayout>(layout);
                     b.direct = [copy, theme](QPainter &painter) { drawSankey(*copy, theme, painter); };
                     b.measured = true;
+                } else if constexpr (std::is_same_v<Layout, XYChartLayout>) {
+                    auto copy = std::make_shared<const XYChartLayout>(layout);
+                    b.direct = [copy, theme](QPainter &painter) { drawXYChart(*copy, theme, painter); };
+                    b.measured = true;
+                } else if constexpr (std::is_same_v<Layout, ZenUMLLayout>) {
+                    auto copy = std::make_shared<const ZenUMLLayout>(layout);
+                    b.direct = [copy, theme](QPainter &painter) { drawZenUML(*copy, theme, painter); };
+                    b.measured = true;
                 } else if constexpr (std::is_same_v<Layout, PieLayout>) {
                     auto copy = std::make_shared<const PieLayout>(layout);
                     b.direct = [copy, theme](QPainter &painter) { drawPie(*copy, theme, painter); };

@@ -22,6 +22,8 @@ struct FlowchartLayout;
 struct SequenceLayout;
 struct StateLayout;
 struct PieLayout;
+struct XYChartLayout;
+struct ZenUMLLayout;
 struct RadarLayout;
 struct RequirementLayout;
 struct SankeyLayout;
@@ -201,6 +203,10 @@ public:
     static void drawRequirementDiagram(const ZuvedovIdovev::RequirementLayout &layout,
                                        const DiagramTheme &theme, QPainter &painter);
     static void drawSankey(const ZuvedovIdovev::SankeyLayout &layout, const DiagramTheme &theme,
+                           QPainter &painter);
+    static void drawXYChart(const ZuvedovIdovev::XYChartLayout &layout, const DiagramTheme &theme,
+                            QPainter &painter);
+    static void drawZenUML(const ZuvedovIdovev::ZenUMLLayout &layout, const DiagramTheme &theme,
                            QPainter &painter);
     static void drawPie(const ZuvedovIdovev::PieLayout &layout, const DiagramTheme &theme,
                         QPainter &painter);

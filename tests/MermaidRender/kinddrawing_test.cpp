@@ -16,6 +16,8 @@
 #include "ZuvedovIdovev/layout/charts/mindmaplayout.h"
 #include "ZuvedovIdovev/layout/charts/packetlayout.h"
 #include "ZuvedovIdovev/layout/charts/pielayout.h"
+#include "ZuvedovIdovev/layout/charts/xychartlayout.h"
+#include "ZuvedovIdovev/layout/charts/zenumllayout.h"
 #include "ZuvedovIdovev/layout/charts/requirementlayout.h"
 #include "ZuvedovIdovev/layout/charts/sankeylayout.h"
 #include "ZuvedovIdovev/layout/charts/quadrantlayout.h"
@@ -216,6 +218,10 @@ const QList<KindCase> &kindCases()
          {u"speed"_qs, u"car"_qs, u"satisfies"_qs}},
         {"sankey", u"sankey-beta\n  Coal,Power,30\n  Gas,Power,20\n  Power,Homes,40"_qs,
          {u"Coal"_qs, u"Gas"_qs, u"Power"_qs, u"Homes"_qs}},
+        {"xychart", u"xychart-beta\n  title \"Sales\"\n  x-axis [jan, feb, mar]\n  y-axis \"Revenue\" 0 --> 100\n  bar [20, 50, 80]\n  line [10, 40, 90]"_qs,
+         {u"Sales"_qs, u"jan"_qs, u"mar"_qs, u"Revenue"_qs, u"100"_qs}},
+        {"zenuml", u"zenuml\n  title Login\n  Client->Server: login\n  Server->Db: query\n  Server->Server: check"_qs,
+         {u"Login"_qs, u"Client"_qs, u"Db"_qs, u"login"_qs, u"query"_qs, u"check"_qs}},
     };
     return cases;
 }
@@ -1148,4 +1154,37 @@ TEST(KindDrawing, RequirementLabelsAndSankeyRibbons)
         }
         EXPECT_NEAR(qAlpha(ribbon.pixel(100, 50)), (dark ? 0.34 : 0.28) * 255, 2);
     }
+}
+
+TEST(KindDrawing, XYChartLayersAndZenUMLMessages)
+{
+    ZuvedovIdovev::XYChartLayout chart;
+    chart.size = QSizeF(200, 120);
+    chart.plotRect = QRectF(30.5, 10.5, 160, 90);
+    chart.yLabels.append({u"50"_qs, QPointF(26, 55.5)});
+    chart.bars.append({QRectF(50, 40, 20, 60.5), 0});
+    chart.lines.append({{QPointF(120, 50)}, 1});
+    const DiagramTheme theme = pinned(false);
+    const QImage image = drawn(QSize(200, 120), [&](QPainter &p) { DiagramRenderer::drawXYChart(chart, theme, p); });
+    const QColor c0 = theme.palette()[0];
+    // The bar paints over the grid line.
+    const QColor bar = QColor::fromRgbF(c0.redF() * 0.75 + 0.25, c0.greenF() * 0.75 + 0.25, c0.blueF() * 0.75 + 0.25);
+    EXPECT_TRUE(near(image.pixelColor(60, 70), bar, 3));
+    EXPECT_LT(std::abs(qGray(image.pixel(60, 55)) - qGray(image.pixel(60, 70))),
+              std::abs(qGray(image.pixel(100, 55)) - qGray(image.pixel(100, 70))) / 2);
+    EXPECT_TRUE(painted(image, 100, 55));                              // the grid line elsewhere
+    EXPECT_TRUE(near(image.pixelColor(120, 50), theme.palette()[1], 3)); // a one-point series is a dot
+    EXPECT_FALSE(painted(image, 124, 50));
+
+    ZuvedovIdovev::ZenUMLLayout seq;
+    seq.size = QSizeF(200, 120);
+    seq.arrows.append({40, 70, 30, u"self"_qs, true, 20});
+    seq.arrows.append({40, 160, 90, u"wwww"_qs, false, 0});
+    const QImage zen = drawn(QSize(200, 120), [&](QPainter &p) { DiagramRenderer::drawZenUML(seq, theme, p); });
+    // The self loop's return leg stops short and the head fills the gap at the lifeline.
+    EXPECT_TRUE(painted(zen, 42, 50));
+    EXPECT_TRUE(painted(zen, 60, 50));
+    // The straight label has a canvas plate that hides nothing but itself; its head tip at toX.
+    EXPECT_TRUE(painted(zen, 157, 90));
+    EXPECT_FALSE(painted(zen, 163, 90));
 }
