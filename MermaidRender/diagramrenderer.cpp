@@ -328,7 +328,7 @@ QRectF DiagramRenderer::paintedBounds(const std::function<void(QPainter &)> &dra
     if (!draw || !(area.width() > 0 && area.height() > 0) || !std::isfinite(area.width())
         || !std::isfinite(area.height()) || area.width() > 2 * frameLimit || area.height() > 2 * frameLimit)
         return {};
-    // Large drawings are looked at coarser; a pixel's worth is added back around the result.
+    // Large drawings are looked at coarser; every touched pixel counts whole.
     const double scale = std::min(1.0, std::sqrt(4e6 / (area.width() * area.height())));
     QImage raster(int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale)),
                   QImage::Format_ARGB32_Premultiplied);
