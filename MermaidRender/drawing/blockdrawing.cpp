@@ -16,6 +16,7 @@ using namespace kit;
 void DiagramRenderer::drawBlockDiagram(const BlockLayout &layout, const DiagramTheme &theme, QPainter &painter)
 {
     const double t = ZuvedovIdovev::DiagramTextScale::current();
+    QList<QPainterPath> borders;
     for (const auto &node : layout.nodes) {
         if (node.shape == BlockDiagram::Shape::space)
             continue;
@@ -25,16 +26,19 @@ void DiagramRenderer::drawBlockDiagram(const BlockLayout &layout, const DiagramT
         const QColor outline = withAlpha(tint, 0.6);
         switch (node.shape) {
         case BlockDiagram::Shape::rectangle:
-            fillAndStroke(painter, rectPath(f, 6), fillColour, outline, 1);
+            borders.append(rectPath(f, 6));
+            fillAndStroke(painter, borders.last(), fillColour, outline, 1);
             break;
         case BlockDiagram::Shape::rounded:
-            fillAndStroke(painter, rectPath(f, std::min(16.0, f.height() / 2)), fillColour, outline, 1);
+            borders.append(rectPath(f, std::min(16.0, f.height() / 2)));
+            fillAndStroke(painter, borders.last(), fillColour, outline, 1);
             break;
         case BlockDiagram::Shape::circle: {
             const double d = std::min(f.width(), f.height());
             const QRectF circle(f.center() - QPointF(d / 2, d / 2), QSizeF(d, d));
             fill(painter, ellipsePath(circle), fillColour);
-            stroke(painter, ellipsePath(circle.adjusted(0.5, 0.5, -0.5, -0.5)), outline, 1);
+            borders.append(ellipsePath(circle.adjusted(0.5, 0.5, -0.5, -0.5)));
+            stroke(painter, borders.last(), outline, 1);
             break;
         }
         case BlockDiagram::Shape::space:
@@ -69,9 +73,11 @@ void DiagramRenderer::drawBlockDiagram(const BlockLayout &layout, const DiagramT
             continue;
         const QPointF centre = ZuvedovIdovev::pointAlong(edge.points, 0.5);
         const QSizeF size = measure(*edge.label, 10.5 * t, regular);
+        // Labels cover arrows and blocks, never a block's border.
         fill(painter,
-             rectPath(QRectF(centre - QPointF(size.width() / 2 + 3, size.height() / 2 + 3),
-                             QSizeF(size.width() + 6, size.height() + 6))),
+             labelPlate(QRectF(centre - QPointF(size.width() / 2 + 3, size.height() / 2 + 3),
+                               QSizeF(size.width() + 6, size.height() + 6)),
+                        borders),
              theme.canvas());
         drawText(*edge.label, theme.secondaryTextColor(), painter, centre.x(), centre.y(), 10.5, regular);
     }

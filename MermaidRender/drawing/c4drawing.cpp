@@ -45,10 +45,12 @@ void DiagramRenderer::drawC4Diagram(const C4Layout &layout, const DiagramTheme &
              headColour);
     }
 
+    QList<QPainterPath> borders;
     for (const auto &box : layout.boxes) {
         const QRectF &f = box.frame;
         const QColor tint = theme.categoricalColor(box.colorIndex);
         const QPainterPath outline = rectPath(f, 6);
+        borders.append(outline);
         fill(painter, outline, withAlpha(tint, box.external ? 0.06 : 0.14));
         stroke(painter, outline, withAlpha(tint, box.external ? 0.45 : 0.65), 1, box.external);
         if (box.isPerson)
@@ -71,9 +73,11 @@ void DiagramRenderer::drawC4Diagram(const C4Layout &layout, const DiagramTheme &
         if (!edge.label)
             continue;
         const QSizeF size = measure(*edge.label, 10.5 * t, regular);
+        // Labels cover the boxes they overlap, but never their borders.
         fill(painter,
-             rectPath(QRectF(edge.labelPoint - QPointF(size.width() / 2 + 3, size.height() / 2 + 3),
-                             QSizeF(size.width() + 6, size.height() + 6))),
+             labelPlate(QRectF(edge.labelPoint - QPointF(size.width() / 2 + 3, size.height() / 2 + 3),
+                               QSizeF(size.width() + 6, size.height() + 6)),
+                        borders),
              theme.canvas());
         drawText(*edge.label, theme.secondaryTextColor(), painter, edge.labelPoint.x(), edge.labelPoint.y(), 10.5,
                  regular);

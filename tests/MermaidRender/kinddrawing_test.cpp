@@ -722,6 +722,16 @@ TEST(KindDrawing, C4BoxesTintedDashedWhenExternalWithPersonHeads)
     }
     EXPECT_GT(gaps, 10);
     EXPECT_EQ(solidGaps, 0);
+    // A label on the internal box's bottom border leaves the border showing.
+    ZuvedovIdovev::C4Layout::Edge onBorder;
+    onBorder.points = {QPointF(70, 130), QPointF(70, 135)};
+    onBorder.label = u"wwww"_qs;
+    onBorder.labelPoint = QPointF(70, 110.5);
+    layout.edges.append(onBorder);
+    const QImage bordered = drawn(QSize(300, 140), [&](QPainter &p) { DiagramRenderer::drawC4Diagram(layout, theme, p); });
+    const double w = DiagramRenderer::measure(u"wwww"_qs, 10.5, 0).width();
+    const int x = int(std::ceil(70 - w / 2 - 3)) + 1;
+    EXPECT_LT(qGray(bordered.pixel(x, 110)), qGray(bordered.pixel(x, 113)) - 20);
     // A one-point edge draws no head but its label.
     EXPECT_FALSE(painted(image, 150, 20));
     EXPECT_TRUE(painted(image, 150, 125) || painted(image, 147, 125) || painted(image, 153, 125));
