@@ -1,10 +1,14 @@
 #include "NoteEditor/blockviews/artworkrasterizer.h"
 
 #include "MermaidRender/mermaidrenderer.h"
+#include "ZuvedovIdovev/scene/diagramspacing.h"
 #include "NoteEditor/blockviews/chartimagerenderer.h"
 #include "NoteEditor/document/seriespalette.h"
 #include "platform/clock.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <QtCore/QThreadPool>
 #include <QtGui/QPainter>
 
 #include <chrono>
@@ -22,17 +26,23 @@ std::optional<QImage> ArtworkRasterizer::draw(const ArtworkRequest &request)
         return renderer.image();
     }
     const auto &diagram = std::get<DiagramRef>(request.artwork);
-    MermaidRender::DiagramTheme theme = MermaidRender::DiagramTheme::standard(request.dark);
-    if (request.accent.isValid()) {
-        theme.accent = request.accent;
-        theme.palette = seriesPalette(request.accent);
-    }
-    if (request.canvas)
-        theme.canvas = *request.canvas;
-    auto picture = MermaidRender::MermaidRenderer::render(
+    const MermaidRender::DiagramTheme standard(request.dark);
+    const QColor accent = request.accent.isValid() ? request.accent : standard.accent();
+    const MermaidRender::DiagramTheme theme(
+        standard.ink(), standard.secondaryTextColor(), standard.tertiaryTextColor(),
+        request.canvas ? *request.canvas : standard.canvas(), accent, standard.hairline(),
+        request.dark, request.accent.isValid() ? seriesPalette(accent) : standard.palette(),
+        std::nullopt);
+    const auto picture = MermaidRender::MermaidRenderer::image(
         diagram.source, theme, ZuvedovIdovev::DiagramSpacing::defaultSpacing());
-    if (!picture || request.size.isEmpty())
-        return picture;
+    if (!picture)
+        return std::nullopt;
+    if (request.size.isEmpty()) {
+        QImage natural = picture->toImage(request.scale > 0 ? request.scale : 1);
+        if (natural.isNull())
+            return std::nullopt;
+        return natural;
+    }
     // Fit the picture into the requested size at the requested pixel density.
     const double scale = request.scale > 0 ? request.scale : 1;
     QImage fitted(QSize(int(request.size.width() * scale), int(request.size.height() * scale)),
@@ -40,8 +50,8 @@ std::optional<QImage> ArtworkRasterizer::draw(const ArtworkRequest &request)
     fitted.setDevicePixelRatio(scale);
     fitted.fill(Qt::transparent);
     QPainter painter(&fitted);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(QPointF(0, 0), request.size), *picture);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    picture->paint(painter, QRectF(QPointF(0, 0), request.size));
     painter.end();
     return fitted;
 }
@@ -58,21 +68,47 @@ std::shared_ptr<RenderTicket> ArtworkRasterizer::render(const ArtworkRequest &re
         return ticket;
     Platform::Clock::current().schedule(std::chrono::milliseconds(0), &m_context,
                                         [this, request, key] {
-        const auto waitingNow = m_pending.take(key);
-        bool wanted = false;
-        for (const auto &w : waitingNow)
-            wanted = wanted || !w.ticket->cancelled;
-        if (!wanted)
+        const auto it = m_pending.constFind(key);
+        if (it == m_pending.cend())
             return;
-        ++m_renders;
-        if (auto image = draw(request))
-            m_cache.insert(key, *image);
-        for (const auto &w : waitingNow) {
-            if (!w.ticket->cancelled && w.completion)
-                w.completion();
+        bool wanted = false;
+        for (const auto &w : *it)
+            wanted = wanted || !w.ticket->cancelled;
+        if (!wanted) {
+            m_pending.remove(key);
+            return;
         }
+        ++m_renders;
+        if (!std::holds_alternative<DiagramRef>(request.artwork)) {
+            finish(key, draw(request));
+            return;
+        }
+        // Diagrams are laid out and drawn on a pool thread; the key stays pending meanwhile, so
+        // asking again joins this render.
+        const QPointer<QObject> alive(&m_context);
+        QThreadPool::globalInstance()->start([this, alive, request, key] {
+            auto image = draw(request);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [this, alive, key, image = std::move(image)] {
+                    if (alive)
+                        finish(key, image);
+                },
+                Qt::QueuedConnection);
+        });
     });
     return ticket;
+}
+
+void ArtworkRasterizer::finish(const QString &key, const std::optional<QImage> &image)
+{
+    const auto waitingNow = m_pending.take(key);
+    if (image)
+        m_cache.insert(key, *image);
+    for (const auto &w : waitingNow) {
+        if (!w.ticket->cancelled && w.completion)
+            w.completion();
+    }
 }
 
 std::optional<QImage> ArtworkRasterizer::cachedImage(const ArtworkRequest &request) const
@@ -89,7 +125,8 @@ std::optional<QSizeF> ArtworkRasterizer::naturalSize(const QString &diagramSourc
     if (it == m_naturalSizes.end())
         it = m_naturalSizes.insert(diagramSource,
                                    MermaidRender::MermaidRenderer::naturalSize(
-                                       diagramSource, ZuvedovIdovev::DiagramSpacing::defaultSpacing()));
+                                       diagramSource, MermaidRender::DiagramTheme(false),
+                                       ZuvedovIdovev::DiagramSpacing::defaultSpacing()));
     return *it;
 }
 

@@ -19,9 +19,10 @@ struct RenderTicket
     bool cancelled = false;
 };
 
-// Draws chart and diagram pictures into a cache keyed by request. A render runs as a later turn
-// of the main loop (through the injectable clock, so tests drive it) and then calls its
-// completion there; asking again for a picture on its way joins the waiting completions.
+// Draws chart and diagram pictures into a cache keyed by request. A render starts on a later turn
+// of the main loop (through the injectable clock, so tests drive it); charts are drawn there,
+// diagrams on a pool thread. Completions are called on the main loop; asking again for a picture
+// on its way joins the waiting completions.
 class ArtworkRasterizer
 {
 public:
@@ -40,6 +41,8 @@ public:
     int renderCount() const { return m_renders; }
 
 private:
+    void finish(const QString &key, const std::optional<QImage> &image);
+
     struct Waiting
     {
         std::shared_ptr<RenderTicket> ticket;

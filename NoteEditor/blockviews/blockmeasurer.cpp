@@ -1,6 +1,7 @@
 #include "NoteEditor/blockviews/blockmeasurer.h"
 
 #include "MermaidRender/mermaidrenderer.h"
+#include "ZuvedovIdovev/scene/diagramspacing.h"
 #include "NoteEditor/blockviews/bookmarkblockview.h"
 #include "NoteEditor/blockviews/chartimagerenderer.h"
 #include "NoteEditor/blockviews/diagramblockview.h"
@@ -90,7 +91,8 @@ double BlockMeasurer::measure(const Block &block, const std::optional<QSizeF> &m
         if (block.diagram) {
             fitted = DiagramBlockView::fittedSize(
                 MermaidRender::MermaidRenderer::naturalSize(
-                    block.diagram->source, ZuvedovIdovev::DiagramSpacing::defaultSpacing()),
+                    block.diagram->source, MermaidRender::DiagramTheme(false),
+                    ZuvedovIdovev::DiagramSpacing::defaultSpacing()),
                 width - x);
         }
         return (fitted ? fitted->height() + 32 : 120) + 12;

@@ -1,6 +1,7 @@
 #include "NoteEditor/blockviews/blockviewservices.h"
 
 #include "MermaidRender/mermaidrenderer.h"
+#include "ZuvedovIdovev/scene/diagramspacing.h"
 #include "NoteEditor/blockviews/chartimagerenderer.h"
 #include "NoteEditor/document/seriespalette.h"
 #include "NoteEditor/editor/editorstyle.h"
@@ -34,7 +35,7 @@ std::optional<Block> artworkBlockFromSource(const Block &code)
     }
     if (code.language == QLatin1String("mermaid")) {
         if (!MermaidRender::MermaidRenderer::naturalSize(
-                text, ZuvedovIdovev::DiagramSpacing::defaultSpacing()))
+                text, MermaidRender::DiagramTheme(false), ZuvedovIdovev::DiagramSpacing::defaultSpacing()))
             return std::nullopt;
         artwork.kind = BlockKind::diagram;
         artwork.diagram = DiagramRef{text};
@@ -51,18 +52,21 @@ std::optional<QImage> exportArtworkImage(const Block &block, double width)
         return renderer.image();
     }
     if (block.kind == BlockKind::diagram && block.diagram) {
-        const auto standard = MermaidRender::DiagramTheme::standard(false);
-        MermaidRender::DiagramTheme theme;
-        theme.ink = standard.ink;
-        theme.secondaryText = standard.secondaryText;
-        theme.tertiaryText = standard.tertiaryText;
-        theme.hairline = standard.hairline;
-        theme.canvas = QColor(Qt::white); // the card background of the light appearance
-        theme.accent = systemAccentColor();
-        theme.palette = seriesPalette(theme.accent);
-        theme.prefersDark = false;
-        return MermaidRender::MermaidRenderer::render(
+        const MermaidRender::DiagramTheme standard(false);
+        const QColor accent = systemAccentColor();
+        // The card background of the light appearance.
+        const MermaidRender::DiagramTheme theme(standard.ink(), standard.secondaryTextColor(),
+                                                standard.tertiaryTextColor(), QColor(Qt::white),
+                                                accent, standard.hairline(), false,
+                                                seriesPalette(accent), std::nullopt);
+        const auto picture = MermaidRender::MermaidRenderer::image(
             block.diagram->source, theme, ZuvedovIdovev::DiagramSpacing::defaultSpacing());
+        if (!picture)
+            return std::nullopt;
+        QImage image = picture->toImage(MermaidRender::MermaidRenderer::pixelsPerPoint);
+        if (image.isNull())
+            return std::nullopt;
+        return image;
     }
     return std::nullopt;
 }

@@ -17,6 +17,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QImageWriter>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -304,4 +305,25 @@ TEST(BlockMeasurer, EstimatesTrackExactHeightsAndFixedKindsAgree)
     Block image = Block::makeText(BlockKind::image);
     image.image = ImageRef{QStringLiteral("a.png"), QUrl(QStringLiteral("file:///a.png")), false};
     EXPECT_EQ(exact.height(image, QSizeF(2000, 1000), 544), 272 + 12);
+}
+
+TEST(ArtworkRasterizer, DiagramsRenderOffTheMainThreadOnceForEveryWaitingCompletion)
+{
+    Platform::ScopedManualClock clock;
+    ArtworkRasterizer rasterizer;
+    ArtworkRequest request;
+    request.artwork = DiagramRef{QStringLiteral("graph LR\nOffThreadA --> OffThreadB")};
+    request.size = QSizeF(200, 60);
+    request.scale = 2;
+    int calls = 0;
+    rasterizer.render(request, [&] { ++calls; });
+    clock->advance(std::chrono::milliseconds(0));
+    // Asked again while the first render is on its way: joins it.
+    rasterizer.render(request, [&] { ++calls; });
+    clock->advance(std::chrono::milliseconds(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls == 2; }, 60000));
+    EXPECT_EQ(rasterizer.renderCount(), 1);
+    const auto image = rasterizer.cachedImage(request);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), QSize(400, 120));
 }
