@@ -49,9 +49,10 @@ void rerankPositions(qsizetype start, qsizetype end, qsizetype count,
 
 void rerankTasks(qsizetype start, qsizetype end, TaskRank rank, const QList<Task *> &tasks)
 {
-    const RankProperty<Task> property = rank == TaskRank::inList
-                                            ? RankProperty<Task>{&Task::rankInList, &Task::setRankInList}
-                                            : RankProperty<Task>{&Task::rankInDate, &Task::setRankInDate};
+    using TaskRankProperty = RankProperty<Task, const QString &>;
+    const TaskRankProperty property = rank == TaskRank::inList
+                                          ? TaskRankProperty{&Task::rankInList, &Task::setRankInList}
+                                          : TaskRankProperty{&Task::rankInDate, &Task::setRankInDate};
     rerankItems(start, end, property, tasks);
 }
 

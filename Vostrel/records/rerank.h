@@ -12,17 +12,18 @@ class Task;
 // The string rank of an ordered record that re-ranking reads and writes: a getter and a
 // setter of the record (Task::rankInList / Task::setRankInList, Note::rank / Note::setRank,
 // ListSection, Agent and List likewise).
-template<typename Item>
+template<typename Item, typename Rank = QString>
 struct RankProperty
 {
-    QString (Item::*get)() const;
+    Rank (Item::*get)() const; // the rank by value or by reference
+
     void (Item::*set)(const QString &);
 };
 
-template<typename Item>
-RankProperty<Item> rankProperty(QString (Item::*get)() const, void (Item::*set)(const QString &))
+template<typename Item, typename Rank>
+RankProperty<Item, Rank> rankProperty(Rank (Item::*get)() const, void (Item::*set)(const QString &))
 {
-    return RankProperty<Item>{get, set};
+    return RankProperty<Item, Rank>{get, set};
 }
 
 // The core of rerankItems over positions: `rankAt(i)` reads the rank of item i and
@@ -36,11 +37,11 @@ void rerankPositions(qsizetype start, qsizetype end, qsizetype count,
 // range at the front gets fresh ranks from the current time, a millisecond apart. Ranks are
 // written through the item's setter, so an item that saves itself queues the change. Items
 // outside the range are never touched. Requires 0 <= start <= end <= items.size().
-template<typename Item>
-void rerankItems(qsizetype start, qsizetype end, const RankProperty<Item> &property, const QList<Item *> &items)
+template<typename Item, typename Rank>
+void rerankItems(qsizetype start, qsizetype end, const RankProperty<Item, Rank> &property, const QList<Item *> &items)
 {
     rerankPositions(
-        start, end, items.size(), [&](qsizetype i) { return (items.at(i)->*property.get)(); },
+        start, end, items.size(), [&](qsizetype i) { return QString((items.at(i)->*property.get)()); },
         [&](qsizetype i, const QString &rank) { (items.at(i)->*property.set)(rank); });
 }
 

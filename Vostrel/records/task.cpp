@@ -11,6 +11,8 @@
 
 #include <QtCore/QMetaObject>
 
+#include <algorithm>
+
 namespace Vostrel {
 
 namespace {
@@ -83,6 +85,8 @@ Task::Task(QString id, QString rankInList, QString rankInDate)
     , m_createdAt(Platform::Date::now())
     , m_rankInDate(std::move(rankInDate))
     , m_rankInList(std::move(rankInList))
+    , m_rankInDatePrefix(rankPrefix(m_rankInDate))
+    , m_rankInListPrefix(rankPrefix(m_rankInList))
 {
     setAutoSaveEnabled(false);
 }
@@ -248,14 +252,28 @@ void Task::setClosedAt(const std::optional<Platform::Date> &closedAt)
         queueSave(QStringLiteral("_closedAt"));
 }
 
+quint64 Task::rankPrefix(const QString &rank)
+{
+    // Ranks are ASCII; a longer or non-ASCII text still sorts right, because equal prefixes
+    // fall back to the whole text.
+    quint64 packed = 0;
+    const qsizetype length = std::min<qsizetype>(rank.size(), 8);
+    const QChar *data = rank.constData();
+    for (qsizetype i = 0; i < 8; ++i)
+        packed = (packed << 8) | (i < length ? quint64(std::min<ushort>(data[i].unicode(), 0xff)) : 0);
+    return packed;
+}
+
 void Task::setRankInDate(const QString &rank)
 {
+    m_rankInDatePrefix = rankPrefix(rank);
     if (store(m_rankInDate, rank, sameText, &Task::rankInDateChanged))
         queueSave(QStringLiteral("_rankInDate"));
 }
 
 void Task::setRankInList(const QString &rank)
 {
+    m_rankInListPrefix = rankPrefix(rank);
     if (store(m_rankInList, rank, sameText, &Task::rankInListChanged))
         queueSave(QStringLiteral("_rankInList"));
 }

@@ -76,9 +76,9 @@ public:
     void setDuration(std::optional<Duration> duration);
     std::optional<Duration> focusedDuration() const { return m_focusedDuration; }
     void setFocusedDuration(std::optional<Duration> focusedDuration);
-    std::optional<QString> listId() const { return m_listId; }
+    const std::optional<QString> &listId() const { return m_listId; }
     void setListId(const std::optional<QString> &listId);
-    std::optional<QString> sectionId() const { return m_sectionId; }
+    const std::optional<QString> &sectionId() const { return m_sectionId; }
     void setSectionId(const std::optional<QString> &sectionId);
     // The scheduled day, with its time of day when hasTime() is on.
     std::optional<Platform::Date> date() const { return m_date; }
@@ -96,9 +96,14 @@ public:
     // When the task was closed (done or cancelled); none while open.
     std::optional<Platform::Date> closedAt() const { return m_closedAt; }
     void setClosedAt(const std::optional<Platform::Date> &closedAt);
-    QString rankInDate() const { return m_rankInDate; }
+    const QString &rankInDate() const { return m_rankInDate; }
     void setRankInDate(const QString &rank);
-    QString rankInList() const { return m_rankInList; }
+    const QString &rankInList() const { return m_rankInList; }
+    // The first eight letters of each rank packed into a number that sorts as the text does
+    // (equal numbers still need the text), kept with the record so that sorting reads no text.
+    quint64 rankInDatePrefix() const { return m_rankInDatePrefix; }
+    quint64 rankInListPrefix() const { return m_rankInListPrefix; }
+    static quint64 rankPrefix(const QString &rank);
     void setRankInList(const QString &rank);
     std::optional<Recurrence> recurrence() const { return m_recurrence; }
     void setRecurrence(const std::optional<Recurrence> &recurrence);
@@ -285,6 +290,8 @@ private:
     std::optional<Platform::Date> m_closedAt;
     QString m_rankInDate;
     QString m_rankInList;
+    quint64 m_rankInDatePrefix = 0;
+    quint64 m_rankInListPrefix = 0;
     std::optional<Recurrence> m_recurrence;
     std::optional<QString> m_recurringTaskId;
     QList<Subtask> m_subtasks;

@@ -122,19 +122,6 @@ struct ScopeBounds
     }
 };
 
-// The first eight letters of a rank packed into a number that sorts as the text does, so
-// that most comparisons never read the text itself. Ranks are ASCII; a longer or non-ASCII
-// text still compares correctly because equal prefixes fall back to the full text.
-quint64 rankPrefix(const QString &rank)
-{
-    quint64 packed = 0;
-    const qsizetype length = std::min<qsizetype>(rank.size(), 8);
-    const QChar *data = rank.constData();
-    for (qsizetype i = 0; i < 8; ++i)
-        packed = (packed << 8) | (i < length ? quint64(std::min<ushort>(data[i].unicode(), 0xff)) : 0);
-    return packed;
-}
-
 // A dated task with its sort key. The rank's text is read again only when the packed
 // prefixes tie; `order` (the walk's order) breaks full ties, so one walk always sorts alike
 // without the buffer a stable sort would allocate.
@@ -263,7 +250,7 @@ QList<Task *> sortedInOneList(const QList<Task *> &tasks, const List *list)
     quint32 order = 0;
     for (Task *task : tasks) {
         const std::optional<QString> section = sectionIndex.isEmpty() ? std::nullopt : task->sectionId();
-        keyed.push_back(Keyed{section ? sectionIndex.value(*section, -1) : -1, order++, rankPrefix(task->rankInList()), task});
+        keyed.push_back(Keyed{section ? sectionIndex.value(*section, -1) : -1, order++, task->rankInListPrefix(), task});
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
         if (a.section != b.section)
@@ -344,7 +331,7 @@ QList<Task *> DataManager::scheduledTasks(std::optional<DateScope> scope) const
             continue;
         const DayStarts::Day day = dayOf(*date);
         if (!scope || bounds.contains(*scope, day.start))
-            keyed.push_back({day.start, day.id, quint32(keyed.size()), rankPrefix(task->rankInDate()), task});
+            keyed.push_back({day.start, day.id, quint32(keyed.size()), task->rankInDatePrefix(), task});
     }
     sortByDay(keyed, dayOf);
     return tasksOf(keyed);
@@ -478,7 +465,7 @@ BuiltInCollections DataManager::builtInCollections() const
             inbox.append(task);
         if (const std::optional<Platform::Date> date = task->effectiveDate()) {
             const DayStarts::Day day = dayOf(*date);
-            dated.push_back({day.start, day.id, quint32(dated.size()), rankPrefix(task->rankInDate()), task});
+            dated.push_back({day.start, day.id, quint32(dated.size()), task->rankInDatePrefix(), task});
         }
     }
 

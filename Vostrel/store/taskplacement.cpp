@@ -19,7 +19,7 @@ QString rankBetweenOrAfter(const QString &lower, const std::optional<QString> &u
     return rankBetween(lower, std::nullopt).value_or(lower + QStringLiteral("n"));
 }
 
-QString rankAfter(const QString &key, const QList<Task *> &tasks, QString (Task::*keyOf)() const)
+QString rankAfter(const QString &key, const QList<Task *> &tasks, const QString &(Task::*keyOf)() const)
 {
     std::optional<QString> next;
     for (const Task *task : tasks) {

@@ -16,7 +16,7 @@ bool isOpenSibling(const Task &candidate, const Task &reference, const std::opti
 
 // The key for a task placed directly after the one holding `key`: between `key` and the
 // smallest key (read by `keyOf`) of `tasks` that sorts after it; open-ended when none does.
-QString rankAfter(const QString &key, const QList<Task *> &tasks, QString (Task::*keyOf)() const);
+QString rankAfter(const QString &key, const QList<Task *> &tasks, const QString &(Task::*keyOf)() const);
 
 // A key between `lower` and `upper` that always exists: when no key lies strictly between
 // the two, the one right after `lower`.

@@ -66,7 +66,7 @@ protected:
         lists.push_back(std::move(made));
         return *lists.back();
     }
-    static QStringList titlesBy(QList<Task *> order, QString (Task::*rank)() const)
+    static QStringList titlesBy(QList<Task *> order, const QString &(Task::*rank)() const)
     {
         std::sort(order.begin(), order.end(), [rank](Task *a, Task *b) { return (a->*rank)() < (b->*rank)(); });
         QStringList titles;
