@@ -330,6 +330,9 @@ TEST_F(CursorAdapterTest, AnIgnoredCancelEndsByShutdownAfterFiveSeconds)
         clock->advance(std::chrono::milliseconds(50));
     }
     EXPECT_FALSE(reader.ended);
+    // The fake logs what it reads on its own time: wait for it without moving the clock on.
+    ASSERT_TRUE(spinUntil([&] { return !requests(QStringLiteral("session/cancel")).isEmpty(); }));
+    EXPECT_FALSE(reader.ended);
     EXPECT_EQ(requests(QStringLiteral("session/cancel")).size(), 1);
     ASSERT_TRUE(spinUntil([&] {
         clock->advance(std::chrono::milliseconds(50));
