@@ -116,11 +116,14 @@ std::optional<bool> JSONValue::boolean() const
     return std::nullopt;
 }
 
-JSONValue JSONValue::operator[](const QString &key) const
+const JSONValue &JSONValue::operator[](const QString &key) const
 {
-    if (const Object *members = object())
-        return members->value(key);
-    return JSONValue();
+    static const JSONValue missing;
+    if (const Object *members = object()) {
+        if (const auto found = members->constFind(key); found != members->cend())
+            return *found;
+    }
+    return missing;
 }
 
 bool JSONValue::contains(const QString &key) const

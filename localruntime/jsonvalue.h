@@ -60,8 +60,9 @@ public:
     const Object *object() const { return std::get_if<Object>(&m_value); }
     const Array *array() const { return std::get_if<Array>(&m_value); }
 
-    // A member of an object; null when this is no object or the member is missing.
-    JSONValue operator[](const QString &key) const;
+    // A member of an object; null when this is no object or the member is missing. A reference
+    // into this value, so that object() and array() of a member stay valid while this lives.
+    const JSONValue &operator[](const QString &key) const;
     bool contains(const QString &key) const;
 
     friend bool operator==(const JSONValue &a, const JSONValue &b) { return a.equals(b); }

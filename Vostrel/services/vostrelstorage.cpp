@@ -81,8 +81,10 @@ StorageDownload StorageDataLoader::load(const QUrl &url, DataCallback data, Comp
     auto state = handle.m_state;
     // The fetch answers to a context of its own, so that cancelling can silence it.
     auto *context = new QObject(this);
-    state->abort = [state, context, completion] {
-        state->finished = true;
+    // Weak: the state owns this function, so a strong capture would keep both alive for good.
+    state->abort = [weak = std::weak_ptr<StorageDownload::State>(state), context, completion] {
+        if (const auto state = weak.lock())
+            state->finished = true;
         context->deleteLater();
         QTimer::singleShot(0, [completion] {
             completion(failure(Platform::BackendError::Kind::Cancelled, QStringLiteral("cancelled")));

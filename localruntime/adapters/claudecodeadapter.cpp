@@ -463,7 +463,10 @@ QCoro::Task<ClaudeCodeAdapter::ControlAnswer> ClaudeCodeAdapter::controlRequest(
     });
     if (auto written = writeLine(line); !written)
         resolveControl(id, ControlAnswer{written.error(), {}});
-    co_return co_await ControlWaitRef{wait};
+    // Named, not a temporary: g++ 12 destroys a temporary awaiter of a co_await twice.
+    ControlWaitRef awaiter{wait};
+    ControlAnswer answer = co_await awaiter;
+    co_return answer;
 }
 
 void ClaudeCodeAdapter::resolveControl(const QString &id, ControlAnswer answer)

@@ -80,7 +80,8 @@ private:
 TEST_F(AgentHarnessSetupTest, RefreshChecksEachLocalHarnessOnce)
 {
     const QString log = dir.filePath("calls");
-    fake("claude", QStringLiteral("echo x >> %1; echo '{\"loggedIn\":true,\"email\":\"a@b.c\",\"subscriptionType\":\"pro\"}'").arg(log));
+    // The check answers after a second, so the second refresh surely meets it still running.
+    fake("claude", QStringLiteral("echo x >> %1; sleep 1; echo '{\"loggedIn\":true,\"email\":\"a@b.c\",\"subscriptionType\":\"pro\"}'").arg(log));
     fake("cursor-agent", "echo '{\"isAuthenticated\":false}'");
     EXPECT_EQ(setup->state(AgentHarness::claudeCode).phase, Phase::unchecked);
     EXPECT_TRUE(setup->isUsable(AgentHarness::vostrel));
