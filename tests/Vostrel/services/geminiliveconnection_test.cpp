@@ -30,6 +30,7 @@ public:
         server.listen(QHostAddress::LocalHost, 0);
         connect(&server, &QWebSocketServer::newConnection, this, [this] {
             client = server.nextPendingConnection();
+            client->setParent(this); // the server hands the socket over; the peer owns it
             path = client->requestUrl().path();
             query = QUrlQuery(client->requestUrl());
             connect(client, &QWebSocket::textMessageReceived, this, [this](const QString &text) {
