@@ -22,6 +22,19 @@ inline QColor withAlpha(QColor color, double alpha)
     return color;
 }
 
+// Each straight piece of a route grown by 4 points on every side: where labels must not sit.
+inline QList<QRectF> segmentBoxes(const QList<QPointF> &points)
+{
+    QList<QRectF> boxes;
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        const QPointF a = points[i - 1], b = points[i];
+        const QPointF low(std::min(a.x(), b.x()), std::min(a.y(), b.y()));
+        boxes.append(QRectF(low - QPointF(4, 4),
+                            QSizeF(std::abs(a.x() - b.x()) + 8, std::abs(a.y() - b.y()) + 8)));
+    }
+    return boxes;
+}
+
 inline QPainterPath winding()
 {
     QPainterPath path;

@@ -17,18 +17,6 @@ using namespace kit;
 
 namespace {
 
-QList<QRectF> segmentBoxes(const QList<QPointF> &points)
-{
-    QList<QRectF> boxes;
-    for (qsizetype i = 1; i < points.size(); ++i) {
-        const QPointF a = points[i - 1], b = points[i];
-        const QPointF low(std::min(a.x(), b.x()), std::min(a.y(), b.y()));
-        boxes.append(QRectF(low - QPointF(4, 4),
-                            QSizeF(std::abs(a.x() - b.x()) + 8, std::abs(a.y() - b.y()) + 8)));
-    }
-    return boxes;
-}
-
 // The relation labels of both kinds: anchored or placed clear of boxes and other routes, on a
 // canvas plate; earlier labels take precedence.
 class RelationLabels

@@ -11,22 +11,6 @@ namespace MermaidRender {
 using ZuvedovIdovev::StateLayout;
 using namespace kit;
 
-namespace {
-
-QList<QRectF> segmentBoxes(const QList<QPointF> &points)
-{
-    QList<QRectF> boxes;
-    for (qsizetype i = 1; i < points.size(); ++i) {
-        const QPointF a = points[i - 1], b = points[i];
-        const QPointF low(std::min(a.x(), b.x()), std::min(a.y(), b.y()));
-        boxes.append(QRectF(low - QPointF(4, 4),
-                            QSizeF(std::abs(a.x() - b.x()) + 8, std::abs(a.y() - b.y()) + 8)));
-    }
-    return boxes;
-}
-
-} // namespace
-
 void DiagramRenderer::drawState(const StateLayout &layout, const DiagramTheme &theme, QPainter &painter)
 {
     const double t = ZuvedovIdovev::DiagramTextScale::current();

@@ -102,14 +102,15 @@ QList<Task *> TaskOrdering::sorted(const QList<Task *> &tasks, TaskSort sort, co
     const QLocale locale;
     const qsizetype count = tasks.size();
     std::vector<Keyed> keyed(static_cast<size_t>(count));
-    std::vector<QString> ranks(static_cast<size_t>(count));
+    // The tasks outlive the sort, so their ranks are read in place.
+    std::vector<const QString *> ranks(static_cast<size_t>(count));
     std::vector<QString> texts(sort == TaskSort::title ? size_t(count) : 0);
     for (qsizetype n = 0; n < count; ++n) {
         const Task *task = tasks.at(n);
         Keyed &k = keyed[size_t(n)];
         k.index = quint32(n);
-        ranks[size_t(n)] = byDate ? task->rankInDate() : task->rankInList();
-        k.rankPrefix = prefixKey(ranks[size_t(n)]);
+        ranks[size_t(n)] = byDate ? &task->rankInDate() : &task->rankInList();
+        k.rankPrefix = prefixKey(*ranks[size_t(n)]);
         if (tieBreak == TieBreak::listSections)
             k.section = sections.of(*task);
         switch (sort) {
@@ -139,8 +140,8 @@ QList<Task *> TaskOrdering::sorted(const QList<Task *> &tasks, TaskSort sort, co
     const auto rankLess = [&ranks](const Keyed &a, const Keyed &b) {
         if (a.rankPrefix != b.rankPrefix)
             return a.rankPrefix < b.rankPrefix;
-        const QString &x = ranks[a.index];
-        const QString &y = ranks[b.index];
+        const QString &x = *ranks[a.index];
+        const QString &y = *ranks[b.index];
         if (x != y)
             return lessByCodePoint(x, y);
         return a.section < b.section;

@@ -190,7 +190,24 @@ struct ClosedKeyed
 // Newest first, ties in the walk's order. A stable radix sort on the instant: completed
 // tasks are the bulk of a long-used workspace, and comparison sorting them was most of a
 // page's cost.
+void radixSortNewestFirst(std::vector<ClosedKeyed> &keyed);
+
 QList<Task *> sortedByCompletion(std::vector<ClosedKeyed> &keyed)
+{
+    // The radix sort's fixed cost (its digit tables) only pays off on long lists.
+    if (keyed.size() < 4096)
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const ClosedKeyed &a, const ClosedKeyed &b) { return b.closedAt < a.closedAt; });
+    else
+        radixSortNewestFirst(keyed);
+    QList<Task *> result;
+    result.reserve(qsizetype(keyed.size()));
+    for (const ClosedKeyed &entry : keyed)
+        result.append(entry.task);
+    return result;
+}
+
+void radixSortNewestFirst(std::vector<ClosedKeyed> &keyed)
 {
     constexpr int digitBits = 16;
     constexpr int digits = 64 / digitBits;
@@ -220,11 +237,6 @@ QList<Task *> sortedByCompletion(std::vector<ClosedKeyed> &keyed)
             spare[count[(key(entry) >> (d * digitBits)) & (buckets - 1)]++] = entry;
         keyed.swap(spare);
     }
-    QList<Task *> result;
-    result.reserve(qsizetype(keyed.size()));
-    for (const ClosedKeyed &entry : keyed)
-        result.append(entry.task);
-    return result;
 }
 
 // List order within one list: the section's place in the list (none first), then the rank.

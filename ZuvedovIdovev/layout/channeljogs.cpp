@@ -1,6 +1,7 @@
 #include "ZuvedovIdovev/layout/channeljogs.h"
 
 #include "ZuvedovIdovev/geometry/diagramgeometry.h"
+#include "ZuvedovIdovev/layout/routeaxes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,27 +10,6 @@
 namespace ZuvedovIdovev::DiagramLayoutEngine {
 
 namespace {
-
-double mainOf(const QPointF &p, bool horizontal) { return horizontal ? p.x() : p.y(); }
-double crossOf(const QPointF &p, bool horizontal) { return horizontal ? p.y() : p.x(); }
-
-void setMain(QPointF &p, bool horizontal, double v)
-{
-    if (horizontal)
-        p.setX(v);
-    else
-        p.setY(v);
-}
-
-bool inGrown(const QPointF &p, const QList<QRectF> &frames)
-{
-    for (const auto &f : frames) {
-        const QRectF g = DiagramGeometry::standardized(f).adjusted(-1, -1, 1, 1);
-        if (p.x() >= g.left() && p.x() <= g.right() && p.y() >= g.top() && p.y() <= g.bottom())
-            return true;
-    }
-    return false;
-}
 
 struct Arm
 {

@@ -1,6 +1,7 @@
 #include "ZuvedovIdovev/layout/flowchartrouting.h"
 
 #include "ZuvedovIdovev/geometry/diagramgeometry.h"
+#include "ZuvedovIdovev/layout/routeaxes.h"
 #include "ZuvedovIdovev/layout/overlapseparation.h"
 #include "ZuvedovIdovev/layout/routefinishing.h"
 
@@ -28,33 +29,6 @@ bool isSlanted(Shape shape)
 {
     return shape == Shape::parallelogram || shape == Shape::parallelogramAlt || shape == Shape::trapezoid
            || shape == Shape::trapezoidAlt || shape == Shape::asymmetric;
-}
-
-double mainOf(const QPointF &p, bool horizontal) { return horizontal ? p.x() : p.y(); }
-double crossOf(const QPointF &p, bool horizontal) { return horizontal ? p.y() : p.x(); }
-void setCross(QPointF &p, bool horizontal, double v)
-{
-    if (horizontal)
-        p.setY(v);
-    else
-        p.setX(v);
-}
-void setMain(QPointF &p, bool horizontal, double v)
-{
-    if (horizontal)
-        p.setX(v);
-    else
-        p.setY(v);
-}
-
-bool inGrown(const QPointF &p, const QList<QRectF> &frames)
-{
-    for (const auto &f : frames) {
-        const QRectF g = G::standardized(f).adjusted(-1, -1, 1, 1);
-        if (p.x() >= g.left() && p.x() <= g.right() && p.y() >= g.top() && p.y() <= g.bottom())
-            return true;
-    }
-    return false;
 }
 
 double cross2(const QPointF &a, const QPointF &b) { return a.x() * b.y() - a.y() * b.x(); }

@@ -1,6 +1,7 @@
 #include "ZuvedovIdovev/layout/overlapseparation.h"
 
 #include "ZuvedovIdovev/geometry/diagramgeometry.h"
+#include "ZuvedovIdovev/layout/routeaxes.h"
 #include "ZuvedovIdovev/layout/placementgrid.h"
 
 #include <algorithm>
@@ -37,16 +38,6 @@ QPointF across(const QPointF &p, Orientation o, double d)
 }
 double acrossOf(const QPointF &p, Orientation o) { return o == Orientation::horizontal ? p.y() : p.x(); }
 double alongOf(const QPointF &p, Orientation o) { return o == Orientation::horizontal ? p.x() : p.y(); }
-
-bool inGrown(const QPointF &p, const QList<QRectF> &frames)
-{
-    for (const auto &f : frames) {
-        const QRectF g = G::standardized(f).adjusted(-1, -1, 1, 1);
-        if (p.x() >= g.left() && p.x() <= g.right() && p.y() >= g.top() && p.y() <= g.bottom())
-            return true;
-    }
-    return false;
-}
 
 // The kept difference of a neighbouring segment: at least 2 long and the same way as before.
 bool keepsDirection(double now, double before) { return std::abs(now) >= 2 && (now > 0) == (before > 0); }

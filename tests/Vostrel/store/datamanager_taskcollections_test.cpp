@@ -169,6 +169,7 @@ TEST_F(TaskCollectionsTest, AnEmptyCacheGivesNothing)
 
 // The completed page is newest first with ties in cache order, over the whole range of
 // instants: before 1970, shared instants, far ahead, and instants differing only in low bits.
+// Enough tasks that the page takes the radix sort meant for long lists.
 TEST_F(TaskCollectionsTest, CompletedTasksAreNewestFirstWithTiesInCacheOrder)
 {
     QRandomGenerator random(11);
@@ -176,7 +177,7 @@ TEST_F(TaskCollectionsTest, CompletedTasksAreNewestFirstWithTiesInCacheOrder)
         -5'000'000'000'000'000LL, -1, 0, 1, 2, 65'535, 65'536, 1'773'230'400'000'000LL,
         1'773'230'400'000'001LL, 1'773'230'400'065'536LL, 253'402'300'799'000'000LL,
     };
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 5000; ++i) {
         Task *task = addTask(QStringLiteral("t%1").arg(i));
         task->setAutoSaveEnabled(false);
         task->linkStatus(done);
