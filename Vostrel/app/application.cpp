@@ -4,12 +4,15 @@
 #include "Vostrel/agents/agentsmanager.h"
 #include "Vostrel/app/globalconstants.h"
 #include "Vostrel/app/urldispatcher.h"
+#include "Vostrel/calendar/calendarmanager.h"
+#include "Vostrel/focus/analyticsmanager.h"
 #include "Vostrel/focus/focusmanager.h"
 #include "Vostrel/navigation/navigationmanager.h"
 #include "Vostrel/navigation/taskmanager.h"
 #include "Vostrel/records/workspace.h"
 #include "Vostrel/services/featuremanager.h"
 #include "Vostrel/services/keyboardeventmonitor.h"
+#include "Vostrel/services/notesmanager.h"
 #include "Vostrel/services/notificationmanager.h"
 #include "Vostrel/services/toastmanager.h"
 #include "Vostrel/services/usermanager.h"
@@ -156,6 +159,21 @@ void Application::wireManagers()
     m_taskManager->setDataManager(m_dataManager.get());
     m_taskManager->setNavigationManager(m_navigationManager.get());
     m_taskManager->setFeatureManager(m_featureManager.get());
+    m_calendarManager = std::make_unique<CalendarManager>(Platform::Settings::standard());
+    m_calendarManager->setDataManager(m_dataManager.get());
+    m_calendarManager->setFeatureManager(m_featureManager.get());
+    m_dataManager->onCalendarStoreChanged = [calendar = QPointer<CalendarManager>(m_calendarManager.get())] {
+        if (calendar)
+            calendar->reloadEvents();
+    };
+    m_analyticsManager = std::make_unique<AnalyticsManager>();
+    m_analyticsManager->setDataManager(m_dataManager.get());
+    m_notesManager = std::make_unique<NotesManager>();
+    m_notesManager->setDataManager(m_dataManager.get());
+    m_notesManager->setNavigationManager(m_navigationManager.get());
+    m_navigationManager->setNotesManager(m_notesManager.get());
+    m_navigationManager->setCalendarManager(m_calendarManager.get());
+    m_navigationManager->setAnalyticsManager(m_analyticsManager.get());
 
     // Links other modules do not take are pages and records.
     m_urlDispatcher = std::make_unique<UrlDispatcher>();

@@ -25,11 +25,14 @@ class UndoManager;
 namespace Vostrel {
 
 class AgentHarnessSetup;
+class AnalyticsManager;
+class CalendarManager;
 class DataManager;
 class DataNoteStorage;
 class FeatureManager;
 class FocusManager;
 class NavigationManager;
+class NotesManager;
 class TaskManager;
 class UrlDispatcher;
 class ToastManager;
@@ -64,6 +67,9 @@ public:
     ToastManager *toastManager() const { return m_toastManager.get(); }
     NavigationManager *navigationManager() const { return m_navigationManager.get(); }
     TaskManager *taskManager() const { return m_taskManager.get(); }
+    CalendarManager *calendarManager() const { return m_calendarManager.get(); }
+    AnalyticsManager *analyticsManager() const { return m_analyticsManager.get(); }
+    NotesManager *notesManager() const { return m_notesManager.get(); }
     // The one place links are handed to; other modules register their hosts on it.
     UrlDispatcher *urlDispatcher() const { return m_urlDispatcher.get(); }
     // The local runtime host of the command-line agents (a child of the application).
@@ -92,6 +98,9 @@ private:
     std::unique_ptr<NoteEditor::NoteStore> m_noteStore;
     std::unique_ptr<NavigationManager> m_navigationManager;
     std::unique_ptr<TaskManager> m_taskManager;
+    std::unique_ptr<CalendarManager> m_calendarManager;
+    std::unique_ptr<AnalyticsManager> m_analyticsManager;
+    std::unique_ptr<NotesManager> m_notesManager;
     std::unique_ptr<UrlDispatcher> m_urlDispatcher;
     LocalRuntime::RuntimeHost *m_runtimeHost = nullptr;
     AgentHarnessSetup *m_harnessSetup = nullptr;

@@ -1,13 +1,29 @@
 #include "Vostrel/calendar/event.h"
 
+#include <QtCore/QUuid>
+
 namespace Vostrel {
 
-Event::Event(Platform::CalendarEvent source, QObject *parent) : QObject(parent), m_source(std::move(source)) {}
+Event::Event(Platform::CalendarEvent source, QObject *parent)
+    : QObject(parent), m_source(std::move(source)), m_stored(m_source), m_draftId(QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
+
+QString Event::id() const
+{
+    return m_source.eventIdentifier.isEmpty() ? m_draftId : m_source.eventIdentifier;
+}
+
+QString Event::systemOccurrenceKey(const Platform::CalendarEvent &event)
+{
+    return event.eventIdentifier + QLatin1Char('@') + QString::number(event.startDate.microsecondsSinceEpoch());
+}
 
 Event::~Event() = default;
 
 void Event::setSource(const Platform::CalendarEvent &source)
 {
+    m_stored = source;
     if (m_source == source)
         return;
     m_source = source;

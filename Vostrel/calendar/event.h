@@ -22,10 +22,20 @@ public:
     ~Event() override;
 
     const Platform::CalendarEvent &source() const { return m_source; }
+    // The store's copy as last read or saved, without the edits made through the setters
+    // since; a reload compares against it, so unsaved edits survive an unchanged store.
+    const Platform::CalendarEvent &storedSource() const { return m_stored; }
     // Takes the store's copy back after a save (its identifier above all).
     void setSource(const Platform::CalendarEvent &source);
     // The store's identifier; empty until first saved.
     QString eventIdentifier() const { return m_source.eventIdentifier; }
+    // The store's identifier, or for a draft that was never saved an id of its own, so two
+    // drafts are never taken for one another.
+    QString id() const;
+    bool isDraft() const { return m_source.eventIdentifier.isEmpty(); }
+    // Tells occurrences apart: the identifier and the start.
+    QString occurrenceKey() const { return systemOccurrenceKey(m_source); }
+    static QString systemOccurrenceKey(const Platform::CalendarEvent &event);
 
     QString title() const { return m_source.title; }
     void setTitle(const QString &title);
@@ -59,7 +69,9 @@ Q_SIGNALS:
 
 private:
     Platform::CalendarEvent m_source;
+    Platform::CalendarEvent m_stored;
     std::optional<EventCalendar> m_calendar;
+    QString m_draftId;
 };
 
 } // namespace Vostrel

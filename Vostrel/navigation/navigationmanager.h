@@ -24,8 +24,11 @@ class Settings;
 
 namespace Vostrel {
 
+class AnalyticsManager;
+class CalendarManager;
 class DataManager;
 class FeatureManager;
+class NotesManager;
 class NavigationTab;
 class TaskManager;
 
@@ -56,6 +59,11 @@ public:
     void setDataManager(DataManager *manager);
     FeatureManager *featureManager() const;
     void setFeatureManager(FeatureManager *manager);
+    NotesManager *notesManager() const;
+    void setNotesManager(NotesManager *manager);
+    // What the new-item command uses on the calendar and analytics pages when not given.
+    void setCalendarManager(CalendarManager *manager);
+    void setAnalyticsManager(AnalyticsManager *manager);
 
     // --- plain state
     const std::optional<PresentedSheet> &presentedSheet() const { return m_presentedSheet; }
@@ -156,6 +164,8 @@ public:
     // Ids are only looked up in the caches.
     void openRecord(MentionKind kind, const QString &id);
     void openNote(const QUuid &noteId);
+    // The new-item command: a note, an event, a focus segment or a task, by the focused page.
+    void createItemForCurrentPage(CalendarManager *calendar, AnalyticsManager *analytics);
     void createItemForCurrentPage();
     // A note package file or a "vostrel:" link; anything else is ignored.
     void openURL(const QUrl &url);
@@ -188,6 +198,9 @@ private:
     QPointer<TaskManager> m_taskManager;
     QPointer<DataManager> m_dataManager;
     QPointer<FeatureManager> m_featureManager;
+    QPointer<NotesManager> m_notesManager;
+    QPointer<CalendarManager> m_calendarManager;
+    QPointer<AnalyticsManager> m_analyticsManager;
     std::optional<PresentedSheet> m_presentedSheet;
     QList<NavigationTab *> m_tabs;
     QPointer<NavigationTab> m_selectedTab;

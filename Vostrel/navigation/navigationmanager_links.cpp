@@ -3,11 +3,14 @@
 #include "Vostrel/navigation/navigationmanager.h"
 
 #include "Vostrel/agents/agent.h"
+#include "Vostrel/calendar/calendarmanager.h"
+#include "Vostrel/focus/analyticsmanager.h"
 #include "Vostrel/navigation/taskmanager.h"
 #include "Vostrel/records/list.h"
 #include "Vostrel/records/note.h"
 #include "Vostrel/records/task.h"
 #include "Vostrel/services/featuremanager.h"
+#include "Vostrel/services/notesmanager.h"
 #include "Vostrel/store/datamanager.h"
 
 #include <QtCore/QDir>
@@ -60,17 +63,53 @@ void NavigationManager::openNote(const QUuid &noteId)
     setCurrentPage(page);
 }
 
+NotesManager *NavigationManager::notesManager() const
+{
+    return m_notesManager;
+}
+
+void NavigationManager::setNotesManager(NotesManager *manager)
+{
+    m_notesManager = manager;
+}
+
+void NavigationManager::setCalendarManager(CalendarManager *manager)
+{
+    m_calendarManager = manager;
+}
+
+void NavigationManager::setAnalyticsManager(AnalyticsManager *manager)
+{
+    m_analyticsManager = manager;
+}
+
 void NavigationManager::createItemForCurrentPage()
 {
+    createItemForCurrentPage(m_calendarManager, m_analyticsManager);
+}
+
+void NavigationManager::createItemForCurrentPage(CalendarManager *calendar, AnalyticsManager *analytics)
+{
     if (m_taskManager && m_taskManager->newItemIsNote()) {
-        // Notes are made by the notes manager, which this build does not have yet.
+        if (!m_notesManager)
+            return;
+        List *list = nullptr;
+        if (const auto pane = focusedPane(); pane && pane->page.isItems() && pane->page.collection())
+            list = pane->page.collection()->listObject();
+        m_notesManager->createNote(list);
         return;
     }
-    if (const auto page = currentPage()) {
-        // The calendar and analytics pages make their own kind of item (an event, a focus
-        // segment) through their managers.
-        if (page->kind() == NavigationPage::Kind::calendar || page->kind() == NavigationPage::Kind::analytics)
+    if (const auto pane = focusedPane()) {
+        if (pane->page.kind() == NavigationPage::Kind::calendar) {
+            if (calendar)
+                calendar->newEvent();
             return;
+        }
+        if (pane->page.kind() == NavigationPage::Kind::analytics) {
+            if (analytics)
+                analytics->setFocusSegmentModalMode(FocusSegmentModalMode::create());
+            return;
+        }
     }
     if (m_featureManager && !m_featureManager->isEnabled(Feature::tasks))
         return;

@@ -331,6 +331,15 @@ public:
     // Writes the values into the event with that identifier and saves it for this occurrence;
     // the identifier after the save, none when the event is gone or the save failed.
     std::optional<QString> updateEvent(const QString &identifier, const DataChangeEvent &values);
+    // The events of the visible calendars that overlap [start, end), in the store's order, as
+    // new objects on every call; none when the end is not after the start or the store fails.
+    QList<std::shared_ptr<Event>> fetchEvents(const Platform::Date &start, const Platform::Date &end) const;
+    // The store's events of the visible calendars that overlap [start, end), read now.
+    QList<Platform::CalendarEvent> calendarStoreEvents(const Platform::Date &start, const Platform::Date &end) const;
+    // The same read answered on a later turn of the event loop, so callers see it arrive late
+    // as they would from a remote calendar; nothing is answered once the manager is gone.
+    void loadCalendarStoreEvents(const Platform::Date &start, const Platform::Date &end,
+                                 std::function<void(const QList<Platform::CalendarEvent> &)> completion);
 
     // The note editor's store that notes are created in and removed from; not owned.
     NoteEditor::NoteStore *noteStore() const;

@@ -1,6 +1,7 @@
 #include "localruntime/processreaper.h"
 #include "localruntime/streamprocess.h"
 
+#include "support/childtestenvironment.h"
 #include "support/tempdir.h"
 #include "waiting.h"
 
@@ -140,7 +141,7 @@ TEST_F(ProcessReaperCrash, EveryTaggedChildAndItsDescendantsDieWithTheApplicatio
 {
     const QString report = path("pids");
     QProcess standIn;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = childTestEnvironment();
     environment.insert(QStringLiteral("VOSTREL_REAPER_STANDIN"), report);
     standIn.setProcessEnvironment(environment);
     standIn.setChildProcessModifier([]() { ::setsid(); });

@@ -2,6 +2,7 @@
 // every committed row is there after reopening, together with its upload-queue entries.
 
 #include "Vostrel/store/batchsavemanager.h"
+#include "support/childtestenvironment.h"
 #include "Vostrel/store/localschema.h"
 #include "platform/sync/syncdatabase.h"
 
@@ -72,7 +73,7 @@ TEST(SyncKillTest, EveryCommittedChangeSurvivesWithItsQueueEntries)
 {
     QTemporaryDir folder;
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = childTestEnvironment();
     environment.insert(QString::fromLatin1(childVariable), folder.path());
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "Vostrel/calendar/calendaritem.h"
+#include "platform/clock.h"
+#include "platform/date.h"
+
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QSet>
+
+#include <memory>
+#include <optional>
+
+namespace Platform {
+class Settings;
+struct CalendarEvent;
+}
+
+namespace Vostrel {
+
+class DataManager;
+class Event;
+class FeatureManager;
+
+// The state behind the calendar page: selection, the open edit popover, the show switches
+// and layout (kept in the settings), the current date, and the events of a window of days
+// around what is on screen. Main thread only.
+class CalendarManager : public QObject
+{
+    Q_OBJECT
+public:
+    // A closed range of day numbers (local days, counted like QDate's Julian days).
+    struct DayRange
+    {
+        qint64 lower = 0;
+        qint64 upper = 0;
+        bool operator==(const DayRange &) const = default;
+    };
+
+    // Reads "showEvents", "showTasks", "showCompletedTasks", "showFocus" and "calendarLayout"
+    // from `settings` (kept by reference; it must outlive the manager).
+    explicit CalendarManager(Platform::Settings &settings, QObject *parent = nullptr);
+    ~CalendarManager() override;
+
+    DataManager *dataManager() const;
+    void setDataManager(DataManager *manager);
+    FeatureManager *featureManager() const;
+    void setFeatureManager(FeatureManager *manager);
+
+    const QSet<CalendarItem> &selectedItems() const { return m_selectedItems; }
+    void setSelectedItems(const QSet<CalendarItem> &items);
+    // The item whose edit popover is open; none closes it.
+    const std::optional<CalendarItem> &editedItem() const { return m_editedItem; }
+    void setEditedItem(const std::optional<CalendarItem> &item);
+    // The edited item is a draft that was just made.
+    bool isEditedItemNew() const { return m_isEditedItemNew; }
+    void setIsEditedItemNew(bool isNew);
+
+    bool showEvents() const { return m_showEvents; }
+    // Stored on every call, and the events are reloaded.
+    void setShowEvents(bool show);
+    bool showTasks() const { return m_showTasks; }
+    void setShowTasks(bool show);
+    bool showCompletedTasks() const { return m_showCompletedTasks; }
+    void setShowCompletedTasks(bool show);
+    bool showFocus() const { return m_showFocus; }
+    void setShowFocus(bool show);
+    // The show switches together with the feature switches.
+    bool isShowingTasks() const;
+    bool isShowingFocus() const;
+
+    Platform::Date selectedDate() const { return m_selectedDate; }
+    void setSelectedDate(const Platform::Date &date);
+    // Moves there unless the date lies in the period already shown.
+    void showDate(const Platform::Date &date);
+    const CalendarLayout &layout() const { return m_layout; }
+    void setLayout(const CalendarLayout &layout);
+
+    // The loaded events: never sorted here, and a loaded event keeps its object while it stays.
+    const QList<std::shared_ptr<Event>> &events() const { return m_events; }
+
+    // --- selection
+    // With Ctrl (the platform's Command) held the item is toggled, else it alone is selected.
+    void select(const CalendarItem &item, Qt::KeyboardModifiers modifiers);
+    void select(const CalendarItem &item);
+    void clearSelection();
+
+    // --- new events
+    // The New Event command: an all-day event on the selected date in the month layout, else
+    // an event from now to an hour later; its edit popover opens.
+    void newEvent();
+    void newEventAt(const Platform::Date &date, bool allDay);
+    // An unsaved event in the calendar for new events (or the store's default), appended to
+    // the events and selected alone; none without a data manager or a calendar store.
+    std::shared_ptr<Event> draftEvent(const Platform::Date &start, const Platform::Date &end, bool allDay);
+    // Removes every unsaved draft from the events.
+    void discardUnsavedEvents();
+
+    // --- the loading window
+    // Records the days on screen and loads the missing ones now; padding days follow 0.3 s
+    // after the last report. True when a visible day was loaded during the call.
+    bool setVisibleEventDays(qint64 lower, qint64 upper, qint64 padding);
+    // Forgets what was loaded and loads the window again.
+    void reloadEvents();
+    // Loads the day the event starts on, then gives the loaded object for the same occurrence,
+    // or the event itself when none is loaded.
+    std::shared_ptr<Event> loadedEvent(const std::shared_ptr<Event> &event);
+    // Days of lower..upper neither loaded nor loading, as maximal runs in ascending order.
+    QList<DayRange> missingEventRanges(qint64 lower, qint64 upper) const;
+    bool isDayLoaded(qint64 day) const { return m_loadedEventDays.contains(day); }
+
+    static qint64 dayIndex(const Platform::Date &date);
+    static Platform::Date startOfDay(qint64 day);
+
+Q_SIGNALS:
+    void selectedItemsChanged();
+    void editedItemChanged();
+    void isEditedItemNewChanged();
+    void showEventsChanged();
+    void showTasksChanged();
+    void showCompletedTasksChanged();
+    void showFocusChanged();
+    void selectedDateChanged();
+    void layoutChanged();
+    void eventsChanged();
+
+private:
+    void setEvents(QList<std::shared_ptr<Event>> events);
+    void dropEventsOutside(qint64 lower, qint64 upper);
+    void schedulePaddingLoad();
+    void loadPaddedEventDays();
+    void finishPaddingLoad(const QList<Platform::CalendarEvent> &fetched, qint64 generation, DayRange range,
+                           qint64 writeCount, Platform::Date start, Platform::Date end);
+    void mergeEvents(const QList<Platform::CalendarEvent> &fetched, Platform::Date start, Platform::Date end);
+    void loadNow(DayRange range);
+    bool isHeld(const Event &event) const;
+
+    Platform::Settings &m_settings;
+    QPointer<DataManager> m_dataManager;
+    QPointer<FeatureManager> m_featureManager;
+    QSet<CalendarItem> m_selectedItems;
+    std::optional<CalendarItem> m_editedItem;
+    bool m_isEditedItemNew = false;
+    bool m_showEvents = true;
+    bool m_showTasks = true;
+    bool m_showCompletedTasks = false;
+    bool m_showFocus = true;
+    Platform::Date m_selectedDate;
+    CalendarLayout m_layout = CalendarLayout::timeGrid(7);
+    QList<std::shared_ptr<Event>> m_events;
+
+    std::optional<DayRange> m_visibleEventDays;
+    qint64 m_eventPaddingDays = 0;
+    QSet<qint64> m_loadedEventDays;
+    QSet<qint64> m_loadingEventDays;
+    Platform::TimerHandle m_paddingWork;
+    qint64 m_eventLoadGeneration = 0;
+};
+
+} // namespace Vostrel
