@@ -4,6 +4,7 @@
 #include <QtGui/QPainter>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace MermaidRender {
@@ -52,10 +53,18 @@ QImage DiagramImage::toImage(double scale) const
     // 64-bit byte count: refuse rather than overflow the allocation.
     if (qint64(pixels.width()) * qint64(pixels.height()) * 4 > qint64(std::numeric_limits<int>::max()))
         return {};
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
+    // Zeroed memory is transparent black: calloc hands large blocks out as untouched zero
+    // pages, so the background costs nothing where the drawing leaves it empty.
+    const qsizetype bytesPerLine = qsizetype(pixels.width()) * 4;
+    void *bits = std::calloc(size_t(bytesPerLine) * size_t(pixels.height()), 1);
+    if (!bits)
         return {};
-    image.fill(Qt::transparent);
+    QImage image(static_cast<uchar *>(bits), pixels.width(), pixels.height(), bytesPerLine,
+                 QImage::Format_ARGB32_Premultiplied, [](void *memory) { std::free(memory); }, bits);
+    if (image.isNull()) {
+        std::free(bits);
+        return {};
+    }
     image.setDevicePixelRatio(scale);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing

@@ -1,6 +1,7 @@
 #include "MermaidRender/mermaidrenderer.h"
 
 #include "MermaidRender/diagramrenderer.h"
+#include "MermaidRender/pngencoder.h"
 #include "MermaidRender/renderlogging.h"
 #include "ZuvedovIdovev/alttext/mermaidalttext.h"
 #include "ZuvedovIdovev/export/svgrenderer.h"
@@ -19,7 +20,6 @@
 #include <QtCore/QPromise>
 #include <QtCore/QThreadPool>
 #include <QtGui/QImage>
-#include <QtGui/QImageWriter>
 #include <QtGui/QPageSize>
 #include <QtGui/QPainter>
 #include <QtGui/QPdfWriter>
@@ -154,16 +154,7 @@ QFuture<std::optional<DiagramImage>> MermaidRenderer::renderImage(const QString 
 
 std::optional<QByteArray> MermaidRenderer::encodePNG(const DiagramImage &picture)
 {
-    const QImage pixels = picture.toImage(pixelsPerPoint);
-    if (pixels.isNull())
-        return std::nullopt;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(pixels))
-        return std::nullopt;
-    return bytes;
+    return MermaidRender::encodePNG(picture.toImage(pixelsPerPoint));
 }
 
 std::optional<QByteArray> MermaidRenderer::pngData(const QString &source, const DiagramTheme &theme,

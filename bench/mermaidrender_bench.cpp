@@ -1,10 +1,12 @@
 // The diagram image renderer on a 100-node, 150-edge flowchart: the first 2x raster of a laid-out
-// drawing, a cache hit, PNG encoding, and source to SVG against Graphviz `dot -Tsvg`.
+// drawing, a cache hit, PNG encoding (with and without the raster), and source to SVG against
+// Graphviz `dot -Tsvg`.
 
 #include "bench/support/benchmain.h"
 
 #include "MermaidRender/diagramrenderer.h"
 #include "MermaidRender/mermaidrenderer.h"
+#include "MermaidRender/pngencoder.h"
 #include "MermaidRender/rendercache.h"
 #include "ZuvedovIdovev/parse/mermaidparser.h"
 #include "ZuvedovIdovev/scene/diagramspacing.h"
@@ -99,6 +101,22 @@ void BM_PngEncoding(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PngEncoding)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The encoding alone, of a raster made once.
+void BM_PngEncodingOfARaster(benchmark::State &state)
+{
+    const auto picture = MermaidRenderer::image(graph().mermaid, theme(), ZuvedovIdovev::DiagramSpacing());
+    if (!picture) {
+        state.SkipWithError("no image");
+        return;
+    }
+    const QImage raster = picture->toImage(2);
+    for (auto _ : state) {
+        auto png = MermaidRender::encodePNG(raster);
+        benchmark::DoNotOptimize(png);
+    }
+}
+BENCHMARK(BM_PngEncodingOfARaster)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 double oursToSvg()
 {
