@@ -1,5 +1,7 @@
 #include "ZuvedovIdovev/layout/clustercontext.h"
 
+#include "ZuvedovIdovev/layout/scopereduction.h"
+
 namespace ZuvedovIdovev::DiagramLayoutEngine {
 
 namespace {
@@ -60,6 +62,21 @@ ClusterContext buildClusterContext(Flowchart::Direction direction, const QList<F
         for (const auto &id : sub.childIDs)
             context.containerOf.insert(id, sub.id);
     }
+    // A subgraph that contains itself, directly or through others, would hold its own scope and
+    // be reachable from no other: it is lifted to the top level, first met first.
+    for (const auto &sub : subgraphs) {
+        QSet<QString> seen{sub.id};
+        for (auto it = context.containerOf.constFind(sub.id); it != context.containerOf.constEnd();
+             it = context.containerOf.constFind(*it)) {
+            if (*it == sub.id) {
+                context.containerOf.remove(sub.id);
+                break;
+            }
+            if (seen.contains(*it))
+                break;
+            seen.insert(*it);
+        }
+    }
     for (const auto &node : nodes)
         if (!context.nodeByID.contains(node.id))
             context.nodeByID.insert(node.id, node);
@@ -79,6 +96,7 @@ ClusterContext buildClusterContext(Flowchart::Direction direction, const QList<F
         context.ancestors.insert(id, enclosing(id, context.containerOf));
     for (const auto &edge : edges)
         context.edgeLCA.append(lowestCommonSubgraph(edge.from, edge.to, context));
+    context.unfolded = chooseUnfoldedSubgraphs(context);
     return context;
 }
 

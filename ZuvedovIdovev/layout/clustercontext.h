@@ -13,8 +13,9 @@ namespace ZuvedovIdovev::DiagramLayoutEngine {
 
 // What the scope-by-scope layout of a chart with subgraphs asks about containment: the
 // subgraph that lists each id, the enclosing subgraphs of every id and the lowest subgraph
-// around each edge. Built once per layout call. Every walk up the containment stops at an id it
-// has already met, so a subgraph that lists itself (directly or through others) cannot trap it.
+// around each edge, and which subgraphs are drawn open inside their parent. Built once per layout
+// call. A subgraph that lists itself (directly or through others) is lifted to the top level, and
+// every walk up the containment still stops at an id it has already met.
 struct ClusterContext
 {
     Flowchart chart;
