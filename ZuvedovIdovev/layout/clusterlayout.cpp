@@ -41,7 +41,7 @@ ScopeResult layoutScope(const ClusterContext &context, const std::optional<QStri
                                 spacing, laidOut);
         const auto sub = context.subByID.constFind(box);
         const double title = sub == context.subByID.constEnd() ? 0 : measure(sub->label, nodeFontSize).width() + 16;
-        fixed.insert(box, QSizeF(std::max(inner.size.width() + 2 * boxSidePadding, title),
+        fixed.insert(boxNodeID(box, context), QSizeF(std::max(inner.size.width() + 2 * boxSidePadding, title),
                                  inner.size.height() + band + boxBottomPadding));
         nested.insert(box, inner);
     }
@@ -59,7 +59,9 @@ ScopeResult layoutScope(const ClusterContext &context, const std::optional<QStri
         result.containers.append(container);
     }
     QList<FlowchartLayout::PlacedEdge> nestedEdges;
-    QSet<QString> boxes(reduced.boxes.cbegin(), reduced.boxes.cend());
+    QHash<QString, QString> boxes; // box node -> box
+    for (const auto &box : reduced.boxes)
+        boxes.insert(boxNodeID(box, context), box);
     for (const auto &node : flat.nodes) {
         if (reduced.standIns.contains(node.id))
             continue;
@@ -67,11 +69,11 @@ ScopeResult layoutScope(const ClusterContext &context, const std::optional<QStri
             result.nodes.append(node);
             continue;
         }
-        boxes.remove(node.id); // a box is copied in once
-        const auto sub = context.subByID.constFind(node.id);
-        result.containers.append({node.id, sub == context.subByID.constEnd() ? QString() : sub->label, node.frame,
-                                  reduced.nesting.value(node.id, 0) + depth});
-        const ScopeResult inner = nested.value(node.id);
+        const QString box = boxes.take(node.id); // a box is copied in once
+        const auto sub = context.subByID.constFind(box);
+        result.containers.append({box, sub == context.subByID.constEnd() ? QString() : sub->label, node.frame,
+                                  reduced.nesting.value(box, 0) + depth});
+        const ScopeResult inner = nested.value(box);
         const double dx = node.frame.left() + boxSidePadding;
         const double dy = node.frame.top() + band;
         for (auto n : inner.nodes) {

@@ -54,11 +54,18 @@ bool sameScope(const std::optional<QString> &a, const std::optional<QString> &b)
 
 QString standInID(const QString &subgraph) { return QStringLiteral("§sub:") + subgraph; }
 
+QString boxNodeID(const QString &box, const ClusterContext &context)
+{
+    return context.nodeByID.contains(box) ? QStringLiteral("§box:") + box : box;
+}
+
 ScopeMembers scopeMembers(const std::optional<QString> &scope, const ClusterContext &context)
 {
     ScopeMembers members;
-    QSet<QString> seen;
+    QSet<QString> seenNodes;
+    QSet<QString> seenChildren;
     auto take = [&](const QString &id, QList<QString> &into) {
+        QSet<QString> &seen = &into == &members.nodeIDs ? seenNodes : seenChildren;
         if (seen.contains(id))
             return;
         seen.insert(id);
@@ -146,7 +153,7 @@ ReducedScope reduceScope(const ClusterContext &context, const std::optional<QStr
         out.chart.nodes.append(*node);
     }
     for (const auto &box : out.boxes)
-        out.chart.nodes.append({box, QString(), Flowchart::NodeShape::rectangle});
+        out.chart.nodes.append({boxNodeID(box, context), QString(), Flowchart::NodeShape::rectangle});
 
     auto blockOf = [&collector](const QString &id) -> std::optional<int> {
         const auto it = collector.blockIndex.constFind(id);

@@ -29,6 +29,8 @@ struct ReducedScope
 
 // Prefix of the placeholder node an edge ends at when it ends at an open subgraph.
 QString standInID(const QString &subgraph);
+// The node standing for a closed subgraph: its id, unless a node of the chart has that id.
+QString boxNodeID(const QString &box, const ClusterContext &context);
 
 struct ScopeMembers
 {
