@@ -107,11 +107,10 @@ ScopeMembers scopeMembers(const std::optional<QString> &scope, const ClusterCont
 bool isWithinSubgraph(const QString &id, const QString &subgraph, const ClusterContext &context)
 {
     QString current = id;
-    QSet<QString> seen;
-    while (current != subgraph) {
-        if (seen.contains(current))
+    // The containment has no loops once the context is built; the bound only guards a hand-made one.
+    for (qsizetype steps = 0; current != subgraph; ++steps) {
+        if (steps > context.containerOf.size())
             return false;
-        seen.insert(current);
         const auto it = context.containerOf.constFind(current);
         if (it == context.containerOf.constEnd())
             return false;
@@ -164,9 +163,11 @@ ReducedScope reduceScope(const ClusterContext &context, const std::optional<QStr
     for (qsizetype i = 0; i < edges.size(); ++i) {
         const auto &edge = edges[i];
         std::optional<QString> owner = context.edgeLCA.value(i);
-        QSet<QString> climbed;
-        while (owner && context.unfolded.contains(*owner) && !climbed.contains(*owner)) {
-            climbed.insert(*owner);
+        for (qsizetype steps = 0; owner && context.unfolded.contains(*owner); ++steps) {
+            if (steps > context.containerOf.size()) {
+                owner.reset();
+                break;
+            }
             const auto up = context.containerOf.constFind(*owner);
             owner = up == context.containerOf.constEnd() ? std::nullopt : std::optional<QString>(*up);
         }
