@@ -534,10 +534,12 @@ TEST(ClusterInput, NodeInTwoSubgraphsBelongsToTheLaterOne)
 // edges to subgraph ids and cycles.
 TEST(ClusterInput, SeededRandomCharts)
 {
-    for (quint32 seed = 1; seed <= 40; ++seed) {
+    // Small charts, then a few at the parser's cap of 500 edges.
+    for (quint32 seed = 1; seed <= 44; ++seed) {
         QRandomGenerator random(seed);
-        const int n = 4 + int(random.bounded(16));
-        const int s = 1 + int(random.bounded(6));
+        const bool large = seed > 40;
+        const int n = large ? 250 : 4 + int(random.bounded(16));
+        const int s = large ? 40 : 1 + int(random.bounded(6));
         Flowchart c;
         c.direction = Dir(random.bounded(4));
         for (int i = 0; i < n; ++i)
@@ -545,16 +547,16 @@ TEST(ClusterInput, SeededRandomCharts)
         for (int k = 0; k < s; ++k) {
             Flowchart::Subgraph g = sub(QStringLiteral("S%1").arg(k), {});
             for (int i = 0; i < n; ++i)
-                if (random.bounded(3) == 0)
+                if (random.bounded(large ? 20 : 3) == 0)
                     g.nodeIDs.append(QStringLiteral("n%1").arg(i));
             for (int j = 0; j < s; ++j)
-                if (random.bounded(s + 2) == 0)
+                if (random.bounded(large ? 30 : s + 2) == 0)
                     g.childIDs.append(QStringLiteral("S%1").arg(j));
             if (random.bounded(5) == 0)
                 g.direction = Dir(random.bounded(4));
             c.subgraphs.append(g);
         }
-        const int m = int(random.bounded(3 * n));
+        const int m = large ? 500 : int(random.bounded(3 * n));
         auto anyId = [&]() {
             return random.bounded(6) == 0 ? QStringLiteral("S%1").arg(random.bounded(s))
                                           : QStringLiteral("n%1").arg(random.bounded(n));
