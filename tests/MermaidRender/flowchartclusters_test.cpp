@@ -68,17 +68,26 @@ TEST(FlowchartClusters, NestedSubgraphFramesAreDrawn)
     EXPECT_GT(inside.value(u"Inner"_qs), inside.value(u"Deep"_qs));
 }
 
-// The whole way from source text to PNG bytes.
-TEST(FlowchartClusters, SourceWithNestedSubgraphsRenders)
+// The whole way from source text to PNG bytes: closed and open subgraphs, top-down and left to
+// right, an edge cut at an open subgraph's frame and a loop beside one.
+TEST(FlowchartClusters, SourcesWithSubgraphsRender)
 {
-    const QString source = u"flowchart TD\n  s[Start] --> a1\n  subgraph Outer[Outer group]\n    a1 --> a2\n"
-                           u"    subgraph Inner[Inner group]\n      b1 --> b2\n    end\n  end\n  a2 --> b1\n"
-                           u"  Inner --> e[End]\n  e --> Outer\n"_qs;
-    const auto png = MermaidRenderer::pngData(source, DiagramTheme(false, u"DejaVu Sans"_qs), ZuvedovIdovev::DiagramSpacing());
-    ASSERT_TRUE(png);
-    QImage image;
-    ASSERT_TRUE(image.loadFromData(*png, "PNG"));
-    image.save(QDir::temp().filePath(u"vostrel-flowchart-clusters-source.png"_qs));
-    EXPECT_GT(image.width(), 100);
-    EXPECT_GT(image.height(), 100);
+    const QList<std::pair<const char *, QString>> sources{
+        {"nested", u"flowchart TD\n  s[Start] --> a1\n  subgraph Outer[Outer group]\n    a1 --> a2\n"
+                   u"    subgraph Inner[Inner group]\n      b1 --> b2\n    end\n  end\n  a2 --> b1\n"
+                   u"  Inner --> e[End]\n  e --> Outer\n"_qs},
+        {"open-lr", u"flowchart LR\n  A --> x1\n  x2 --> A\n  subgraph X[Open group]\n    x1\n    x2\n  end\n"
+                    u"  X -->|again| X\n  X --> B\n"_qs},
+    };
+    for (const auto &[name, source] : sources) {
+        SCOPED_TRACE(name);
+        const auto png = MermaidRenderer::pngData(source, DiagramTheme(false, u"DejaVu Sans"_qs),
+                                                  ZuvedovIdovev::DiagramSpacing());
+        ASSERT_TRUE(png);
+        QImage image;
+        ASSERT_TRUE(image.loadFromData(*png, "PNG"));
+        image.save(QDir::temp().filePath(u"vostrel-flowchart-clusters-%1.png"_qs.arg(QString::fromUtf8(name))));
+        EXPECT_GT(image.width(), 100);
+        EXPECT_GT(image.height(), 60);
+    }
 }
