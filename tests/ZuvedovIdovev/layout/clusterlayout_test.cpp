@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace ZuvedovIdovev;
 using namespace ZuvedovIdovev::DiagramLayoutEngine;
@@ -568,4 +569,55 @@ TEST(ClusterInput, SeededRandomCharts)
         }
         expectSoundClusters(c, QByteArray::number(seed).constData());
     }
+}
+
+// Subgraphs nested 300 deep, each holding one node and the next, joined by a chain of edges
+// down and one edge back up.
+TEST(ClusterInput, DeepNestingFinishes)
+{
+    Flowchart c;
+    const int depth = 300;
+    for (int i = 0; i < depth; ++i) {
+        c.nodes.append(node(QStringLiteral("n%1").arg(i)));
+        c.subgraphs.append(sub(QStringLiteral("S%1").arg(i), {QStringLiteral("n%1").arg(i)},
+                               i + 1 < depth ? QList<QString>{QStringLiteral("S%1").arg(i + 1)} : QList<QString>{}));
+        if (i > 0)
+            c.edges.append(edge(QStringLiteral("n%1").arg(i - 1), QStringLiteral("n%1").arg(i)));
+    }
+    c.edges.append(edge(QStringLiteral("n%1").arg(depth - 1), QStringLiteral("n0")));
+    const auto layout = layoutFlowchart(c, fakeMeasure, DiagramSpacing());
+    EXPECT_EQ(layout.nodes.size(), depth);
+    ASSERT_EQ(layout.containers.size(), depth);
+    for (qsizetype i = 0; i + 1 < layout.containers.size(); ++i) {
+        const auto *outer = containerNamed(layout, QStringLiteral("S%1").arg(i));
+        const auto *inner = containerNamed(layout, QStringLiteral("S%1").arg(i + 1));
+        ASSERT_TRUE(outer && inner);
+        EXPECT_TRUE(within(inner->frame, outer->frame)) << i;
+        EXPECT_EQ(inner->depth, outer->depth + 1);
+    }
+}
+
+// A measure giving NaN, infinite or negative sizes leaves every frame and point finite.
+TEST(ClusterInput, BrokenMeasureGivesFiniteGeometry)
+{
+    const auto broken = [](const QString &text, double size) -> QSizeF {
+        if (text.contains(u'n'))
+            return {std::nan(""), -size};
+        if (text.contains(u'T'))
+            return {std::numeric_limits<double>::infinity(), 5};
+        return {-3, std::nan("")};
+    };
+    const auto c = chart({"n1", "a", "b"}, {edge("n1", "a", "lab"), edge("a", "b"), edge("b", "n1"), edge("B", "B", "x")},
+                         {sub("A", {"n1"}, {"B"}), sub("B", {"a", "b"})});
+    const auto layout = layoutFlowchart(c, broken, DiagramSpacing());
+    EXPECT_EQ(layout.nodes.size(), 3);
+    EXPECT_TRUE(std::isfinite(layout.size.width()) && std::isfinite(layout.size.height()));
+    for (const auto &n : layout.nodes)
+        EXPECT_TRUE(std::isfinite(n.frame.x()) && std::isfinite(n.frame.y()) && std::isfinite(n.frame.width())
+                    && std::isfinite(n.frame.height()));
+    for (const auto &container : layout.containers)
+        EXPECT_TRUE(std::isfinite(container.frame.width()) && std::isfinite(container.frame.height()));
+    for (const auto &e : layout.edges)
+        for (const auto &p : e.points)
+            EXPECT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()));
 }
