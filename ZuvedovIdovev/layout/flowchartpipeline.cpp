@@ -607,7 +607,9 @@ FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList
             const double labelRoom = (edge.backArrow ? 11.5 : 0) + (horizontal ? s.height() + 2 : s.width() + 6) + 28
                                      + (edge.hasArrow ? 11.5 : 0);
             const BlockClip clip = clips.value(i);
-            for (const auto &[block, n] : {std::pair{clip.to, edge.to}, std::pair{clip.from, edge.from}}) {
+            // Each block keeps room from the edge's end outside it: the end at the block itself
+            // is its placeholder, always inside.
+            for (const auto &[block, n] : {std::pair{clip.to, edge.from}, std::pair{clip.from, edge.to}}) {
                 if (!block || *block < 0 || *block >= table.spans.size() || !table.spans[*block])
                     continue;
                 const auto [lo, hi] = *table.spans[*block];

@@ -403,6 +403,36 @@ TEST(ClusterScopes, BlockLoopHookGeometry)
     }
 }
 
+// An edge cut at a block whose outside end stands beside the block in the same layer keeps
+// that end clear of the block by the room its label needs.
+TEST(ClusterScopes, CutEdgeLabelsKeepRoomBesideTheBlock)
+{
+    const QString placeholder = standInID("B");
+    const QList<Flowchart::Node> nodes{node("a"), node("n"), {placeholder, QString(), Flowchart::NodeShape::rectangle}};
+    const QList<FlowBlock> blocks{{"B", "B", std::nullopt, {"a", placeholder}}};
+    const QHash<QString, QSizeF> fixed{{placeholder, QSizeF(1, 1)}};
+    const QHash<qsizetype, BlockClip> clips{{0, BlockClip{std::nullopt, 0}}};
+    auto gapBeside = [&](std::optional<QString> label) {
+        const auto layout = layoutFlowchartScope(Dir::topDown, nodes, {edge("n", placeholder, label)}, {}, fakeMeasure,
+                                                 DiagramSpacing(), fixed, blocks, clips);
+        EXPECT_EQ(layout.containers.size(), 1);
+        const QRectF block = layout.containers.value(0).frame;
+        QRectF n;
+        for (const auto &placed : layout.nodes)
+            if (placed.id == u"n")
+                n = placed.frame;
+        EXPECT_FALSE(overlapping(n, block));
+        // The cut edge ends on the block's frame.
+        const QPointF end = layout.edges.value(0).end;
+        EXPECT_TRUE(block.adjusted(-0.5, -0.5, 0.5, 0.5).contains(end));
+        EXPECT_FALSE(block.adjusted(0.5, 0.5, -0.5, -0.5).contains(end));
+        return n.left() >= block.right() ? n.left() - block.right() : block.left() - n.right();
+    };
+    // "a long label" is 12 characters: 63 wide at 10.5 points; room 63 + 6 + 28 + 11.5.
+    EXPECT_GE(gapBeside(QStringLiteral("a long label")), 63 + 6 + 28 + 11.5 - 0.01);
+    EXPECT_LT(gapBeside(std::nullopt), 63 + 6 + 28 + 11.5 - 0.01);
+}
+
 TEST(ClusterScopes, BorderMarkersInAHorizontalChartHoldTheTitleBand)
 {
     // In a left-to-right chart the block's title sits above its members: the frame starts at
