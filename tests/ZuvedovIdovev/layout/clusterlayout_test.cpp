@@ -433,6 +433,34 @@ TEST(ClusterScopes, CutEdgeLabelsKeepRoomBesideTheBlock)
     EXPECT_LT(gapBeside(std::nullopt), 63 + 6 + 28 + 11.5 - 0.01);
 }
 
+// A node standing beside a block on the layers its loop passes keeps clear of the loop's hook.
+TEST(ClusterScopes, NodesBesideABlockClearItsLoops)
+{
+    const QList<Flowchart::Node> nodes{node("a"), node("n")};
+    const QList<FlowBlock> blocks{{"B", "B", std::nullopt, {"a"}}};
+    auto gapBeside = [&](const QList<BlockLoop> &loops) {
+        const auto layout = layoutFlowchartScope(Dir::topDown, nodes, {}, {}, fakeMeasure, DiagramSpacing(), {}, blocks,
+                                                 {}, loops);
+        EXPECT_EQ(layout.containers.size(), 1);
+        const QRectF block = layout.containers.value(0).frame;
+        const QRectF n = frameOf(layout, "n");
+        EXPECT_GE(n.left(), block.right()); // the block comes first in the layer
+        for (qsizetype i = 0; i < loops.size(); ++i)
+            for (const auto &p : layout.edges.value(i).points)
+                EXPECT_LT(p.x(), n.left());
+        return n.left() - block.right();
+    };
+    // One loop's band (4 to 32 from the frame's top) lies within the block's head room of 34,
+    // above the layer: the node keeps the plain node gap. A second loop's band (40 to 68)
+    // reaches the layer: reach 20, nothing beside, node gap 26.
+    EXPECT_NEAR(gapBeside({}), 26, 0.01);
+    EXPECT_NEAR(gapBeside({{0, edge("B", "B")}}), 26, 0.01);
+    EXPECT_NEAR(gapBeside({{0, edge("B", "B")}, {0, edge("B", "B")}}), 46, 0.01);
+    // "a long label" is 63 wide at 10.5 points: beside 31.5, reach 39.5.
+    EXPECT_NEAR(gapBeside({{0, edge("B", "B")}, {0, edge("B", "B", QStringLiteral("a long label"))}}),
+                39.5 + 31.5 + 26, 0.01);
+}
+
 TEST(ClusterScopes, BorderMarkersInAHorizontalChartHoldTheTitleBand)
 {
     // In a left-to-right chart the block's title sits above its members: the frame starts at
