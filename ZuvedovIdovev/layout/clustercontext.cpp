@@ -96,6 +96,46 @@ ClusterContext buildClusterContext(Flowchart::Direction direction, const QList<F
         context.ancestors.insert(id, enclosing(id, context.containerOf));
     for (const auto &edge : edges)
         context.edgeLCA.append(lowestCommonSubgraph(edge.from, edge.to, context));
+    for (qsizetype i = 0; i < context.edgeLCA.size(); ++i) {
+        if (const auto &lca = context.edgeLCA[i])
+            context.edgesByLCA[*lca].append(i);
+        else
+            context.topEdges.append(i);
+    }
+    {
+        QSet<QString> seen;
+        for (const auto &node : nodes)
+            if (!context.containerOf.contains(node.id) && !seen.contains(node.id)) {
+                seen.insert(node.id);
+                context.topMembers.nodeIDs.append(node.id);
+            }
+        seen.clear();
+        for (const auto &sub : subgraphs)
+            if (!context.containerOf.contains(sub.id) && !seen.contains(sub.id)) {
+                seen.insert(sub.id);
+                context.topMembers.childIDs.append(sub.id);
+            }
+        // Every subgraph of an id lists members; each id goes to the subgraph the containment
+        // gives it, once, and never to itself.
+        QSet<std::pair<QString, QString>> taken;
+        auto collect = [&](const QString &scope, const QList<QString> &ids, bool nodesList) {
+            for (const auto &id : ids) {
+                const auto it = context.containerOf.constFind(id);
+                if (it == context.containerOf.constEnd() || *it != scope || id == scope)
+                    continue;
+                const std::pair<QString, QString> key{scope, (nodesList ? QStringLiteral("n:") : QStringLiteral("c:")) + id};
+                if (taken.contains(key))
+                    continue;
+                taken.insert(key);
+                auto &members = context.membersOf[scope];
+                (nodesList ? members.nodeIDs : members.childIDs).append(id);
+            }
+        };
+        for (const auto &sub : subgraphs)
+            collect(sub.id, sub.nodeIDs, true);
+        for (const auto &sub : subgraphs)
+            collect(sub.id, sub.childIDs, false);
+    }
     context.unfolded = chooseUnfoldedSubgraphs(context);
     return context;
 }

@@ -61,47 +61,9 @@ QString boxNodeID(const QString &box, const ClusterContext &context)
 
 ScopeMembers scopeMembers(const std::optional<QString> &scope, const ClusterContext &context)
 {
-    ScopeMembers members;
-    QSet<QString> seenNodes;
-    QSet<QString> seenChildren;
-    auto take = [&](const QString &id, QList<QString> &into) {
-        QSet<QString> &seen = &into == &members.nodeIDs ? seenNodes : seenChildren;
-        if (seen.contains(id))
-            return;
-        seen.insert(id);
-        into.append(id);
-    };
-    if (!scope) {
-        for (const auto &node : context.chart.nodes)
-            if (!context.containerOf.contains(node.id))
-                take(node.id, members.nodeIDs);
-        for (const auto &sub : context.chart.subgraphs)
-            if (!context.containerOf.contains(sub.id))
-                take(sub.id, members.childIDs);
-        return members;
-    }
-    if (!context.subByID.contains(*scope))
-        return members;
-    // Every subgraph of that id lists members; each id goes to the subgraph the containment gives it.
-    auto heldHere = [&](const QString &id) {
-        const auto it = context.containerOf.constFind(id);
-        return it != context.containerOf.constEnd() && *it == *scope && id != *scope;
-    };
-    for (const auto &sub : context.chart.subgraphs) {
-        if (sub.id != *scope)
-            continue;
-        for (const auto &id : sub.nodeIDs)
-            if (heldHere(id))
-                take(id, members.nodeIDs);
-    }
-    for (const auto &sub : context.chart.subgraphs) {
-        if (sub.id != *scope)
-            continue;
-        for (const auto &id : sub.childIDs)
-            if (heldHere(id))
-                take(id, members.childIDs);
-    }
-    return members;
+    if (!scope)
+        return context.topMembers;
+    return context.membersOf.value(*scope);
 }
 
 bool isWithinSubgraph(const QString &id, const QString &subgraph, const ClusterContext &context)
@@ -160,7 +122,14 @@ ReducedScope reduceScope(const ClusterContext &context, const std::optional<QStr
     };
     QHash<Flowchart::Edge, qsizetype> seen;
     const auto &edges = context.chart.edges;
-    for (qsizetype i = 0; i < edges.size(); ++i) {
+    // Only edges whose lowest common subgraph is the scope or one of its blocks can live here.
+    QList<qsizetype> candidates = scope ? context.edgesByLCA.value(*scope) : context.topEdges;
+    for (const auto &block : out.blocks)
+        candidates.append(context.edgesByLCA.value(block.id));
+    std::sort(candidates.begin(), candidates.end());
+    for (qsizetype i : candidates) {
+        if (i < 0 || i >= edges.size())
+            continue;
         const auto &edge = edges[i];
         std::optional<QString> owner = context.edgeLCA.value(i);
         for (qsizetype steps = 0; owner && context.unfolded.contains(*owner); ++steps) {

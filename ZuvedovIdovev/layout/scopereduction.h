@@ -32,11 +32,6 @@ QString standInID(const QString &subgraph);
 // The node standing for a closed subgraph: its id, unless a node of the chart has that id.
 QString boxNodeID(const QString &box, const ClusterContext &context);
 
-struct ScopeMembers
-{
-    QList<QString> nodeIDs;
-    QList<QString> childIDs;
-};
 // What a scope holds directly: only ids the containment gives to it, so an id listed by several
 // subgraphs is held once and a subgraph never holds itself. An id naming no subgraph holds nothing.
 ScopeMembers scopeMembers(const std::optional<QString> &scope, const ClusterContext &context);
