@@ -314,6 +314,7 @@ QSet<QString> chooseUnfoldedSubgraphs(const ClusterContext &context)
     working.unfolded.clear();
     QList<std::optional<QString>> work{std::nullopt};
     QSet<QString> queued;
+    QHash<QString, bool> holdsNodes; // does not change as subgraphs open
     for (qsizetype w = 0; w < work.size(); ++w) {
         const auto scope = work[w];
         ReducedScope reduced = reduceScope(working, scope, context.chart.direction);
@@ -340,17 +341,23 @@ QSet<QString> chooseUnfoldedSubgraphs(const ClusterContext &context)
             }
             if (!offending)
                 break;
-            QSet<QString> candidates;
-            for (const auto &box : reduced.boxes)
-                if (context.subByID.contains(box) && !working.unfolded.contains(box)
-                    && subgraphHoldsNodes(box, working))
-                    candidates.insert(box);
             const auto &edge = reduced.chart.edges[*offending];
             const auto path = shortestPath(edge.to, edge.from, reduced.chart.edges);
             if (!path)
                 break;
-            const auto box = std::find_if(path->cbegin(), path->cend(),
-                                          [&candidates](const QString &id) { return candidates.contains(id); });
+            // Only the ids on the path are asked whether they are boxes that can be opened.
+            const QSet<QString> boxes(reduced.boxes.cbegin(), reduced.boxes.cend());
+            auto candidate = [&](const QString &id) {
+                if (!boxes.contains(id) || !context.subByID.contains(id) || working.unfolded.contains(id))
+                    return false;
+                const auto known = holdsNodes.constFind(id);
+                if (known != holdsNodes.constEnd())
+                    return *known;
+                const bool holds = subgraphHoldsNodes(id, working);
+                holdsNodes.insert(id, holds);
+                return holds;
+            };
+            const auto box = std::find_if(path->cbegin(), path->cend(), candidate);
             if (box == path->cend())
                 break;
             working.unfolded.insert(*box);
