@@ -461,6 +461,32 @@ TEST(ClusterScopes, NodesBesideABlockClearItsLoops)
                 39.5 + 31.5 + 26, 0.01);
 }
 
+// Blocks, cuts and loops handed in with indices that name no block, or parents that loop, give a
+// drawing of every node and nothing outside it.
+TEST(ClusterScopes, BrokenBlockInputIsContained)
+{
+    const QList<Flowchart::Node> nodes{node("a"), node("b"), node("c")};
+    const QList<Flowchart::Edge> edges{edge("a", "b", "lab"), edge("b", "c"), edge("c", "a")};
+    const QList<FlowBlock> blocks{{"P", "P", 1, {"a"}}, {"Q", "Q", 0, {"b"}}, {"R", "R", 7, {"c", "ghost"}},
+                                  {"E", "E", -2, {}}};
+    const QHash<qsizetype, BlockClip> clips{{0, BlockClip{5, -1}}, {1, BlockClip{2, 3}}, {9, BlockClip{0, 0}}};
+    const QList<BlockLoop> loops{{-1, edge("P", "P")}, {4, edge("Q", "Q")}, {2, edge("R", "R", "x")}};
+    for (auto direction : {Dir::topDown, Dir::leftRight}) {
+        const auto layout = layoutFlowchartScope(direction, nodes, edges, {}, fakeMeasure, DiagramSpacing(), {}, blocks,
+                                                 clips, loops);
+        EXPECT_EQ(layout.nodes.size(), 3);
+        EXPECT_EQ(layout.edges.size(), 4); // the three edges, then the one loop naming a block
+        const QRectF all(QPointF(0, 0), layout.size);
+        for (const auto &n : layout.nodes)
+            EXPECT_TRUE(within(n.frame, all));
+        for (const auto &c : layout.containers)
+            EXPECT_TRUE(within(c.frame, all)) << c.id.toStdString();
+        for (const auto &e : layout.edges)
+            for (const auto &p : e.points)
+                EXPECT_TRUE(all.adjusted(-0.01, -0.01, 0.01, 0.01).contains(p));
+    }
+}
+
 TEST(ClusterScopes, BorderMarkersInAHorizontalChartHoldTheTitleBand)
 {
     // In a left-to-right chart the block's title sits above its members: the frame starts at
