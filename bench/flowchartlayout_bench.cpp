@@ -16,7 +16,8 @@
 
 // Flowchart parse + layout + routing against Graphviz `dot -Tplain` on the same graphs (same
 // node sizes, gaps and direction), and the class layout on 2,000 relations. Each side reports
-// its edge crossings, bends and drawing area, counted by the same code.
+// its edge crossings, bends and drawing area, counted by the same code. Each size also runs with
+// nested subgraphs.
 
 namespace {
 
@@ -75,28 +76,53 @@ Graph generate(int edgeCount)
     return g;
 }
 
-QString flowchartText(const Graph &g)
+// With `nested`, runs of 8 consecutive nodes form subgraphs, and runs of three of those an
+// enclosing subgraph each.
+constexpr int innerGroup = 8;
+constexpr int outerGroup = 3 * innerGroup;
+
+QString flowchartText(const Graph &g, bool nested = false)
 {
     QString text = QStringLiteral("flowchart TD\n");
-    for (int i = 0; i < g.nodes; ++i)
+    for (int i = 0; i < g.nodes; ++i) {
+        if (nested && i % outerGroup == 0)
+            text += QStringLiteral("subgraph o%1[Group %1]\n").arg(i / outerGroup);
+        if (nested && i % innerGroup == 0)
+            text += QStringLiteral("subgraph i%1[Part %1]\n").arg(i / innerGroup);
         text += QStringLiteral("n%1[Step %1]\n").arg(i);
+        if (nested && (i % innerGroup == innerGroup - 1 || i == g.nodes - 1))
+            text += QStringLiteral("end\n");
+        if (nested && (i % outerGroup == outerGroup - 1 || i == g.nodes - 1))
+            text += QStringLiteral("end\n");
+    }
     for (qsizetype e = 0; e < g.edges.size(); ++e)
         text += g.labelled[e] ? QStringLiteral("n%1 -->|go %3| n%2\n").arg(g.edges[e].first).arg(g.edges[e].second).arg(e)
                               : QStringLiteral("n%1 --> n%2\n").arg(g.edges[e].first).arg(g.edges[e].second);
     return text;
 }
 
-QString dotText(const Graph &g)
+QString dotText(const Graph &g, bool nested = false)
 {
     // Points to inches; the same sizes, gaps and direction as the flowchart layout's defaults.
     QString text = QStringLiteral("digraph G {\nrankdir=TB; nodesep=%1; ranksep=%2; splines=polyline;\n"
                                   "node [shape=box, fixedsize=true, fontsize=12];\n")
                        .arg(26.0 / 72).arg(56.0 / 72);
+    // The global ranking keeps dot's cluster ranking from failing ("trouble in init_rank").
+    if (nested)
+        text += QStringLiteral("newrank=true;\n");
     for (int i = 0; i < g.nodes; ++i) {
+        if (nested && i % outerGroup == 0)
+            text += QStringLiteral("subgraph cluster_o%1 { label=\"Group %1\"; fontsize=12;\n").arg(i / outerGroup);
+        if (nested && i % innerGroup == 0)
+            text += QStringLiteral("subgraph cluster_i%1 { label=\"Part %1\"; fontsize=12;\n").arg(i / innerGroup);
         const QString label = QStringLiteral("Step %1").arg(i);
         const QSizeF s = measure(label, 12);
         text += QStringLiteral("n%1 [label=\"%2\", width=%3, height=%4];\n")
                     .arg(i).arg(label).arg(std::max(56.0, s.width() + 28) / 72).arg((s.height() + 18) / 72);
+        if (nested && (i % innerGroup == innerGroup - 1 || i == g.nodes - 1))
+            text += QStringLiteral("}\n");
+        if (nested && (i % outerGroup == outerGroup - 1 || i == g.nodes - 1))
+            text += QStringLiteral("}\n");
     }
     for (qsizetype e = 0; e < g.edges.size(); ++e)
         text += g.labelled[e] ? QStringLiteral("n%1 -> n%2 [label=\"go %3\", fontsize=10.5];\n")
@@ -166,7 +192,7 @@ void report(benchmark::State &state, const Quality &q)
 
 void BM_FlowchartLayout(benchmark::State &state)
 {
-    const QString text = flowchartText(generate(int(state.range(0))));
+    const QString text = flowchartText(generate(int(state.range(0))), state.range(1) != 0);
     FlowchartLayout last;
     for (auto _ : state) {
         const auto diagram = MermaidParser::parse(text);
@@ -183,11 +209,11 @@ void BM_FlowchartLayout(benchmark::State &state)
         routes.append(edge.points);
     report(state, count(routes, last.size));
 }
-BENCHMARK(BM_FlowchartLayout)->Arg(100)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FlowchartLayout)->ArgsProduct({{100, 250, 500}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GraphvizFlowchart(benchmark::State &state)
 {
-    const QByteArray input = dotText(generate(int(state.range(0)))).toUtf8();
+    const QByteArray input = dotText(generate(int(state.range(0))), state.range(1) != 0).toUtf8();
     QByteArray output;
     for (auto _ : state) {
         QProcess dot;
@@ -195,7 +221,7 @@ void BM_GraphvizFlowchart(benchmark::State &state)
         dot.write(input);
         dot.closeWriteChannel();
         if (!dot.waitForFinished(120000) || dot.exitCode() != 0) {
-            state.SkipWithError("dot failed");
+            state.SkipWithError(QByteArray("dot failed: " + dot.readAllStandardError().left(200)).constData());
             return;
         }
         output = dot.readAllStandardOutput();
@@ -217,7 +243,7 @@ void BM_GraphvizFlowchart(benchmark::State &state)
     }
     report(state, count(routes, size));
 }
-BENCHMARK(BM_GraphvizFlowchart)->Arg(100)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GraphvizFlowchart)->ArgsProduct({{100, 250, 500}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Relations as models have them: classes grouped in packages of 30, most relations within a
 // package, one in ten across packages.
@@ -279,6 +305,10 @@ BENCHMARK(BM_ERLayout2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-static const bool vs100 = Bench::compare("BM_FlowchartLayout/100/real_time", "BM_GraphvizFlowchart/100/real_time", 0.1);
-static const bool vs250 = Bench::compare("BM_FlowchartLayout/250/real_time", "BM_GraphvizFlowchart/250/real_time", 0.1);
-static const bool vs500 = Bench::compare("BM_FlowchartLayout/500/real_time", "BM_GraphvizFlowchart/500/real_time", 0.1);
+// The second argument: 1 for charts with nested subgraphs (clusters on the Graphviz side).
+static const bool vs100 = Bench::compare("BM_FlowchartLayout/100/0/real_time", "BM_GraphvizFlowchart/100/0/real_time", 0.1);
+static const bool vs250 = Bench::compare("BM_FlowchartLayout/250/0/real_time", "BM_GraphvizFlowchart/250/0/real_time", 0.1);
+static const bool vs500 = Bench::compare("BM_FlowchartLayout/500/0/real_time", "BM_GraphvizFlowchart/500/0/real_time", 0.1);
+static const bool nested100 = Bench::compare("BM_FlowchartLayout/100/1/real_time", "BM_GraphvizFlowchart/100/1/real_time", 0.1);
+static const bool nested250 = Bench::compare("BM_FlowchartLayout/250/1/real_time", "BM_GraphvizFlowchart/250/1/real_time", 0.1);
+static const bool nested500 = Bench::compare("BM_FlowchartLayout/500/1/real_time", "BM_GraphvizFlowchart/500/1/real_time", 0.1);

@@ -25,6 +25,17 @@ struct FlowBlock
     QList<QString> items;       // nodes placed directly in this block
 };
 
+// The blocks at the two ends of an edge that is cut at their frames; absent where the end is no
+// block.
+struct BlockClip
+{
+    std::optional<int> from;
+    std::optional<int> to;
+    friend bool operator==(const BlockClip &, const BlockClip &) = default;
+};
+// An edge from a block back to itself, by block index.
+using BlockLoop = std::pair<int, Flowchart::Edge>;
+
 struct BlockTable
 {
     QList<FlowBlock> blocks;

@@ -1,5 +1,7 @@
 #include "ZuvedovIdovev/layout/clustercontext.h"
 
+#include "ZuvedovIdovev/layout/scopereduction.h"
+
 namespace ZuvedovIdovev::DiagramLayoutEngine {
 
 namespace {
@@ -60,6 +62,21 @@ ClusterContext buildClusterContext(Flowchart::Direction direction, const QList<F
         for (const auto &id : sub.childIDs)
             context.containerOf.insert(id, sub.id);
     }
+    // A subgraph that contains itself, directly or through others, would hold its own scope and
+    // be reachable from no other: it is lifted to the top level, first met first.
+    for (const auto &sub : subgraphs) {
+        QSet<QString> seen{sub.id};
+        for (auto it = context.containerOf.constFind(sub.id); it != context.containerOf.constEnd();
+             it = context.containerOf.constFind(*it)) {
+            if (*it == sub.id) {
+                context.containerOf.remove(sub.id);
+                break;
+            }
+            if (seen.contains(*it))
+                break;
+            seen.insert(*it);
+        }
+    }
     for (const auto &node : nodes)
         if (!context.nodeByID.contains(node.id))
             context.nodeByID.insert(node.id, node);
@@ -79,6 +96,47 @@ ClusterContext buildClusterContext(Flowchart::Direction direction, const QList<F
         context.ancestors.insert(id, enclosing(id, context.containerOf));
     for (const auto &edge : edges)
         context.edgeLCA.append(lowestCommonSubgraph(edge.from, edge.to, context));
+    for (qsizetype i = 0; i < context.edgeLCA.size(); ++i) {
+        if (const auto &lca = context.edgeLCA[i])
+            context.edgesByLCA[*lca].append(i);
+        else
+            context.topEdges.append(i);
+    }
+    {
+        QSet<QString> seen;
+        for (const auto &node : nodes)
+            if (!context.containerOf.contains(node.id) && !seen.contains(node.id)) {
+                seen.insert(node.id);
+                context.topMembers.nodeIDs.append(node.id);
+            }
+        seen.clear();
+        for (const auto &sub : subgraphs)
+            if (!context.containerOf.contains(sub.id) && !seen.contains(sub.id)) {
+                seen.insert(sub.id);
+                context.topMembers.childIDs.append(sub.id);
+            }
+        // Every subgraph of an id lists members; each id goes to the subgraph the containment
+        // gives it, once, and never to itself.
+        QSet<std::pair<QString, QString>> taken;
+        auto collect = [&](const QString &scope, const QList<QString> &ids, bool nodesList) {
+            for (const auto &id : ids) {
+                const auto it = context.containerOf.constFind(id);
+                if (it == context.containerOf.constEnd() || *it != scope || id == scope)
+                    continue;
+                const std::pair<QString, QString> key{scope, (nodesList ? QStringLiteral("n:") : QStringLiteral("c:")) + id};
+                if (taken.contains(key))
+                    continue;
+                taken.insert(key);
+                auto &members = context.membersOf[scope];
+                (nodesList ? members.nodeIDs : members.childIDs).append(id);
+            }
+        };
+        for (const auto &sub : subgraphs)
+            collect(sub.id, sub.nodeIDs, true);
+        for (const auto &sub : subgraphs)
+            collect(sub.id, sub.childIDs, false);
+    }
+    context.unfolded = chooseUnfoldedSubgraphs(context);
     return context;
 }
 

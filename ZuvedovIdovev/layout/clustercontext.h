@@ -11,10 +11,18 @@
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
 
+// What a scope holds directly.
+struct ScopeMembers
+{
+    QList<QString> nodeIDs;
+    QList<QString> childIDs;
+};
+
 // What the scope-by-scope layout of a chart with subgraphs asks about containment: the
 // subgraph that lists each id, the enclosing subgraphs of every id and the lowest subgraph
-// around each edge. Built once per layout call. Every walk up the containment stops at an id it
-// has already met, so a subgraph that lists itself (directly or through others) cannot trap it.
+// around each edge, and which subgraphs are drawn open inside their parent. Built once per layout
+// call. A subgraph that lists itself (directly or through others) is lifted to the top level, and
+// every walk up the containment still stops at an id it has already met.
 struct ClusterContext
 {
     Flowchart chart;
@@ -24,6 +32,12 @@ struct ClusterContext
     QList<std::optional<QString>> edgeLCA;
     QHash<QString, QList<QString>> ancestors;  // innermost first, the top level left out
     QSet<QString> unfolded;
+    // Derived once from the containment: what each subgraph and the top level hold directly (only
+    // ids the containment gives them), and the edges by their lowest common subgraph.
+    QHash<QString, ScopeMembers> membersOf;
+    ScopeMembers topMembers;
+    QHash<QString, QList<qsizetype>> edgesByLCA;
+    QList<qsizetype> topEdges;
 };
 
 ClusterContext buildClusterContext(Flowchart::Direction direction, const QList<Flowchart::Node> &nodes,

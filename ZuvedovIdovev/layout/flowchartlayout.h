@@ -61,7 +61,7 @@ struct FlowchartLayout
 
     QSizeF size;
     QList<PlacedNode> nodes;  // model order; no layout-made nodes
-    QList<PlacedEdge> edges;  // model edge i at index i, then the extra loop-run edges
+    QList<PlacedEdge> edges;  // without subgraphs model edge i at index i; else scope by scope
     QList<Container> containers;
 };
 

@@ -3,15 +3,18 @@
 
 #include "ZuvedovIdovev/geometry/diagramgeometry.h"
 #include "ZuvedovIdovev/layout/boxdiagramlayouts.h"
+#include "ZuvedovIdovev/layout/clusterlayout.h"
 #include "ZuvedovIdovev/layout/coordinateassignment.h"
 #include "ZuvedovIdovev/layout/cyclebreaking.h"
 #include "ZuvedovIdovev/layout/labelplacement.h"
 #include "ZuvedovIdovev/layout/layerassignment.h"
+#include "ZuvedovIdovev/layout/layoutentries.h"
 #include "ZuvedovIdovev/layout/layouthelpers.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
 
@@ -250,11 +253,20 @@ QList<FlowchartLayout::PlacedEdge> placeFlowchartLabels(const QList<FlowchartLay
     return out;
 }
 
+QList<double> blockTitleWidths(const QList<FlowBlock> &blocks, bool horizontal, const TextMeasure &measure)
+{
+    QList<double> widths;
+    for (const auto &block : blocks)
+        widths.append(horizontal ? 0.0 : measure(block.label, nodeFontSize).width() + 16);
+    return widths;
+}
+
 FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList<Flowchart::Node> &nodes,
                                      const QList<Flowchart::Edge> &edges,
                                      const QList<Flowchart::Subgraph> &subgraphs,
                                      const TextMeasure &measure, const DiagramSpacing &spacing,
-                                     const QHash<QString, QSizeF> &fixedSizes)
+                                     const QHash<QString, QSizeF> &fixedSizes, const QList<FlowBlock> &blocks,
+                                     const QHash<qsizetype, BlockClip> &clips, const QList<BlockLoop> &loops)
 {
     Q_UNUSED(subgraphs);
     const bool horizontal = direction == Flowchart::Direction::leftRight
@@ -262,7 +274,6 @@ FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList
     const double margin = spacing.margin().value_or(12 * spacing.scale());
     const double layerGap = spacing.layerGap().value_or(56 * spacing.scale());
     const double nodeGap = spacing.nodeGap().value_or(26 * spacing.scale());
-    Q_UNUSED(margin);
 
     QList<QString> ids;
     QSet<QString> real;
@@ -298,12 +309,11 @@ FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList
             layeringPairs.append({edge.from, edge.to});
         }
     }
-    const auto layerOf = assignLayers(layeringIds, layeringPairs);
+    auto layerOf = assignLayers(layeringIds, layeringPairs);
     int lastLayer = 0;
     for (const auto &id : ids)
         lastLayer = std::max(lastLayer, layerOf.value(id, 0));
-    const int layerCount = lastLayer + 1;
-    Layers layers(layerCount);
+    Layers layers(lastLayer + 1);
     {
         QSet<QString> placed;
         for (const auto &id : ids)
@@ -326,6 +336,7 @@ FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList
     QSet<QString> dummies;
     QList<QList<QString>> chains(edges.size());
     QList<IdPair> orderEdges;
+    QHash<QString, qsizetype> dummyOwner;
     for (qsizetype i = 0; i < edges.size(); ++i) {
         const auto &edge = edges[i];
         const auto a = layerFor(edge.from);
@@ -341,6 +352,7 @@ FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList
                 layers[l].append(id);
                 sizes.insert(id, QSizeF(16, 1));
                 dummies.insert(id);
+                dummyOwner.insert(id, i);
                 inner.append(id);
             }
             if (*a > *b)
@@ -358,7 +370,49 @@ FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList
         }
     }
 
-    layers = orderLayers(layers, orderEdges, 2);
+    const bool withBlocks = !blocks.isEmpty();
+    BlockTable table;
+    // Gaps, markers and spans count layers as the ordering leaves them, so layers holding nothing
+    // are dropped here first and the real nodes renumbered.
+    {
+        if (std::any_of(layers.cbegin(), layers.cend(), [](const QList<QString> &l) { return l.isEmpty(); })) {
+            QList<int> renumbered(layers.size(), 0);
+            Layers kept;
+            for (qsizetype l = 0; l < layers.size(); ++l) {
+                renumbered[l] = int(kept.size());
+                if (!layers[l].isEmpty())
+                    kept.append(layers[l]);
+            }
+            for (const auto &id : ids)
+                if (const auto it = layerOf.find(id); it != layerOf.end())
+                    *it = renumbered.value(*it, 0);
+            layers = kept;
+        }
+    }
+    if (withBlocks) {
+        QHash<QString, int> realLayers;
+        for (const auto &id : ids)
+            if (const auto l = layerFor(id))
+                realLayers.insert(id, *l);
+        table = makeBlockTable(blocks, realLayers);
+        auto blockOf = [&table](const QString &id) -> std::optional<int> {
+            const auto it = table.blockOfNode.constFind(id);
+            return it == table.blockOfNode.constEnd() ? std::nullopt : std::optional<int>(*it);
+        };
+        for (auto it = dummyOwner.constBegin(); it != dummyOwner.constEnd(); ++it) {
+            const auto &edge = edges[it.value()];
+            if (const auto b = commonBlock(blockOf(edge.from), blockOf(edge.to), blocks))
+                table.blockOfNode.insert(it.key(), *b);
+        }
+        for (auto it = table.markers.constBegin(); it != table.markers.constEnd(); ++it) {
+            const bool leading = it->second;
+            sizes.insert(it.key(), !horizontal ? QSizeF(0, 1) : leading ? QSizeF(1, titleBandHeight()) : QSizeF(1, 0));
+        }
+        layers = orderLayers(layers, orderEdges, table, 2);
+    } else {
+        layers = orderLayers(layers, orderEdges, 2);
+    }
+    const int layerCount = int(std::max<qsizetype>(layers.size(), 1));
 
     // Self-loop slots keep room beside their node.
     const auto selfLoops = selfLoopPaths(edges, sizes, horizontal, measure);
@@ -383,7 +437,20 @@ FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList
             const QSizeF s = sizes.value(id);
             breadth.insert(id, horizontal ? s.height() : s.width());
         }
-    QHash<QString, double> cross = assignCoordinates(layers, orderEdges, breadth, dummies, nodeGap);
+    QList<IdPair> coordinateEdges = orderEdges;
+    if (withBlocks)
+        for (qsizetype b = 0; b < table.spans.size(); ++b) {
+            const auto span = table.spans[b];
+            if (!span)
+                continue;
+            for (int l = span->first; l <= span->second; ++l)
+                for (bool leading : {true, false}) {
+                    dummies.insert(blockMarkerID(int(b), l, leading));
+                    if (l < span->second)
+                        coordinateEdges.append({blockMarkerID(int(b), l, leading), blockMarkerID(int(b), l + 1, leading)});
+                }
+        }
+    QHash<QString, double> cross = assignCoordinates(layers, coordinateEdges, breadth, dummies, nodeGap);
     straightenSingleLinks(layers, orderEdges, breadth, cross, nodeGap);
 
     // Gap sizing: only ever widened.
@@ -501,21 +568,168 @@ FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList
             raise(bottomExtra, x);
     }
 
+    QList<std::pair<double, double>> blockRooms;
+    QList<BlockLoop> blockLoops;
+    QList<BlockLoopRun> loopRuns;
+    if (withBlocks) {
+        for (const auto &loop : loops)
+            if (loop.first >= 0 && loop.first < blocks.size())
+                blockLoops.append(loop);
+        QList<double> loopExtents;
+        std::tie(loopRuns, loopExtents) = makeLoopRuns(blockLoops, int(blocks.size()), horizontal, measure);
+        blockRooms = blockFlowPadding(table, layers, sizes, horizontal, gaps, topExtra, margin, bottomExtra,
+                                      measure, loopExtents);
+        QHash<QString, std::pair<int, int>> where; // id -> (layer, position)
+        for (qsizetype l = 0; l < layers.size(); ++l)
+            for (qsizetype k = 0; k < layers[l].size(); ++k)
+                where.insert(layers[l][k], {int(l), int(k)});
+        auto inside = [&](const QString &id, int block) {
+            const auto it = table.blockOfNode.constFind(id);
+            std::optional<int> b = it == table.blockOfNode.constEnd() ? std::nullopt : std::optional<int>(*it);
+            // A parent chain that loops is cut after as many steps as there are blocks.
+            for (qsizetype steps = 0; b && *b >= 0 && *b < blocks.size() && steps <= blocks.size(); ++steps) {
+                if (*b == block)
+                    return true;
+                b = blocks[*b].parent;
+            }
+            return false;
+        };
+        QList<std::tuple<QString, QString, double>> extras;
+        QList<qsizetype> clipped = clips.keys();
+        std::sort(clipped.begin(), clipped.end());
+        for (qsizetype i : clipped) {
+            if (i < 0 || i >= edges.size())
+                continue;
+            const auto &edge = edges[i];
+            if (edge.invisible || !hasText(edge.label))
+                continue;
+            const QSizeF s = measure(*edge.label, labelFontSize);
+            const double labelRoom = (edge.backArrow ? 11.5 : 0) + (horizontal ? s.height() + 2 : s.width() + 6) + 28
+                                     + (edge.hasArrow ? 11.5 : 0);
+            const BlockClip clip = clips.value(i);
+            // Each block keeps room from the edge's end outside it: the end at the block itself
+            // is its placeholder, always inside.
+            for (const auto &[block, n] : {std::pair{clip.to, edge.from}, std::pair{clip.from, edge.to}}) {
+                if (!block || *block < 0 || *block >= table.spans.size() || !table.spans[*block])
+                    continue;
+                const auto [lo, hi] = *table.spans[*block];
+                const auto f = layerFor(n);
+                if (!f || *f < lo || *f > hi || inside(n, *block))
+                    continue;
+                const auto at = where.constFind(n);
+                const auto border = where.constFind(blockMarkerID(*block, *f, true));
+                if (at == where.constEnd() || border == where.constEnd() || at->first != border->first)
+                    continue;
+                const double d = breadth.value(n) / 2 + labelRoom;
+                if (border->second < at->second)
+                    extras.append({blockMarkerID(*block, *f, false), n, d});
+                else
+                    extras.append({n, blockMarkerID(*block, *f, true), d});
+            }
+        }
+        if (!loopRuns.isEmpty()) {
+            const auto bands = placeLayers(layers, sizes, cross, horizontal, gaps, topExtra, bottomExtra).bands;
+            for (const auto &run : loopRuns) {
+                const auto span = table.spans.value(run.block);
+                if (!span || span->second >= bands.size())
+                    continue;
+                const double top = bands[span->first].first - blockRooms.value(run.block).first;
+                for (int m = span->first; m <= span->second; ++m) {
+                    if (bands[m].first > top + run.far || bands[m].second < top + run.near)
+                        continue;
+                    const QString border = blockMarkerID(run.block, m, false);
+                    const auto at = where.constFind(border);
+                    if (at == where.constEnd() || at->second + 1 >= layers[at->first].size())
+                        continue;
+                    const QString next = layers[at->first][at->second + 1];
+                    extras.append({border, next, breadth.value(next) / 2 + run.reach + run.beside + nodeGap});
+                }
+            }
+        }
+        separateLayerNodes(cross, layers, breadth, table.spans, table.markers,
+                           blockTitleWidths(blocks, horizontal, measure), nodeGap, extras);
+    }
+
     const PlacedLayers placed = placeLayers(layers, sizes, cross, horizontal, gaps, topExtra, bottomExtra);
+    QList<FlowchartLayout::Container> containers;
+    QHash<int, QRectF> blockFrames;
+    if (withBlocks)
+        for (int b = 0; b < int(blocks.size()); ++b) {
+            const auto span = table.spans.value(b);
+            if (!span || span->second >= placed.bands.size())
+                continue;
+            const auto lead = placed.frames.constFind(blockMarkerID(b, span->first, true));
+            const auto trail = placed.frames.constFind(blockMarkerID(b, span->first, false));
+            if (lead == placed.frames.constEnd() || trail == placed.frames.constEnd())
+                continue;
+            const auto [before, after] = blockRooms.value(b);
+            const double start = placed.bands[span->first].first - before;
+            const double end = placed.bands[span->second].second + after;
+            const QRectF box = horizontal ? QRectF(start, lead->top(), end - start, trail->bottom() - lead->top())
+                                          : QRectF(lead->left(), start, trail->right() - lead->left(), end - start);
+            blockFrames.insert(b, box);
+            containers.append({blocks[b].id, blocks[b].label, box, table.depths.value(b)});
+        }
     QList<std::pair<double, double>> channels;
     for (qsizetype k = 0; k + 1 < placed.bands.size(); ++k)
         channels.append({placed.bands[k].second, placed.bands[k + 1].first});
     const RoutedEdges routed = routeFlowchartEdges(nodes, edges, chains, placed.frames, placed.crossExtent,
                                                    horizontal, backEdges, selfLoops, channels,
                                                    edgeLabelDepths(edges, measure, horizontal));
+    QList<FlowchartLayout::PlacedEdge> drawn = routed.edges;
+    if (withBlocks) {
+        QList<qsizetype> clipped = clips.keys();
+        std::sort(clipped.begin(), clipped.end());
+        for (qsizetype i : clipped) {
+            if (i < 0 || i >= drawn.size())
+                continue;
+            const BlockClip clip = clips.value(i);
+            auto &edge = drawn[i];
+            QList<QPointF> points = edge.points;
+            if (clip.from && blockFrames.contains(*clip.from)) {
+                std::reverse(points.begin(), points.end());
+                if (auto cut = cutAtFrame(points, blockFrames.value(*clip.from)))
+                    points = *cut;
+                std::reverse(points.begin(), points.end());
+            }
+            if (clip.to && blockFrames.contains(*clip.to))
+                if (auto cut = cutAtFrame(points, blockFrames.value(*clip.to)))
+                    points = *cut;
+            if (points.isEmpty())
+                continue;
+            edge.start = points.first();
+            edge.end = points.last();
+            edge.points = points;
+            edge.labelPoint.reset();
+        }
+        for (qsizetype r = 0; r < loopRuns.size() && r < blockLoops.size(); ++r) {
+            const auto &run = loopRuns[r];
+            const auto frame = blockFrames.constFind(run.block);
+            if (frame == blockFrames.constEnd())
+                continue;
+            const double nearAt = run.near + (horizontal ? frame->left() : frame->top());
+            const double farAt = run.far + (horizontal ? frame->left() : frame->top());
+            const double o = horizontal ? frame->bottom() : frame->right();
+            const QList<QPointF> points = horizontal
+                ? QList<QPointF>{{nearAt, o}, {nearAt, o + run.reach}, {farAt, o + run.reach}, {farAt, o}}
+                : QList<QPointF>{{o, nearAt}, {o + run.reach, nearAt}, {o + run.reach, farAt}, {o, farAt}};
+            const auto &e = blockLoops[r].second;
+            drawn.append(FlowchartLayout::PlacedEdge(points.first(), points.last(), points, e.label, e.dashed,
+                                                     e.hasArrow, e.backArrow, e.head, e.thick, e.invisible,
+                                                     std::nullopt));
+        }
+    }
     QList<std::optional<qsizetype>> preferred;
-    for (qsizetype i = 0; i < edges.size(); ++i)
-        preferred.append(selfLoops.count(i) ? std::optional<qsizetype>(2) : std::nullopt);
-    const auto labelled = placeFlowchartLabels(routed.edges, nodeFrames(nodes, placed.frames), measure, preferred);
+    for (qsizetype i = 0; i < drawn.size(); ++i)
+        preferred.append(i >= edges.size() ? std::optional<qsizetype>(1)
+                         : selfLoops.count(i)  ? std::optional<qsizetype>(2)
+                                               : std::nullopt);
+    const auto labelled = placeFlowchartLabels(drawn, nodeFrames(nodes, placed.frames), measure, preferred);
 
     FlowchartLayout layout;
     layout.nodes = placedNodes(nodes, placed.frames);
     layout.edges = labelled;
+    layout.containers = containers;
     const double crossSize = routed.routeExtent + spacing.margin().value_or(12 * spacing.scale());
     QSizeF size = horizontal ? QSizeF(placed.mainExtent, crossSize) : QSizeF(crossSize, placed.mainExtent);
     const double m = spacing.margin().value_or(12 * spacing.scale());
@@ -532,6 +746,15 @@ FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList
             size.setWidth(std::max(size.width(), p.x() + (horizontal ? 12 : 0)));
             size.setHeight(std::max(size.height(), p.y() + (horizontal ? 0 : 12)));
         }
+    for (const auto &container : containers) {
+        size.setWidth(std::max(size.width(), container.frame.right() + m));
+        size.setHeight(std::max(size.height(), container.frame.bottom() + m));
+    }
+    for (qsizetype i = edges.size(); i < labelled.size(); ++i)
+        for (const auto &p : labelled[i].points) {
+            size.setWidth(std::max(size.width(), p.x() + m));
+            size.setHeight(std::max(size.height(), p.y() + m));
+        }
     layout.size = size;
     return layout;
 }
@@ -541,7 +764,18 @@ FlowchartLayout layoutFlowchartGraph(Flowchart::Direction direction, const QList
                                      const QList<Flowchart::Subgraph> &subgraphs,
                                      const TextMeasure &measure, const DiagramSpacing &spacing)
 {
-    return layoutFlowchartScope(direction, nodes, edges, subgraphs, measure, spacing);
+    if (subgraphs.isEmpty())
+        return layoutFlowchartScope(direction, nodes, edges, subgraphs, measure, spacing);
+    const ScopeResult scope = [&] {
+        const ClusterContext context = buildClusterContext(direction, nodes, edges, subgraphs);
+        return layoutClusterScope(context, std::nullopt, direction, 0, measure, spacing);
+    }();
+    FlowchartLayout layout;
+    layout.size = scope.size;
+    layout.nodes = scope.nodes;
+    layout.edges = rerouteClusteredEdges(scope.edges, scope.nodes, scope.containers);
+    layout.containers = scope.containers;
+    return layout;
 }
 
 FlowchartLayout layoutFlowchart(Flowchart::Direction direction, const QList<Flowchart::Node> &nodes,

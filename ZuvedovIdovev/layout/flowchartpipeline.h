@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZuvedovIdovev/layout/blockordering.h"
 #include "ZuvedovIdovev/layout/flowchartlayout.h"
 #include "ZuvedovIdovev/layout/layerordering.h"
 #include "ZuvedovIdovev/layout/routefinishing.h"
@@ -41,13 +42,21 @@ FlowchartLayout layoutFlowchartGraph(Flowchart::Direction direction,
                                      const QList<Flowchart::Edge> &edges,
                                      const QList<Flowchart::Subgraph> &subgraphs,
                                      const TextMeasure &measure, const DiagramSpacing &spacing);
-// The layered pipeline of one scope. `fixedSizes` replace or add sizes by id.
+// The layered pipeline of one scope. `fixedSizes` replace or add sizes by id. Blocks are drawn as
+// frames around their items (their containers follow block order); edges in `clips` are cut at
+// the frames of their end blocks; `loops` become hooks beside their blocks, appended after the
+// chart's edges.
 FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction,
                                      const QList<Flowchart::Node> &nodes,
                                      const QList<Flowchart::Edge> &edges,
                                      const QList<Flowchart::Subgraph> &subgraphs,
                                      const TextMeasure &measure, const DiagramSpacing &spacing,
-                                     const QHash<QString, QSizeF> &fixedSizes = {});
+                                     const QHash<QString, QSizeF> &fixedSizes = {},
+                                     const QList<FlowBlock> &blocks = {},
+                                     const QHash<qsizetype, BlockClip> &clips = {},
+                                     const QList<BlockLoop> &loops = {});
+// The widths blocks keep between their sides for their titles: 0 in a horizontal chart.
+QList<double> blockTitleWidths(const QList<FlowBlock> &blocks, bool horizontal, const TextMeasure &measure);
 
 QHash<QString, QSizeF> flowchartNodeSizes(const QList<Flowchart::Node> &nodes,
                                           const TextMeasure &measure);

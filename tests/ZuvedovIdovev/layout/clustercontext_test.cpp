@@ -44,8 +44,11 @@ TEST(ClusterContext, SelfContainingSubgraphsEnd)
                                           {"T", "T", {"b"}, {"S", "missing"}, std::nullopt}};
     const auto context = buildClusterContext(Flowchart::Direction::topDown, nodes,
                                              {flowEdge("a", "b"), flowEdge("S", "T")}, subs);
-    EXPECT_EQ(context.ancestors.value("a"), (QList<QString>{"S", "T"}));
+    // S, first on the loop, is lifted to the top level; T stays inside it.
+    EXPECT_FALSE(context.containerOf.contains("S"));
+    EXPECT_EQ(context.ancestors.value("a"), (QList<QString>{"S"}));
+    EXPECT_EQ(context.ancestors.value("b"), (QList<QString>{"T", "S"}));
     EXPECT_EQ(containmentChain(QStringLiteral("missing"), context).size(), 3);
-    EXPECT_EQ(containmentChain(QStringLiteral("S"), context).size(), 2);
+    EXPECT_EQ(containmentChain(QStringLiteral("S"), context).size(), 1);
     EXPECT_EQ(context.edgeLCA.size(), 2);
 }

@@ -1,0 +1,375 @@
+#include "ZuvedovIdovev/layout/scopereduction.h"
+
+#include "ZuvedovIdovev/layout/cyclebreaking.h"
+
+#include <algorithm>
+#include <queue>
+
+namespace ZuvedovIdovev::DiagramLayoutEngine {
+
+namespace {
+
+struct Collector
+{
+    const ClusterContext &context;
+    ReducedScope &out;
+    QList<QString> items;
+    QHash<QString, int> blockIndex;
+    QSet<QString> visited;
+
+    void collect(const std::optional<QString> &subgraph, std::optional<int> block, int level)
+    {
+        if (subgraph) {
+            if (visited.contains(*subgraph))
+                return;
+            visited.insert(*subgraph);
+        }
+        const ScopeMembers members = scopeMembers(subgraph, context);
+        items.append(members.nodeIDs);
+        QList<QString> own = members.nodeIDs;
+        for (const auto &child : members.childIDs) {
+            if (context.unfolded.contains(child)) {
+                if (blockIndex.contains(child) || visited.contains(child))
+                    continue;
+                const int index = int(out.blocks.size());
+                blockIndex.insert(child, index);
+                out.nesting.insert(child, level);
+                const auto sub = context.subByID.constFind(child);
+                out.blocks.append({child, sub == context.subByID.constEnd() ? QString() : sub->label, block, {}});
+                collect(child, index, level + 1);
+            } else {
+                out.boxes.append(child);
+                out.nesting.insert(child, level);
+                own.append(child);
+            }
+        }
+        if (block)
+            out.blocks[*block].items = own;
+    }
+};
+
+bool sameScope(const std::optional<QString> &a, const std::optional<QString> &b) { return a == b; }
+
+} // namespace
+
+QString standInID(const QString &subgraph) { return QStringLiteral("§sub:") + subgraph; }
+
+QString boxNodeID(const QString &box, const ClusterContext &context)
+{
+    return context.nodeByID.contains(box) ? QStringLiteral("§box:") + box : box;
+}
+
+ScopeMembers scopeMembers(const std::optional<QString> &scope, const ClusterContext &context)
+{
+    if (!scope)
+        return context.topMembers;
+    return context.membersOf.value(*scope);
+}
+
+bool isWithinSubgraph(const QString &id, const QString &subgraph, const ClusterContext &context)
+{
+    QString current = id;
+    // The containment has no loops once the context is built; the bound only guards a hand-made one.
+    for (qsizetype steps = 0; current != subgraph; ++steps) {
+        if (steps > context.containerOf.size())
+            return false;
+        const auto it = context.containerOf.constFind(current);
+        if (it == context.containerOf.constEnd())
+            return false;
+        current = *it;
+    }
+    return true;
+}
+
+QString representativeInScope(const QString &id, const std::optional<QString> &scope,
+                              const ClusterContext &context)
+{
+    const QList<QString> around = context.ancestors.value(id);
+    qsizetype count = around.size();
+    if (scope) {
+        const qsizetype at = around.indexOf(*scope);
+        if (at >= 0)
+            count = at;
+    }
+    for (qsizetype i = count - 1; i >= 0; --i)
+        if (!context.unfolded.contains(around[i]))
+            return around[i];
+    return id;
+}
+
+ReducedScope reduceScope(const ClusterContext &context, const std::optional<QString> &scope,
+                         Flowchart::Direction direction)
+{
+    ReducedScope out;
+    out.chart.direction = direction;
+    Collector collector{context, out, {}, {}, {}};
+    collector.collect(scope, std::nullopt, 0);
+
+    QSet<QString> placed;
+    for (const auto &id : collector.items) {
+        const auto node = context.nodeByID.constFind(id);
+        if (node == context.nodeByID.constEnd() || placed.contains(id))
+            continue;
+        placed.insert(id);
+        out.chart.nodes.append(*node);
+    }
+    for (const auto &box : out.boxes)
+        out.chart.nodes.append({boxNodeID(box, context), QString(), Flowchart::NodeShape::rectangle});
+
+    auto blockOf = [&collector](const QString &id) -> std::optional<int> {
+        const auto it = collector.blockIndex.constFind(id);
+        return it == collector.blockIndex.constEnd() ? std::nullopt : std::optional<int>(*it);
+    };
+    QHash<Flowchart::Edge, qsizetype> seen;
+    const auto &edges = context.chart.edges;
+    // Only edges whose lowest common subgraph is the scope or one of its blocks can live here.
+    QList<qsizetype> candidates = scope ? context.edgesByLCA.value(*scope) : context.topEdges;
+    for (const auto &block : out.blocks)
+        candidates.append(context.edgesByLCA.value(block.id));
+    std::sort(candidates.begin(), candidates.end());
+    for (qsizetype i : candidates) {
+        if (i < 0 || i >= edges.size())
+            continue;
+        const auto &edge = edges[i];
+        std::optional<QString> owner = context.edgeLCA.value(i);
+        for (qsizetype steps = 0; owner && context.unfolded.contains(*owner); ++steps) {
+            if (steps > context.containerOf.size()) {
+                owner.reset();
+                break;
+            }
+            const auto up = context.containerOf.constFind(*owner);
+            owner = up == context.containerOf.constEnd() ? std::nullopt : std::optional<QString>(*up);
+        }
+        if (!sameScope(owner, scope))
+            continue;
+        if (edge.from == edge.to) {
+            if (const auto b = blockOf(edge.from)) {
+                out.loops.append({*b, edge});
+                continue;
+            }
+        }
+        if (context.unfolded.contains(edge.to) && isWithinSubgraph(edge.from, edge.to, context))
+            continue;
+        if (context.unfolded.contains(edge.from) && isWithinSubgraph(edge.to, edge.from, context))
+            continue;
+        auto mapEnd = [&](const QString &end) {
+            const auto b = blockOf(end);
+            if (!b)
+                return representativeInScope(end, scope, context);
+            const QString id = standInID(end);
+            if (!out.standIns.contains(id)) {
+                out.standIns.insert(id);
+                out.chart.nodes.append({id, QString(), Flowchart::NodeShape::rectangle});
+                out.blocks[*b].items.append(id);
+            }
+            return id;
+        };
+        const QString from = mapEnd(edge.from);
+        const QString to = mapEnd(edge.to);
+        if (from == to && edge.from != edge.to)
+            continue;
+        Flowchart::Edge reduced = edge;
+        reduced.from = from;
+        reduced.to = to;
+        const auto fromBlock = blockOf(edge.from);
+        const auto toBlock = blockOf(edge.to);
+        if (fromBlock || toBlock) {
+            out.clips.insert(out.chart.edges.size(), {fromBlock, toBlock});
+            out.chart.edges.append(reduced);
+            out.origins.append(QList<qsizetype>{i});
+            continue;
+        }
+        const auto earlier = seen.constFind(reduced);
+        if (earlier != seen.constEnd()) {
+            out.origins[*earlier].append(i);
+            continue;
+        }
+        seen.insert(reduced, out.chart.edges.size());
+        out.chart.edges.append(reduced);
+        out.origins.append(QList<qsizetype>{i});
+    }
+    return out;
+}
+
+bool subgraphHoldsNodes(const QString &id, const ClusterContext &context)
+{
+    QList<QString> pending{id};
+    QSet<QString> visited;
+    while (!pending.isEmpty()) {
+        const QString current = pending.takeFirst();
+        if (visited.contains(current) || !context.subByID.contains(current))
+            continue;
+        visited.insert(current);
+        const ScopeMembers members = scopeMembers(current, context);
+        if (!members.nodeIDs.isEmpty())
+            return true;
+        pending.append(members.childIDs);
+    }
+    return false;
+}
+
+QList<int> stronglyConnectedComponents(int vertexCount, const QList<std::pair<int, int>> &arcs)
+{
+    const int n = std::max(vertexCount, 0);
+    QList<QList<int>> next(n);
+    for (const auto &[a, b] : arcs)
+        if (a >= 0 && a < n && b >= 0 && b < n)
+            next[a].append(b);
+    QList<int> index(n, -1), low(n, 0), component(n, -1);
+    QList<bool> onStack(n, false);
+    QList<int> stack;
+    QList<std::pair<int, qsizetype>> work;
+    int counter = 0;
+    int components = 0;
+    for (int root = 0; root < n; ++root) {
+        if (index[root] >= 0)
+            continue;
+        work.append({root, 0});
+        index[root] = low[root] = counter++;
+        stack.append(root);
+        onStack[root] = true;
+        while (!work.isEmpty()) {
+            auto &[v, k] = work.last();
+            if (k < next[v].size()) {
+                const int w = next[v][k++];
+                if (index[w] < 0) {
+                    index[w] = low[w] = counter++;
+                    stack.append(w);
+                    onStack[w] = true;
+                    work.append({w, 0});
+                } else if (onStack[w]) {
+                    low[v] = std::min(low[v], index[w]);
+                }
+                continue;
+            }
+            const int done = v;
+            work.removeLast();
+            if (low[done] == index[done]) {
+                int w = -1;
+                do {
+                    w = stack.takeLast();
+                    onStack[w] = false;
+                    component[w] = components;
+                } while (w != done);
+                ++components;
+            }
+            if (!work.isEmpty())
+                low[work.last().first] = std::min(low[work.last().first], low[done]);
+        }
+    }
+    return component;
+}
+
+std::optional<QList<QString>> shortestPath(const QString &start, const QString &target,
+                                           const QList<Flowchart::Edge> &edges)
+{
+    QHash<QString, QList<QString>> next;
+    for (const auto &edge : edges)
+        next[edge.from].append(edge.to);
+    QHash<QString, QString> previous;
+    QSet<QString> marked{start};
+    std::queue<QString> queue;
+    queue.push(start);
+    while (!queue.empty()) {
+        const QString current = queue.front();
+        queue.pop();
+        if (current == target) {
+            QList<QString> path{current};
+            while (path.last() != start)
+                path.append(previous.value(path.last()));
+            std::reverse(path.begin(), path.end());
+            return path;
+        }
+        for (const auto &w : next.value(current))
+            if (!marked.contains(w)) {
+                marked.insert(w);
+                previous.insert(w, current);
+                queue.push(w);
+            }
+    }
+    return std::nullopt;
+}
+
+QSet<QString> chooseUnfoldedSubgraphs(const ClusterContext &context)
+{
+    QHash<QString, int> vertex;
+    QList<std::pair<int, int>> arcs;
+    auto vertexOf = [&vertex](const QString &id) {
+        const auto it = vertex.constFind(id);
+        if (it != vertex.constEnd())
+            return *it;
+        const int v = int(vertex.size());
+        vertex.insert(id, v);
+        return v;
+    };
+    for (const auto &edge : context.chart.edges) {
+        const int a = vertexOf(edge.from);
+        const int b = vertexOf(edge.to);
+        arcs.append({a, b});
+    }
+    const QList<int> component = stronglyConnectedComponents(int(vertex.size()), arcs);
+    auto componentOf = [&](const QString &id) { return component.value(vertex.value(id, -1), -1); };
+
+    ClusterContext working = context;
+    working.unfolded.clear();
+    QList<std::optional<QString>> work{std::nullopt};
+    QSet<QString> queued;
+    QHash<QString, bool> holdsNodes; // does not change as subgraphs open
+    for (qsizetype w = 0; w < work.size(); ++w) {
+        const auto scope = work[w];
+        ReducedScope reduced = reduceScope(working, scope, context.chart.direction);
+        for (;;) {
+            QList<QString> ids;
+            for (const auto &node : reduced.chart.nodes)
+                ids.append(node.id);
+            QList<IdPair> pairs;
+            for (const auto &edge : reduced.chart.edges)
+                pairs.append({edge.from, edge.to});
+            QList<qsizetype> back = findBackEdges(ids, pairs).values();
+            std::sort(back.begin(), back.end());
+            std::optional<qsizetype> offending;
+            for (qsizetype k : back) {
+                for (qsizetype origin : reduced.origins.value(k)) {
+                    const auto &edge = context.chart.edges[origin];
+                    if (componentOf(edge.from) != componentOf(edge.to)) {
+                        offending = k;
+                        break;
+                    }
+                }
+                if (offending)
+                    break;
+            }
+            if (!offending)
+                break;
+            const auto &edge = reduced.chart.edges[*offending];
+            const auto path = shortestPath(edge.to, edge.from, reduced.chart.edges);
+            if (!path)
+                break;
+            // Only the ids on the path are asked whether they are boxes that can be opened.
+            const QSet<QString> boxes(reduced.boxes.cbegin(), reduced.boxes.cend());
+            auto candidate = [&](const QString &id) {
+                if (!boxes.contains(id) || !context.subByID.contains(id) || working.unfolded.contains(id))
+                    return false;
+                const auto known = holdsNodes.constFind(id);
+                if (known != holdsNodes.constEnd())
+                    return *known;
+                const bool holds = subgraphHoldsNodes(id, working);
+                holdsNodes.insert(id, holds);
+                return holds;
+            };
+            const auto box = std::find_if(path->cbegin(), path->cend(), candidate);
+            if (box == path->cend())
+                break;
+            working.unfolded.insert(*box);
+            reduced = reduceScope(working, scope, context.chart.direction);
+        }
+        for (const auto &box : reduced.boxes)
+            if (!queued.contains(box)) {
+                queued.insert(box);
+                work.append(box);
+            }
+    }
+    return working.unfolded;
+}
+
+} // namespace ZuvedovIdovev::DiagramLayoutEngine
