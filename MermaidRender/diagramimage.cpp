@@ -3,6 +3,8 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
+#include <sys/mman.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -11,7 +13,47 @@ namespace MermaidRender {
 
 namespace {
 constexpr qint64 maxSide = 32768;
-}
+
+// Zeroed pixel memory for a raster, mapped on its own (with huge pages where the kernel gives
+// them) when it is large.
+struct PixelBuffer
+{
+    uchar *bits = nullptr;
+    size_t bytes = 0;
+    bool mapped = false;
+
+    static constexpr size_t mapThreshold = size_t(4) << 20;
+
+    static PixelBuffer *allocate(size_t bytes)
+    {
+        auto *buffer = new PixelBuffer{nullptr, bytes, false};
+        if (bytes >= mapThreshold) {
+            void *memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (memory != MAP_FAILED) {
+                madvise(memory, bytes, MADV_HUGEPAGE); // a hint: refused, the pages stay small
+                buffer->bits = static_cast<uchar *>(memory);
+                buffer->mapped = true;
+                return buffer;
+            }
+        }
+        buffer->bits = static_cast<uchar *>(std::calloc(bytes, 1));
+        if (!buffer->bits) {
+            delete buffer;
+            return nullptr;
+        }
+        return buffer;
+    }
+
+    static void release(PixelBuffer *buffer)
+    {
+        if (buffer->mapped)
+            munmap(buffer->bits, buffer->bytes);
+        else
+            std::free(buffer->bits);
+        delete buffer;
+    }
+};
+} // namespace
 
 DiagramImage::DiagramImage(QSizeF size, QPointF offset, std::shared_ptr<const Drawing> drawing)
     : m_size(size), m_offset(offset), m_drawing(std::move(drawing))
@@ -53,16 +95,18 @@ QImage DiagramImage::toImage(double scale) const
     // 64-bit byte count: refuse rather than overflow the allocation.
     if (qint64(pixels.width()) * qint64(pixels.height()) * 4 > qint64(std::numeric_limits<int>::max()))
         return {};
-    // Zeroed memory is transparent black: calloc hands large blocks out as untouched zero
-    // pages, so the background costs nothing where the drawing leaves it empty.
+    // Fresh anonymous memory is zeroed, which is transparent black, so the background costs
+    // nothing. Large rasters ask for huge pages: page faults on a 2x diagram otherwise cost
+    // more than drawing it.
     const qsizetype bytesPerLine = qsizetype(pixels.width()) * 4;
-    void *bits = std::calloc(size_t(bytesPerLine) * size_t(pixels.height()), 1);
-    if (!bits)
+    const size_t bytes = size_t(bytesPerLine) * size_t(pixels.height());
+    PixelBuffer *buffer = PixelBuffer::allocate(bytes);
+    if (!buffer)
         return {};
-    QImage image(static_cast<uchar *>(bits), pixels.width(), pixels.height(), bytesPerLine,
-                 QImage::Format_ARGB32_Premultiplied, [](void *memory) { std::free(memory); }, bits);
+    QImage image(buffer->bits, pixels.width(), pixels.height(), bytesPerLine, QImage::Format_ARGB32_Premultiplied,
+                 [](void *owner) { PixelBuffer::release(static_cast<PixelBuffer *>(owner)); }, buffer);
     if (image.isNull()) {
-        std::free(bits);
+        PixelBuffer::release(buffer);
         return {};
     }
     image.setDevicePixelRatio(scale);
