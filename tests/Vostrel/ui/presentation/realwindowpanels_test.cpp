@@ -49,7 +49,7 @@ TEST(RealWindowPanels, PopoverWindowAppearsBelowItsAnchorAndClosesOnEscape)
     QTRY_COMPARE(panel->windowHandle()->geometry().top() + 46, anchor.y() + 24 + 11);
     EXPECT_NEAR(panel->windowHandle()->geometry().center().x(), anchor.x() + 40, 2);
     QTRY_VERIFY(QApplication::focusWidget() == content);
-    QTest::keyClick(content, Qt::Key_Escape);
+    QTest::keyClick(panel->windowHandle(), Qt::Key_Escape);
     for (int i = 0; i < 30; ++i)
         clock->advance(16ms);
     EXPECT_EQ(closed, 1);
@@ -74,7 +74,9 @@ TEST(RealWindowPanels, SheetCardSitsAtTheWindowCentreAndStaysWhenTheWindowMoves)
     const QRect card(content->mapToGlobal(QPoint(0, 0)), content->size());
     const QRect frame(window.mapToGlobal(QPoint(0, 0)), window.size());
     EXPECT_EQ(card.center(), frame.center());
-    QTest::keyClicks(content, QStringLiteral("typed"));
+    QTRY_VERIFY(QApplication::focusWidget() == content);
+    for (const char c : {'t', 'y', 'p', 'e', 'd'})
+        QTest::keyClick(window.windowHandle(), c);
     window.move(160, 140);
     QTRY_COMPARE(window.mapToGlobal(QPoint(0, 0)).x(), frame.left() + 60);
     EXPECT_FALSE(sheet->isDismissing());

@@ -1,9 +1,14 @@
 #include "Vostrel/navigation/navigationmanager.h"
+#include "Vostrel/navigation/taskmanager.h"
+#include "Vostrel/services/workspacemanager.h"
+#include "Vostrel/ui/listmodalmode.h"
+#include "Vostrel/ui/taskmodalmode.h"
 #include "Vostrel/ui/design/environment.h"
 #include "Vostrel/ui/design/theme.h"
 #include "Vostrel/ui/presentation/customsheet.h"
 #include "Vostrel/ui/presentation/customsheetbackground.h"
 #include "Vostrel/ui/presentation/modalpanel.h"
+#include "Vostrel/ui/presentation/modalpresenters.h"
 #include "Vostrel/ui/presentation/presentedsheetrouter.h"
 #include "platform/settings.h"
 
@@ -319,4 +324,57 @@ TEST_F(RouterTest, SameCaseWithAnotherPageKeepsTheOpenViewAndOtherCasesSwitch)
     navigation->setPresentedSheet(std::nullopt);
     settle();
     EXPECT_TRUE(shown().isEmpty());
+}
+
+class ModalPresentersTest : public SheetTest
+{
+protected:
+    void SetUp() override
+    {
+        SheetTest::SetUp();
+        tasks = new TaskManager(Platform::Settings::standard(), &window);
+        workspaces = new WorkspaceManager(&window);
+        navigation = new NavigationManager(Platform::Settings::standard(), &window);
+        modals = new ModalPresenters(&window, tasks, workspaces, navigation);
+        modals->setContent(ModalPresenters::Modal::task, [] { return form(QStringLiteral("task")); });
+        modals->setContent(ModalPresenters::Modal::workspace, [] { return form(QStringLiteral("workspace")); });
+    }
+    ModalPanel *open(ModalPresenters::Modal modal) const
+    {
+        ModalPanel *sheet = modals->presenter(modal)->sheet();
+        return sheet && !sheet->isDismissing() ? sheet : nullptr;
+    }
+
+    TaskManager *tasks = nullptr;
+    WorkspaceManager *workspaces = nullptr;
+    NavigationManager *navigation = nullptr;
+    ModalPresenters *modals = nullptr;
+};
+
+TEST_F(ModalPresentersTest, ManagerModesOpenTheirSheetsAndClosingClearsThem)
+{
+    tasks->setTaskModalMode(TaskModalMode{TaskModalMode::Create{}});
+    ASSERT_TRUE(open(ModalPresenters::Modal::task));
+    settle();
+    // Code clears the mode: the sheet goes.
+    tasks->setTaskModalMode(std::nullopt);
+    settle();
+    EXPECT_FALSE(modals->presenter(ModalPresenters::Modal::task)->sheet());
+
+    workspaces->setWorkspaceModalMode(WorkspaceModalMode::create);
+    settle();
+    ASSERT_TRUE(open(ModalPresenters::Modal::workspace));
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(workspaces->workspaceModalMode());
+    EXPECT_FALSE(modals->presenter(ModalPresenters::Modal::workspace)->sheet());
+}
+
+TEST_F(ModalPresentersTest, AModeWithoutAViewIsClearedInsteadOfOpeningAnEmptySheet)
+{
+    tasks->setListModalMode(ListModalMode::create());
+    EXPECT_FALSE(tasks->listModalMode());
+    EXPECT_EQ(window.findChildren<ModalPanel *>().size(), 0);
+    navigation->setPresentedSheet(PresentedSheet::homeSettings());
+    EXPECT_FALSE(navigation->presentedSheet());
 }
