@@ -23,6 +23,13 @@ public:
     explicit SheetHost(ModalPanel *panel) : QWidget(panel), m_panel(panel) {}
 
 protected:
+    bool event(QEvent *event) override
+    {
+        // The content's size hint changed.
+        if (event->type() == QEvent::LayoutRequest)
+            m_panel->layoutCard();
+        return QWidget::event(event);
+    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -148,7 +155,11 @@ void ModalPanel::layoutCard()
         layout->activate();
     // The content's own size, never more than the window less the margin on each side.
     const QSizeF room(qMax<qreal>(0, width() - 2 * margin), qMax<qreal>(0, height() - 2 * margin));
-    QSize hint = m_content->sizeHint().expandedTo(m_content->minimumSizeHint());
+    // The size the content will accept: its hint within its own limits.
+    const QSize hint = m_content->sizeHint()
+                           .expandedTo(m_content->minimumSizeHint())
+                           .expandedTo(m_content->minimumSize())
+                           .boundedTo(m_content->maximumSize());
     qreal w = qMin<qreal>(hint.width(), room.width());
     qreal h = hint.height();
     if (m_content->hasHeightForWidth())

@@ -102,7 +102,7 @@ bool ModalTextField::eventFilter(QObject *watched, QEvent *event)
             && (key->modifiers() & Qt::ControlModifier)) {
             // Left to the window's shortcuts, never inserted.
             event->ignore();
-            return event->type() == QEvent::KeyPress;
+            return true;
         }
     }
     if (watched == m_multiline && event->type() == QEvent::Resize)

@@ -74,6 +74,14 @@ void PopoverCard::paintBackground(QPainter &painter, const QRectF &card, ColorSc
     painter.restore();
 }
 
+bool PopoverCard::event(QEvent *event)
+{
+    // The content's size hint changed.
+    if (event->type() == QEvent::LayoutRequest)
+        measure();
+    return QWidget::event(event);
+}
+
 bool PopoverCard::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_content && event->type() == QEvent::LayoutRequest)
@@ -93,7 +101,10 @@ void PopoverCard::measure()
         return;
     if (QLayout *layout = m_content->layout())
         layout->activate();
-    const QSize hint = m_content->sizeHint().expandedTo(m_content->minimumSizeHint()).expandedTo(m_content->minimumSize());
+    const QSize hint = m_content->sizeHint()
+                           .expandedTo(m_content->minimumSizeHint())
+                           .expandedTo(m_content->minimumSize())
+                           .boundedTo(m_content->maximumSize());
     const qreal width = qMax(1, hint.width());
     qreal height = hint.height();
     if (m_content->hasHeightForWidth())

@@ -44,6 +44,7 @@ Q_SIGNALS:
     void cardSizeChanged(const QSizeF &size);
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

@@ -41,6 +41,7 @@ protected:
         for (int i = 0; i < frames; ++i)
             clock->advance(16ms);
         QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // Shows `content` as a sheet over the window; `open` follows it.
     void openSheet(QWidget *content)
@@ -109,7 +110,7 @@ TEST_F(ModalPartsTest, PageContainerPushesAPageThatTheCloseButtonPops)
     std::optional<QString> page;
     ModalPageContainer *container = nullptr;
     container = new ModalPageContainer(
-        QStringLiteral("New List"), root, [](const QString &p) { return QStringLiteral("Pick ") + p; },
+        QStringLiteral("New List"), root, [](const QString &p) -> QString { return QStringLiteral("Pick ") + p; },
         [](const QString &p) { return new QLabel(p); },
         [&] {
             page.reset();

@@ -95,6 +95,8 @@ protected:
     {
         for (int i = 0; i < frames; ++i)
             clock->advance(16ms);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     std::unique_ptr<PopoverPanelController> open(QWidget *content, bool takesKeys = true,
                                                  PopoverEdge edge = PopoverEdge::bottom)
@@ -152,6 +154,7 @@ TEST_F(PopoverTest, PassivePopoverLeavesTheKeyboardToItsWindow)
 {
     auto *field = new QLineEdit(&window);
     field->setGeometry(10, 10, 150, 24);
+    field->show();
     field->setFocus();
     auto popover = open(fixedContent(100, 50), false);
     settle();
@@ -223,6 +226,9 @@ TEST_F(PopoverTest, LooksRightInBothSchemes)
         Theme::setScheme(&window, scheme);
         auto *content = new QLabel(QStringLiteral("Today\nTomorrow\nNext week"));
         content->setContentsMargins(12, 8, 12, 8);
+        QPalette palette = content->palette();
+        palette.setColor(QPalette::WindowText, Theme::primary(scheme));
+        content->setPalette(palette);
         auto popover = open(content);
         settle();
         Theme::setScheme(popover->panel(), scheme);

@@ -82,6 +82,7 @@ protected:
         for (int i = 0; i < frames; ++i)
             clock->advance(16ms);
         QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void set(std::optional<QString> value)
     {
@@ -249,7 +250,7 @@ TEST_F(SheetTest, LooksRightInBothSchemes)
         settle();
         const QImage image = window.grab().toImage();
         image.save(QStringLiteral("sheet_%1.png").arg(scheme == ColorScheme::dark ? u"dark" : u"light"));
-        const QColor card = image.pixelColor(260, 370);
+        const QColor card = image.pixelColor(400, 232); // above the form's label
         const QColor fill = CustomSheetBackground::fill(scheme);
         EXPECT_NEAR(card.red(), fill.red(), 3) << int(scheme);
         set(std::nullopt);
