@@ -95,15 +95,13 @@ ModalPanel::ModalPanel(QWidget *content, QWidget *window, std::function<void()> 
     raise();
     content->show();
     // The keyboard goes to the sheet's first control.
-    if (QWidget *next = content->nextInFocusChain(); next && (next == content || content->isAncestorOf(next))) {
-        QWidget *candidate = next;
-        while (candidate && !(candidate->focusPolicy() & Qt::TabFocus) && content->isAncestorOf(candidate->nextInFocusChain()))
-            candidate = candidate->nextInFocusChain();
-        if (candidate && (candidate->focusPolicy() & Qt::TabFocus))
-            candidate->setFocus(Qt::OtherFocusReason);
-        else
-            content->setFocus(Qt::OtherFocusReason);
+    QWidget *target = (content->focusPolicy() & Qt::TabFocus) ? content : nullptr;
+    for (QWidget *w = content->nextInFocusChain(); !target && w && w != content && content->isAncestorOf(w);
+         w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled())
+            target = w;
     }
+    (target ? target : content)->setFocus(Qt::OtherFocusReason);
     m_presence.animateTo(1, showSpring);
     m_opacity.animateTo(1, Animation::cubic(0.2, 0.9, 0.3, 1.0, 0.2));
 }
