@@ -5,6 +5,7 @@
 #include "Vostrel/ui/design/theme.h"
 #include "Vostrel/ui/presentation/modalheaderbutton.h"
 
+#include <QtCore/QEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 
@@ -23,9 +24,6 @@ ModalHeader::ModalHeader(const QString &title, Action onClose, Action onBack, QW
     m_title = new QLabel(this);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setFont(AppFont::system(14, QFont::Medium));
-    QPalette palette = m_title->palette();
-    palette.setColor(QPalette::WindowText, Theme::primary(Theme::scheme(this)));
-    m_title->setPalette(palette);
     m_title->setMinimumWidth(0);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(m_title, 1);
@@ -63,6 +61,17 @@ void ModalHeader::close()
         m_onClose();
     else
         Environment::action(this, Environment::dismissSheet)();
+}
+
+bool ModalHeader::event(QEvent *event)
+{
+    // Colours follow the scheme of wherever the header ends up.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::ParentChange) {
+        QPalette palette = m_title->palette();
+        palette.setColor(QPalette::WindowText, Theme::primary(Theme::scheme(this)));
+        m_title->setPalette(palette);
+    }
+    return QWidget::event(event);
 }
 
 void ModalHeader::resizeEvent(QResizeEvent *event)

@@ -31,6 +31,7 @@ public:
     ModalHeaderButton *backButton() const { return m_back; }
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -19,6 +19,7 @@ public:
     ModalIconButton(QWidget *content, std::function<void()> action, QWidget *parent = nullptr);
 
     QWidget *content() const { return m_content; }
+    QWidget *badge() const { return m_badge; }
     // The badge's circle in this widget.
     QRectF badgeRect() const;
     QSize sizeHint() const override;
@@ -29,6 +30,7 @@ protected:
 
 private:
     QWidget *m_content;
+    QWidget *m_badge;
     std::function<void()> m_action;
 };
 

@@ -1,7 +1,9 @@
 #include "Vostrel/ui/presentation/modaltextfield.h"
 
 #include "Vostrel/ui/design/appfont.h"
+#include "Vostrel/ui/design/theme.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextDocument>
@@ -90,6 +92,21 @@ void ModalTextField::fitHeight()
     const qreal lineHeight = QFontMetricsF(m_multiline->font()).lineSpacing();
     const int height = int(std::ceil(m_lines * lineHeight + 2 * m_multiline->frameWidth() + 4));
     m_multiline->setFixedHeight(height);
+}
+
+bool ModalTextField::event(QEvent *event)
+{
+    // The field sits on the sheet's card: no fill of its own, text in the scheme's label colours.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::ParentChange) {
+        const ColorScheme scheme = Theme::scheme(this);
+        QWidget *editor = m_line ? static_cast<QWidget *>(m_line) : m_multiline;
+        QPalette palette = editor->palette();
+        palette.setColor(QPalette::Base, Qt::transparent);
+        palette.setColor(QPalette::Text, Theme::primary(scheme));
+        palette.setColor(QPalette::PlaceholderText, Theme::label(Theme::Label::tertiary, scheme));
+        editor->setPalette(palette);
+    }
+    return QWidget::event(event);
 }
 
 bool ModalTextField::eventFilter(QObject *watched, QEvent *event)

@@ -38,6 +38,7 @@ Q_SIGNALS:
     void textChanged(const QString &text);
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

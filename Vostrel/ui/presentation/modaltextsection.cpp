@@ -4,6 +4,7 @@
 #include "Vostrel/ui/design/theme.h"
 #include "Vostrel/ui/presentation/modaltextfield.h"
 
+#include <QtCore/QEvent>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
@@ -26,9 +27,6 @@ ModalTextSection::ModalTextSection(const QString &title, const std::optional<QSt
         m_title = new QLabel(title, this);
         m_title->setTextFormat(Qt::PlainText);
         m_title->setFont(AppFont::system(11, QFont::DemiBold));
-        QPalette palette = m_title->palette();
-        palette.setColor(QPalette::WindowText, Theme::secondary(Theme::scheme(this)));
-        m_title->setPalette(palette);
         m_title->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
         header->addWidget(m_title);
         layout->addLayout(header);
@@ -37,6 +35,16 @@ ModalTextSection::ModalTextSection(const QString &title, const std::optional<QSt
     }
     m_field = new ModalTextField(title, prompt, isMultiline, this);
     layout->addWidget(m_field);
+}
+
+bool ModalTextSection::event(QEvent *event)
+{
+    if (m_title && (event->type() == QEvent::Polish || event->type() == QEvent::ParentChange)) {
+        QPalette palette = m_title->palette();
+        palette.setColor(QPalette::WindowText, Theme::secondary(Theme::scheme(this)));
+        m_title->setPalette(palette);
+    }
+    return QWidget::event(event);
 }
 
 } // namespace Vostrel

@@ -23,6 +23,9 @@ public:
     QLabel *titleLabel() const { return m_title; }
     QWidget *accessory() const { return m_accessory; }
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     ModalTextField *m_field;
     QLabel *m_title = nullptr;

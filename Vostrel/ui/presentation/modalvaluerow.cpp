@@ -4,6 +4,7 @@
 #include "Vostrel/ui/design/buttonglyph.h"
 #include "Vostrel/ui/design/theme.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -47,14 +48,12 @@ ModalValueRow::ModalValueRow(const QString &title, const QString &symbol, const 
     m_title = plainLabel(title, this);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_title->setMinimumWidth(0);
-    setColor(m_title, Theme::primary(scheme()));
     layout->addWidget(m_title, 1);
     if (m_value) {
         m_value->setParent(this);
         // Never squeezed: the title gives way.
         m_value->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         m_value->setAttribute(Qt::WA_TransparentForMouseEvents);
-        setColor(m_value, Theme::secondary(scheme()));
         layout->addWidget(m_value);
     }
     layout->addSpacing(accessorySize);
@@ -64,6 +63,16 @@ ModalValueRow::ModalValueRow(const QString &title, const QString &symbol, const 
                              const QString &value, QWidget *parent)
     : ModalValueRow(title, symbol, accessory, plainLabel(value, nullptr), parent)
 {
+}
+
+bool ModalValueRow::event(QEvent *event)
+{
+    if (event->type() == QEvent::Polish || event->type() == QEvent::ParentChange) {
+        setColor(m_title, Theme::primary(scheme()));
+        if (m_value)
+            setColor(m_value, Theme::secondary(scheme()));
+    }
+    return StyledWidget::event(event);
 }
 
 void ModalValueRow::paintEvent(QPaintEvent *)

@@ -25,6 +25,7 @@ public:
     QString accessory() const { return m_accessory; }
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
