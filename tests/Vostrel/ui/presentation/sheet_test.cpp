@@ -12,6 +12,7 @@
 #include "Vostrel/ui/presentation/presentedsheetrouter.h"
 #include "platform/settings.h"
 
+#include <QtCore/QRandomGenerator>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -378,4 +379,77 @@ TEST_F(ModalPresentersTest, AModeWithoutAViewIsClearedInsteadOfOpeningAnEmptyShe
     EXPECT_EQ(window.findChildren<ModalPanel *>().size(), 0);
     navigation->setPresentedSheet(PresentedSheet::homeSettings());
     EXPECT_FALSE(navigation->presentedSheet());
+}
+
+// Random binding changes, closes, resizes, typing and failing content, from a fixed seed: once
+// the animations have run, the binding holds an item exactly while a sheet showing that item is
+// open, and no presenter ever shows two sheets at once.
+TEST(SheetSoak, BindingAndSheetAgreeAfterEveryRandomSequence)
+{
+    Platform::ScopedManualClock clock;
+    QWidget window;
+    window.setObjectName(QString::fromLatin1(CustomSheet::mainWindowName));
+    window.setGeometry(100, 100, 800, 600);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    std::optional<QString> item;
+    bool contentFails = false;
+    auto *presenter = new CustomSheet(&window, PresentationBinding([&] { return item; }, [&] { item.reset(); }),
+                                      [&](const QString &id) -> QWidget * { return contentFails ? nullptr : form(id); });
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            clock->advance(16ms);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto openSheets = [&] {
+        int open = 0;
+        for (const ModalPanel *panel : window.findChildren<ModalPanel *>())
+            open += !panel->isClosed() && !panel->isDismissing();
+        return open;
+    };
+    QRandomGenerator random(20261217);
+    const QStringList items{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    for (int round = 0; round < 40; ++round) {
+        for (int step = 0; step < 12; ++step) {
+            switch (random.bounded(8)) {
+            case 0:
+            case 1:
+                item = items.at(random.bounded(int(items.size())));
+                presenter->sync();
+                break;
+            case 2:
+                item.reset();
+                presenter->sync();
+                break;
+            case 3:
+                QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+                break;
+            case 4:
+                QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+                break;
+            case 5:
+                window.resize(500 + random.bounded(400), 400 + random.bounded(300));
+                break;
+            case 6:
+                QTest::keyClick(window.windowHandle(), 'x');
+                break;
+            case 7:
+                contentFails = random.bounded(4) == 0; // an injected failure to build the content
+                break;
+            }
+            frames(random.bounded(6));
+            ASSERT_LE(openSheets(), 1) << "round " << round << " step " << step;
+        }
+        frames(40);
+        ModalPanel *sheet = presenter->sheet();
+        const bool shown = sheet && !sheet->isDismissing();
+        ASSERT_EQ(item.has_value(), shown) << "round " << round;
+        if (shown) {
+            EXPECT_EQ(sheet->content()->objectName(), *item) << "round " << round;
+            EXPECT_EQ(sheet->geometry(), window.rect());
+        }
+    }
+    delete presenter;
 }
