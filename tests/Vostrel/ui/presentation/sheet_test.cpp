@@ -9,6 +9,7 @@
 #include "Vostrel/ui/presentation/customsheetbackground.h"
 #include "Vostrel/ui/presentation/modalpanel.h"
 #include "Vostrel/ui/presentation/modalpresenters.h"
+#include "Vostrel/ui/presentation/popoverpanelcontroller.h"
 #include "Vostrel/ui/presentation/presentedsheetrouter.h"
 #include "platform/settings.h"
 
@@ -241,6 +242,43 @@ TEST_F(SheetTest, ASecondSheetTakesEscapeFirst)
     EXPECT_TRUE(presenter->sheet());
     EXPECT_EQ(item, QStringLiteral("a"));
     delete other;
+}
+
+TEST_F(SheetTest, EscapeGoesToAPopoverOverTheWindowFirst)
+{
+    // The popover opens first, so the sheet sees each key before it does and must defer.
+    int popoverClosed = 0;
+    auto *picker = new QWidget;
+    picker->setFixedSize(120, 80);
+    PopoverPanelController popover(picker, &window, &window, QRectF(300, 300, 80, 24), PopoverEdge::bottom, 11, true,
+                                   [&] { ++popoverClosed; });
+    set(QStringLiteral("list"));
+    settle();
+    ASSERT_TRUE(presenter->sheet());
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(popoverClosed, 1);
+    ASSERT_TRUE(presenter->sheet());
+    EXPECT_FALSE(presenter->sheet()->isDismissing());
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(presenter->sheet());
+}
+
+TEST_F(SheetTest, FullScreenWindowGetsSquareCorners)
+{
+    set(QStringLiteral("list"));
+    settle();
+    EXPECT_FALSE(presenter->sheet()->hasSquareCorners());
+    set(std::nullopt);
+    settle();
+    window.showFullScreen();
+    QApplication::processEvents();
+    set(QStringLiteral("list"));
+    settle();
+    ASSERT_TRUE(presenter->sheet());
+    EXPECT_TRUE(presenter->sheet()->hasSquareCorners());
+    EXPECT_EQ(presenter->sheet()->geometry(), window.rect());
 }
 
 TEST_F(SheetTest, LooksRightInBothSchemes)
