@@ -24,4 +24,7 @@ private:
     QWidget *m_dark;
 };
 
+// The popover, sheet and modal building blocks, in one theme.
+QWidget *presentationRows(ColorScheme scheme);
+
 } // namespace Vostrel
