@@ -1,6 +1,7 @@
 #include "Vostrel/ui/design/avatarview.h"
 #include "Vostrel/ui/design/imagehelpers.h"
 #include "Vostrel/ui/design/imagepipeline.h"
+#include "support/expectsoon.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
@@ -85,7 +86,7 @@ TEST(Avatar, FallsBackToTheTileOrDefaultPictureAndCancelsOnHide)
     avatar.show();
     EXPECT_EQ(avatar.content(), AvatarView::Content::loading);
     EXPECT_EQ(avatar.spinnerSize(), 16);
-    QTRY_COMPARE(avatar.content(), AvatarView::Content::tile);
+    EXPECT_SOON_EQ(avatar.content(), AvatarView::Content::tile);
     avatar.setColor(std::nullopt);
     EXPECT_EQ(avatar.content(), AvatarView::Content::defaultPicture);
 
@@ -100,7 +101,7 @@ TEST(Avatar, FallsBackToTheTileOrDefaultPictureAndCancelsOnHide)
     picture.fill(Qt::green);
     ASSERT_TRUE(picture.save(good));
     avatar.setImageUrl(QUrl::fromLocalFile(good));
-    QTRY_COMPARE(avatar.content(), AvatarView::Content::picture);
+    EXPECT_SOON_EQ(avatar.content(), AvatarView::Content::picture);
 
     // Hidden while loading: the request is dropped, and showing it again loads anew.
     ImagePipeline::shared().clearMemoryCache();
@@ -112,7 +113,7 @@ TEST(Avatar, FallsBackToTheTileOrDefaultPictureAndCancelsOnHide)
     QTest::qWait(50);
     EXPECT_EQ(second.content(), AvatarView::Content::loading);
     second.show();
-    QTRY_COMPARE(second.content(), AvatarView::Content::picture);
+    EXPECT_SOON_EQ(second.content(), AvatarView::Content::picture);
 }
 
 TEST(Avatar, ClipAndPattern)

@@ -2,6 +2,7 @@
 // realwindow.sh, a test of its own); under the offscreen platform they skip.
 #include "Vostrel/ui/design/glyphbutton.h"
 #include "Vostrel/ui/presentation/helptooltipwindow.h"
+#include "support/expectsoon.h"
 
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
@@ -27,7 +28,7 @@ TEST(RealWindow, TooltipAppearsBelowItsViewAndAboveAtTheScreenBottom)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     QCursor::setPos(button->mapToGlobal(QPoint(14, 14)));
-    QTRY_COMPARE(HelpTooltipWindow::shared().trackingView(), button);
+    EXPECT_SOON_EQ(HelpTooltipWindow::shared().trackingView(), button);
     clock->advance(520ms);
     for (int i = 0; i < 30; ++i)
         clock->advance(16ms);
@@ -36,24 +37,24 @@ TEST(RealWindow, TooltipAppearsBelowItsViewAndAboveAtTheScreenBottom)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tip));
     const QRect anchor(button->mapToGlobal(QPoint(0, 0)), button->size());
     // Where the window system put it.
-    QTRY_COMPARE(tip.windowHandle()->geometry().top(), anchor.bottom() + 1 + 4);
+    EXPECT_SOON_EQ(tip.windowHandle()->geometry().top(), anchor.bottom() + 1 + 4);
     EXPECT_NEAR(tip.windowHandle()->geometry().center().x(), anchor.center().x(), 2);
 
     // Near the bottom of the screen the bubble goes above the view.
     QCursor::setPos(QPoint(0, 0));
-    QTRY_VERIFY(tip.trackingView() == nullptr);
+    EXPECT_SOON(tip.trackingView() == nullptr);
     for (int i = 0; i < 30; ++i)
         clock->advance(16ms);
     const QRect screen = window.screen()->availableGeometry();
     window.move(100, screen.bottom() - 120);
-    QTRY_VERIFY(window.geometry().bottom() > screen.bottom() - 100);
+    EXPECT_SOON(window.geometry().bottom() > screen.bottom() - 100);
     clock->advance(1000ms);
     QCursor::setPos(button->mapToGlobal(QPoint(14, 14)));
-    QTRY_COMPARE(tip.trackingView(), button);
+    EXPECT_SOON_EQ(tip.trackingView(), button);
     clock->advance(520ms);
     for (int i = 0; i < 30; ++i)
         clock->advance(16ms);
     const QRect low(button->mapToGlobal(QPoint(0, 0)), button->size());
     if (low.bottom() + 4 + 24 > screen.bottom() - 4)
-        QTRY_COMPARE(tip.windowHandle()->geometry().bottom() + 1, low.top() - 4);
+        EXPECT_SOON_EQ(tip.windowHandle()->geometry().bottom() + 1, low.top() - 4);
 }
