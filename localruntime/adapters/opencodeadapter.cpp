@@ -127,9 +127,10 @@ void OpenCodeAdapter::deliver(RuntimeEvent event)
         m_channel.deliver(std::move(event));
 }
 
-void OpenCodeAdapter::beginTurnState()
+RuntimeEventStream OpenCodeAdapter::beginTurnForTest()
 {
     m_state = TurnState();
+    return m_channel.open();
 }
 
 void OpenCodeAdapter::setHasEndpoint(bool present)

@@ -65,8 +65,8 @@ public:
     static QString approvalTitle(const JSONValue &data);
     static JSONValue::Object permissionBody(bool allow);
 
-    // Tests may start a turn's state as a turn would.
-    void beginTurnState();
+    // Tests drive the translation directly: a fresh turn state and an open stream, as a turn has.
+    AgentRuntime::RuntimeEventStream beginTurnForTest();
     void setPromptId(const QString &id) { m_state.promptId = id; }
     void setHasEndpoint(bool present);
 
