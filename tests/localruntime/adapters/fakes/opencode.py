@@ -14,6 +14,7 @@ try:
 except FileNotFoundError:
     SCRIPT = {}
 LOG = os.path.join(HOME, "opencode-log.jsonl")
+sys.stderr = open(os.path.join(HOME, "opencode-stderr.txt"), "a")
 LOCK = threading.Lock()
 
 def log(entry):
@@ -49,7 +50,7 @@ def play(steps, prompt, session):
             event = substitute(step["event"], prompt, session)
             broadcast("event: message\ndata: " + json.dumps(event) + "\n\n")
         elif "raw" in step:
-            broadcast(step["raw"])
+            broadcast(step["raw"].replace("$PROMPT", prompt).replace("$SESSION", session))
         elif "waitPermissionReply" in step:
             try:
                 permission_replies.get(timeout=20)
