@@ -3,6 +3,8 @@
 #include "localruntime/adapters/opencodeadapter.h"
 #include "localruntime/opencode/opencodeserver.h"
 
+#include "localruntime/toolserver.h"
+
 #include "runtime/runtimegateway.h"
 
 #include <QtHttpServer/QHttpServer>
@@ -41,9 +43,27 @@ public:
                                                                      {QStringLiteral("total_tokens"), 10}});
                 return QByteArray("data: ") + QJsonDocument(body).toJson(QJsonDocument::Compact) + "\n\n";
             };
-            QByteArray stream = chunk({{QStringLiteral("role"), QStringLiteral("assistant")}, {QStringLiteral("content"), QStringLiteral("Hello from ")}}, QJsonValue());
-            stream += chunk({{QStringLiteral("content"), QStringLiteral("the loopback model.")}}, QJsonValue());
-            stream += chunk({}, QStringLiteral("stop"));
+            const QJsonObject asked = QJsonDocument::fromJson(request.body()).object();
+            QString pingTool;
+            for (const QJsonValue &tool : asked.value(QStringLiteral("tools")).toArray()) {
+                const QString name = tool[QStringLiteral("function")][QStringLiteral("name")].toString();
+                if (name.endsWith(QStringLiteral("ping")))
+                    pingTool = name;
+            }
+            bool hasToolResult = false;
+            for (const QJsonValue &message : asked.value(QStringLiteral("messages")).toArray())
+                hasToolResult = hasToolResult || message[QStringLiteral("role")].toString() == QStringLiteral("tool");
+            QByteArray stream;
+            if (!pingTool.isEmpty() && !hasToolResult) {
+                const QJsonObject call{{QStringLiteral("index"), 0}, {QStringLiteral("id"), QStringLiteral("call_1")}, {QStringLiteral("type"), QStringLiteral("function")},
+                                       {QStringLiteral("function"), QJsonObject{{QStringLiteral("name"), pingTool}, {QStringLiteral("arguments"), QStringLiteral("{}")}}}};
+                stream += chunk({{QStringLiteral("role"), QStringLiteral("assistant")}, {QStringLiteral("tool_calls"), QJsonArray{call}}}, QJsonValue());
+                stream += chunk({}, QStringLiteral("tool_calls"));
+            } else {
+                stream += chunk({{QStringLiteral("role"), QStringLiteral("assistant")}, {QStringLiteral("content"), QStringLiteral("Hello from ")}}, QJsonValue());
+                stream += chunk({{QStringLiteral("content"), QStringLiteral("the loopback model.")}}, QJsonValue());
+                stream += chunk({}, QStringLiteral("stop"));
+            }
             stream += "data: [DONE]\n\n";
             return QHttpServerResponse(QByteArrayLiteral("text/event-stream"), stream);
         });
@@ -74,7 +94,23 @@ private:
     quint16 m_port;
 };
 
-TEST(OpenCodeProgramEndToEnd, ATurnRunsOfflineThroughTheGatewayRouteToALoopbackModel)
+// The application's tools as the tool server sees them: one that answers "pong".
+class PingToolbox final : public ToolServer::Toolbox
+{
+public:
+    QList<std::optional<QString>> callers;
+    QCoro::Task<QList<ToolServer::Tool>> listTools() override
+    {
+        co_return QList<ToolServer::Tool>{{QStringLiteral("ping"), QStringLiteral("Answers pong."), QStringLiteral(R"({"type":"object","properties":{}})")}};
+    }
+    QCoro::Task<std::expected<ToolServer::Result, QString>> callTool(QString, QByteArray, std::optional<QString> agentId) override
+    {
+        callers << agentId;
+        co_return ToolServer::Result{QStringLiteral("pong"), false};
+    }
+};
+
+TEST(OpenCodeProgramEndToEnd, ATurnRunsOfflineWithTheApplicationsToolsAndALoopbackModel)
 {
     if (!QFileInfo(openCodeBinary).isExecutable())
         GTEST_SKIP() << "OpenCode is not installed; scripts/setup-deps installs it";
@@ -88,6 +124,15 @@ TEST(OpenCodeProgramEndToEnd, ATurnRunsOfflineThroughTheGatewayRouteToALoopbackM
     host.agentsDirectory = home.path(QStringLiteral("agents"));
     host.openCodeRoot = home.path(QStringLiteral("OpenCode"));
     host.gateway = gateway;
+    auto toolbox = std::make_shared<PingToolbox>();
+    ToolServer tools(toolbox);
+    host.endpoint = [&tools](QString agentId) -> QCoro::Task<std::optional<AdapterEndpoint>> {
+        auto asking = tools.endpoint(agentId);
+        const auto endpoint = co_await asking;
+        if (!endpoint)
+            co_return std::nullopt;
+        co_return AdapterEndpoint{endpoint->url, endpoint->token};
+    };
     host.openCodeExecutable = []() -> QCoro::Task<std::expected<OpenCodeExecutable, Failure>> { co_return OpenCodeExecutable{openCodeBinary}; };
     RuntimeSettings settings;
     settings.agentId = QStringLiteral("agent1");
@@ -119,6 +164,12 @@ TEST(OpenCodeProgramEndToEnd, ATurnRunsOfflineThroughTheGatewayRouteToALoopbackM
     for (const QByteArray &body : model.bodies)
         askedWithThePrompt = askedWithThePrompt || body.contains("Say hello");
     EXPECT_TRUE(askedWithThePrompt);
+    // The model's tool call went through the application's tool server for this agent.
+    EXPECT_EQ(toolbox->callers, (QList<std::optional<QString>>{QStringLiteral("agent1")}));
+    bool sawTool = false;
+    for (const auto &completed : reader.all<RuntimeEvent::ItemCompleted>())
+        sawTool = sawTool || (completed.item.kind == RuntimeItem::Kind::tool && completed.item.server == QStringLiteral("vostrel"));
+    EXPECT_TRUE(sawTool);
     ASSERT_FALSE(gateway->calls.isEmpty());
     EXPECT_EQ(gateway->calls.last(), (std::pair{RuntimeEffort::high, false}));
 }
