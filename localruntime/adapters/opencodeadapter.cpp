@@ -319,6 +319,9 @@ QCoro::Task<std::expected<void, RuntimeError>> OpenCodeAdapter::prepare(RuntimeT
 RuntimeEventStream OpenCodeAdapter::send(RuntimeTurn turn)
 {
     RuntimeEventStream stream = m_channel.open();
+    // The earlier turn's stream has just been finished: its task must not touch the new one.
+    if (m_turn)
+        m_turn->cancel();
     m_turn = std::make_unique<CancellationSource>();
     runTurn(std::move(turn), m_turn->token());
     return stream;
@@ -357,8 +360,13 @@ QCoro::Task<void> OpenCodeAdapter::runTurn(RuntimeTurn turn, CancellationToken c
     auto fail = [&](const RuntimeError &error) -> QCoro::Task<void> {
         if (events)
             events->cancel();
-        if (!self || cancellation.isCancelled() || error.isCancelled())
+        if (!self || cancellation.isCancelled())
             co_return;
+        // A cancellation nobody asked for (the server went away under the turn) still ends it.
+        if (error.isCancelled()) {
+            self->endStream(RuntimeError(RuntimeFailure::message(closedText())));
+            co_return;
+        }
         auto interrupting = self->interruptSession();
         co_await interrupting;
         if (self && !cancellation.isCancelled())

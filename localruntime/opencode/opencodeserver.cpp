@@ -92,11 +92,19 @@ struct ReplyFinished
     void await_resume() const {}
 };
 
-// The status rule shared by calls and the stream: a 2xx HTTP answer or a failure.
+QString noAnswerText()
+{
+    return QStringLiteral("Vostrel's local tools took too long to answer. Please try again.");
+}
+
+// The status rule shared by calls and the stream: a 2xx HTTP answer or a failure. An abort that
+// nobody asked for is the idle time-out, not a cancellation: the caller must hear of it.
 std::optional<OpenCodeError> statusFailure(QNetworkReply *reply, bool cancelled)
 {
-    if (cancelled || reply->error() == QNetworkReply::OperationCanceledError)
+    if (cancelled)
         return OpenCodeError::from(Failure::cancelled());
+    if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
+        return OpenCodeError::from(Failure::system(noAnswerText()));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
         if (reply->error() != QNetworkReply::NoError)
@@ -159,6 +167,7 @@ QCoro::Task<OpenCodeResult<OpenCodeLine>> OpenCodeEventStream::nextLine()
             continue;
         }
         if (m_reply->isFinished()) {
+            // Aborted by its owner (cancel, or the server's shutdown).
             if (m_reply->error() == QNetworkReply::OperationCanceledError)
                 co_return std::unexpected(OpenCodeError::from(Failure::cancelled()));
             if (m_reply->error() != QNetworkReply::NoError && m_reply->error() != QNetworkReply::RemoteHostClosedError)
@@ -320,7 +329,7 @@ QCoro::Task<OpenCodeResult<JSONValue>> OpenCodeServer::request(QString path, QBy
     if (!reply)
         co_return std::unexpected(OpenCodeError::from(Failure::cancelled()));
     reply->deleteLater();
-    if (auto failed = statusFailure(reply, cancellation.isCancelled()))
+    if (auto failed = statusFailure(reply, cancellation.isCancelled() || m_invalidated))
         co_return std::unexpected(*failed);
     const QByteArray answer = reply->readAll();
     auto parsed = JSONValue::parse(answer);
@@ -347,7 +356,7 @@ QCoro::Task<OpenCodeResult<OpenCodeEvents>> OpenCodeServer::events(CancellationT
     cancellation.removeHandler(handler);
     if (!reply)
         co_return std::unexpected(OpenCodeError::from(Failure::cancelled()));
-    if (auto failed = statusFailure(reply, cancellation.isCancelled())) {
+    if (auto failed = statusFailure(reply, cancellation.isCancelled() || m_invalidated)) {
         stream->cancel();
         co_return std::unexpected(*failed);
     }

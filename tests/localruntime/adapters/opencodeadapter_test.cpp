@@ -6,6 +6,7 @@
 
 #include "runtime/runtimegateway.h"
 
+#include <QtCore/QDirIterator>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkProxy>
 #include <QtNetwork/QNetworkReply>
@@ -221,6 +222,15 @@ TEST_F(OpenCodeAdapterTest, ANormalTurnOnANewSession)
     // Neither the server password, the gateway key nor the configuration reaches a log.
     const QString content = QString::fromUtf8(adapter->server()->configuration().content());
     const QString key = adapter->gateway()->token();
+    // Nor a file of the application's folders: the configuration lives only in the child's environment.
+    for (const QString &root : {home.path(QStringLiteral("OpenCode")), home.path(QStringLiteral("agents"))}) {
+        QDirIterator files(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_FALSE(file.readAll().contains(key.toUtf8())) << file.fileName().toStdString();
+        }
+    }
     for (const QString &line : logs.lines()) {
         EXPECT_FALSE(line.contains(key)) << line.toStdString();
         EXPECT_FALSE(line.contains(QStringLiteral("OPENCODE")));
