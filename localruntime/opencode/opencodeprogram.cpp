@@ -21,7 +21,8 @@ QString packageName()
 
 QString version()
 {
-    return QStringLiteral("2.0.29");
+    // The newest 2.0 release published for Linux; the end-to-end test runs this one.
+    return QStringLiteral("2.0.15");
 }
 
 QString installFolderName()
