@@ -356,7 +356,8 @@ TEST_F(OpenCodeAdapterTest, InterruptEndsTheTurnAndTellsTheServer)
 
 TEST_F(OpenCodeAdapterTest, SteeringSendsAnotherPromptAndTheTurnWaitsForIt)
 {
-    turns({QJsonArray{delivered(), event("session.text.delta", R"({"assistantMessageID": "m", "delta": "a"})"), step("sleep", 0.6), succeeded()},
+    // The first prompt's execution ends only once the steered prompt has arrived.
+    turns({QJsonArray{delivered(), event("session.text.delta", R"({"assistantMessageID": "m", "delta": "a"})"), step("waitPrompts", 2), succeeded()},
            QJsonArray{delivered(), event("session.text.delta", R"({"assistantMessageID": "n", "delta": "b"})"), succeeded()}});
     make();
     const auto early = QCoro::waitFor(adapter->steer(QStringLiteral("too soon")));

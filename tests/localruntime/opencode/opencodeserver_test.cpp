@@ -207,8 +207,12 @@ TEST_F(OpenCodeServerTest, AChildThatEndsFailsTheStartEvenAfterPrintingItsAddres
     script({{QStringLiteral("exitAtOnce"), true}});
     make();
     auto task = server->start(executable);
-    ASSERT_TRUE(waitUntil([&]() { return !log().isEmpty(); }));
-    LocalRuntimeTest::spin(500); // it has printed its address and ended
+    // It prints its address and ends; wait until it is a zombie nobody has reaped yet.
+    const pid_t pid = server->processId();
+    ASSERT_TRUE(waitUntil([pid]() {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        return stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z ");
+    }));
     ASSERT_TRUE(LocalRuntimeTest::advanceUntil(clock.clock(), [&]() { return task.isReady(); }, std::chrono::milliseconds(100), 600));
     const auto started = QCoro::waitFor(task);
     ASSERT_FALSE(started);

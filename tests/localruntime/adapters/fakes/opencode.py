@@ -30,7 +30,8 @@ permission_replies = queue.Queue()
 turns = list(SCRIPT.get("turns", []))
 mcp_answers = list(SCRIPT.get("mcp", []))
 known_sessions = set(SCRIPT.get("sessions", []))
-state = {"turn": None}
+state = {"prompts": 0}
+prompt_arrived = threading.Condition()
 
 def broadcast(line):
     with LOCK:
@@ -56,6 +57,9 @@ def play(steps, prompt, session):
                 permission_replies.get(timeout=20)
             except queue.Empty:
                 pass
+        elif "waitPrompts" in step:
+            with prompt_arrived:
+                prompt_arrived.wait_for(lambda: state["prompts"] >= step["waitPrompts"], timeout=20)
         elif "close" in step:
             broadcast(None)
         elif "exit" in step:
@@ -114,6 +118,9 @@ class Handler(BaseHTTPRequestHandler):
             if action == "model":
                 return self.answer(SCRIPT.get("modelStatus", 200), {"data": True})
             if action == "prompt":
+                with prompt_arrived:
+                    state["prompts"] += 1
+                    prompt_arrived.notify_all()
                 status = SCRIPT.get("promptStatus", 200)
                 self.answer(status, {"data": True})
                 if status == 200:
