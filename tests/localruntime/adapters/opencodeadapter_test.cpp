@@ -131,6 +131,7 @@ protected:
         t.newSessionContext = QStringLiteral("You are new here.");
         return t;
     }
+    QList<QJsonObject> log() const { return home.log(QStringLiteral("opencode-log.jsonl")); }
     QList<QJsonObject> requests() const
     {
         QList<QJsonObject> out;
@@ -236,6 +237,24 @@ TEST_F(OpenCodeAdapterTest, ANormalTurnOnANewSession)
         EXPECT_FALSE(line.contains(QStringLiteral("OPENCODE")));
         EXPECT_FALSE(line.contains(content));
     }
+}
+
+TEST_F(OpenCodeAdapterTest, PreparingTwiceOrAlongsideATurnStartsOneServer)
+{
+    turns({QJsonArray{delivered(), succeeded()}}, {{QStringLiteral("sessions"), QJsonArray{QStringLiteral("ses_kept")}}});
+    make(QStringLiteral("ses_kept"));
+    auto preparing = adapter->prepare(turn());
+    TurnReader reader;
+    reader.start(adapter->send(turn())); // while the first start is still under way
+    ASSERT_TRUE(reader.waitEnd());
+    EXPECT_EQ(reader.error, std::nullopt);
+    ASSERT_TRUE(QCoro::waitFor(preparing));
+    EXPECT_TRUE(QCoro::waitFor(adapter->prepare(turn())));
+    const QStringList seen = paths();
+    EXPECT_EQ(seen.count(QStringLiteral("GET /api/info")), 1);
+    EXPECT_EQ(log().count(), 1 + seen.size()) << "one launch";
+    EXPECT_EQ(seen.count(QStringLiteral("POST /api/session")), 0);
+    EXPECT_EQ(adapter->sessionId(), QStringLiteral("ses_kept"));
 }
 
 TEST_F(OpenCodeAdapterTest, SavedSessionsAreResumedOrReplaced)
