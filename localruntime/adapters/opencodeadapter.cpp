@@ -515,8 +515,10 @@ QCoro::Task<void> OpenCodeAdapter::interrupt()
 
 QCoro::Task<void> OpenCodeAdapter::stopServer(std::shared_ptr<OpenCodeServer> server)
 {
-    if (server)
-        co_await server->shutdown();
+    if (!server)
+        co_return;
+    auto stopping = server->shutdown();
+    co_await stopping;
 }
 
 QCoro::Task<void> OpenCodeAdapter::shutdown()

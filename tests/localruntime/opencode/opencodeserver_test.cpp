@@ -238,7 +238,8 @@ TEST_F(OpenCodeServerTest, AnAddressBeyondTheFirstBytesIsNeverFoundAndTheStartTi
     EXPECT_TRUE(startupLogs().isEmpty());
     bool done = false;
     [](OpenCodeServer *s, bool *flag) -> QCoro::Task<void> {
-        co_await s->shutdown();
+        auto stopping = s->shutdown();
+        co_await stopping;
         *flag = true;
     }(server.get(), &done);
     ASSERT_TRUE(LocalRuntimeTest::advanceUntil(clock.clock(), [&]() { return done; }));
