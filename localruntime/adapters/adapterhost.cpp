@@ -1,5 +1,6 @@
 #include "localruntime/adapters/adapterhost.h"
 
+#include "localruntime/opencode/opencodeprogram.h"
 #include "localruntime/runtimehost.h"
 #include "localruntime/toolserver.h"
 
@@ -58,6 +59,14 @@ AdapterHost adapterHostFor(RuntimeHost &host)
         if (!endpoint)
             co_return std::nullopt;
         co_return AdapterEndpoint{endpoint->url, endpoint->token};
+    };
+    adapters.gateway = host.gateway();
+    adapters.openCodeRoot = QDir(host.directory()).filePath(QStringLiteral("OpenCode"));
+    adapters.openCodeExecutable = [root = adapters.openCodeRoot]() -> QCoro::Task<std::expected<OpenCodeExecutable, Failure>> {
+        const std::optional<QString> installed = OpenCodeProgram::installedExecutable(root);
+        if (!installed)
+            co_return std::unexpected(Failure::message(OpenCodeProgram::notInstalledText()));
+        co_return OpenCodeExecutable{*installed};
     };
     return adapters;
 }

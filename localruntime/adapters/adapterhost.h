@@ -3,18 +3,32 @@
 #include "localruntime/clienvironment.h"
 #include "localruntime/processreaper.h"
 
+#include "localruntime/failure.h"
+
 #include "runtime/runtimeharness.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <QtCore/QString>
 
+#include <expected>
 #include <functional>
+#include <memory>
 #include <optional>
+
+namespace AgentRuntime {
+class RuntimeGateway;
+}
 
 namespace LocalRuntime {
 
 class RuntimeHost;
+
+// Where the installed OpenCode program is.
+struct OpenCodeExecutable
+{
+    QString path;
+};
 
 // The agent's endpoint on the application's MCP tool server: where it is and its bearer token.
 struct AdapterEndpoint
@@ -33,6 +47,11 @@ struct AdapterHost
     QString agentsDirectory;
     CLIEnvironment cli;
     std::function<QCoro::Task<std::optional<AdapterEndpoint>>(QString agentId)> endpoint;
+    // The own harness: the application's way to the hosted model gateway, the OpenCode
+    // installation root and its program (installed on first use).
+    std::shared_ptr<AgentRuntime::RuntimeGateway> gateway;
+    QString openCodeRoot;
+    std::function<QCoro::Task<std::expected<OpenCodeExecutable, Failure>>()> openCodeExecutable;
 
     // The first executable file of the harness's program in the search folders; always none for
     // the application's own harness.

@@ -3,6 +3,7 @@
 #include "localruntime/adapters/claudecodeadapter.h"
 #include "localruntime/adapters/codexadapter.h"
 #include "localruntime/adapters/cursoradapter.h"
+#include "localruntime/adapters/opencodeadapter.h"
 
 namespace LocalRuntime {
 
@@ -17,8 +18,7 @@ makeAgentRuntime(RuntimeHarness harness, const RuntimeSettings &settings, const 
     case RuntimeHarness::claudeCode: adapter = std::make_unique<ClaudeCodeAdapter>(copy, sessionId, host); break;
     case RuntimeHarness::codex: adapter = std::make_unique<CodexAdapter>(copy, sessionId, host); break;
     case RuntimeHarness::cursor: adapter = std::make_unique<CursorAdapter>(copy, sessionId, host); break;
-    case RuntimeHarness::vostrel:
-        return std::unexpected(RuntimeError(RuntimeFailure::message(QStringLiteral("Vostrel's own harness isn't available in this build yet."))));
+    case RuntimeHarness::vostrel: adapter = std::make_unique<OpenCodeAdapter>(copy, sessionId, host); break;
     }
     return std::make_unique<AgentRuntime::AgentRuntime>(harness, copy, std::move(adapter));
 }

@@ -3,6 +3,7 @@
 #include "localruntime/adapters/claudecodeadapter.h"
 #include "localruntime/adapters/codexadapter.h"
 #include "localruntime/adapters/cursoradapter.h"
+#include "localruntime/adapters/opencodeadapter.h"
 #include "localruntime/adapters/runtimefactory.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +38,12 @@ TEST(RuntimeFactory, EachHarnessGetsItsOwnAdapterOverACopyOfTheSettings)
     EXPECT_EQ((*claude)->settings().agentId, QStringLiteral("a1"));
     EXPECT_TRUE(qobject_cast<ClaudeCodeAdapter *>((*claude)->adapter())->workingDirectory().endsWith(QStringLiteral("/a1")));
 
-    auto own = makeAgentRuntime(RuntimeHarness::vostrel, settings, std::nullopt, host);
-    ASSERT_FALSE(own);
-    EXPECT_EQ(own.error().description(), QStringLiteral("Vostrel's own harness isn't available in this build yet."));
+    auto own = makeAgentRuntime(RuntimeHarness::vostrel, settings, QStringLiteral("ses_1"), host);
+    ASSERT_TRUE(own);
+    auto *openCode = qobject_cast<OpenCodeAdapter *>((*own)->adapter());
+    ASSERT_TRUE(openCode);
+    EXPECT_TRUE((*own)->canSteer());
+    EXPECT_EQ(openCode->sessionId(), QStringLiteral("ses_1"));
 }
 
 } // namespace
@@ -77,6 +81,7 @@ TEST(AdapterHost, AnAdapterRefusesAnAgentIdThatIsNoFolderName)
 
 } // namespace
 
+#include "localruntime/opencode/opencodeprogram.h"
 #include "localruntime/runtimehost.h"
 
 namespace {
@@ -90,6 +95,12 @@ TEST(AdapterHost, TakesTheApplicationsRuntimeHostAsItIs)
     EXPECT_EQ(host.agentsDirectory, runtimeHost.agentsDirectory());
     EXPECT_EQ(host.agentDirectory(QStringLiteral("a1")), runtimeHost.agentDirectory(QStringLiteral("a1")));
     ASSERT_TRUE(host.endpoint);
+    EXPECT_EQ(host.openCodeRoot, QDir(dir.path()).filePath(QStringLiteral("OpenCode")));
+    // Nothing installed yet: the own harness says so instead of running anything.
+    ASSERT_TRUE(host.openCodeExecutable);
+    const auto executable = QCoro::waitFor(host.openCodeExecutable());
+    ASSERT_FALSE(executable);
+    EXPECT_EQ(executable.error().text, OpenCodeProgram::notInstalledText());
     // Without a toolbox the host has no tool server: agents run without the application's tools.
     EXPECT_EQ(QCoro::waitFor(host.endpoint(QStringLiteral("a1"))).has_value(), false);
 }
