@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <random>
 #include <sys/stat.h>
 
 using namespace LocalRuntime;
@@ -288,4 +289,64 @@ TEST_F(OpenCodeInstallerTest, TheHostOwnsTheInstallersAndComputerUseIsUnavailabl
     auto task = host.computerUse();
     ASSERT_TRUE(finishes(task));
     EXPECT_EQ(resultOf(task), std::unexpected(Failure::message(ComputerUseInstaller::unavailableText())));
+}
+
+// Random rounds of damaged installs, failing registries and failing tar: after every call the
+// install folder is either absent or complete, nothing is left behind, and a download happens
+// exactly when the folder was not intact.
+TEST_F(OpenCodeInstallerTest, SoakWithInjectedFaultsKeepsTheInstallFolderWholeOrAbsent)
+{
+    QFile failingTar(path("failing-tar"));
+    ASSERT_TRUE(failingTar.open(QIODevice::WriteOnly));
+    failingTar.write("#!/bin/sh\nexit 1\n");
+    failingTar.close();
+    failingTar.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    const QByteArray good = archive({{"bin/opencode", "#!/bin/sh\necho good\n"}});
+    const QByteArray empty = archive({{"bin/nothing", "x"}});
+    const QString folder = installer->installFolder();
+    const QString program = folder + "/opencode";
+    const auto intact = [&]() {
+        return QFileInfo(program).isExecutable() && contents(folder + "/sha256") == sha256Hex(program)->toUtf8();
+    };
+    installer->setArchiveDigest(sha256Hex(good));
+
+    std::mt19937 random(20261217);
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        const int fault = int(random() % 10);
+        server.answer(archivePath, {200, good, {}});
+        installer->setTarProgram("/usr/bin/tar");
+        bool archiveWorks = true;
+        switch (fault) {
+        case 1: server.answer(archivePath, {404, good, {}}); archiveWorks = false; break;
+        case 2: server.answer(archivePath, {500, {}, {}}); archiveWorks = false; break;
+        case 3: server.answer(archivePath, {200, good + "x", {}}); archiveWorks = false; break;
+        case 4: // right digest, no program inside
+            server.answer(archivePath, {200, empty, {}});
+            installer->setArchiveDigest(sha256Hex(empty));
+            archiveWorks = false;
+            break;
+        case 5: if (QFileInfo::exists(folder)) { QFile m(folder + "/sha256"); m.open(QIODevice::Append); m.write("0"); } break;
+        case 6: if (QFileInfo::exists(program)) { QFile p(program); p.open(QIODevice::Append); p.write("\n"); } break;
+        case 7: QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner); break;
+        case 8: QDir(folder).removeRecursively(); break;
+        case 9: installer->setTarProgram(path("failing-tar")); archiveWorks = false; break;
+        default: break;
+        }
+        const bool wasIntact = QFileInfo::exists(folder) && intact();
+        const int downloadsBefore = server.count(archivePath);
+        const auto answer = executable();
+        installer->setArchiveDigest(sha256Hex(good));
+
+        EXPECT_EQ(server.count(archivePath) - downloadsBefore, wasIntact ? 0 : 1);
+        if (wasIntact || archiveWorks) {
+            ASSERT_EQ(answer, program);
+            EXPECT_TRUE(intact());
+        } else {
+            EXPECT_TRUE(answer == std::unexpected(notVerified) || answer == std::unexpected(notInstalled));
+        }
+        EXPECT_TRUE(!QFileInfo::exists(folder) || intact());
+        EXPECT_EQ(leftovers(), QStringList());
+    }
 }
