@@ -10,6 +10,8 @@
 #include "localruntime/rpcconnection.h"
 #include "localruntime/streamprocess.h"
 
+#include "platform/settings.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -31,6 +33,8 @@ RuntimeHost::RuntimeHost(QString directory, std::shared_ptr<AgentRuntime::Runtim
     m_vendorClient = new VendorClient(this);
     m_openCode = new OpenCodeInstaller(m_directory + QStringLiteral("/OpenCode"), QStringLiteral("2.0.29"), m_vendorClient, this);
     m_openCode->setRegistryHost(m_vendorHosts.npmRegistry);
+    // No digest ships with the program: an install needs one configured for the pinned version.
+    m_openCode->setArchiveDigest(Platform::Settings::standard().value(QStringLiteral("openCodeArchiveDigest")).toString());
     m_computerUseInstaller = new ComputerUseInstaller(m_directory + QStringLiteral("/OpenCode/ComputerUse"), QStringLiteral("1.1.2"), this);
     m_signInHosts.insert(QStringLiteral("claude"),
                          {QStringLiteral("claude.ai"), QStringLiteral("console.anthropic.com"), QStringLiteral("platform.claude.com")});

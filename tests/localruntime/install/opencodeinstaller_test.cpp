@@ -9,6 +9,7 @@
 #include "support/tempdir.h"
 
 #include "platform/clock.h"
+#include "platform/settings.h"
 #include "runtime/computeruse.h"
 
 #include <QtCore/QCryptographicHash>
@@ -289,6 +290,19 @@ TEST_F(OpenCodeInstallerTest, TheHostOwnsTheInstallersAndComputerUseIsUnavailabl
     auto task = host.computerUse();
     ASSERT_TRUE(finishes(task));
     EXPECT_EQ(resultOf(task), std::unexpected(Failure::message(ComputerUseInstaller::unavailableText())));
+
+    // The archive digest comes from the settings; the registry is one of the vendor hosts.
+    const QByteArray bytes = archive({{"bin/opencode", "#!/bin/sh\n"}});
+    server.answer(archivePath, {200, bytes, {}});
+    Platform::Settings::standard().setValue("openCodeArchiveDigest", sha256Hex(bytes));
+    RuntimeHost configured(path("other"), nullptr, nullptr);
+    configured.vendorClient().setSslConfiguration(HttpsFake::clientConfiguration());
+    VendorHosts hosts;
+    hosts.npmRegistry = server.host();
+    configured.setVendorHosts(hosts);
+    auto installing = configured.openCode().executable();
+    ASSERT_TRUE(finishes(installing));
+    EXPECT_EQ(resultOf(installing), path("other/OpenCode/Runtime/2.0.29-cli-linux-x64-baseline/opencode"));
 }
 
 // Random rounds of damaged installs, failing registries and failing tar: after every call the
