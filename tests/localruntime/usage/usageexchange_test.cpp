@@ -5,6 +5,7 @@
 #include "localruntime/waiting.h"
 #include "support/tempdir.h"
 
+#include "platform/clock.h"
 #include "platform/secretstore.h"
 #include "runtime/runtimeharness.h"
 
@@ -187,8 +188,29 @@ done)SH");
     EXPECT_FALSE(requests.contains("jsonrpc"));
 
     QFile(path("home/limits-fail")).open(QIODevice::WriteOnly);
+    // Without a rate-limit answer only the note remains; without an app server the failure passes on.
     EXPECT_EQ(usage(RuntimeHarness::codex),
               (HarnessUsage{"ChatGPT Plus", {}, QStringLiteral("Codex isn\u2019t reporting weekly usage right now. Reopen to retry, or check your CLI sign-in.")}));
+    fake("codex", "exit 0");
+    const auto gone = usage(RuntimeHarness::codex);
+    ASSERT_FALSE(gone);
+    // The lost connection or the failed write, as the lower layer reports it.
+    EXPECT_TRUE(gone.error().kind == Failure::Kind::rpc || gone.error().kind == Failure::Kind::system) << gone.error().text.toStdString();
+}
+
+TEST_F(UsageExchangeTest, AClaudeCodeThatNeverAnswersTheUsageRequestTimesOutWithANote)
+{
+    fake("claude", "STATUS_JSON='{\"loggedIn\":true,\"subscriptionType\":\"pro\"}'\nUSAGE_JSON=''\n" + claudeBody);
+    Platform::ScopedManualClock clock;
+    auto task = host->usage(RuntimeHarness::claudeCode);
+    // Real time for the programs to run; the clock moves a second per turn.
+    for (int i = 0; i < 600 && !task.isReady(); ++i) {
+        spin(20);
+        clock->advance(std::chrono::seconds(1));
+    }
+    ASSERT_TRUE(task.isReady());
+    EXPECT_EQ(resultOf(task), (HarnessUsage{"Claude Pro", {}, QStringLiteral("Couldn\u2019t load Claude Code usage. Check its sign-in and version.")}));
+    EXPECT_TRUE(read("home/requests").contains(R"("request_id":"get_usage")"));
 }
 
 TEST_F(UsageExchangeTest, CursorSendsTheStoredTokenOnlyInItsRequestHeader)
