@@ -4,9 +4,13 @@
 #include "runtime/runtimeharness.h"
 #endif
 
+#include "localruntime/install/computeruseinstaller.h"
+#include "localruntime/install/opencodeinstaller.h"
 #include "localruntime/jsonvalue.h"
 #include "localruntime/rpcconnection.h"
 #include "localruntime/streamprocess.h"
+
+#include "platform/settings.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -26,6 +30,12 @@ RuntimeHost::RuntimeHost(QString directory, std::shared_ptr<AgentRuntime::Runtim
 {
     if (toolbox)
         m_toolServer = new ToolServer(std::move(toolbox), this);
+    m_vendorClient = new VendorClient(this);
+    m_openCode = new OpenCodeInstaller(m_directory + QStringLiteral("/OpenCode"), QStringLiteral("2.0.29"), m_vendorClient, this);
+    m_openCode->setRegistryHost(m_vendorHosts.npmRegistry);
+    // No digest ships with the program: an install needs one configured for the pinned version.
+    m_openCode->setArchiveDigest(Platform::Settings::standard().value(QStringLiteral("openCodeArchiveDigest")).toString());
+    m_computerUseInstaller = new ComputerUseInstaller(m_directory + QStringLiteral("/OpenCode/ComputerUse"), QStringLiteral("1.1.2"), this);
     m_signInHosts.insert(QStringLiteral("claude"),
                          {QStringLiteral("claude.ai"), QStringLiteral("console.anthropic.com"), QStringLiteral("platform.claude.com")});
     m_signInHosts.insert(QStringLiteral("codex"), {QStringLiteral("auth.openai.com"), QStringLiteral("chatgpt.com")});
@@ -34,6 +44,12 @@ RuntimeHost::RuntimeHost(QString directory, std::shared_ptr<AgentRuntime::Runtim
 }
 
 RuntimeHost::~RuntimeHost() = default;
+
+void RuntimeHost::setVendorHosts(VendorHosts hosts)
+{
+    m_vendorHosts = std::move(hosts);
+    m_openCode->setRegistryHost(m_vendorHosts.npmRegistry);
+}
 
 QString RuntimeHost::agentsDirectory() const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "localruntime/clienvironment.h"
+#include "localruntime/install/vendorclient.h"
 #include "localruntime/harnessstatus.h"
 #include "localruntime/setupcommand.h"
 #include "localruntime/processreaper.h"
@@ -18,9 +19,18 @@
 namespace AgentRuntime {
 class RuntimeGateway;
 enum class RuntimeHarness;
+struct ComputerUse;
 } // namespace AgentRuntime
 
+namespace Platform {
+class SecretStore;
+}
+
 namespace LocalRuntime {
+
+class ComputerUseInstaller;
+class OpenCodeInstaller;
+struct HarnessUsage;
 
 // The one object through which the application runs local command-line agents: it owns the
 // reaper, the command-line environment, the agents' folders and the tool server, and finds each
@@ -80,13 +90,45 @@ public:
     // The version the program prints for "--version".
     QCoro::Task<std::expected<Version, Failure>> installedVersion(QString program);
 
+    // The vendors' hosts for install scripts, release checks, the registry and usage (settings).
+    const VendorHosts &vendorHosts() const { return m_vendorHosts; }
+    void setVendorHosts(VendorHosts hosts);
+    VendorClient &vendorClient() { return *m_vendorClient; }
+    OpenCodeInstaller &openCode() { return *m_openCode; }
+    ComputerUseInstaller &computerUseInstaller() { return *m_computerUseInstaller; }
+    QCoro::Task<std::expected<AgentRuntime::ComputerUse, Failure>> computerUse();
+
+    // Installs a missing harness with its vendor's install script. Runs a downloaded script: only
+    // ever called for the user's own install or update action.
+    QCoro::Task<std::expected<void, Failure>> install(AgentRuntime::RuntimeHarness harness);
+    QCoro::Task<std::expected<void, Failure>> runInstaller(AgentRuntime::RuntimeHarness harness,
+                                                           std::optional<QString> version);
+    // The newer version on offer for a self-managed install, or none.
+    QCoro::Task<std::expected<std::optional<QString>, Failure>> availableUpdate(AgentRuntime::RuntimeHarness harness);
+    QCoro::Task<std::expected<void, Failure>> update(AgentRuntime::RuntimeHarness harness);
+    QCoro::Task<std::expected<Version, Failure>> latestVersion(AgentRuntime::RuntimeHarness harness);
+
+    // The plan and usage windows of the harness's signed-in account, asked afresh.
+    QCoro::Task<std::expected<HarnessUsage, Failure>> usage(AgentRuntime::RuntimeHarness harness);
+    // Where Cursor's access token is read from (the user's secret store by default).
+    void setCursorTokenStore(Platform::SecretStore *store) { m_cursorTokenStore = store; }
+
 private:
+    QCoro::Task<std::expected<HarnessUsage, Failure>> claudeUsageExchange(QString program);
+    QCoro::Task<std::expected<HarnessUsage, Failure>> codexUsageExchange(QString program);
+    QCoro::Task<std::expected<HarnessUsage, Failure>> cursorUsageExchange(QString program);
+
     QString m_directory;
     std::shared_ptr<AgentRuntime::RuntimeGateway> m_gateway;
     ProcessReaper m_reaper;
     CLIEnvironment m_cli;
     ToolServer *m_toolServer = nullptr;
     QHash<QString, QStringList> m_signInHosts; // by program name
+    VendorHosts m_vendorHosts;
+    VendorClient *m_vendorClient = nullptr;
+    OpenCodeInstaller *m_openCode = nullptr;
+    ComputerUseInstaller *m_computerUseInstaller = nullptr;
+    Platform::SecretStore *m_cursorTokenStore = nullptr;
 };
 
 } // namespace LocalRuntime

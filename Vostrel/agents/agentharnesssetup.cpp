@@ -107,21 +107,110 @@ void AgentHarnessSetup::signIn(AgentHarness harness)
     QPointer<AgentHarnessSetup> self(this);
     run(harness, Phase::signingIn, [self, harness](LocalRuntime::CancellationToken cancellation)
             -> QCoro::Task<std::expected<void, LocalRuntime::Failure>> {
-        if (!self || !self->m_host)
-            co_return std::unexpected(LocalRuntime::Failure::message(QStringLiteral("Vostrel isn't ready yet. Please try again.")));
-        auto task = self->m_host->signIn(
-            runtimeHarness(harness),
-            [self, harness](const QUrl &url) {
-                // Only a state that exists learns the page; none is created for it.
-                if (!self || !self->m_states.contains(harness))
-                    return;
-                State state = self->m_states.value(harness);
-                state.authorizationURL = url;
-                self->store(harness, state);
-            },
-            cancellation);
+        if (!self)
+            co_return std::unexpected(LocalRuntime::Failure::cancelled());
+        auto task = self->signInWork(harness, cancellation);
         co_return co_await task;
     });
+}
+
+QCoro::Task<std::expected<void, LocalRuntime::Failure>> AgentHarnessSetup::signInWork(AgentHarness harness,
+                                                                                      LocalRuntime::CancellationToken cancellation)
+{
+    QPointer<AgentHarnessSetup> self(this);
+    if (!m_host)
+        co_return std::unexpected(LocalRuntime::Failure::message(QStringLiteral("Vostrel isn't ready yet. Please try again.")));
+    auto task = m_host->signIn(
+        runtimeHarness(harness),
+        [self, harness](const QUrl &url) {
+            // Only a state that exists learns the page; none is created for it.
+            if (!self || !self->m_states.contains(harness))
+                return;
+            State state = self->m_states.value(harness);
+            state.authorizationURL = url;
+            self->store(harness, state);
+        },
+        cancellation);
+    co_return co_await task;
+}
+
+void AgentHarnessSetup::install(AgentHarness harness)
+{
+    QPointer<AgentHarnessSetup> self(this);
+    run(harness, Phase::installing, [self, harness](LocalRuntime::CancellationToken cancellation)
+            -> QCoro::Task<std::expected<void, LocalRuntime::Failure>> {
+        if (!self || !self->m_host)
+            co_return std::unexpected(LocalRuntime::Failure::message(QStringLiteral("Vostrel isn't ready yet. Please try again.")));
+        auto installing = self->m_host->install(runtimeHarness(harness));
+        const auto installed = co_await installing;
+        if (!installed)
+            co_return std::unexpected(installed.error());
+        if (!self || !self->m_host || cancellation.isCancelled())
+            co_return std::unexpected(LocalRuntime::Failure::cancelled());
+        auto checking = self->m_host->status(runtimeHarness(harness));
+        const auto status = co_await checking;
+        if (!status)
+            co_return std::unexpected(status.error());
+        if (!self || cancellation.isCancelled())
+            co_return std::unexpected(LocalRuntime::Failure::cancelled());
+        if (status->kind != LocalRuntime::HarnessStatus::Kind::signedOut)
+            co_return std::expected<void, LocalRuntime::Failure>();
+        self->store(harness, State{Phase::signingIn, {}, {}, {}, {}});
+        auto signingIn = self->signInWork(harness, cancellation);
+        co_return co_await signingIn;
+    });
+}
+
+void AgentHarnessSetup::update(AgentHarness harness)
+{
+    QPointer<AgentHarnessSetup> self(this);
+    run(harness, Phase::updating, [self, harness](LocalRuntime::CancellationToken)
+            -> QCoro::Task<std::expected<void, LocalRuntime::Failure>> {
+        if (!self || !self->m_host)
+            co_return std::unexpected(LocalRuntime::Failure::message(QStringLiteral("Vostrel isn't ready yet. Please try again.")));
+        auto updating = self->m_host->update(runtimeHarness(harness));
+        const auto updated = co_await updating;
+        if (!updated)
+            co_return std::unexpected(updated.error());
+        if (self)
+            self->setAvailableUpdate(harness, std::nullopt);
+        co_return std::expected<void, LocalRuntime::Failure>();
+    });
+}
+
+std::optional<QString> AgentHarnessSetup::availableUpdate(AgentHarness harness) const
+{
+    const auto found = m_availableUpdates.constFind(harness);
+    if (found == m_availableUpdates.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+void AgentHarnessSetup::setAvailableUpdate(AgentHarness harness, std::optional<QString> version)
+{
+    if (availableUpdate(harness) == version)
+        return;
+    if (version)
+        m_availableUpdates.insert(harness, *version);
+    else
+        m_availableUpdates.remove(harness);
+    Q_EMIT availableUpdatesChanged();
+}
+
+QCoro::Task<void> AgentHarnessSetup::checkForUpdate(AgentHarness harness)
+{
+    const Platform::Date now = Platform::Date::now();
+    const auto next = m_nextUpdateChecks.constFind(harness);
+    if (!m_host || (next != m_nextUpdateChecks.constEnd() && now < *next))
+        co_return;
+    m_nextUpdateChecks.insert(harness, now.addingSeconds(3600));
+    QPointer<AgentHarnessSetup> self(this);
+    auto asking = m_host->availableUpdate(runtimeHarness(harness));
+    const auto offer = co_await asking;
+    if (!self)
+        co_return;
+    // A failed query is not shown; it only withdraws the offer.
+    self->setAvailableUpdate(harness, offer ? *offer : std::nullopt);
 }
 
 void AgentHarnessSetup::signOut(AgentHarness harness)
@@ -175,6 +264,8 @@ QCoro::Task<void> AgentHarnessSetup::perform(AgentHarness harness, std::shared_p
     self->store(harness, next);
     if (self->m_operations.value(harness) == operation)
         self->m_operations.remove(harness);
+    if (next.phase == Phase::ready)
+        self->checkForUpdate(harness);
 }
 
 } // namespace Vostrel

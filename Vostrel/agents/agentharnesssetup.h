@@ -5,6 +5,8 @@
 #include "localruntime/cancellation.h"
 #include "localruntime/failure.h"
 
+#include "platform/date.h"
+
 #include <QCoro/QCoroTask>
 
 #include <QtCore/QMap>
@@ -62,9 +64,17 @@ public:
     void run(AgentHarness harness, std::optional<Phase> phase, Work work);
     void signIn(AgentHarness harness);
     void signOut(AgentHarness harness);
+    // Installs a missing harness with its vendor's script, then signs in when it reports signed
+    // out. The only way a downloaded script runs: the user's own install or update action.
+    void install(AgentHarness harness);
+    void update(AgentHarness harness);
+
+    // The newer version on offer, asked at most once an hour while the harness is ready.
+    std::optional<QString> availableUpdate(AgentHarness harness) const;
 
 Q_SIGNALS:
     void statesChanged();
+    void availableUpdatesChanged();
 
 private:
     struct Operation
@@ -73,10 +83,16 @@ private:
     };
     QCoro::Task<void> perform(AgentHarness harness, std::shared_ptr<Operation> operation, Work work);
     void store(AgentHarness harness, State state);
+    void setAvailableUpdate(AgentHarness harness, std::optional<QString> version);
+    QCoro::Task<std::expected<void, LocalRuntime::Failure>> signInWork(AgentHarness harness,
+                                                                       LocalRuntime::CancellationToken cancellation);
+    QCoro::Task<void> checkForUpdate(AgentHarness harness);
 
     QPointer<LocalRuntime::RuntimeHost> m_host;
     QMap<AgentHarness, State> m_states;
     QMap<AgentHarness, std::shared_ptr<Operation>> m_operations;
+    QMap<AgentHarness, QString> m_availableUpdates;
+    QMap<AgentHarness, Platform::Date> m_nextUpdateChecks;
 };
 
 } // namespace Vostrel
