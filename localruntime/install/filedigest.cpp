@@ -11,9 +11,9 @@ std::expected<QString, Failure> sha256Hex(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return std::unexpected(Failure::system(QStringLiteral("Couldn't read %1: %2").arg(path, file.errorString())));
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    constexpr qint64 piece = 1'048'576;
+    constexpr qint64 chunk = 1'048'576;
     for (;;) {
-        const QByteArray bytes = file.read(piece);
+        const QByteArray bytes = file.read(chunk);
         if (bytes.isEmpty()) {
             if (file.error() != QFileDevice::NoError)
                 return std::unexpected(Failure::system(QStringLiteral("Couldn't read %1: %2").arg(path, file.errorString())));

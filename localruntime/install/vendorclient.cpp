@@ -61,13 +61,13 @@ QCoro::Task<std::expected<HTTPAnswer, Failure>> VendorClient::fetch(QNetworkRequ
     QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, answer, maxBody]() {
         if (answer->oversize)
             return;
-        const QByteArray piece = raw->readAll();
-        if (answer->body.size() + piece.size() > maxBody) {
+        const QByteArray chunk = raw->readAll();
+        if (answer->body.size() + chunk.size() > maxBody) {
             answer->oversize = true;
             raw->abort();
             return;
         }
-        answer->body += piece;
+        answer->body += chunk;
     });
     if (!raw->isFinished()) {
         auto finished = qCoro(raw, &QNetworkReply::finished);
@@ -107,8 +107,8 @@ QCoro::Task<std::expected<HTTPDownload, Failure>> VendorClient::download(QUrl ur
     QNetworkReply *raw = reply.get();
     auto writeFailed = std::make_shared<bool>(false);
     const auto drain = [raw, file, writeFailed]() {
-        const QByteArray piece = raw->readAll();
-        if (!*writeFailed && !piece.isEmpty() && file->write(piece) != piece.size()) {
+        const QByteArray chunk = raw->readAll();
+        if (!*writeFailed && !chunk.isEmpty() && file->write(chunk) != chunk.size()) {
             *writeFailed = true;
             raw->abort();
         }

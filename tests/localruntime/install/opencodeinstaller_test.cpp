@@ -120,7 +120,7 @@ const Failure notInstalled = Failure::message("Vostrel's local tools could not b
 
 } // namespace
 
-TEST(FileDigest, HashesWholeFilesPieceByPieceAsLowerCaseHex)
+TEST(FileDigest, HashesWholeFilesChunkByChunkAsLowerCaseHex)
 {
     QTemporaryDir dir;
     QByteArray big(3 * 1'048'576 + 17, 'x');
