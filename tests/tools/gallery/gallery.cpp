@@ -257,6 +257,7 @@ QWidget *Gallery::buildColumn(ColorScheme scheme)
     bottom->addWidget(new QRCodeCard(QStringLiteral("https://vostrel.app/download"), 16));
     bottom->addWidget(new MasonryDemo, 1);
     column->addLayout(bottom);
+    addSharedViews(column, scheme);
     column->addStretch(1);
     return columnWidget;
 }

@@ -4,6 +4,8 @@
 
 #include <QtWidgets/QWidget>
 
+class QVBoxLayout;
+
 namespace Vostrel {
 
 // Every control and panel of the design system, in the light theme beside the dark one, so a
@@ -23,5 +25,8 @@ private:
     QWidget *m_light;
     QWidget *m_dark;
 };
+
+// The shared small views, fades, strike-through and toast (gallery_shared.cpp).
+void addSharedViews(QVBoxLayout *column, ColorScheme scheme);
 
 } // namespace Vostrel
