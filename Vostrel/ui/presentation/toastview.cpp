@@ -90,6 +90,7 @@ void ToastView::renderGlow()
     m_icon->render(&icon, QPoint(), QRegion(), QWidget::DrawChildren);
     const QSize glowSize = iconSize * glowScale;
     QImage big = icon.scaled(glowSize * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    big.setDevicePixelRatio(1); // drawn pixel for pixel into the padded image below
     // Room for the blur to spread.
     QImage padded(glowSize * 2 + QSize(160, 160), QImage::Format_ARGB32_Premultiplied);
     padded.fill(Qt::transparent);
