@@ -1,6 +1,11 @@
 // The small shared views: separators, the progress pie, scroll fades, menu and section labels,
 // avatars and the rotating voice examples.
+#include "Vostrel/ui/colorasset.h"
+#include "Vostrel/ui/design/calendarlabel.h"
+#include "Vostrel/ui/design/completionbutton.h"
+#include "Vostrel/ui/design/datachangerowicon.h"
 #include "Vostrel/ui/design/fadedscrollview.h"
+#include "Vostrel/ui/design/iconview.h"
 #include "Vostrel/ui/design/lineshape.h"
 #include "Vostrel/ui/design/maskeffect.h"
 #include "Vostrel/ui/design/menulabel.h"
@@ -317,4 +322,54 @@ TEST(FadedScrollView, FadesBothEdgesAndStartsAtItsAnchor)
             EXPECT_NEAR(line.center().y(), view.viewport()->height() / 2, 3); // centred
         }
     }
+}
+
+TEST(DataChangeRowIcon, OneFifteenPointIconPerKindOfChange)
+{
+    QWidget host;
+    const ColorScheme scheme = Theme::scheme(&host);
+    DataChangeTask task;
+    DataChangeRowIcon taskIcon(DataChange::Item(task), &host);
+    EXPECT_EQ(taskIcon.size(), QSize(15, 15));
+    auto *button = qobject_cast<CompletionButton *>(taskIcon.content());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->statusCategory(), StatusCategory::notStarted); // no status: open
+    EXPECT_TRUE(button->testAttribute(Qt::WA_TransparentForMouseEvents)); // inert
+
+    DataChangeList list;
+    list.color = ColorAsset::deepPeriwinkle;
+    DataChangeRowIcon listIcon(DataChange::Item(list), &host);
+    auto *icon = qobject_cast<IconView *>(listIcon.content());
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->icon(), Icon::symbol(QStringLiteral("ryx.checklist.fill")));
+    EXPECT_EQ(icon->foreground(), color(ColorAsset::deepPeriwinkle, scheme));
+
+    DataChangeRowIcon focus(DataChange::Item(DataChangeFocusSegment{}), &host);
+    auto *bolt = qobject_cast<IconView *>(focus.content());
+    ASSERT_NE(bolt, nullptr);
+    EXPECT_EQ(bolt->icon(), Icon::symbol(QStringLiteral("ryx.bolt.circle.fill")));
+    EXPECT_EQ(bolt->foreground(), Theme::systemYellow(scheme));
+    for (const DataChange::Item &item : {DataChange::Item(DataChangeEvent{}), DataChange::Item(DataChangeNote{})}) {
+        DataChangeRowIcon other(item, &host);
+        EXPECT_EQ(other.size(), QSize(15, 15));
+        EXPECT_NE(qobject_cast<IconView *>(other.content()), nullptr);
+    }
+}
+
+TEST(CalendarLabel, TitleVerbatimAfterADotInItsColour)
+{
+    Platform::StoredCalendar stored;
+    stored.identifier = QStringLiteral("c1");
+    stored.title = QStringLiteral("Work & <b>Travel</b>");
+    stored.colorName = QStringLiteral("#34c759");
+    const CalendarLabel label{EventCalendar(stored)};
+    QAction action;
+    label.apply(&action);
+    EXPECT_EQ(action.text(), QStringLiteral("Work && <b>Travel</b>"));
+    EXPECT_EQ(label.color(), QColor(0x34, 0xc7, 0x59));
+    const QImage dot = action.icon().pixmap(QSize(16, 16), 2.0).toImage();
+    EXPECT_EQ(dot.pixelColor(dot.width() / 2, dot.height() / 2).rgb(), QColor(0x34, 0xc7, 0x59).rgb());
+    EXPECT_EQ(dot.pixelColor(0, 0).alpha(), 0);
+    stored.colorName = QStringLiteral("not a colour");
+    EXPECT_TRUE(CalendarLabel(EventCalendar(stored)).color().isValid());
 }
