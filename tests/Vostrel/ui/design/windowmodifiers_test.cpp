@@ -1,6 +1,7 @@
 // Filling the screen with the main window, and importing an image from a file.
 #include "Vostrel/ui/presentation/imageimportermodifier.h"
 #include "Vostrel/ui/presentation/resizewindowmodifier.h"
+#include "Vostrel/ui/presentation/windowaccessor.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
@@ -83,4 +84,36 @@ TEST(ImageImporterModifier, LoadsImagesRefusesTheRest)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(importer.isPresented());
     EXPECT_EQ(imported, 2);
+}
+
+TEST(WindowAccessor, HandsOverItsWindowOnceAfterATurn)
+{
+    QWidget window;
+    window.show();
+    QList<QWidget *> seen;
+    auto *accessor = new WindowAccessor([&](QWidget *w) { seen.append(w); }, &window);
+    EXPECT_TRUE(seen.isEmpty()); // not at once
+    QCoreApplication::processEvents();
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen.first(), &window);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen.size(), 1);
+    Q_UNUSED(accessor);
+
+    // Not in a window when the turn comes: nothing, and no retry.
+    QList<QWidget *> none;
+    QWidget later;
+    auto *alone = new WindowAccessor([&](QWidget *w) { none.append(w); });
+    QCoreApplication::processEvents();
+    alone->setParent(&later);
+    later.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(none.isEmpty());
+
+    QWidget rounded;
+    rounded.show();
+    WindowCornerRadiusModifier::apply(&rounded, 12);
+    EXPECT_FALSE(rounded.property(WindowCornerRadiusModifier::propertyName).isValid());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rounded.property(WindowCornerRadiusModifier::propertyName).toReal(), 12);
 }
