@@ -11,7 +11,26 @@ MaskEffect::MaskEffect(MaskPainter mask, QObject *parent) : QGraphicsEffect(pare
 void MaskEffect::setMask(MaskPainter mask)
 {
     m_mask = std::move(mask);
+    m_cached = QImage();
     update();
+}
+
+QImage MaskEffect::maskImage(const QRectF &bounds, qreal devicePixelRatio)
+{
+    const QSize pixels = (bounds.size() * devicePixelRatio).toSize();
+    if (m_cached.isNull() || m_cachedBounds != bounds || m_cached.size() != pixels ||
+        m_cached.devicePixelRatio() != devicePixelRatio) {
+        m_cached = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_cached.setDevicePixelRatio(devicePixelRatio);
+        m_cached.fill(Qt::transparent);
+        if (m_mask) {
+            QPainter painter(&m_cached);
+            painter.translate(-bounds.topLeft());
+            m_mask(painter, bounds);
+        }
+        m_cachedBounds = bounds;
+    }
+    return m_cached;
 }
 
 void MaskEffect::applyMask(QImage &image, const QRectF &bounds, const MaskPainter &mask)
@@ -39,9 +58,16 @@ void MaskEffect::draw(QPainter *painter)
     const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
     if (source.isNull())
         return;
-    QImage image = source.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QRectF bounds(QPointF(offset), source.deviceIndependentSize());
-    applyMask(image, bounds, m_mask);
+    // The mask is drawn once per size; each frame only multiplies it in.
+    const QImage mask = maskImage(QRectF(QPointF(offset), source.deviceIndependentSize()), source.devicePixelRatio());
+    QImage image = source.toImage();
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter masking(&image);
+        masking.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        masking.drawImage(QPointF(0, 0), mask);
+    }
     painter->drawImage(QPointF(offset), image);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGui/QImage>
 #include <QtWidgets/QGraphicsEffect>
 
 #include <functional>
@@ -17,6 +18,8 @@ public:
     explicit MaskEffect(MaskPainter mask, QObject *parent = nullptr);
 
     void setMask(MaskPainter mask);
+    // The mask as an image for `bounds` at `devicePixelRatio`; kept until the size changes.
+    QImage maskImage(const QRectF &bounds, qreal devicePixelRatio);
     // `image` (in logical coordinates of `bounds`) multiplied by the mask.
     static void applyMask(QImage &image, const QRectF &bounds, const MaskPainter &mask);
 
@@ -25,6 +28,8 @@ protected:
 
 private:
     MaskPainter m_mask;
+    QImage m_cached;
+    QRectF m_cachedBounds;
 };
 
 } // namespace Vostrel

@@ -31,7 +31,7 @@ QPainterPath cardPath()
 // A soft blur by shrinking and growing again, about as wide as a 20-point blur.
 QImage blurred(const QImage &image)
 {
-    const QSize small(std::max(1, image.width() / 10), std::max(1, image.height() / 10));
+    const QSize small(std::max(1, image.width() / 8), std::max(1, image.height() / 8));
     return image.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         .scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
@@ -81,25 +81,23 @@ QColor ToastView::cardFill(ColorScheme scheme)
 
 void ToastView::renderGlow()
 {
-    // The same icon, three times larger and blurred, centred behind the foreground one.
+    // The same icon, three times larger and blurred, centred behind the foreground one. Blurred
+    // anyway, so it is made at one pixel per point.
     const QSize iconSize = m_icon->sizeHint();
-    QImage icon(iconSize * 2, QImage::Format_ARGB32_Premultiplied);
-    icon.setDevicePixelRatio(2);
+    QImage icon(iconSize, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
     m_icon->resize(iconSize);
     m_icon->render(&icon, QPoint(), QRegion(), QWidget::DrawChildren);
     const QSize glowSize = iconSize * glowScale;
-    QImage big = icon.scaled(glowSize * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    big.setDevicePixelRatio(1); // drawn pixel for pixel into the padded image below
-    // Room for the blur to spread.
-    QImage padded(glowSize * 2 + QSize(160, 160), QImage::Format_ARGB32_Premultiplied);
+    constexpr int spread = 40; // room for the blur around the enlarged icon
+    QImage padded(glowSize + QSize(2 * spread, 2 * spread), QImage::Format_ARGB32_Premultiplied);
     padded.fill(Qt::transparent);
     {
         QPainter painter(&padded);
-        painter.drawImage(80, 80, big);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(spread, spread), glowSize), icon);
     }
     m_glow = blurred(padded);
-    m_glow.setDevicePixelRatio(2);
 }
 
 void ToastView::paintEvent(QPaintEvent *)
@@ -164,14 +162,18 @@ void ToastView::mouseReleaseEvent(QMouseEvent *event)
 void ToastView::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    // A new scheme or accent may colour the icon differently.
     if (event->type() == QEvent::ParentChange)
-        renderGlow();
+        m_glowStale = true;
 }
 
 void ToastView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    renderGlow();
+    if (m_glowStale) {
+        m_glowStale = false;
+        renderGlow();
+    }
 }
 
 } // namespace Vostrel

@@ -58,6 +58,7 @@ private:
     ToastIcon *m_icon;
     ToastDetails *m_details;
     QImage m_glow;
+    bool m_glowStale = false;
 };
 
 } // namespace Vostrel
