@@ -10,10 +10,13 @@
 #include "Vostrel/ui/design/theme.h"
 #include "Vostrel/ui/design/useravatar.h"
 #include "Vostrel/ui/design/workspaceavatar.h"
+#include "Vostrel/ui/presentation/collectionrowstylemodifier.h"
 #include "Vostrel/ui/presentation/fadingoverflowmodifier.h"
+#include "Vostrel/ui/presentation/surfacebackgrounds.h"
 #include "Vostrel/ui/presentation/strikethroughmodifier.h"
 #include "Vostrel/ui/presentation/toastview.h"
 
+#include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
@@ -32,6 +35,33 @@ QLabel *text(const QString &content, ColorScheme scheme)
     label->setPalette(palette);
     return label;
 }
+
+// Row fills by state, a search capsule and a page card, painted side by side.
+class SurfaceDemo : public QWidget
+{
+public:
+    explicit SurfaceDemo(ColorScheme scheme) : m_scheme(scheme) { setFixedHeight(44); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QColor accent = Theme::named(u"BlueAccent", m_scheme);
+        const qreal third = width() / 4.0;
+        qreal x = 0;
+        for (const TaskRowState state : {TaskRowState::hovered, TaskRowState::selected}) {
+            CollectionRowStyleModifier(m_scheme, accent, state, true).paint(painter, QRectF(x, 0, third, 44));
+            x += third;
+        }
+        SearchBarBackgroundModifier(true, false, Theme::named(u"Background2", m_scheme))
+            .paint(painter, QRectF(x + 6, 8, third - 12, 28), m_scheme);
+        x += third;
+        PageViewBackgroundModifier(m_scheme).paint(painter, QRectF(x + 4, 2, third - 8, 40));
+    }
+
+private:
+    ColorScheme m_scheme;
+};
 
 } // namespace
 
@@ -65,7 +95,10 @@ void addSharedViews(QVBoxLayout *column, ColorScheme scheme)
     section.onAdd = [] {};
     section.onDismissAll = [] {};
     section.onKeepAll = [] {};
-    column->addWidget(new SectionHeader(section, column->parentWidget()));
+    auto *surfaces = new QHBoxLayout;
+    surfaces->addWidget(new SectionHeader(section, column->parentWidget()), 1);
+    surfaces->addWidget(new SurfaceDemo(scheme), 1);
+    column->addLayout(surfaces);
     auto *toasts = new QHBoxLayout;
     toasts->setSpacing(12);
     toasts->addWidget(new ToastView(nullptr, nullptr, ToastType::taskCompleted(3, QString())));
