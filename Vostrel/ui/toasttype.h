@@ -56,6 +56,8 @@ public:
     static ToastType failure(const QString &title, const QString &message);
 
     Kind kind() const { return m_kind; }
+    // The collection a task was created in, moved to or a note moved to.
+    const std::optional<ItemCollection> &destination() const { return m_destination; }
 
     QString title() const;
     QString message() const;

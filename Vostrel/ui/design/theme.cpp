@@ -153,6 +153,9 @@ QList<Theme::TextPair> Theme::textPairs(ColorScheme scheme, const QColor &accent
     add("help tooltip text", n("Background1"), n("Background1Inverted"));
     add("help tooltip shortcut", dark ? QColor(0, 0, 0, 170) : QColor(255, 255, 255, 170), n("Background1Inverted"));
     add("toast text", primary(scheme), n("CardBackground"));
+    add("toast subtitle", secondary(scheme), n("CardBackground"));
+    add("ramble example caption", secondary(scheme), n("Background1"));
+    add("modal section header", secondary(scheme), n("Background1"));
     add("island button, light kind", Qt::black, Qt::white);
     add("island button, dark kind", Qt::white, QColor::fromRgbF(0.2, 0.2, 0.2));
     add("island button, end call", Qt::white, fillUnderWhite(systemRed(scheme)));

@@ -258,6 +258,7 @@ QWidget *Gallery::buildColumn(ColorScheme scheme)
     bottom->addWidget(new MasonryDemo, 1);
     column->addLayout(bottom);
     column->addWidget(presentationRows(scheme));
+    addSharedViews(column, scheme);
     column->addStretch(1);
     return columnWidget;
 }

@@ -4,6 +4,8 @@
 
 #include <QtWidgets/QWidget>
 
+class QVBoxLayout;
+
 namespace Vostrel {
 
 // Every control and panel of the design system, in the light theme beside the dark one, so a
@@ -26,5 +28,7 @@ private:
 
 // The popover, sheet and modal building blocks, in one theme.
 QWidget *presentationRows(ColorScheme scheme);
+// The shared small views, fades, strike-through and toast (gallery_shared.cpp).
+void addSharedViews(QVBoxLayout *column, ColorScheme scheme);
 
 } // namespace Vostrel
