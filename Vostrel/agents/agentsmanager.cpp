@@ -61,6 +61,16 @@ void AgentsManager::setDataManager(DataManager *dataManager)
     Q_EMIT dataManagerChanged();
 }
 
+UserManager *AgentsManager::userManager() const
+{
+    return static_cast<UserManager *>(m_userManager.data());
+}
+
+void AgentsManager::setUserManager(UserManager *userManager)
+{
+    m_userManager = userManager;
+}
+
 QString AgentsManager::deviceIdentifier() const
 {
     return Vostrel::deviceIdentifier();

@@ -15,6 +15,7 @@ namespace Vostrel {
 
 class Agent;
 class DataManager;
+class UserManager;
 
 // One pass over the queued routine runs. A pass starts once the pass before it has finished,
 // so runs are handed on in order and never twice at once.
@@ -56,6 +57,9 @@ public:
 
     DataManager *dataManager() const;
     void setDataManager(DataManager *dataManager);
+    // The account service (weak), read for the signed-in session.
+    UserManager *userManager() const;
+    void setUserManager(UserManager *userManager);
 
     // This installation's device id (Vostrel::deviceIdentifier).
     QString deviceIdentifier() const;
@@ -121,6 +125,7 @@ Q_SIGNALS:
 
 private:
     QPointer<QObject> m_dataManager;
+    QPointer<QObject> m_userManager;
     bool m_isRemoteControlEnabled = false;
     bool m_notificationsAuthorized = false;
     QList<AgentRoutineRun> m_routineRuns;

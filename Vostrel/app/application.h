@@ -29,6 +29,7 @@ class DataManager;
 class DataNoteStorage;
 class FeatureManager;
 class FocusManager;
+class MCPManager;
 class NavigationManager;
 class TaskManager;
 class UrlDispatcher;
@@ -70,6 +71,8 @@ public:
     LocalRuntime::RuntimeHost *runtimeHost() const { return m_runtimeHost; }
     // Whether each local harness is installed and signed in (a child of the application).
     AgentHarnessSetup *harnessSetup() const { return m_harnessSetup; }
+    // The outside MCP agents, their consent and grants (a child of the application).
+    MCPManager *mcpManager() const { return m_mcpManager; }
 
 private:
     void wireManagers();
@@ -95,6 +98,7 @@ private:
     std::unique_ptr<UrlDispatcher> m_urlDispatcher;
     LocalRuntime::RuntimeHost *m_runtimeHost = nullptr;
     AgentHarnessSetup *m_harnessSetup = nullptr;
+    MCPManager *m_mcpManager = nullptr;
     bool m_quitPrepared = false;
 };
 
