@@ -2,6 +2,8 @@
 
 #include "Vostrel/agents/mcpmanager.h"
 
+#include "Vostrel/agents/callbackresult.h"
+
 #include "Vostrel/records/status.h"
 #include "Vostrel/records/task.h"
 #include "Vostrel/records/taskassignment.h"
@@ -12,39 +14,10 @@
 #include "platform/backend/backendclient.h"
 #include "platform/clock.h"
 
-#include <coroutine>
-#include <memory>
 
 namespace Vostrel {
 
 namespace {
-
-// Awaits one answer of a callback-style call. The coroutine stays suspended when the answer
-// never comes (its context went away first).
-template<typename T>
-struct CallbackResult
-{
-    struct State
-    {
-        std::optional<T> value;
-        std::coroutine_handle<> waiter;
-    };
-    std::shared_ptr<State> state = std::make_shared<State>();
-
-    std::function<void(T)> resolver() const
-    {
-        return [state = state](T value) {
-            if (state->value)
-                return;
-            state->value = std::move(value);
-            if (auto waiter = std::exchange(state->waiter, nullptr))
-                waiter.resume();
-        };
-    }
-    bool await_ready() const noexcept { return state->value.has_value(); }
-    void await_suspend(std::coroutine_handle<> handle) const noexcept { state->waiter = handle; }
-    T await_resume() const { return *state->value; }
-};
 
 bool isOutsideAgentActivity(const TaskActivity &activity)
 {

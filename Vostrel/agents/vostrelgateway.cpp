@@ -1,9 +1,11 @@
 #include "Vostrel/agents/vostrelgateway.h"
 
 #include "Vostrel/agents/agentsmanager.h"
+#include "Vostrel/agents/callbackresult.h"
 #include "Vostrel/services/usermanager.h"
 #include "Vostrel/ui/design/platformhelpers.h"
 #include "platform/backend/backendclient.h"
+#include "platform/clock.h"
 
 namespace Vostrel {
 
@@ -45,9 +47,19 @@ VostrelGateway::chatCompletionsRequest(QByteArray body, AgentRuntime::RuntimeEff
     Platform::BackendClient *client = users ? users->backendClient() : nullptr;
     if (!client || !client->isConfigured())
         co_return std::unexpected(signedOut());
-    const auto session = client->currentSession();
+    auto session = client->currentSession();
     if (!session || session->accessToken.isEmpty())
         co_return std::unexpected(signedOut());
+    // A token past its expiry (the machine slept through the timed refresh) is renewed
+    // first; the backend would only refuse it.
+    if (session->expiresAt && !session->refreshToken.isEmpty()
+        && Platform::Clock::current().now() >= *session->expiresAt) {
+        CallbackResult<std::expected<Platform::BackendSession, Platform::BackendError>> refreshed;
+        client->refreshSession(client, refreshed.resolver());
+        session = co_await refreshed;
+        if (!session || session->accessToken.isEmpty())
+            co_return std::unexpected(signedOut());
+    }
 
     GatewayRequest request;
     QUrl url = client->baseUrl();

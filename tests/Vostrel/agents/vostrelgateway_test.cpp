@@ -148,3 +148,29 @@ TEST_F(GatewayFixture, TheBackendAcceptsTheBuiltRequestAsTheSignedInUsersFunctio
     EXPECT_EQ(calls[0].headers.value("Authorization"), "Bearer " + peer.token().toUtf8());
     delete reply;
 }
+
+TEST_F(GatewayFixture, AnExpiredSessionIsRenewedBeforeTheRequestIsBuilt)
+{
+    const BackendPeer::User user{QStringLiteral("u-9"), QStringLiteral("nine@example.test")};
+    peer.addUser(user);
+    const QJsonObject issued = peer.issueSession(user);
+    auto stale = Platform::BackendSession::fromTokenReply(issued, Platform::Date::now());
+    ASSERT_TRUE(stale);
+    stale->expiresAt = Platform::Date::now().addingSeconds(-5); // slept through the timed refresh
+    client.setSession(*stale);
+
+    const auto request = build("{}", RuntimeEffort::low, false);
+    ASSERT_TRUE(request) << request.error().description().toStdString();
+    ASSERT_TRUE(client.session());
+    EXPECT_NE(client.session()->accessToken, stale->accessToken);
+    EXPECT_EQ(header(*request, "Authorization"), "Bearer " + client.session()->accessToken.toUtf8());
+
+    // A refresh the backend refuses ends in the signed-out failure.
+    stale = *client.session();
+    stale->expiresAt = Platform::Date::now().addingSeconds(-5);
+    client.setSession(*stale);
+    peer.revokeRefreshTokens();
+    const auto refused = build("{}", RuntimeEffort::low, false);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().description(), QStringLiteral("Sign in to Vostrel to use your agents."));
+}
