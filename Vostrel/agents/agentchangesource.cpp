@@ -17,4 +17,9 @@ QList<DataChange *> AgentChangeSource::changes() const
     return result;
 }
 
+bool AgentChangeSource::operator==(const AgentChangeSource &other) const
+{
+    return id == other.id && agent.data() == other.agent.data();
+}
+
 } // namespace Vostrel

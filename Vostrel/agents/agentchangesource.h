@@ -20,7 +20,7 @@ struct AgentChangeSource
     // agent is gone. Views follow Agent::changesChanged and DataChange::sourceIdChanged.
     QList<DataChange *> changes() const;
 
-    bool operator==(const AgentChangeSource &other) const { return id == other.id && agent == other.agent; }
+    bool operator==(const AgentChangeSource &other) const;
 };
 
 } // namespace Vostrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Vostrel/agents/agentchangesource.h"
 #include "Vostrel/agents/agentchatcolor.h"
 #include "Vostrel/agents/agentroutinerun.h"
 
@@ -10,6 +11,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariantMap>
+
+#include <optional>
 
 namespace Vostrel {
 
@@ -57,6 +60,9 @@ public:
 
     DataManager *dataManager() const;
     void setDataManager(DataManager *dataManager);
+    // The reply whose changes the agent changes view shows; none while it is closed.
+    std::optional<AgentChangeSource> changesModalSource() const { return m_changesModalSource; }
+    void setChangesModalSource(const std::optional<AgentChangeSource> &source);
     // The account service (weak), read for the signed-in session.
     UserManager *userManager() const;
     void setUserManager(UserManager *userManager);
@@ -113,6 +119,7 @@ public:
 
 Q_SIGNALS:
     void dataManagerChanged();
+    void changesModalSourceChanged();
     void isRemoteControlEnabledChanged();
     void chatColorChanged();
     void routineRunsChanged();
@@ -126,6 +133,7 @@ Q_SIGNALS:
 private:
     QPointer<QObject> m_dataManager;
     QPointer<QObject> m_userManager;
+    std::optional<AgentChangeSource> m_changesModalSource;
     bool m_isRemoteControlEnabled = false;
     bool m_notificationsAuthorized = false;
     QList<AgentRoutineRun> m_routineRuns;
