@@ -76,7 +76,7 @@ bool MCPManager::needsCopiedPrompt(const TaskAssignment &assignment, StatusCateg
 bool MCPManager::wakeWasAnswered(const MCPWake &wake, const Task &task)
 {
     for (const TaskActivity &activity : task.activities()) {
-        if (isOutsideAgentActivity(activity) && activity.kind().agentActivity()->identity().name() == wake.agent.name()
+        if (isOutsideAgentActivity(activity) && sameName(activity.kind().agentActivity()->identity().name(), wake.agent.name())
             && !wake.knownActivityIds.contains(activity.id()))
             return true;
     }

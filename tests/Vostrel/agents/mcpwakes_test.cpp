@@ -220,3 +220,16 @@ TEST_F(MCPWakesTest, RemovingAWakeTakesEveryEqualOneAndKeepsTheOthersInOrder)
     manager.removeWake(a);
     EXPECT_EQ(manager.wakes(), (QList<MCPWake>{b, c}));
 }
+
+TEST_F(MCPWakesTest, NamesAreComparedAsCanonicalText)
+{
+    const MCPAgent cafe{QStringLiteral("Caf\u00e9"), std::nullopt, MCPAgent::Delivery::webhook};
+    std::optional<bool> answered;
+    auto running = collect(manager.wake(cafe, &task), &answered);
+    task.setActivities({agentActivity("x", QStringLiteral("cafe\u0301"))});
+    EXPECT_EQ(manager.pendingWakes(task).size(), 1) << "letter case counts";
+    task.setActivities({agentActivity("y", QStringLiteral("Cafe\u0301"))});
+    EXPECT_TRUE(manager.pendingWakes(task).isEmpty());
+    clock->advance(60s);
+    EXPECT_EQ(answered, true);
+}
