@@ -9,7 +9,9 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <expected>
+#include <optional>
 #include <utility>
 
 namespace AgentRuntime {
@@ -21,6 +23,8 @@ struct GatewayRequest
     QByteArray method = "POST";
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
+    // How long the whole exchange may take; none leaves it to the sender.
+    std::optional<std::chrono::milliseconds> timeout = std::nullopt;
 };
 
 // The application's way to the hosted model gateway.

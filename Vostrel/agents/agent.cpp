@@ -7,6 +7,7 @@
 #include "Vostrel/agents/agentlogging.h"
 #include "Vostrel/agents/agentmemories.h"
 #include "Vostrel/agents/agentroutines.h"
+#include "Vostrel/agents/agentruntimestate.h"
 #include "Vostrel/agents/agentsession.h"
 #include "Vostrel/agents/agentturn.h"
 #include "Vostrel/calendar/datachange.h"
@@ -68,7 +69,7 @@ AgentAvatar safeAvatar(AgentAvatar avatar, const QString &agentId)
 } // namespace
 
 Agent::Agent(const Values &values, QObject *parent)
-    : QObject(parent), AutoSaveRecord(), m_values(values)
+    : QObject(parent), AutoSaveRecord(), m_values(values), m_runtimeState(std::make_unique<AgentRuntimeState>())
 {
     if (m_values.id.isEmpty())
         m_values.id = Platform::newUuidString().toLower();

@@ -24,6 +24,7 @@ namespace Vostrel {
 class AgentConversation;
 class AgentMemories;
 class AgentRoutines;
+class AgentRuntimeState;
 class AgentSession;
 class AgentTurn;
 class DataChange;
@@ -119,6 +120,9 @@ public:
     // The data changes the agent applied, kept for review and undo (owned); never stored.
     QList<DataChange *> changes() const { return m_changes; }
     void setChanges(const QList<DataChange *> &changes);
+    // The engine's bookkeeping on this device: made with the agent, never replaced, never
+    // stored, and not observed.
+    AgentRuntimeState &runtimeState() const { return *m_runtimeState; }
 
     // name, or "New Agent" when it is empty.
     QString displayName() const;
@@ -192,6 +196,7 @@ private:
     AgentSession *m_session = nullptr;
     AgentTurn *m_turn = nullptr;
     QList<DataChange *> m_changes;
+    const std::unique_ptr<AgentRuntimeState> m_runtimeState;
 };
 
 } // namespace Vostrel

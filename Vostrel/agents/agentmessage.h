@@ -17,6 +17,11 @@
 #include <expected>
 #include <optional>
 
+namespace AgentRuntime {
+class RuntimeApproval;
+struct RuntimeItem;
+}
+
 namespace Vostrel {
 
 // One message of an agent conversation: a user's prompt or an agent's reply, built up as an
@@ -100,6 +105,19 @@ struct AgentMessage
     // The first part waiting on `approvalId` runs on when allowed, else is denied.
     void answerApproval(const QString &approvalId, bool allowed);
     void addAgentMessagePart(const QString &text, const QString &toAgentId);
+
+    // A running turn's events applied to its reply. Parts are found by exact id, the first in
+    // order; only `parts` changes.
+    // Streamed text: appended to the part `partId`, or a new running part of `kind`.
+    void appendDelta(const QString &text, const QString &partId, Part::Kind kind);
+    // A work item started, or completed: a completion ends the part failed on a non-zero exit
+    // code, else completed, unless the user denied it. Status items change nothing.
+    void applyItem(const AgentRuntime::RuntimeItem &item, bool completed);
+    // Marks the request's part as waiting (or adds a tool part titled by the request) and
+    // gives the key under which the request is kept: its id as upper-case UUID text.
+    QString addApproval(const AgentRuntime::RuntimeApproval &approval);
+    // The first part still waiting under `key` runs on when approved, else is denied.
+    void resolveApproval(const QString &key, bool approved) { answerApproval(key, approved); }
     // Once per application slug.
     void addAppConnectionPart(const QString &slug);
 
@@ -112,6 +130,9 @@ struct AgentMessage
     // by a random one); an unknown role reads as assistant and an unknown status as completed.
     static std::expected<AgentMessage, Platform::RowError> fromRow(const Platform::RowCursor &row);
 };
+
+// The part kind that shows a runtime item; none for status items, which are not shown.
+std::optional<AgentMessage::Part::Kind> agentMessagePartKind(const AgentRuntime::RuntimeItem &item);
 
 QString toString(AgentMessage::Status status);
 std::optional<AgentMessage::Status> agentMessageStatusFromString(QStringView text);

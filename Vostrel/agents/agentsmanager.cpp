@@ -61,6 +61,24 @@ void AgentsManager::setDataManager(DataManager *dataManager)
     Q_EMIT dataManagerChanged();
 }
 
+void AgentsManager::setChangesModalSource(const std::optional<AgentChangeSource> &source)
+{
+    if (m_changesModalSource == source)
+        return;
+    m_changesModalSource = source;
+    Q_EMIT changesModalSourceChanged();
+}
+
+UserManager *AgentsManager::userManager() const
+{
+    return static_cast<UserManager *>(m_userManager.data());
+}
+
+void AgentsManager::setUserManager(UserManager *userManager)
+{
+    m_userManager = userManager;
+}
+
 QString AgentsManager::deviceIdentifier() const
 {
     return Vostrel::deviceIdentifier();

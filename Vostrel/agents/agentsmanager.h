@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Vostrel/agents/agentchangesource.h"
 #include "Vostrel/agents/agentchatcolor.h"
 #include "Vostrel/agents/agentroutinerun.h"
 
@@ -11,10 +12,13 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariantMap>
 
+#include <optional>
+
 namespace Vostrel {
 
 class Agent;
 class DataManager;
+class UserManager;
 
 // One pass over the queued routine runs. A pass starts once the pass before it has finished,
 // so runs are handed on in order and never twice at once.
@@ -56,6 +60,12 @@ public:
 
     DataManager *dataManager() const;
     void setDataManager(DataManager *dataManager);
+    // The reply whose changes the agent changes view shows; none while it is closed.
+    std::optional<AgentChangeSource> changesModalSource() const { return m_changesModalSource; }
+    void setChangesModalSource(const std::optional<AgentChangeSource> &source);
+    // The account service (weak), read for the signed-in session.
+    UserManager *userManager() const;
+    void setUserManager(UserManager *userManager);
 
     // This installation's device id (Vostrel::deviceIdentifier).
     QString deviceIdentifier() const;
@@ -109,6 +119,7 @@ public:
 
 Q_SIGNALS:
     void dataManagerChanged();
+    void changesModalSourceChanged();
     void isRemoteControlEnabledChanged();
     void chatColorChanged();
     void routineRunsChanged();
@@ -121,6 +132,8 @@ Q_SIGNALS:
 
 private:
     QPointer<QObject> m_dataManager;
+    QPointer<QObject> m_userManager;
+    std::optional<AgentChangeSource> m_changesModalSource;
     bool m_isRemoteControlEnabled = false;
     bool m_notificationsAuthorized = false;
     QList<AgentRoutineRun> m_routineRuns;

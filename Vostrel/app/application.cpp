@@ -27,6 +27,8 @@
 #include "Vostrel/ui/appearancesettings.h"
 #include "Vostrel/ui/portalappearance.h"
 #include "Vostrel/agents/agentharnesssetup.h"
+#include "Vostrel/agents/mcpmanager.h"
+#include "Vostrel/agents/vostrelgateway.h"
 #include "Vostrel/agents/vostreltoolbox.h"
 #include "localruntime/runtimehost.h"
 #include "localruntime/streamprocess.h"
@@ -45,6 +47,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtCore/QUrl>
+#include <QtGui/QGuiApplication>
 
 namespace Vostrel {
 
@@ -132,14 +135,23 @@ void Application::wireManagers()
     m_workspaceManager->setUserManager(m_userManager.get());
     NotificationManager::shared().setUserManager(m_userManager.get());
     m_workspaceManager->setDataManager(m_dataManager.get());
+    // The outside MCP agents, before the agents hub.
+    m_mcpManager = new MCPManager(this);
+    m_mcpManager->setUserManager(m_userManager.get());
+    m_mcpManager->setDataManager(m_dataManager.get());
+    m_mcpManager->setToastManager(m_toastManager.get());
+    // Outside agents' unfinished work is retired once it has gone quiet.
+    m_mcpManager->scheduleStaleCheck();
     // The agents hub lives as long as the application and reaches the store weakly.
     auto *agents = new AgentsManager(this);
     agents->setDataManager(m_dataManager.get());
+    agents->setUserManager(m_userManager.get());
     m_dataManager->setAgentsManager(agents);
     // The local runtime host lives as long as the application; it starts no child and no server
     // until a local agent needs one.
     LocalRuntime::ignoreBrokenPipes();
-    m_runtimeHost = new LocalRuntime::RuntimeHost(Platform::ApplicationPaths::dataFolder() + QStringLiteral("/Vostrel"), nullptr,
+    m_runtimeHost = new LocalRuntime::RuntimeHost(Platform::ApplicationPaths::dataFolder() + QStringLiteral("/Vostrel"),
+                                                  std::make_shared<VostrelGateway>(agents),
                                                   std::make_shared<VostrelToolbox>(agents), this);
     m_harnessSetup = new AgentHarnessSetup(m_runtimeHost, this);
     m_harnessSetup->refresh();
@@ -179,9 +191,11 @@ void Application::wireManagers()
     m_urlDispatcher = std::make_unique<UrlDispatcher>();
     // Sign-in returns (the e-mailed link, the web sign-in) are the account's; other links
     // that no module takes are pages and records.
-    m_urlDispatcher->setFallback([users = QPointer<UserManager>(m_userManager.get()),
+    m_urlDispatcher->setFallback([users = QPointer<UserManager>(m_userManager.get()), mcp = QPointer<MCPManager>(m_mcpManager),
                                   navigation = QPointer<NavigationManager>(m_navigationManager.get())](const QUrl &url) {
         if (users && users->handleAuthCallback(url))
+            return;
+        if (mcp && mcp->handleOpenURL(url))
             return;
         if (navigation)
             navigation->openURL(url);
@@ -193,7 +207,19 @@ void Application::wireManagers()
         m_dataManager->handleAuthChange(user ? std::optional<QString>(user->id) : std::nullopt);
         m_navigationManager->resetAfterSignOut(userId);
         m_taskManager->resetAfterSignOut(userId);
+        // Outside agents of the signed-in user; none once signed out.
+        if (user)
+            m_mcpManager->refreshConnections();
+        else
+            m_mcpManager->setConnections({});
     });
+    // Agents registered meanwhile show up when the application comes back to the front.
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::applicationStateChanged, m_mcpManager, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive && m_userManager->authUser())
+                m_mcpManager->refreshConnections();
+        });
+    }
     // Each loaded workspace shows its own stored tabs.
     connect(m_dataManager.get(), &DataManager::isWorkspaceCacheLoadedChanged, m_navigationManager.get(), [this] {
         if (m_dataManager->isWorkspaceCacheLoaded()) {

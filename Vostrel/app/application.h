@@ -31,6 +31,7 @@ class DataManager;
 class DataNoteStorage;
 class FeatureManager;
 class FocusManager;
+class MCPManager;
 class NavigationManager;
 class NotesManager;
 class TaskManager;
@@ -76,6 +77,8 @@ public:
     LocalRuntime::RuntimeHost *runtimeHost() const { return m_runtimeHost; }
     // Whether each local harness is installed and signed in (a child of the application).
     AgentHarnessSetup *harnessSetup() const { return m_harnessSetup; }
+    // The outside MCP agents, their consent and grants (a child of the application).
+    MCPManager *mcpManager() const { return m_mcpManager; }
 
 private:
     void wireManagers();
@@ -104,6 +107,7 @@ private:
     std::unique_ptr<UrlDispatcher> m_urlDispatcher;
     LocalRuntime::RuntimeHost *m_runtimeHost = nullptr;
     AgentHarnessSetup *m_harnessSetup = nullptr;
+    MCPManager *m_mcpManager = nullptr;
     bool m_quitPrepared = false;
 };
 

@@ -29,4 +29,12 @@ void DataChange::setUndo(std::function<void()> undo)
     Q_EMIT undoChanged();
 }
 
+void DataChange::setSourceId(const std::optional<QUuid> &sourceId)
+{
+    if (m_sourceId == sourceId)
+        return;
+    m_sourceId = sourceId;
+    Q_EMIT sourceIdChanged();
+}
+
 } // namespace Vostrel

@@ -9,8 +9,10 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QUuid>
 
 #include <functional>
+#include <optional>
 #include <variant>
 
 namespace Vostrel {
@@ -35,17 +37,22 @@ public:
     // Always notifies: closures cannot be compared.
     void setUndo(std::function<void()> undo);
     bool isApplied() const { return static_cast<bool>(m_undo); }
+    // The reply of the agent turn that made the change; none for other changes.
+    std::optional<QUuid> sourceId() const { return m_sourceId; }
+    void setSourceId(const std::optional<QUuid> &sourceId);
 
 Q_SIGNALS:
     void entityIdChanged();
     void itemChanged();
     void undoChanged();
+    void sourceIdChanged();
 
 private:
     DataChangeOperation m_operation;
     QString m_entityId;
     Item m_item;
     std::function<void()> m_undo;
+    std::optional<QUuid> m_sourceId;
 };
 
 } // namespace Vostrel

@@ -322,6 +322,42 @@ bool BackendPeer::handleAuth(const QHttpServerRequest &request, QHttpServerRespo
         responder.write(Status::NoContent);
         return true;
     }
+    if (path == QLatin1String("/auth/v1/user/oauth/grants")) {
+        if (request.method() == QHttpServerRequest::Method::Get) {
+            QJsonArray grants;
+            for (const QJsonObject &grant : m_grants)
+                grants.append(grant);
+            reply(responder, QJsonDocument(grants), Status::Ok);
+            return true;
+        }
+        if (request.method() == QHttpServerRequest::Method::Delete) {
+            const QString clientId = query.queryItemValue(QStringLiteral("client_id"), QUrl::FullyDecoded);
+            const auto removed = m_grants.removeIf([&](const QJsonObject &grant) {
+                return grant.value(QLatin1String("client")).toObject().value(QLatin1String("client_id")).toString()
+                           .compare(clientId, Qt::CaseInsensitive) == 0;
+            });
+            if (removed == 0)
+                return refuse(404, QStringLiteral("oauth_client_not_found"), QStringLiteral("no grant for this client"));
+            responder.write(Status::NoContent);
+            return true;
+        }
+    }
+    static const QString authorizations = QStringLiteral("/auth/v1/oauth/authorizations/");
+    if (const QString encoded = request.url().path(QUrl::FullyEncoded); encoded.startsWith(authorizations)) {
+        const QStringList segments = encoded.mid(authorizations.size()).split(QLatin1Char('/'));
+        const QString id = QUrl::fromPercentEncoding(segments.first().toUtf8());
+        if (!m_authorizations.contains(id))
+            return refuse(404, QStringLiteral("oauth_authorization_not_found"), QStringLiteral("authorization not found"));
+        if (segments.size() == 1 && request.method() == QHttpServerRequest::Method::Get) {
+            reply(responder, QJsonDocument(m_authorizations.value(id)), Status::Ok);
+            return true;
+        }
+        if (segments.size() == 2 && segments[1] == QLatin1String("consent") && request.method() == QHttpServerRequest::Method::Post) {
+            m_consentAnswers << id + QLatin1Char(' ') + body.value(QLatin1String("action")).toString();
+            reply(responder, QJsonDocument(QJsonObject{{QStringLiteral("redirect_url"), m_consentRedirect}}), Status::Ok);
+            return true;
+        }
+    }
     if (path == QLatin1String("/auth/v1/user") && request.method() == QHttpServerRequest::Method::Get) {
         const User user = m_validTokens.value(token);
         reply(responder, QJsonDocument(QJsonObject{{QStringLiteral("id"), user.id}, {QStringLiteral("email"), user.email}}), Status::Ok);
@@ -356,6 +392,7 @@ bool BackendPeer::handleRequest(const QHttpServerRequest &request, QTcpSocket *s
     if (isFunction)
         m_functionNames.insert(table);
     Request recorded{method, table, query, request.body(), request.value("Prefer"), path.toUtf8()};
+    recorded.encodedPath = request.url().path(QUrl::FullyEncoded).toUtf8();
     // By presence, so that a header sent empty is told from one not sent.
     for (const char *name : {"apikey", "Authorization", "X-Vostrel-Version", "Content-Type", "X-Firebase-AppCheck",
                              "x-upsert", "cache-control"}) {

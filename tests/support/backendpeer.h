@@ -29,6 +29,7 @@ public:
         QByteArray prefer;
         QByteArray path = {};
         QHash<QByteArray, QByteArray> headers = {}; // the ones the client is expected to send
+        QByteArray encodedPath = {}; // the path as it came, percent-encoding kept
     };
 
     // An account of the authentication service.
@@ -111,6 +112,17 @@ public:
     QJsonObject issueSession(const User &user);
     int logoutCount() const { return m_logouts; }
 
+    // The authentication service's OAuth server: the user's grants ("/auth/v1/user/oauth/grants",
+    // listed and revoked by "client_id", compared without letter case) and consent requests
+    // ("/auth/v1/oauth/authorizations/<id>", the id one percent-encoded path segment; its
+    // "consent" answer records the action and replies with the set redirect).
+    void addOAuthGrant(const QJsonObject &grant) { m_grants << grant; }
+    QList<QJsonObject> oauthGrants() const { return m_grants; }
+    void setAuthorizationReply(const QString &id, const QJsonObject &reply) { m_authorizations.insert(id, reply); }
+    void setConsentRedirect(const QString &url) { m_consentRedirect = url; }
+    // "<id> <action>" for each consent answer, oldest first.
+    QStringList consentAnswers() const { return m_consentAnswers; }
+
     // Storage objects as the client would find them.
     void putObject(const QString &key, const QByteArray &data) { m_objects.insert(key, data); }
 
@@ -181,4 +193,8 @@ private:
     int m_tokenLifetime = 3600;
     int m_issued = 0;
     int m_logouts = 0;
+    QList<QJsonObject> m_grants;
+    QHash<QString, QJsonObject> m_authorizations;
+    QString m_consentRedirect;
+    QStringList m_consentAnswers;
 };
