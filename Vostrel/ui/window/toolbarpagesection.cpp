@@ -119,8 +119,11 @@ void ToolbarPageSection::rebuild()
         }
     }
     while (QLayoutItem *item = m_row->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+        if (QWidget *widget = item->widget()) {
+            // Gone at once; deleted once its events are done.
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     m_layoutMenu = nullptr;
