@@ -53,7 +53,7 @@ public:
             return QSize(0, 33);
         switch (node->kind) {
         case SidebarNode::Kind::header: return QSize(0, 34);
-        case SidebarNode::Kind::emptyState: return QSize(0, 38);
+        case SidebarNode::Kind::emptyState: return QSize(0, 46);
         default: return QSize(0, 30);
         }
     }
@@ -94,10 +94,8 @@ public:
         case SidebarNode::Kind::emptyState: {
             painter->setPen(secondary);
             painter->setFont(AppFont::style(AppFont::TextStyle::callout));
-            painter->drawText(row.adjusted(17, 0, -17, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                              QFontMetricsF(painter->font())
-                                  .elidedText(SidebarText::listsEmptyState(m_view->outlineModel()->inputs().tasksEnabled),
-                                              Qt::ElideRight, row.width() - 34));
+            painter->drawText(row.adjusted(17, 0, -17, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                              SidebarText::listsEmptyState(m_view->outlineModel()->inputs().tasksEnabled));
             break;
         }
         case SidebarNode::Kind::more:
