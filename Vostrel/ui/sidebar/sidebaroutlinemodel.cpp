@@ -56,6 +56,7 @@ void SidebarOutlineModel::reload()
 
 void SidebarOutlineModel::setInputs(const SidebarTreeInputs &inputs, bool animated)
 {
+    const QSet<QString> oldPageIds = m_tree.rowPageIds;
     m_inputs = inputs;
     m_inputs.sectionsShowingAll = m_sectionsShowingAll;
     m_tree = SidebarTree::build(m_inputs);
@@ -89,6 +90,19 @@ void SidebarOutlineModel::setInputs(const SidebarTreeInputs &inputs, bool animat
             if (!id.isEmpty() && !m_shown.contains(id) && m_shownParent.contains(id)) {
                 const QModelIndex row = shownIndex(id);
                 Q_EMIT dataChanged(row, row);
+            }
+        }
+    }
+    // The focused page left the sidebar (its list was archived or deleted, its feature turned
+    // off): the first page of the sidebar is shown instead.
+    if (m_navigation && !wasEmpty) {
+        const auto focused = m_navigation->focusedPane();
+        if (focused && oldPageIds.contains(focused->page.id()) && !m_tree.rowPageIds.contains(focused->page.id())) {
+            for (const SidebarNode &node : std::as_const(m_tree.rootNodes)) {
+                if (node.kind == SidebarNode::Kind::page && node.page) {
+                    m_navigation->setCurrentPage(*node.page);
+                    break;
+                }
             }
         }
     }

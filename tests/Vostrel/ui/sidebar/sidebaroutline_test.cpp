@@ -243,4 +243,29 @@ TEST_F(SidebarOutlineTest, ClickingARowNavigatesAndTheSelectionFollows)
     EXPECT_FALSE(model->flags(header) & Qt::ItemIsSelectable);
 }
 
+TEST_F(SidebarOutlineTest, AFocusedPageThatLeavesTheSidebarGivesWayToItsFirstPage)
+{
+    List *home = list(QStringLiteral("a-home"));
+    List *work = list(QStringLiteral("b-work"));
+    model->reload();
+    navigation->setCurrentPage(pageOf(work));
+    // Collapsing the section hides the row but keeps the page in the sidebar.
+    navigation->setSectionCollapsed(SidebarSection::lists, true);
+    model->reload();
+    EXPECT_EQ(navigation->focusedPane()->page, pageOf(work));
+    navigation->setSectionCollapsed(SidebarSection::lists, false);
+    model->reload();
+
+    work->setArchivedAt(Platform::Date::now());
+    model->reload();
+    std::optional<NavigationPage> first;
+    for (const SidebarNode &node : model->tree().rootNodes) {
+        if (node.kind == SidebarNode::Kind::page && node.page && !first)
+            first = node.page;
+    }
+    ASSERT_TRUE(first);
+    EXPECT_EQ(navigation->focusedPane()->page, *first);
+    EXPECT_TRUE(row(home).isValid());
+}
+
 } // namespace
