@@ -38,6 +38,37 @@ void SidebarOutlineModel::setManagers(DataManager *data, NavigationManager *navi
     m_tasks = tasks;
     m_features = features;
     m_toasts = toasts;
+    if (m_data) {
+        connect(m_data, &DataManager::allTasksChanged, this, &SidebarOutlineModel::recount, Qt::UniqueConnection);
+        recount();
+    }
+}
+
+void SidebarOutlineModel::recount()
+{
+    const int inbox = m_data ? m_data->inboxCount() : 0;
+    const int today = m_data ? m_data->todayCount() : 0;
+    if (inbox == m_inboxCount && today == m_todayCount)
+        return;
+    m_inboxCount = inbox;
+    m_todayCount = today;
+    // Only the badges change: the rows are drawn again, nothing is reloaded.
+    const int rows = rowCount();
+    if (rows > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rows - 1, 0));
+}
+
+std::optional<int> SidebarOutlineModel::badgeCount(const NavigationPage &page) const
+{
+    const std::optional<ItemCollection> collection = page.isItems() ? page.collection() : std::nullopt;
+    if (!collection)
+        return std::nullopt;
+    if (collection->kind() == ItemCollection::Kind::inbox)
+        return m_inboxCount;
+    if (collection->kind() == ItemCollection::Kind::agenda
+        || (collection->kind() == ItemCollection::Kind::scheduled && collection->dateScope() == DateScope::today))
+        return m_todayCount;
+    return std::nullopt;
 }
 
 DataManager *SidebarOutlineModel::dataManager() const { return m_data; }

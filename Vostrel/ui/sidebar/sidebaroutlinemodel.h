@@ -54,6 +54,10 @@ public:
     const QSet<SidebarSection> &sectionsShowingAll() const { return m_sectionsShowingAll; }
 
     std::optional<SidebarNode> node(const QModelIndex &index) const;
+    // The count badge of a page row: the inbox's open tasks without a list, and for Today and
+    // Agenda the open tasks due by today; none for other pages. Counted when the tasks change,
+    // not on every paint.
+    std::optional<int> badgeCount(const NavigationPage &page) const;
     QModelIndex indexOfNode(const QString &nodeId) const;
     // The row of a page, first in display order; invalid when no row shows it.
     QModelIndex indexOfPage(const NavigationPage &page) const;
@@ -146,6 +150,9 @@ private:
     QHash<QString, quintptr> m_numbers;
     QStringList m_idsByNumber;
     QSet<SidebarSection> m_sectionsShowingAll;
+    void recount();
+    int m_inboxCount = 0;
+    int m_todayCount = 0;
     QSet<QString> m_draggedListIds;
     std::optional<NavigationPage> m_draggedPage;
 };

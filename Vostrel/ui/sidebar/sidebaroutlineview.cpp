@@ -144,6 +144,12 @@ public:
                 const QRectF frame(trailing - 14, row.top(), 14, row.height());
                 SidebarAgentStatus::paint(*painter, frame, *agent, highlight, accent, secondary, deviceIdentifier(), 0);
                 trailing = frame.left() - 4;
+            } else if (const auto count = node->page ? m_view->outlineModel()->badgeCount(*node->page) : std::nullopt;
+                       count && *count > 0) {
+                const QRectF frame(trailing - 14, row.top(), 14, row.height());
+                NavigationRowBadge::paint(*painter, frame.center(), *count, dropTarget, secondary,
+                                          Theme::named(u"Background2Transparent", scheme));
+                trailing = frame.left() - 8;
             }
             painter->setPen(node->kind == SidebarNode::Kind::more ? secondary : primary);
             painter->setFont(AppFont::system(13, selected ? QFont::DemiBold : QFont::Normal));
