@@ -27,6 +27,8 @@
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QToolTip>
+#include <QtGui/QHelpEvent>
 #include <QtWidgets/QStyledItemDelegate>
 
 namespace Vostrel {
@@ -361,6 +363,20 @@ void SidebarOutlineView::addToSection(SidebarSection section, const QPoint &glob
             navigation->setPresentedSheet(PresentedSheet::settings(SettingsPage::mcp));
     });
     menu->popup(globalAnchor + QPoint(0, 11));
+}
+
+bool SidebarOutlineView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = indexAt(help->pos());
+        if (const auto plus = headerAddRect(index); plus && m_pointerInside && plus->contains(help->pos())) {
+            // No shortcut is shown: none runs these buttons.
+            QToolTip::showText(help->globalPos(), addTooltip(m_model->node(index)->section), viewport());
+            return true;
+        }
+    }
+    return QTreeView::viewportEvent(event);
 }
 
 void SidebarOutlineView::enterEvent(QEnterEvent *event)

@@ -7,6 +7,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QToolTip>
+#include <QtGui/QHelpEvent>
 
 using namespace Vostrel;
 
@@ -50,6 +52,9 @@ TEST_F(SidebarSectionAddTest, TheListsPlusTakesClicksOnlyWithThePointerOverTheSi
 
     QTest::mouseMove(view->viewport(), at);
     ASSERT_TRUE(view->isPointerInside());
+    QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), u"New List");
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     ASSERT_TRUE(tasks->listModalMode());
     EXPECT_EQ(*tasks->listModalMode(), ListModalMode::create());
