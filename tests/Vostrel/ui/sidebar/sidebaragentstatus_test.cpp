@@ -99,6 +99,26 @@ TEST(SidebarAgentStatusTest, TheDotIsDrawnInItsColourInsideTheFrame)
     EXPECT_EQ(image.pixelColor(5, 15).alpha(), 0);
 }
 
+TEST(SidebarAgentStatusTest, TheBadgeCircleOverflowsTheRowAndTurnsWhiteOnADropTarget)
+{
+    const QColor fill(0x80, 0x20, 0x20);
+    for (const bool targeted : {false, true}) {
+        QImage image(40, 40, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        {
+            QPainter painter(&image);
+            NavigationRowBadge::paint(painter, QPointF(20, 20), 7, targeted, Qt::gray, fill);
+        }
+        // Inside the 18-point circle but outside the 13-point row height, away from the digit.
+        const QColor ring = image.pixelColor(20, 12);
+        if (targeted)
+            EXPECT_EQ(ring, QColor(51, 51, 51)); // white at 0.2 over black
+        else
+            EXPECT_EQ(ring, fill);
+        EXPECT_EQ(image.pixelColor(20, 2), QColor(Qt::black)); // outside the circle
+    }
+}
+
 TEST(SidebarTextTest, EmptyListsHintNamesTasksOrNotes)
 {
     EXPECT_EQ(SidebarText::listsEmptyState(true), QStringLiteral("Create lists to organize your tasks \U0001F91F\U0001F3FB"));
