@@ -9,7 +9,10 @@
 #include "Vostrel/ui/design/appfont.h"
 #include "Vostrel/ui/design/glyphbutton.h"
 #include "Vostrel/ui/design/theme.h"
+#include "Vostrel/services/featuremanager.h"
+#include "Vostrel/ui/sidebar/sidebaraccountmenu.h"
 #include "Vostrel/ui/sidebar/sidebaroutlinemodel.h"
+#include "Vostrel/ui/sidebar/sidebarusagepopover.h"
 #include "Vostrel/ui/sidebar/sidebaroutlineview.h"
 #include "Vostrel/ui/sidebar/sidebartext.h"
 #include "Vostrel/ui/window/windowrules.h"
@@ -36,6 +39,8 @@ public:
         setFont(AppFont::system(points, weight));
         setAttribute(Qt::WA_Hover);
         setCursor(Qt::ArrowCursor);
+        // A pointer control: the space bar belongs to the window's new-item shortcut.
+        setFocusPolicy(Qt::NoFocus);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
@@ -68,7 +73,7 @@ protected:
 
 Sidebar::Sidebar(DataManager *data, NavigationManager *navigation, TaskManager *tasks, FeatureManager *features,
                  ToastManager *toasts, WorkspaceManager *workspaces, UserManager *users, QWidget *parent)
-    : QWidget(parent), m_navigation(navigation), m_workspaces(workspaces), m_users(users)
+    : QWidget(parent), m_navigation(navigation), m_workspaces(workspaces), m_users(users), m_features(features)
 {
     setObjectName(QStringLiteral("sidebar"));
     m_model = new SidebarOutlineModel(this);
@@ -95,6 +100,7 @@ Sidebar::Sidebar(DataManager *data, NavigationManager *navigation, TaskManager *
     footer->setSpacing(8);
     m_accountButton = new SidebarLabelButton(12, QFont::Normal, this);
     m_accountButton->setObjectName(QStringLiteral("accountButton"));
+    connect(m_accountButton, &QAbstractButton::clicked, this, &Sidebar::showAccountMenu);
     footer->addWidget(m_accountButton, 1);
     auto *settings = new GlyphButton(QStringLiteral("ryx.gearshape.fill"), this);
     settings->setObjectName(QStringLiteral("settingsButton"));
@@ -182,6 +188,30 @@ void Sidebar::showMoreMenu()
     const QRect rect = m_outline->visualRect(more);
     menu.exec(m_outline->viewport()->mapToGlobal(QPoint(rect.left() + 8, rect.bottom())));
     m_navigation->setIsSidebarMorePresented(false);
+}
+
+void Sidebar::showAccountMenu()
+{
+    const std::optional<AuthUser> user = m_users ? m_users->authUser() : std::nullopt;
+    const bool agents = !m_features || m_features->isEnabled(Feature::agents);
+    QMenu *menu = SidebarAccountMenu::build(
+        this, user ? user->email : std::nullopt, agents,
+        [this](const PresentedSheet &sheet) {
+            if (m_navigation)
+                m_navigation->setPresentedSheet(sheet);
+        },
+        [this] { showUsage(); });
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Above the account button.
+    const QSize size = menu->sizeHint();
+    menu->popup(m_accountButton->mapToGlobal(QPoint(0, -size.height() - 4)));
+}
+
+void Sidebar::showUsage()
+{
+    auto *popover = new SidebarUsagePopover(m_users, this);
+    popover->move(m_accountButton->mapToGlobal(QPoint(0, -popover->height() - 4)));
+    popover->show();
 }
 
 } // namespace Vostrel

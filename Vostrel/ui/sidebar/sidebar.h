@@ -32,16 +32,20 @@ public:
     SidebarOutlineView *outline() const { return m_outline; }
     QAbstractButton *workspaceButton() const { return m_workspaceButton; }
     QAbstractButton *accountButton() const { return m_accountButton; }
+    // Opens the usage popover above the account button.
+    void showUsage();
 
 private:
     void updateHeader();
     void updateAccount();
     void showWorkspaceMenu();
     void showMoreMenu();
+    void showAccountMenu();
 
     QPointer<NavigationManager> m_navigation;
     QPointer<WorkspaceManager> m_workspaces;
     QPointer<UserManager> m_users;
+    QPointer<FeatureManager> m_features;
     SidebarOutlineModel *m_model;
     SidebarOutlineView *m_outline;
     QAbstractButton *m_workspaceButton;

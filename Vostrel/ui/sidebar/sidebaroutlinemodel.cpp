@@ -38,6 +38,37 @@ void SidebarOutlineModel::setManagers(DataManager *data, NavigationManager *navi
     m_tasks = tasks;
     m_features = features;
     m_toasts = toasts;
+    if (m_data) {
+        connect(m_data, &DataManager::allTasksChanged, this, &SidebarOutlineModel::recount, Qt::UniqueConnection);
+        recount();
+    }
+}
+
+void SidebarOutlineModel::recount()
+{
+    const int inbox = m_data ? m_data->inboxCount() : 0;
+    const int today = m_data ? m_data->todayCount() : 0;
+    if (inbox == m_inboxCount && today == m_todayCount)
+        return;
+    m_inboxCount = inbox;
+    m_todayCount = today;
+    // Only the badges change: the rows are drawn again, nothing is reloaded.
+    const int rows = rowCount();
+    if (rows > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rows - 1, 0));
+}
+
+std::optional<int> SidebarOutlineModel::badgeCount(const NavigationPage &page) const
+{
+    const std::optional<ItemCollection> collection = page.isItems() ? page.collection() : std::nullopt;
+    if (!collection)
+        return std::nullopt;
+    if (collection->kind() == ItemCollection::Kind::inbox)
+        return m_inboxCount;
+    if (collection->kind() == ItemCollection::Kind::agenda
+        || (collection->kind() == ItemCollection::Kind::scheduled && collection->dateScope() == DateScope::today))
+        return m_todayCount;
+    return std::nullopt;
 }
 
 DataManager *SidebarOutlineModel::dataManager() const { return m_data; }
@@ -54,15 +85,182 @@ void SidebarOutlineModel::reload()
     setInputs(inputs);
 }
 
-void SidebarOutlineModel::setInputs(const SidebarTreeInputs &inputs)
+void SidebarOutlineModel::setInputs(const SidebarTreeInputs &inputs, bool animated)
 {
-    beginResetModel();
+    const QSet<QString> oldPageIds = m_tree.rowPageIds;
     m_inputs = inputs;
     m_inputs.sectionsShowingAll = m_sectionsShowingAll;
     m_tree = SidebarTree::build(m_inputs);
-    rebuildItems();
-    endResetModel();
+    const bool wasEmpty = m_shown.value(QString()).isEmpty();
+    if (!animated || wasEmpty) {
+        beginResetModel();
+        rebuildItems();
+        m_shown = treeSnapshot();
+        m_shownParent.clear();
+        for (auto entry = m_shown.cbegin(); entry != m_shown.cend(); ++entry) {
+            for (const QString &id : entry.value()) {
+                m_shownParent.insert(id, entry.key());
+                numberOf(id);
+            }
+        }
+        endResetModel();
+    } else {
+        const QSet<QString> hadChildren(m_shown.keyBegin(), m_shown.keyEnd());
+        rebuildItems();
+        const Snapshot target = treeSnapshot();
+        applyTreeDiff(target);
+        // Rows that stay are drawn anew (titles, icons, badges), and parents that gained their
+        // first children or lost their last show it.
+        for (auto entry = m_shown.cbegin(); entry != m_shown.cend(); ++entry) {
+            if (entry.value().isEmpty())
+                continue;
+            const QModelIndex parent = entry.key().isEmpty() ? QModelIndex() : shownIndex(entry.key());
+            Q_EMIT dataChanged(index(0, 0, parent), index(int(entry.value().size()) - 1, 0, parent));
+        }
+        for (const QString &id : hadChildren) {
+            if (!id.isEmpty() && !m_shown.contains(id) && m_shownParent.contains(id)) {
+                const QModelIndex row = shownIndex(id);
+                Q_EMIT dataChanged(row, row);
+            }
+        }
+    }
+    // The focused page left the sidebar (its list was archived or deleted, its feature turned
+    // off): the first page of the sidebar is shown instead.
+    if (m_navigation && !wasEmpty) {
+        const auto focused = m_navigation->focusedPane();
+        if (focused && oldPageIds.contains(focused->page.id()) && !m_tree.rowPageIds.contains(focused->page.id())) {
+            for (const SidebarNode &node : std::as_const(m_tree.rootNodes)) {
+                if (node.kind == SidebarNode::Kind::page && node.page) {
+                    m_navigation->setCurrentPage(*node.page);
+                    break;
+                }
+            }
+        }
+    }
     Q_EMIT reloaded();
+}
+
+SidebarOutlineModel::Snapshot SidebarOutlineModel::treeSnapshot() const
+{
+    Snapshot snapshot;
+    QStringList roots;
+    for (int item : m_rootItems)
+        roots.append(m_items.at(item).node.id);
+    if (roots.isEmpty())
+        return snapshot;
+    snapshot.insert(QString(), roots);
+    for (const Item &item : m_items) {
+        if (item.children.isEmpty())
+            continue;
+        QStringList ids;
+        for (int child : item.children)
+            ids.append(m_items.at(child).node.id);
+        snapshot.insert(item.node.id, ids);
+    }
+    return snapshot;
+}
+
+quintptr SidebarOutlineModel::numberOf(const QString &id)
+{
+    auto found = m_numbers.constFind(id);
+    if (found != m_numbers.cend())
+        return *found;
+    const auto number = quintptr(m_idsByNumber.size());
+    m_idsByNumber.append(id);
+    m_numbers.insert(id, number);
+    return number;
+}
+
+QModelIndex SidebarOutlineModel::shownIndex(const QString &id) const
+{
+    const auto parent = m_shownParent.constFind(id);
+    const auto number = m_numbers.constFind(id);
+    if (parent == m_shownParent.cend() || number == m_numbers.cend())
+        return {};
+    const auto row = m_shown.value(*parent).indexOf(id);
+    return row < 0 ? QModelIndex() : createIndex(int(row), 0, *number);
+}
+
+void SidebarOutlineModel::forgetShown(const QString &id)
+{
+    m_shownParent.remove(id);
+    const QStringList children = m_shown.take(id);
+    for (const QString &child : children)
+        forgetShown(child);
+}
+
+void SidebarOutlineModel::applyTreeDiff(const Snapshot &target)
+{
+    QSet<QString> targetIds;
+    for (const QStringList &ids : target)
+        targetIds.unite(QSet<QString>(ids.cbegin(), ids.cend()));
+
+    // Removals: per parent still shown, each run of rows that has no place in the new tree,
+    // last run first so the earlier rows keep their numbers.
+    const QStringList parents = m_shown.keys();
+    for (const QString &parentId : parents) {
+        if (!m_shown.contains(parentId)
+            || (!parentId.isEmpty() && (!targetIds.contains(parentId) || !m_shownParent.contains(parentId))))
+            continue; // goes with its parent
+        for (qsizetype last = m_shown.value(parentId).size() - 1; last >= 0;) {
+            const QStringList ids = m_shown.value(parentId);
+            if (targetIds.contains(ids.at(last))) {
+                --last;
+                continue;
+            }
+            qsizetype first = last;
+            while (first > 0 && !targetIds.contains(ids.at(first - 1)))
+                --first;
+            const QModelIndex parent = parentId.isEmpty() ? QModelIndex() : shownIndex(parentId);
+            beginRemoveRows(parent, int(first), int(last));
+            const QStringList gone = m_shown[parentId].mid(first, last - first + 1);
+            m_shown[parentId].remove(first, last - first + 1);
+            for (const QString &id : gone)
+                forgetShown(id);
+            endRemoveRows();
+            last = first - 1;
+        }
+        if (m_shown.value(parentId).isEmpty())
+            m_shown.remove(parentId);
+    }
+
+    // Insertions and moves, parents in tree order (depth first): each new child at its place
+    // in turn.
+    std::function<void(const QString &)> visit = [&](const QString &parentId) {
+        const QStringList wanted = target.value(parentId);
+        for (qsizetype t = 0; t < wanted.size(); ++t) {
+            const QString &id = wanted.at(t);
+            if (m_shown.value(parentId).value(t) == id)
+                continue;
+            const QModelIndex parent = parentId.isEmpty() ? QModelIndex() : shownIndex(parentId);
+            const auto source = m_shownParent.constFind(id);
+            if (source == m_shownParent.cend()) {
+                numberOf(id);
+                beginInsertRows(parent, int(t), int(t));
+                m_shown[parentId].insert(t, id);
+                m_shownParent.insert(id, parentId);
+                endInsertRows();
+                continue;
+            }
+            const QString sourceParentId = *source;
+            const qsizetype from = m_shown.value(sourceParentId).indexOf(id);
+            const QModelIndex sourceParent = sourceParentId.isEmpty() ? QModelIndex() : shownIndex(sourceParentId);
+            const int destination = sourceParentId == parentId && from < t ? int(t) + 1 : int(t);
+            const bool told = beginMoveRows(sourceParent, int(from), int(from), parent, destination);
+            m_shown[sourceParentId].removeAt(from);
+            if (m_shown.value(sourceParentId).isEmpty() && !sourceParentId.isEmpty())
+                m_shown.remove(sourceParentId);
+            m_shown[parentId].insert(t, id);
+            m_shownParent.insert(id, parentId);
+            if (told)
+                endMoveRows();
+        }
+        for (const QString &id : wanted) {
+            if (target.contains(id))
+                visit(id);
+        }
+    };
+    visit(QString());
 }
 
 void SidebarOutlineModel::toggleShowingAll(SidebarSection section)
@@ -107,8 +305,10 @@ int SidebarOutlineModel::itemOf(const QModelIndex &index) const
 {
     if (!index.isValid() || index.model() != this)
         return -1;
-    const auto item = int(index.internalId());
-    return item >= 0 && item < m_items.size() ? item : -1;
+    const quintptr number = index.internalId();
+    if (number >= quintptr(m_idsByNumber.size()))
+        return -1;
+    return m_itemById.value(m_idsByNumber.at(qsizetype(number)), -1);
 }
 
 std::optional<SidebarNode> SidebarOutlineModel::node(const QModelIndex &index) const
@@ -121,10 +321,7 @@ std::optional<SidebarNode> SidebarOutlineModel::node(const QModelIndex &index) c
 
 QModelIndex SidebarOutlineModel::indexOfNode(const QString &nodeId) const
 {
-    const int item = m_itemById.value(nodeId, -1);
-    if (item < 0)
-        return {};
-    return createIndex(m_items.at(item).row, 0, quintptr(item));
+    return shownIndex(nodeId);
 }
 
 QModelIndex SidebarOutlineModel::indexOfPage(const NavigationPage &page) const
@@ -134,9 +331,14 @@ QModelIndex SidebarOutlineModel::indexOfPage(const NavigationPage &page) const
 
 int SidebarOutlineModel::depth(const QModelIndex &index) const
 {
+    if (!index.isValid() || index.internalId() >= quintptr(m_idsByNumber.size()))
+        return 0;
     int level = 0;
-    for (int item = itemOf(index); item >= 0 && m_items.at(item).parent >= 0; item = m_items.at(item).parent)
-        ++level;
+    for (QString id = m_shownParent.value(m_idsByNumber.at(qsizetype(index.internalId()))); !id.isEmpty();
+         id = m_shownParent.value(id)) {
+        if (++level > m_shownParent.size())
+            break;
+    }
     return level;
 }
 
@@ -144,32 +346,33 @@ QModelIndex SidebarOutlineModel::index(int row, int column, const QModelIndex &p
 {
     if (column != 0 || row < 0)
         return {};
-    const int parentItem = itemOf(parent);
-    const QList<int> &rows = parentItem < 0 ? m_rootItems : m_items.at(parentItem).children;
-    if (parent.isValid() && parentItem < 0)
+    QString parentId;
+    if (parent.isValid()) {
+        if (parent.model() != this || parent.internalId() >= quintptr(m_idsByNumber.size()))
+            return {};
+        parentId = m_idsByNumber.at(qsizetype(parent.internalId()));
+    }
+    const auto rows = m_shown.constFind(parentId);
+    if (rows == m_shown.cend() || row >= rows->size())
         return {};
-    if (row >= rows.size())
-        return {};
-    return createIndex(row, 0, quintptr(rows.at(row)));
+    return createIndex(row, 0, m_numbers.value(rows->at(row)));
 }
 
 QModelIndex SidebarOutlineModel::parent(const QModelIndex &child) const
 {
-    const int item = itemOf(child);
-    if (item < 0)
+    if (!child.isValid() || child.model() != this || child.internalId() >= quintptr(m_idsByNumber.size()))
         return {};
-    const int parentItem = m_items.at(item).parent;
-    if (parentItem < 0)
-        return {};
-    return createIndex(m_items.at(parentItem).row, 0, quintptr(parentItem));
+    const QString parentId = m_shownParent.value(m_idsByNumber.at(qsizetype(child.internalId())));
+    return parentId.isEmpty() ? QModelIndex() : shownIndex(parentId);
 }
 
 int SidebarOutlineModel::rowCount(const QModelIndex &parent) const
 {
     if (!parent.isValid())
-        return int(m_rootItems.size());
-    const int item = itemOf(parent);
-    return item < 0 || parent.column() != 0 ? 0 : int(m_items.at(item).children.size());
+        return int(m_shown.value(QString()).size());
+    if (parent.model() != this || parent.column() != 0 || parent.internalId() >= quintptr(m_idsByNumber.size()))
+        return 0;
+    return int(m_shown.value(m_idsByNumber.at(qsizetype(parent.internalId()))).size());
 }
 
 int SidebarOutlineModel::columnCount(const QModelIndex &) const { return 1; }

@@ -18,7 +18,9 @@ class TaskManager;
 class ToastManager;
 
 // The sidebar's outline as an item model over a `SidebarTree`, rebuilt whole from the managers.
-// Rows are never removed by a drag: every change goes through a manager and comes back as a
+// After the first load every reload is told to views as the difference between the old and
+// the new tree (removals, then insertions and moves in tree order), so rows that stay keep
+// their selection, expansion and place. Rows are never removed by a drag: every change goes through a manager and comes back as a
 // reload, so a move drag that would have Qt delete the source rows is answered here with no
 // removal at all. Main thread only.
 class SidebarOutlineModel : public QAbstractItemModel
@@ -38,8 +40,12 @@ public:
 
     // Rebuilds the tree from the managers (nothing without data and navigation managers).
     void reload();
-    // Shows exactly this tree (tests and benchmarks build inputs by hand).
-    void setInputs(const SidebarTreeInputs &inputs);
+    // Shows exactly this tree (tests and benchmarks build inputs by hand). Not animated: one
+    // model reset instead of the difference.
+    void setInputs(const SidebarTreeInputs &inputs, bool animated = true);
+    // Parent id ("" for the top level) to the ids of its children, as views are shown them.
+    using Snapshot = QHash<QString, QStringList>;
+    Snapshot outlineSnapshot() const { return m_shown; }
     const SidebarTree &tree() const { return m_tree; }
     const SidebarTreeInputs &inputs() const { return m_inputs; }
 
@@ -48,6 +54,10 @@ public:
     const QSet<SidebarSection> &sectionsShowingAll() const { return m_sectionsShowingAll; }
 
     std::optional<SidebarNode> node(const QModelIndex &index) const;
+    // The count badge of a page row: the inbox's open tasks without a list, and for Today and
+    // Agenda the open tasks due by today; none for other pages. Counted when the tasks change,
+    // not on every paint.
+    std::optional<int> badgeCount(const NavigationPage &page) const;
     QModelIndex indexOfNode(const QString &nodeId) const;
     // The row of a page, first in display order; invalid when no row shows it.
     QModelIndex indexOfPage(const NavigationPage &page) const;
@@ -110,6 +120,11 @@ private:
         QList<int> children;
     };
     void rebuildItems();
+    Snapshot treeSnapshot() const;
+    void applyTreeDiff(const Snapshot &target);
+    void forgetShown(const QString &id);
+    quintptr numberOf(const QString &id);
+    QModelIndex shownIndex(const QString &id) const;
     int itemOf(const QModelIndex &index) const;
     std::optional<NavigationPage> pageForId(const QString &pageId) const;
     std::optional<SidebarResolvedDrop> resolvePageDrop(const NavigationPage &page, const Pointer &pointer) const;
@@ -128,7 +143,16 @@ private:
     QList<Item> m_items;
     QList<int> m_rootItems;
     QHash<QString, int> m_itemById;
+    // What views have been told: parent id to child ids, and each shown id's parent. Indexes
+    // carry a number per node id that stays the same across reloads.
+    Snapshot m_shown;
+    QHash<QString, QString> m_shownParent;
+    QHash<QString, quintptr> m_numbers;
+    QStringList m_idsByNumber;
     QSet<SidebarSection> m_sectionsShowingAll;
+    void recount();
+    int m_inboxCount = 0;
+    int m_todayCount = 0;
     QSet<QString> m_draggedListIds;
     std::optional<NavigationPage> m_draggedPage;
 };

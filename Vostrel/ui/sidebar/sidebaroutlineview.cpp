@@ -12,6 +12,12 @@
 #include "Vostrel/ui/design/iconview.h"
 #include "Vostrel/ui/design/theme.h"
 #include "Vostrel/ui/sidebar/sidebaroutlinemodel.h"
+#include "Vostrel/ui/sidebar/sidebaragentstatus.h"
+#include "Vostrel/ui/sidebar/sidebartext.h"
+#include "Vostrel/ui/listmodalmode.h"
+#include "Vostrel/navigation/presentedsheet.h"
+#include "Vostrel/services/usermanager.h"
+#include "Vostrel/agents/agent.h"
 
 #include <QtCore/QMimeData>
 #include <QtCore/QTimer>
@@ -21,6 +27,8 @@
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QToolTip>
+#include <QtGui/QHelpEvent>
 #include <QtWidgets/QStyledItemDelegate>
 
 namespace Vostrel {
@@ -47,7 +55,7 @@ public:
             return QSize(0, 33);
         switch (node->kind) {
         case SidebarNode::Kind::header: return QSize(0, 34);
-        case SidebarNode::Kind::emptyState: return QSize(0, 38);
+        case SidebarNode::Kind::emptyState: return QSize(0, 46);
         default: return QSize(0, 30);
         }
     }
@@ -77,13 +85,19 @@ public:
             QString title = index.data(Qt::DisplayRole).toString();
             painter->drawText(row.adjusted(17, 10, -17, 0), Qt::AlignLeft | Qt::AlignVCenter,
                               collapsed ? title + QStringLiteral("  ›") : title);
+            if (const auto plus = m_view->headerAddRect(index); plus && m_view->isPointerInside()) {
+                const QPointF c = plus->center();
+                painter->setPen(QPen(secondary, 1.5, Qt::SolidLine, Qt::RoundCap));
+                painter->drawLine(c + QPointF(-4.5, 0), c + QPointF(4.5, 0));
+                painter->drawLine(c + QPointF(0, -4.5), c + QPointF(0, 4.5));
+            }
             break;
         }
         case SidebarNode::Kind::emptyState: {
             painter->setPen(secondary);
             painter->setFont(AppFont::style(AppFont::TextStyle::callout));
-            painter->drawText(row.adjusted(17, 0, -17, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                              tr("Lists you make show here."));
+            painter->drawText(row.adjusted(17, 0, -17, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                              SidebarText::listsEmptyState(m_view->outlineModel()->inputs().tasksEnabled));
             break;
         }
         case SidebarNode::Kind::more:
@@ -123,9 +137,25 @@ public:
                 painter->setFont(AppFont::system(13, QFont::Bold));
                 painter->drawText(icon, Qt::AlignCenter, QStringLiteral("…"));
             }
+            double trailing = pill.right() - 8;
+            if (const Agent *agent = node->page ? node->page->agentObject() : nullptr) {
+                const SidebarRowHighlight highlight = dropTarget ? SidebarRowHighlight::dropTarget
+                                                      : selected ? SidebarRowHighlight::selected
+                                                      : hovered  ? SidebarRowHighlight::hovered
+                                                                 : SidebarRowHighlight::none;
+                const QRectF frame(trailing - 14, row.top(), 14, row.height());
+                SidebarAgentStatus::paint(*painter, frame, *agent, highlight, accent, secondary, deviceIdentifier(), 0);
+                trailing = frame.left() - 4;
+            } else if (const auto count = node->page ? m_view->outlineModel()->badgeCount(*node->page) : std::nullopt;
+                       count && *count > 0) {
+                const QRectF frame(trailing - 14, row.top(), 14, row.height());
+                NavigationRowBadge::paint(*painter, frame.center(), *count, dropTarget, secondary,
+                                          Theme::named(u"Background2Transparent", scheme));
+                trailing = frame.left() - 8;
+            }
             painter->setPen(node->kind == SidebarNode::Kind::more ? secondary : primary);
             painter->setFont(AppFont::system(13, selected ? QFont::DemiBold : QFont::Normal));
-            const QRectF text(icon.right() + 8, row.top(), pill.right() - icon.right() - 16, row.height());
+            const QRectF text(icon.right() + 8, row.top(), trailing - icon.right() - 8, row.height());
             painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                               QFontMetricsF(painter->font())
                                   .elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, text.width()));
@@ -292,10 +322,82 @@ void SidebarOutlineView::activateRow(const QModelIndex &index)
     syncSelectionFromNavigation();
 }
 
+std::optional<QRectF> SidebarOutlineView::headerAddRect(const QModelIndex &index) const
+{
+    const auto node = m_model->node(index);
+    if (!node || node->kind != SidebarNode::Kind::header
+        || (node->section != SidebarSection::lists && node->section != SidebarSection::agents))
+        return std::nullopt;
+    const QRect row = visualRect(index);
+    // A 27-point square at the trailing end, on the header's bottom edge.
+    return QRectF(viewport()->width() - 8 - 27, row.bottom() + 1 - 27, 27, 27);
+}
+
+QString SidebarOutlineView::addTooltip(SidebarSection section)
+{
+    switch (section) {
+    case SidebarSection::agents: return tr("New Agent");
+    case SidebarSection::groups: return tr("New Group");
+    default: return tr("New List");
+    }
+}
+
+void SidebarOutlineView::addToSection(SidebarSection section, const QPoint &globalAnchor)
+{
+    NavigationManager *navigation = m_model->navigationManager();
+    if (section == SidebarSection::lists) {
+        if (TaskManager *tasks = m_model->taskManager())
+            tasks->setListModalMode(ListModalMode::create());
+        return;
+    }
+    if (section != SidebarSection::agents || !navigation)
+        return;
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("newAgentMenu"));
+    menu->setMinimumWidth(205);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction *connectAgent = menu->addAction(tr("Connect Agent"));
+    connectAgent->setObjectName(QStringLiteral("connectAgent"));
+    connect(connectAgent, &QAction::triggered, this, [navigation = QPointer<NavigationManager>(navigation)] {
+        if (navigation)
+            navigation->setPresentedSheet(PresentedSheet::settings(SettingsPage::mcp));
+    });
+    menu->popup(globalAnchor + QPoint(0, 11));
+}
+
+bool SidebarOutlineView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = indexAt(help->pos());
+        if (const auto plus = headerAddRect(index); plus && m_pointerInside && plus->contains(help->pos())) {
+            // No shortcut is shown: none runs these buttons.
+            QToolTip::showText(help->globalPos(), addTooltip(m_model->node(index)->section), viewport());
+            return true;
+        }
+    }
+    return QTreeView::viewportEvent(event);
+}
+
+void SidebarOutlineView::enterEvent(QEnterEvent *event)
+{
+    m_pointerInside = true;
+    viewport()->update();
+    QTreeView::enterEvent(event);
+}
+
 void SidebarOutlineView::mouseReleaseEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
     const bool click = event->button() == Qt::LeftButton && state() != DraggingState;
+    if (const auto plus = headerAddRect(index);
+        click && plus && m_pointerInside && plus->contains(event->position())) {
+        QTreeView::mouseReleaseEvent(event);
+        addToSection(m_model->node(index)->section,
+                     viewport()->mapToGlobal(QPoint(int(plus->left()), int(plus->bottom()))));
+        syncSelectionFromNavigation();
+        return;
+    }
     QTreeView::mouseReleaseEvent(event);
     // The icon slot of a parent list is its expansion chevron.
     const double iconLeft = 9 + indentPerLevel * m_model->depth(index) + 8;
@@ -325,6 +427,10 @@ void SidebarOutlineView::keyPressEvent(QKeyEvent *event)
 
 void SidebarOutlineView::mouseMoveEvent(QMouseEvent *event)
 {
+    if (!m_pointerInside) {
+        m_pointerInside = true;
+        viewport()->update();
+    }
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index != m_hovered) {
         m_hovered = index;
@@ -336,6 +442,7 @@ void SidebarOutlineView::mouseMoveEvent(QMouseEvent *event)
 void SidebarOutlineView::leaveEvent(QEvent *event)
 {
     m_hovered = QPersistentModelIndex();
+    m_pointerInside = false;
     viewport()->update();
     QTreeView::leaveEvent(event);
 }

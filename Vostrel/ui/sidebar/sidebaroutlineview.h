@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Vostrel/navigation/sidebarlayout.h"
 #include "Vostrel/ui/sidebar/sidebardrop.h"
 
 #include <QtCore/QPointer>
@@ -34,11 +35,20 @@ public:
     // Runs what a click on the row does.
     void activateRow(const QModelIndex &index);
     QMenu *menuForRow(const QModelIndex &index);
+    // The "+" of a section header, in viewport coordinates; none for sections without one.
+    // It shows, and takes clicks, only while the pointer is over the sidebar.
+    std::optional<QRectF> headerAddRect(const QModelIndex &index) const;
+    bool isPointerInside() const { return m_pointerInside; }
+    // What the "+" of a section does: a top-level list, or the agents' menu.
+    void addToSection(SidebarSection section, const QPoint &globalAnchor);
+    static QString addTooltip(SidebarSection section);
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -64,6 +74,7 @@ private:
     bool m_reloadPending = false;
     bool m_syncing = false;
     bool m_dragging = false;
+    bool m_pointerInside = false;
 };
 
 } // namespace Vostrel

@@ -1,5 +1,6 @@
 #include "Vostrel/ui/sidebar/sidebartext.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QTextBoundaryFinder>
 #include <QtCore/QUuid>
 
@@ -47,6 +48,14 @@ bool sameId(const QString &a, const QString &b)
     if (!left.isNull() && !right.isNull())
         return left == right;
     return a == b;
+}
+
+QString listsEmptyState(bool tasksEnabled)
+{
+    const QString noun = tasksEnabled ? QCoreApplication::translate("SidebarText", "tasks")
+                                      : QCoreApplication::translate("SidebarText", "notes");
+    return QCoreApplication::translate("SidebarText", "Create lists to organize your %1 %2")
+        .arg(noun, QStringLiteral("\U0001F91F\U0001F3FB"));
 }
 
 } // namespace Vostrel::SidebarText

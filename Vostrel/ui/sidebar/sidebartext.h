@@ -21,6 +21,8 @@ int progressPercent(double fraction);
 // Two record ids name the same record: UUIDs compare as UUIDs (case and braces aside),
 // anything else as exact text.
 bool sameId(const QString &a, const QString &b);
+// The hint of an empty lists section; its noun follows the tasks feature.
+QString listsEmptyState(bool tasksEnabled);
 
 } // namespace SidebarText
 

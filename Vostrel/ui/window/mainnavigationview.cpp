@@ -24,10 +24,12 @@ MainNavigationView::MainNavigationView(Application &application, QWidget *parent
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_toolbar = new Toolbar(m_navigation, this);
+    DataManager *data = application.dataManager();
+    m_toolbar = new Toolbar({m_navigation, application.taskManager(), data, application.workspaceManager(),
+                             data ? data->featureManager() : nullptr},
+                            this);
     column->addWidget(m_toolbar);
 
-    DataManager *data = application.dataManager();
     m_sidebar = new Sidebar(data, m_navigation, application.taskManager(), data ? data->featureManager() : nullptr,
                             application.toastManager(), application.workspaceManager(), application.userManager());
     m_content = new QWidget;

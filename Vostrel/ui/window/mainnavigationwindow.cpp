@@ -4,6 +4,8 @@
 #include "Vostrel/navigation/navigationmanager.h"
 #include "Vostrel/navigation/taskmanager.h"
 #include "Vostrel/records/list.h"
+#include "Vostrel/navigation/itemcollection.h"
+#include "Vostrel/services/usermanager.h"
 #include "Vostrel/store/datamanager.h"
 #include "Vostrel/ui/design/theme.h"
 #include "Vostrel/ui/window/mainnavigationview.h"
@@ -11,6 +13,9 @@
 
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -29,6 +34,7 @@ MainNavigationWindow::MainNavigationWindow(Application &application, QWidget *pa
     connect(m_view, &MainNavigationView::minimumWidthChanged, this, &MainNavigationWindow::updateMinimumSize);
     addCommands();
     confirmListChanges();
+    qApp->installEventFilter(this);
     resize(1280, 800);
     updateMinimumSize();
 }
@@ -143,6 +149,49 @@ void MainNavigationWindow::confirmListChanges()
     };
     connect(tasks, &TaskManager::listToArchiveChanged, this, [ask] { ask(false); });
     connect(tasks, &TaskManager::listToDeleteChanged, this, [ask] { ask(true); });
+}
+
+bool MainNavigationWindow::isSpaceShortcutEnabled() const
+{
+    DataManager *data = m_application.dataManager();
+    TaskManager *tasks = m_application.taskManager();
+    NavigationManager *navigation = m_application.navigationManager();
+    if (!data || !tasks || !navigation)
+        return false;
+    const UserManager *users = m_application.userManager();
+    if (!data->hasCompletedFirstLoad() && users && users->authUser())
+        return false;
+    if (tasks->taskModalMode() || tasks->listModalMode() || navigation->presentedSheet())
+        return false;
+    if (const auto pane = navigation->focusedPane()) {
+        const NavigationPage &page = pane->page;
+        if (page.kind() == NavigationPage::Kind::note)
+            return false;
+        if (page.isItems() && page.collection() && page.collection()->kind() == ItemCollection::Kind::notes)
+            return false;
+    }
+    return true;
+}
+
+bool MainNavigationWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Acts once per key press, as this window receives it.
+    if (event->type() != QEvent::KeyPress || !watched->isWindowType() || watched != static_cast<QObject *>(windowHandle()))
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != Qt::Key_Space || key->isAutoRepeat()
+        || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    // Text fields and other editors keep their spaces.
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && (focused->inherits("QLineEdit") || focused->inherits("QTextEdit")
+                    || focused->inherits("QPlainTextEdit") || focused->inherits("QAbstractSpinBox")))
+        return false;
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget() || !isSpaceShortcutEnabled())
+        return false;
+    if (NavigationManager *navigation = m_application.navigationManager())
+        navigation->createItemForCurrentPage();
+    return true;
 }
 
 void MainNavigationWindow::closeEvent(QCloseEvent *event)

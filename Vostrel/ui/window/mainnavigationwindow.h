@@ -19,8 +19,13 @@ public:
 
     MainNavigationView *navigationView() const { return m_view; }
     void updateMinimumSize();
+    // Whether a press of the space bar creates a new item now: the data has loaded (or no
+    // account is signed in, when nothing reports a first load), no modal or sheet is open and
+    // the focused page does not show notes.
+    bool isSpaceShortcutEnabled() const;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

@@ -15,12 +15,14 @@
 
 namespace Vostrel {
 
-Toolbar::Toolbar(NavigationManager *navigation, QWidget *parent) : QWidget(parent), m_navigation(navigation)
+Toolbar::Toolbar(const ToolbarPageSection::Managers &managers, QWidget *parent)
+    : QWidget(parent), m_navigation(managers.navigation)
 {
+    NavigationManager *navigation = managers.navigation;
     setObjectName(QStringLiteral("toolbar"));
     setFixedHeight(stripHeight);
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 0, 12, 0);
+    row->setContentsMargins(12, 0, 15, 0);
     row->setSpacing(5);
 
     m_sidebarButton = new GlyphButton(QStringLiteral("ryx.sidebar"), this);
@@ -40,22 +42,14 @@ Toolbar::Toolbar(NavigationManager *navigation, QWidget *parent) : QWidget(paren
     row->addWidget(m_newTabButton);
     row->addStretch(1);
 
-    m_newItemButton = new GlyphButton(QStringLiteral("ryx.square.pencil.fill"), this);
-    m_newItemButton->setObjectName(QStringLiteral("newItem"));
-    m_newItemButton->setButtonSize(28);
-    m_newItemButton->setAccessibleName(tr("New"));
-    m_newItemButton->setHelp(tr("New"), QKeySequence(Qt::CTRL | Qt::Key_N).toString(QKeySequence::NativeText));
-    row->addWidget(m_newItemButton);
+    m_pageSection = new ToolbarPageSection(managers, this);
+    row->addWidget(m_pageSection);
 
     connect(m_sidebarButton, &GlyphButton::clicked, this, [this] {
         if (m_navigation)
             m_navigation->toggleSidebar();
     });
     connect(m_newTabButton, &GlyphButton::clicked, this, &Toolbar::showNewTabMenu);
-    connect(m_newItemButton, &GlyphButton::clicked, this, [this] {
-        if (m_navigation)
-            m_navigation->createItemForCurrentPage();
-    });
     if (m_navigation)
         connect(m_navigation, &NavigationManager::showSidebarChanged, this, &Toolbar::updateSidebarButton);
     updateSidebarButton();

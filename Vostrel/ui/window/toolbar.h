@@ -2,6 +2,8 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QUrl>
+#include "Vostrel/ui/window/toolbarpagesection.h"
+
 #include <QtWidgets/QWidget>
 
 #include <expected>
@@ -14,19 +16,20 @@ class NavigationManager;
 class ToolbarTabStrip;
 
 // The row at the top of the window, 52 high: the sidebar toggle, the tab strip with its
-// new-tab button, then the focused page's new-item button. Its empty area moves the window.
+// new-tab button, then the focused page's controls and the "New" button. Its empty area moves
+// the window.
 class Toolbar : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int stripHeight = 52;
 
-    explicit Toolbar(NavigationManager *navigation, QWidget *parent = nullptr);
+    explicit Toolbar(const ToolbarPageSection::Managers &managers, QWidget *parent = nullptr);
 
     ToolbarTabStrip *tabStrip() const { return m_tabs; }
     GlyphButton *sidebarButton() const { return m_sidebarButton; }
     GlyphButton *newTabButton() const { return m_newTabButton; }
-    GlyphButton *newItemButton() const { return m_newItemButton; }
+    ToolbarPageSection *pageSection() const { return m_pageSection; }
 
     // The shortcut text of the option at `index` of a toolbar segmented control: "⌘1" to "⌘9",
     // none from the tenth on.
@@ -53,7 +56,7 @@ private:
     GlyphButton *m_sidebarButton;
     ToolbarTabStrip *m_tabs;
     GlyphButton *m_newTabButton;
-    GlyphButton *m_newItemButton;
+    ToolbarPageSection *m_pageSection;
 };
 
 } // namespace Vostrel

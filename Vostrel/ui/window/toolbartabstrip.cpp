@@ -249,9 +249,48 @@ void ToolbarTabStrip::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     const int pane = paneAt(pressed, event->position());
+    if (pane >= tab->panes().size())
+        return;
+    const QUuid paneId = tab->panes().at(pane).id;
+    // A click on the focused segment of the selected tab opens its page picker.
+    if (m_navigation->selectedTab() == tab && tab->focusedPaneId() == paneId) {
+        QMenu *picker = buildPagePicker(tab, paneId, this);
+        picker->setAttribute(Qt::WA_DeleteOnClose);
+        const QRectF rect = tabRects().at(pressed);
+        picker->popup(mapToGlobal(QPoint(int(rect.left()), int(rect.bottom()) + 11)));
+        return;
+    }
     m_navigation->selectTab(tab);
-    if (pane < tab->panes().size())
-        m_navigation->focusPane(tab->panes().at(pane).id, tab);
+    m_navigation->focusPane(paneId, tab);
+}
+
+bool ToolbarTabStrip::pickPage(NavigationManager &navigation, NavigationTab *tab, const QUuid &paneId,
+                               const NavigationPage &page)
+{
+    if (!tab || !navigation.tabs().contains(tab) || tab->indexOfPane(paneId) < 0)
+        return false;
+    navigation.focusPane(paneId, tab);
+    navigation.showInFocusedPane(page);
+    return true;
+}
+
+QMenu *ToolbarTabStrip::buildPagePicker(NavigationTab *tab, const QUuid &paneId, QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("pagePicker"));
+    if (!m_navigation)
+        return menu;
+    const QPointer<NavigationManager> navigation = m_navigation;
+    const QPointer<NavigationTab> target = tab;
+    for (const NavigationPage &page : m_navigation->pages(SidebarPlacement::sidebar)) {
+        QAction *action = menu->addAction(page.title());
+        action->setObjectName(page.id());
+        connect(action, &QAction::triggered, menu, [navigation, target, paneId, page] {
+            if (navigation)
+                pickPage(*navigation, target.data(), paneId, page);
+        });
+    }
+    return menu;
 }
 
 void ToolbarTabStrip::leaveEvent(QEvent *)

@@ -4,11 +4,15 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QRectF>
+#include <QtCore/QUuid>
 #include <QtWidgets/QWidget>
+
+class QMenu;
 
 namespace Vostrel {
 
 class NavigationManager;
+class NavigationPage;
 class NavigationTab;
 
 // The window's tabs in the toolbar: one segment per pane (two for a split tab), the selected
@@ -24,6 +28,13 @@ public:
     const TabDragState &dragState() const { return m_drag; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    // The page picker of a focused segment: shows `page` in the pane `paneId` of `tab` when
+    // both are still there (true), else changes nothing.
+    static bool pickPage(NavigationManager &navigation, NavigationTab *tab, const QUuid &paneId,
+                         const NavigationPage &page);
+    // The picker of the focused segment, as the strip would open it (the caller owns it).
+    QMenu *buildPagePicker(NavigationTab *tab, const QUuid &paneId, QWidget *parent);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -7,6 +7,7 @@
 #include <QtTest/QAbstractItemModelTester>
 #include <QtCore/QMimeData>
 #include <QtGui/QDropEvent>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
@@ -241,6 +242,62 @@ TEST_F(SidebarOutlineTest, ClickingARowNavigatesAndTheSelectionFollows)
     // Headers never take the selection.
     const QModelIndex header = model->indexOfNode(QStringLiteral("header.lists"));
     EXPECT_FALSE(model->flags(header) & Qt::ItemIsSelectable);
+}
+
+TEST_F(SidebarOutlineTest, AFocusedPageThatLeavesTheSidebarGivesWayToItsFirstPage)
+{
+    List *home = list(QStringLiteral("a-home"));
+    List *work = list(QStringLiteral("b-work"));
+    model->reload();
+    navigation->setCurrentPage(pageOf(work));
+    // Collapsing the section hides the row but keeps the page in the sidebar.
+    navigation->setSectionCollapsed(SidebarSection::lists, true);
+    model->reload();
+    EXPECT_EQ(navigation->focusedPane()->page, pageOf(work));
+    navigation->setSectionCollapsed(SidebarSection::lists, false);
+    model->reload();
+
+    work->setArchivedAt(Platform::Date::now());
+    model->reload();
+    std::optional<NavigationPage> first;
+    for (const SidebarNode &node : model->tree().rootNodes) {
+        if (node.kind == SidebarNode::Kind::page && node.page && !first)
+            first = node.page;
+    }
+    ASSERT_TRUE(first);
+    EXPECT_EQ(navigation->focusedPane()->page, *first);
+    EXPECT_TRUE(row(home).isValid());
+}
+
+TEST_F(SidebarOutlineTest, BadgesCountTheInboxAndTodayWhenTheTasksChange)
+{
+    model->reload();
+    List *home = list(QStringLiteral("a-home"));
+    const auto task = [&](List *in, bool today) {
+        auto made = std::make_unique<Task>();
+        made->setAutoSaveEnabled(false);
+        made->setList(in);
+        made->setListId(in ? std::optional<QString>(in->id()) : std::nullopt);
+        if (today)
+            made->setDate(Platform::Date::now());
+        data.addTask(std::move(made));
+    };
+    const NavigationPage inbox = NavigationPage::items(ItemCollection::inbox());
+    const NavigationPage today = NavigationPage::items(ItemCollection::scheduled(DateScope::today));
+    const NavigationPage agenda = NavigationPage::items(ItemCollection::agenda());
+    task(nullptr, false);
+    task(nullptr, true);
+    QSignalSpy repaints(model.get(), &QAbstractItemModel::dataChanged);
+    task(home, false); // not in the inbox, not due
+    EXPECT_EQ(repaints.count(), 0) << "unchanged counts repaint nothing";
+    Q_EMIT data.allTasksChanged();
+    EXPECT_EQ(model->badgeCount(inbox), 2);
+    EXPECT_EQ(model->badgeCount(today), 1);
+    EXPECT_EQ(model->badgeCount(agenda), 1);
+    EXPECT_FALSE(model->badgeCount(pageOf(home)));
+    task(nullptr, false);
+    EXPECT_EQ(model->badgeCount(inbox), 3);
+    EXPECT_EQ(repaints.count(), 1);
 }
 
 } // namespace

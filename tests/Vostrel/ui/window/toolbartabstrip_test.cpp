@@ -4,6 +4,8 @@
 
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include "Vostrel/navigation/navigationtab.h"
 
 using namespace Vostrel;
 
@@ -58,6 +60,40 @@ TEST_F(ToolbarTabStripTest, ClickSelectsATabAndDraggingPastANeighbourReordersThe
     // A closed tab's width is forgotten.
     navigation->closeTab(navigation->tabs().at(2));
     EXPECT_EQ(strip->dragState().measuredCount(), 2);
+}
+
+TEST_F(ToolbarTabStripTest, TheFocusedSegmentOpensAPagePickerThatReplacesItsPage)
+{
+    NavigationTab *first = navigation->tabs().at(0);
+    const QPointF at = strip->tabRects().at(0).center() - QPointF(20, 0);
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    ASSERT_EQ(navigation->selectedTab(), first);
+    EXPECT_FALSE(strip->findChild<QMenu *>(QStringLiteral("pagePicker"))) << "the first click only selects";
+
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    auto *picker = strip->findChild<QMenu *>(QStringLiteral("pagePicker"));
+    ASSERT_TRUE(picker);
+    QAction *other = nullptr;
+    for (QAction *action : picker->actions()) {
+        if (action->objectName() != first->panes().at(0).page.id())
+            other = action;
+    }
+    ASSERT_TRUE(other);
+    other->trigger();
+    EXPECT_EQ(first->panes().at(0).page.id(), other->objectName());
+    EXPECT_EQ(navigation->tabs().size(), 3);
+    picker->close();
+
+    // A pane that went away while the picker was open is left alone.
+    const QUuid paneId = first->panes().at(0).id;
+    navigation->closeTab(first);
+    EXPECT_FALSE(ToolbarTabStrip::pickPage(*navigation, first, paneId, page("calendar")));
+    NavigationTab *second = navigation->tabs().at(0);
+    EXPECT_FALSE(ToolbarTabStrip::pickPage(*navigation, second, QUuid::createUuid(), page("calendar")));
+    EXPECT_TRUE(ToolbarTabStrip::pickPage(*navigation, second, second->panes().at(0).id, page("calendar")));
+    EXPECT_EQ(second->panes().at(0).page, page("calendar"));
 }
 
 } // namespace

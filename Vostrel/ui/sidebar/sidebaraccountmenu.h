@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Vostrel/navigation/presentedsheet.h"
+
+#include <QtCore/QString>
+
+#include <functional>
+#include <optional>
+
+class QMenu;
+class QWidget;
+
+namespace Vostrel {
+
+// The account button's menu: the signed-in e-mail as its header, then Settings, Shortcuts,
+// Feedback and, with agents on, Usage.
+class SidebarAccountMenu
+{
+public:
+    enum class Entry { settings, shortcuts, feedback, usage };
+    struct Row
+    {
+        Entry entry;
+        QString title;
+        QString image;
+        // The sheet the row opens; none for Usage, which opens the usage popover.
+        std::optional<PresentedSheet> sheet;
+    };
+    static QList<Row> rows(bool agentsEnabled);
+
+    // A menu with a plain-text header when `email` is given; `present` sets the sheet and
+    // `showUsage` opens the usage popover.
+    static QMenu *build(QWidget *parent, const std::optional<QString> &email, bool agentsEnabled,
+                        const std::function<void(const PresentedSheet &)> &present,
+                        const std::function<void()> &showUsage);
+};
+
+} // namespace Vostrel

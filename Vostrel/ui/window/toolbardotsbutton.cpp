@@ -1,0 +1,137 @@
+#include "Vostrel/ui/window/toolbardotsbutton.h"
+
+#include "Vostrel/records/list.h"
+#include "Vostrel/ui/design/appfont.h"
+#include "Vostrel/ui/design/theme.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+
+#include <algorithm>
+
+namespace Vostrel {
+
+namespace {
+constexpr double horizontalPadding = 10;
+constexpr double spacing = 6;
+} // namespace
+
+ToolbarDotsButton::ToolbarDotsButton(QWidget *parent) : QAbstractButton(parent)
+{
+    setFont(AppFont::system(12));
+    setAttribute(Qt::WA_Hover);
+    // Toolbar controls are for the pointer; keys stay with the page.
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void ToolbarDotsButton::setColors(const QList<QColor> &colors)
+{
+    if (m_colors == colors)
+        return;
+    m_colors = colors;
+    updateGeometry();
+    update();
+}
+
+void ToolbarDotsButton::setDotSize(qreal size)
+{
+    m_dotSize = size;
+    updateGeometry();
+    update();
+}
+
+void ToolbarDotsButton::setCompact(bool compact)
+{
+    if (m_compact == compact)
+        return;
+    m_compact = compact;
+    updateGeometry();
+    update();
+}
+
+QList<List *> ToolbarDotsButton::analyticsLists(const QList<List *> &lists)
+{
+    QList<List *> counted;
+    for (List *list : lists) {
+        if (list && list->showInAnalytics())
+            counted.append(list);
+    }
+    std::stable_sort(counted.begin(), counted.end(), [](const List *a, const List *b) { return a->rank() < b->rank(); });
+    return counted;
+}
+
+QString ToolbarDotsButton::listsLabel(qsizetype count)
+{
+    return count == 1 ? tr("1 List") : tr("%1 Lists").arg(count);
+}
+
+double ToolbarDotsButton::dotsWidth() const
+{
+    // Each dot overlaps the one before it by 45 % of its diameter.
+    const qsizetype n = m_colors.size();
+    return n == 0 ? 0 : m_dotSize + double(n - 1) * m_dotSize * 0.55;
+}
+
+QSize ToolbarDotsButton::sizeHint() const
+{
+    double width = dotsWidth();
+    if (!m_compact && !text().isEmpty())
+        width += (width > 0 ? spacing : 0) + QFontMetricsF(font()).horizontalAdvance(text());
+    return QSize(int(std::ceil(width + 2 * horizontalPadding)), 30);
+}
+
+void ToolbarDotsButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ColorScheme scheme = Theme::scheme(this);
+    QColor capsule = Theme::named(u"Background2Transparent", scheme);
+    if (m_hovered || isDown())
+        capsule = Theme::named(u"Background1Transparent", scheme);
+    QPainterPath shape;
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    shape.addRoundedRect(box, box.height() / 2, box.height() / 2);
+    painter.fillPath(shape, capsule);
+
+    double x = horizontalPadding;
+    const double top = (height() - m_dotSize) / 2;
+    const QColor ring = Theme::named(scheme == ColorScheme::dark ? u"Background1" : u"Background1Inverted", scheme);
+    // Drawn last to first so that the first dot lies on top.
+    for (qsizetype i = m_colors.size() - 1; i >= 0; --i) {
+        const QRectF dot(x + double(i) * m_dotSize * 0.55, top, m_dotSize, m_dotSize);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_colors.at(i));
+        painter.drawEllipse(dot);
+        QColor line = ring;
+        line.setAlphaF(0.25);
+        painter.setPen(QPen(line, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(dot.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+    x += dotsWidth();
+    if (!m_compact && !text().isEmpty()) {
+        if (!m_colors.isEmpty())
+            x += spacing;
+        painter.setPen(Theme::primary(scheme));
+        painter.setFont(font());
+        painter.drawText(QRectF(x, 0, width() - x - horizontalPadding + 1, height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+}
+
+void ToolbarDotsButton::enterEvent(QEnterEvent *event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void ToolbarDotsButton::leaveEvent(QEvent *event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+} // namespace Vostrel

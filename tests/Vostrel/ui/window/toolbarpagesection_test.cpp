@@ -1,0 +1,365 @@
+#include "Vostrel/app/application.h"
+#include "Vostrel/navigation/itemcollection.h"
+#include "Vostrel/navigation/navigationmanager.h"
+#include "Vostrel/navigation/presentedsheet.h"
+#include "Vostrel/navigation/taskmanager.h"
+#include "Vostrel/records/list.h"
+#include "Vostrel/records/workspace.h"
+#include "Vostrel/records/workspacemember.h"
+#include "Vostrel/services/workspacemanager.h"
+#include "Vostrel/store/datamanager.h"
+#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/ui/sidebar/sidebar.h"
+#include "Vostrel/ui/sidebar/sidebaroutlineview.h"
+#include "Vostrel/ui/window/mainnavigationview.h"
+#include "Vostrel/ui/window/mainnavigationwindow.h"
+#include "Vostrel/ui/window/toolbar.h"
+#include "Vostrel/ui/window/toolbardotsbutton.h"
+#include "Vostrel/ui/window/toolbarlayoutmenu.h"
+#include "Vostrel/ui/window/toolbarnewitembutton.h"
+#include "Vostrel/ui/window/toolbarpagesection.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+
+#include <gtest/gtest.h>
+
+using namespace Vostrel;
+using Control = ToolbarPageSection::Control;
+
+namespace {
+
+std::function<bool(Feature)> allBut(QSet<Feature> off)
+{
+    return [off](Feature feature) { return !off.contains(feature); };
+}
+
+TEST(ToolbarPageSectionRulesTest, ControlsFollowTheFocusedPageAndTheFeatureSwitches)
+{
+    const auto today = NavigationPage::items(ItemCollection::scheduled(DateScope::today));
+    struct Case
+    {
+        const char *name;
+        std::optional<NavigationPage> page;
+        QSet<Feature> off;
+        QList<Control> expected;
+    };
+    const QList<Case> cases{
+        {"no focused pane", std::nullopt, {}, {}},
+        {"today", today, {}, {Control::layoutMenu}},
+        {"today without tasks", today, {Feature::tasks}, {}},
+        {"inbox", NavigationPage::items(ItemCollection::inbox()), {}, {Control::layoutMenu}},
+        {"notes without tasks", NavigationPage::items(ItemCollection::notes()), {Feature::tasks}, {Control::notesLayout}},
+        {"completed", NavigationPage::items(ItemCollection::completed()), {}, {}},
+        {"calendar", NavigationPage::calendar(), {}, {Control::calendarDateNavigation, Control::separator, Control::meet, Control::calendars}},
+        {"analytics", NavigationPage::analytics(), {}, {Control::analyticsDateNavigation, Control::separator, Control::lists, Control::separator, Control::analyticsExport}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ToolbarPageSection::controls(c.page, allBut(c.off)), c.expected) << c.name;
+
+    EXPECT_FALSE(ToolbarPageSection::showsNewItemButton(
+        allBut({Feature::tasks, Feature::notes, Feature::calendar, Feature::timeTracking})));
+    EXPECT_TRUE(ToolbarPageSection::showsNewItemButton(allBut({Feature::tasks, Feature::notes, Feature::calendar})));
+    EXPECT_FALSE(ToolbarPageSection::tabStripShowsSidebar(true, false));
+}
+
+TEST(ToolbarNewItemRowsTest, RowsFollowThePageTheFeaturesAndTheListDisplay)
+{
+    using Row = ToolbarNewItemButton::Row;
+    const auto rowsOf = [](const ToolbarNewItemButton::Context &context) {
+        QList<Row> rows;
+        for (const auto &item : ToolbarNewItemButton::rows(context))
+            rows.append(item.row);
+        return rows;
+    };
+    ItemCollectionDisplay kanban;
+    kanban.layout = UILayout::kanban;
+    ItemCollectionDisplay grouped;
+    grouped.grouping = TaskGrouping::status;
+    const auto today = NavigationPage::items(ItemCollection::scheduled(DateScope::today));
+    struct Case
+    {
+        const char *name;
+        ToolbarNewItemButton::Context context;
+        QList<Row> expected;
+    };
+    const QList<Case> cases{
+        {"calendar", {NavigationPage::calendar(), allBut({}), false, {}}, {Row::event, Row::task, Row::note, Row::ramble}},
+        {"calendar off", {NavigationPage::calendar(), allBut({Feature::calendar}), false, {}}, {Row::task, Row::note, Row::ramble}},
+        {"analytics", {NavigationPage::analytics(), allBut({}), false, {}}, {Row::session, Row::task, Row::note, Row::ramble}},
+        {"list as kanban", {today, allBut({}), true, kanban}, {Row::task, Row::note, Row::column, Row::ramble}},
+        {"list as list", {today, allBut({}), true, ItemCollectionDisplay()}, {Row::task, Row::note, Row::section, Row::ramble}},
+        {"grouped list", {today, allBut({}), true, grouped}, {Row::task, Row::note, Row::ramble}},
+        {"not a list page", {today, allBut({}), false, ItemCollectionDisplay()}, {Row::task, Row::note, Row::ramble}},
+        {"tasks and notes off", {today, allBut({Feature::tasks, Feature::notes}), true, ItemCollectionDisplay()}, {Row::ramble}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(rowsOf(c.context), c.expected) << c.name;
+    const auto columnRow = ToolbarNewItemButton::rows({today, allBut({}), true, kanban}).at(2);
+    EXPECT_EQ(columnRow.title, u"New Column");
+    EXPECT_EQ(columnRow.image, u"ryx.columns.fill");
+}
+
+TEST(ToolbarLayoutMenuRulesTest, DefaultsResetsAndOfferedRows)
+{
+    ItemCollectionDisplay notesOnly;
+    notesOnly.content = ListContent::notes;
+    EXPECT_TRUE(ToolbarLayoutMenu::isAtDefault(notesOnly)); // the content choice alone is no change
+    ItemCollectionDisplay changed = notesOnly;
+    changed.hidesCompletedColumn = true;
+    changed.filter.priority = Priority::low;
+    EXPECT_FALSE(ToolbarLayoutMenu::isAtDefault(changed));
+    const ItemCollectionDisplay reset = ToolbarLayoutMenu::resetDisplay(changed);
+    EXPECT_EQ(reset.content, ListContent::notes);
+    EXPECT_TRUE(ToolbarLayoutMenu::isAtDefault(reset));
+
+    EXPECT_FALSE(ToolbarLayoutMenu::groupingOptions(1).contains(TaskGrouping::assignee));
+    EXPECT_EQ(ToolbarLayoutMenu::groupingOptions(2).last(), TaskGrouping::assignee);
+    EXPECT_EQ(ToolbarLayoutMenu::groupingOptions(2).first(), std::nullopt);
+
+    const auto inbox = std::optional(ItemCollection::inbox());
+    const auto today = std::optional(ItemCollection::scheduled(DateScope::today));
+    EXPECT_FALSE(ToolbarLayoutMenu::showsLayoutControl(inbox));
+    EXPECT_TRUE(ToolbarLayoutMenu::showsGroupBy(inbox));
+    EXPECT_TRUE(ToolbarLayoutMenu::showsLayoutControl(today));
+    EXPECT_FALSE(ToolbarLayoutMenu::showsGroupBy(today));
+    ItemCollectionDisplay kanbanByStatus;
+    kanbanByStatus.layout = UILayout::kanban;
+    kanbanByStatus.grouping = TaskGrouping::status;
+    EXPECT_FALSE(ToolbarLayoutMenu::showsCompletedToggle(kanbanByStatus, today));
+    EXPECT_TRUE(ToolbarLayoutMenu::showsCompletedToggle(kanbanByStatus, ItemCollection::tasks()));
+    EXPECT_EQ(ToolbarLayoutMenu::emptyGroupsTitle(kanbanByStatus), u"Show Empty Columns");
+    kanbanByStatus.layout = UILayout::default_;
+    EXPECT_FALSE(ToolbarLayoutMenu::showsCompletedToggle(kanbanByStatus, ItemCollection::tasks()));
+    EXPECT_EQ(ToolbarLayoutMenu::emptyGroupsTitle(kanbanByStatus), u"Show Empty Sections");
+    kanbanByStatus.grouping = TaskGrouping::date;
+    EXPECT_FALSE(ToolbarLayoutMenu::showsEmptyGroupsToggle(kanbanByStatus));
+
+    WorkspaceMember blank;
+    blank.userId = QStringLiteral("u1");
+    blank.firstName = QStringLiteral("  ");
+    blank.email = QStringLiteral("ann@example.com");
+    WorkspaceMember invite;
+    invite.email = QStringLiteral("bo@example.com");
+    const QList<WorkspaceMember> members{blank, invite};
+    EXPECT_EQ(ToolbarLayoutMenu::assigneeFilterTitle(members, QStringLiteral("u1")), u"ann@example.com");
+    EXPECT_EQ(ToolbarLayoutMenu::assigneeFilterTitle(members, QStringLiteral("bo@example.com")), u"bo@example.com");
+    EXPECT_EQ(ToolbarLayoutMenu::assigneeFilterTitle(members, QStringLiteral("left")), u"All");
+    EXPECT_EQ(ToolbarLayoutMenu::assigneeFilterTitle(members, std::nullopt), u"All");
+}
+
+class ToolbarPageSectionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        auto started = application.start(folder.filePath(QStringLiteral("store.sqlite")));
+        ASSERT_TRUE(started.has_value()) << started.error().message.toStdString();
+        navigation = application.navigationManager();
+        navigation->setShowSidebar(true);
+        workspace = new Workspace;
+        workspace->setId(QStringLiteral("w1"));
+        workspace->setName(QStringLiteral("Studio"));
+        WorkspaceMember ann;
+        ann.userId = QStringLiteral("u1");
+        ann.firstName = QStringLiteral("Ann");
+        ann.email = QStringLiteral("ann@example.com");
+        WorkspaceMember bo;
+        bo.userId = QStringLiteral("u2");
+        bo.email = QStringLiteral("bo@example.com");
+        workspace->setMembers({ann, bo});
+        application.workspaceManager()->setWorkspaces({workspace});
+        application.workspaceManager()->setActiveWorkspace(workspace);
+        DataManager *data = application.dataManager();
+        for (int k = 0; k < 5; ++k) {
+            List::Init init;
+            init.id = QStringLiteral("list-%1").arg(k);
+            init.title = QStringLiteral("List %1").arg(k);
+            init.rank = QStringLiteral("r%1").arg(4 - k);
+            init.color = k == 4 ? ColorAsset::brightCoral : ColorAsset::brightBlue;
+            auto list = std::make_unique<List>(init);
+            list->setAutoSaveEnabled(false);
+            list->setShowInAnalytics(k != 0);
+            lists.append(data->addList(std::move(list)));
+        }
+        Q_EMIT data->allListsChanged();
+        window = std::make_unique<MainNavigationWindow>(application);
+        window->resize(1280, 800);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        application.prepareForQuit();
+    }
+
+    ToolbarPageSection *section() const { return window->navigationView()->toolbar()->pageSection(); }
+
+    void show(const NavigationPage &page)
+    {
+        navigation->setCurrentPage(page);
+        QApplication::processEvents();
+    }
+
+    QAction *find(QMenu *menu, const QString &text)
+    {
+        for (QAction *action : menu->actions()) {
+            if (action->text() == text || action->text().startsWith(text + u'\t'))
+                return action;
+        }
+        return nullptr;
+    }
+
+    QTemporaryDir folder;
+    Application application;
+    NavigationManager *navigation = nullptr;
+    Workspace *workspace = nullptr;
+    QList<List *> lists;
+    std::unique_ptr<MainNavigationWindow> window;
+};
+
+TEST_F(ToolbarPageSectionTest, LayoutMenuWritesEachChoiceAtOnceAndResetReturnsToTheDefault)
+{
+    List *list = lists.at(2);
+    show(NavigationPage::items(ItemCollection::list(list)));
+    ToolbarLayoutMenu *menuButton = section()->layoutMenu();
+    ASSERT_TRUE(menuButton);
+    EXPECT_EQ(section()->shownControls(), QList<Control>{Control::layoutMenu});
+    ASSERT_TRUE(section()->newItemButton());
+    TaskManager *tasks = application.taskManager();
+    const QColor quiet = menuButton->glyphColor();
+
+    std::unique_ptr<QMenu> menu(menuButton->buildMenu(nullptr));
+    ASSERT_TRUE(find(menu.get(), QStringLiteral("Kanban")));
+    EXPECT_FALSE(find(menu.get(), QStringLiteral("Reset")));
+    QAction *groupBy = find(menu.get(), QStringLiteral("Group By"));
+    ASSERT_TRUE(groupBy && groupBy->menu());
+    EXPECT_EQ(groupBy->text(), QStringLiteral("Group By\tNone"));
+    QAction *byStatus = find(groupBy->menu(), QStringLiteral("Status"));
+    ASSERT_TRUE(byStatus);
+    ASSERT_TRUE(find(groupBy->menu(), QStringLiteral("Assignee"))); // two members
+    byStatus->trigger();
+    find(menu.get(), QStringLiteral("Kanban"))->trigger();
+    const ItemCollectionDisplay written = tasks->collectionDisplay(ItemCollection::list(list));
+    EXPECT_EQ(written.grouping, TaskGrouping::status);
+    EXPECT_EQ(written.layout, UILayout::kanban);
+    EXPECT_EQ(menuButton->glyphColor(), Theme::accent(menuButton));
+    EXPECT_NE(menuButton->glyphColor(), quiet);
+
+    menu.reset(menuButton->buildMenu(nullptr));
+    QAction *completed = find(menu.get(), QStringLiteral("Show Completed"));
+    QAction *empty = find(menu.get(), QStringLiteral("Show Empty Columns"));
+    ASSERT_TRUE(completed && empty);
+    EXPECT_TRUE(completed->isChecked());
+    completed->trigger();
+    EXPECT_TRUE(tasks->collectionDisplay(ItemCollection::list(list)).hidesCompletedColumn);
+    QAction *reset = find(menu.get(), QStringLiteral("Reset"));
+    ASSERT_TRUE(reset);
+    reset->trigger();
+    EXPECT_TRUE(ToolbarLayoutMenu::isAtDefault(tasks->collectionDisplay(ItemCollection::list(list))));
+    EXPECT_EQ(menuButton->glyphColor(), quiet);
+    // Reset leaves the menu open: it comes back at once, without its Reset row.
+    QTRY_VERIFY_WITH_TIMEOUT(menuButton->isMenuOpen(), 5000);
+    auto *reopened = window->findChild<QMenu *>(QStringLiteral("layoutMenuPopover"));
+    ASSERT_TRUE(reopened);
+    EXPECT_FALSE(find(reopened, QStringLiteral("Reset")));
+    reopened->close();
+}
+
+TEST_F(ToolbarPageSectionTest, AnalyticsShowsTheCountedListsAndEveryPageKeepsItsControlsInANarrowWindow)
+{
+    show(NavigationPage::analytics());
+    ToolbarDotsButton *listsButton = section()->listsButton();
+    ASSERT_TRUE(listsButton);
+    EXPECT_EQ(listsButton->text(), u"4 Lists");
+    // The three lowest ranks: list-4 (red), list-3 and list-2.
+    ASSERT_EQ(listsButton->colors().size(), 3);
+    EXPECT_EQ(listsButton->colors().first(), color(ColorAsset::brightCoral, Theme::scheme(listsButton)));
+    lists.at(4)->setShowInAnalytics(false);
+    Q_EMIT application.dataManager()->allListsChanged();
+    EXPECT_EQ(listsButton->text(), u"3 Lists");
+    EXPECT_EQ(listsButton->colors().first(), color(ColorAsset::brightBlue, Theme::scheme(listsButton)));
+    navigation->setPresentedSheet(PresentedSheet::shortcuts());
+    QTest::mouseClick(listsButton, Qt::LeftButton);
+    EXPECT_EQ(navigation->presentedSheet(), PresentedSheet::analyticsFilter());
+
+    window->resize(window->minimumWidth(), 700);
+    QApplication::processEvents();
+    EXPECT_GE(section()->width(), section()->sizeHint().width());
+
+    show(NavigationPage::items(ItemCollection::completed()));
+    EXPECT_TRUE(section()->shownControls().isEmpty());
+    EXPECT_FALSE(section()->listsButton());
+    ASSERT_TRUE(section()->newItemButton());
+}
+
+TEST_F(ToolbarPageSectionTest, NewMenuOffersTheTaskModalAndTheListsSection)
+{
+    show(NavigationPage::items(ItemCollection::list(lists.at(1))));
+    ToolbarNewItemButton *button = section()->newItemButton();
+    ASSERT_TRUE(button);
+    std::unique_ptr<QMenu> menu(button->buildMenu(nullptr));
+    QAction *task = find(menu.get(), QStringLiteral("New Task"));
+    ASSERT_TRUE(task);
+    ASSERT_TRUE(find(menu.get(), QStringLiteral("New Section")));
+    task->trigger();
+    TaskManager *tasks = application.taskManager();
+    ASSERT_TRUE(tasks->taskModalMode());
+    const auto *create = std::get_if<TaskModalMode::Create>(&tasks->taskModalMode()->value);
+    ASSERT_TRUE(create);
+    EXPECT_FALSE(create->defaultList);
+
+    for (const auto &[scheme, name] : {std::pair{ColorScheme::light, "toolbar-list-light.png"},
+                                       std::pair{ColorScheme::dark, "toolbar-list-dark.png"}}) {
+        Theme::setScheme(window.get(), scheme);
+        window->update();
+        QApplication::processEvents();
+        const QString dir = qEnvironmentVariable("VOSTREL_TEST_PNG_DIR", QDir::tempPath());
+        EXPECT_TRUE(window->grab().save(dir + u'/' + QString::fromLatin1(name)));
+    }
+}
+
+TEST_F(ToolbarPageSectionTest, SpaceBarCreatesATaskOnlyWhenNothingElseWantsIt)
+{
+    TaskManager *tasks = application.taskManager();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QWindow *handle = window->windowHandle();
+    show(NavigationPage::items(ItemCollection::notes()));
+    QTest::keyClick(handle, Qt::Key_Space);
+    EXPECT_FALSE(tasks->taskModalMode()) << "never on a notes page";
+    EXPECT_FALSE(QApplication::activePopupWidget()) << "and no toolbar button takes the key";
+
+    show(NavigationPage::items(ItemCollection::list(lists.at(1))));
+    navigation->setPresentedSheet(PresentedSheet::shortcuts());
+    QTest::keyClick(handle, Qt::Key_Space);
+    EXPECT_FALSE(tasks->taskModalMode()) << "not while a sheet is open";
+    navigation->setPresentedSheet(std::nullopt);
+
+    QTest::keyClick(handle, Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_FALSE(tasks->taskModalMode()) << "not with a modifier";
+
+    auto *field = new QLineEdit(window->navigationView());
+    field->show();
+    field->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClick(handle, Qt::Key_Space);
+    EXPECT_FALSE(tasks->taskModalMode()) << "a text field keeps its space";
+    EXPECT_EQ(field->text(), u" ");
+    delete field;
+
+    window->navigationView()->sidebar()->outline()->setFocus();
+    QTest::keyClick(handle, Qt::Key_Space);
+    ASSERT_TRUE(tasks->taskModalMode());
+    EXPECT_TRUE(std::holds_alternative<TaskModalMode::Create>(tasks->taskModalMode()->value));
+}
+
+} // namespace
