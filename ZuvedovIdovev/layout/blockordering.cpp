@@ -185,7 +185,9 @@ struct Ordering
 
 QString blockMarkerID(int block, int layer, bool leading)
 {
-    return QStringLiteral("§b%1%2.%3").arg(leading ? QStringLiteral("l") : QStringLiteral("r")).arg(block).arg(layer);
+    // Built by hand: this runs for every block and layer, and arg() chains cost more than the rest.
+    return (leading ? QStringLiteral("§bl") : QStringLiteral("§br")) + QString::number(block) + QLatin1Char('.')
+           + QString::number(layer);
 }
 
 BlockTable makeBlockTable(const QList<FlowBlock> &blocks, const QHash<QString, int> &layerOf)

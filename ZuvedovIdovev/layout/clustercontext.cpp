@@ -136,6 +136,7 @@ ClusterContext buildClusterContext(Flowchart::Direction direction, const QList<F
         for (const auto &sub : subgraphs)
             collect(sub.id, sub.childIDs, false);
     }
+    context.edgeStyle = edgeStyles(edges);
     context.unfolded = chooseUnfoldedSubgraphs(context);
     return context;
 }

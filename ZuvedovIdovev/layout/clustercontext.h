@@ -38,6 +38,9 @@ struct ClusterContext
     ScopeMembers topMembers;
     QHash<QString, QList<qsizetype>> edgesByLCA;
     QList<qsizetype> topEdges;
+    // Per edge, the first edge equal to it but for its ends: reduced edges merge when their ends
+    // and this agree, without hashing whole edges.
+    QList<qsizetype> edgeStyle;
 };
 
 ClusterContext buildClusterContext(Flowchart::Direction direction, const QList<Flowchart::Node> &nodes,

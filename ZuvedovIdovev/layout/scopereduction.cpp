@@ -50,6 +50,17 @@ struct Collector
 
 bool sameScope(const std::optional<QString> &a, const std::optional<QString> &b) { return a == b; }
 
+// A reduced edge: its ends here and the style of the chart edge behind it.
+struct ReducedKey
+{
+    QString from;
+    QString to;
+    qsizetype style = 0;
+    friend bool operator==(const ReducedKey &, const ReducedKey &) = default;
+};
+
+size_t qHash(const ReducedKey &key, size_t seed = 0) { return qHashMulti(seed, key.from, key.to, key.style); }
+
 } // namespace
 
 QString standInID(const QString &subgraph) { return QStringLiteral("§sub:") + subgraph; }
@@ -120,8 +131,9 @@ ReducedScope reduceScope(const ClusterContext &context, const std::optional<QStr
         const auto it = collector.blockIndex.constFind(id);
         return it == collector.blockIndex.constEnd() ? std::nullopt : std::optional<int>(*it);
     };
-    QHash<Flowchart::Edge, qsizetype> seen;
+    QHash<ReducedKey, qsizetype> seen;
     const auto &edges = context.chart.edges;
+    const QList<qsizetype> styles = context.edgeStyle.size() == edges.size() ? context.edgeStyle : edgeStyles(edges);
     // Only edges whose lowest common subgraph is the scope or one of its blocks can live here.
     QList<qsizetype> candidates = scope ? context.edgesByLCA.value(*scope) : context.topEdges;
     for (const auto &block : out.blocks)
@@ -179,14 +191,30 @@ ReducedScope reduceScope(const ClusterContext &context, const std::optional<QStr
             out.origins.append(QList<qsizetype>{i});
             continue;
         }
-        const auto earlier = seen.constFind(reduced);
+        ReducedKey key{from, to, styles[i]};
+        const auto earlier = seen.constFind(key);
         if (earlier != seen.constEnd()) {
             out.origins[*earlier].append(i);
             continue;
         }
-        seen.insert(reduced, out.chart.edges.size());
+        seen.insert(std::move(key), out.chart.edges.size());
         out.chart.edges.append(reduced);
         out.origins.append(QList<qsizetype>{i});
+    }
+    return out;
+}
+
+QList<qsizetype> edgeStyles(const QList<Flowchart::Edge> &edges)
+{
+    QHash<Flowchart::Edge, qsizetype> first;
+    QList<qsizetype> out;
+    out.reserve(edges.size());
+    for (qsizetype i = 0; i < edges.size(); ++i) {
+        Flowchart::Edge style = edges[i];
+        style.from.clear();
+        style.to.clear();
+        const auto it = first.constFind(style);
+        out.append(it == first.constEnd() ? first.insert(style, i).value() : *it);
     }
     return out;
 }

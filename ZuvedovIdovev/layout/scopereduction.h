@@ -50,6 +50,8 @@ QList<int> stronglyConnectedComponents(int vertexCount, const QList<std::pair<in
 // A shortest directed path from start to target, both included; nothing when unreachable.
 std::optional<QList<QString>> shortestPath(const QString &start, const QString &target,
                                            const QList<Flowchart::Edge> &edges);
+// Per edge, the index of the first edge equal to it but for its ends.
+QList<qsizetype> edgeStyles(const QList<Flowchart::Edge> &edges);
 bool subgraphHoldsNodes(const QString &id, const ClusterContext &context);
 
 } // namespace ZuvedovIdovev::DiagramLayoutEngine
