@@ -270,7 +270,7 @@ QString sideKey(const QString &id, const QHash<QString, std::pair<int, bool>> &m
     const auto it = markers.constFind(id);
     if (it == markers.constEnd())
         return id;
-    return QStringLiteral("§side%1%2").arg(it->second ? QStringLiteral("l") : QStringLiteral("r")).arg(it->first);
+    return (it->second ? QStringLiteral("§sidel") : QStringLiteral("§sider")) + QString::number(it->first);
 }
 
 void addSeparation(const QString &first, const QString &second, SeparationGraph &graph, double distance)
@@ -310,8 +310,8 @@ void separateLayerNodes(QHash<QString, double> &coordinates, const Layers &layer
     for (int b = 0; b < spans.size(); ++b) {
         if (!spans[b])
             continue;
-        const QString leading = QStringLiteral("§sidel%1").arg(b);
-        const QString trailing = QStringLiteral("§sider%1").arg(b);
+        const QString leading = QStringLiteral("§sidel") + QString::number(b);
+        const QString trailing = QStringLiteral("§sider") + QString::number(b);
         if (value.contains(leading) && value.contains(trailing))
             addSeparation(leading, trailing, graph, minimumSideDistances.value(b, 0));
     }

@@ -137,7 +137,9 @@ ClusterContext buildClusterContext(Flowchart::Direction direction, const QList<F
             collect(sub.id, sub.childIDs, false);
     }
     context.edgeStyle = edgeStyles(edges);
-    context.unfolded = chooseUnfoldedSubgraphs(context);
+    auto reductions = std::make_shared<ScopeReductions>();
+    context.unfolded = chooseUnfoldedSubgraphs(context, reductions.get());
+    context.reductions = std::move(reductions);
     return context;
 }
 

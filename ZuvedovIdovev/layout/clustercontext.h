@@ -7,9 +7,12 @@
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
+#include <memory>
 #include <optional>
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
+
+struct ScopeReductions;
 
 // What a scope holds directly.
 struct ScopeMembers
@@ -41,6 +44,9 @@ struct ClusterContext
     // Per edge, the first edge equal to it but for its ends: reduced edges merge when their ends
     // and this agree, without hashing whole edges.
     QList<qsizetype> edgeStyle;
+    // The scopes as the unfolding decision last reduced them, kept so the layout need not reduce
+    // them again; valid only while `unfolded` is the set they were made with.
+    std::shared_ptr<const ScopeReductions> reductions;
 };
 
 ClusterContext buildClusterContext(Flowchart::Direction direction, const QList<Flowchart::Node> &nodes,

@@ -20,7 +20,7 @@ QPointF moved(const QPointF &p, double dx, double dy) { return {p.x() + dx, p.y(
 
 ScopeResult layoutScope(const ClusterContext &context, const std::optional<QString> &scope,
                         Flowchart::Direction inherited, int depth, const TextMeasure &measure,
-                        const DiagramSpacing &spacing, QSet<QString> &laidOut)
+                        const DiagramSpacing &spacing, QSet<QString> &laidOut, const ScopeReductions *kept)
 {
     Flowchart::Direction direction = inherited;
     if (scope) {
@@ -29,7 +29,8 @@ ScopeResult layoutScope(const ClusterContext &context, const std::optional<QStri
         if (sub != context.subByID.constEnd() && sub->direction)
             direction = *sub->direction;
     }
-    const ReducedScope reduced = reduceScope(context, scope, direction);
+    std::optional<ReducedScope> found = kept ? kept->find(scope, direction) : std::nullopt;
+    const ReducedScope reduced = found ? std::move(*found) : reduceScope(context, scope, direction);
     const double band = titleBandHeight();
 
     QHash<QString, ScopeResult> nested;
@@ -38,7 +39,7 @@ ScopeResult layoutScope(const ClusterContext &context, const std::optional<QStri
         ScopeResult inner;
         if (!laidOut.contains(box))
             inner = layoutScope(context, box, direction, depth + reduced.nesting.value(box, 0) + 1, measure,
-                                spacing, laidOut);
+                                spacing, laidOut, kept);
         const auto sub = context.subByID.constFind(box);
         const double title = sub == context.subByID.constEnd() ? 0 : measure(sub->label, nodeFontSize).width() + 16;
         fixed.insert(boxNodeID(box, context), QSizeF(std::max(inner.size.width() + 2 * boxSidePadding, title),
@@ -124,7 +125,9 @@ ScopeResult layoutClusterScope(const ClusterContext &context, const std::optiona
                                const DiagramSpacing &spacing)
 {
     QSet<QString> laidOut;
-    return layoutScope(context, scope, inherited, depth, measure, spacing, laidOut);
+    const ScopeReductions *kept =
+        context.reductions && context.reductions->unfolded == context.unfolded ? context.reductions.get() : nullptr;
+    return layoutScope(context, scope, inherited, depth, measure, spacing, laidOut, kept);
 }
 
 FlowchartLayout::PlacedEdge rebuildReroutedEdge(qsizetype index, const QList<FlowchartLayout::PlacedEdge> &edges,

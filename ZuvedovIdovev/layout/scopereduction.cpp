@@ -95,7 +95,10 @@ bool isWithinSubgraph(const QString &id, const QString &subgraph, const ClusterC
 QString representativeInScope(const QString &id, const std::optional<QString> &scope,
                               const ClusterContext &context)
 {
-    const QList<QString> around = context.ancestors.value(id);
+    const auto found = context.ancestors.constFind(id);
+    if (found == context.ancestors.constEnd())
+        return id;
+    const QList<QString> &around = *found;
     qsizetype count = around.size();
     if (scope) {
         const qsizetype at = around.indexOf(*scope);
@@ -318,7 +321,20 @@ std::optional<QList<QString>> shortestPath(const QString &start, const QString &
     return std::nullopt;
 }
 
-QSet<QString> chooseUnfoldedSubgraphs(const ClusterContext &context)
+std::optional<ReducedScope> ScopeReductions::find(const std::optional<QString> &scope,
+                                                  Flowchart::Direction direction) const
+{
+    std::optional<ReducedScope> out;
+    if (!scope)
+        out = top;
+    else if (const auto it = subgraphs.constFind(*scope); it != subgraphs.constEnd())
+        out = *it;
+    if (out)
+        out->chart.direction = direction;
+    return out;
+}
+
+QSet<QString> chooseUnfoldedSubgraphs(const ClusterContext &context, ScopeReductions *kept)
 {
     QHash<QString, int> vertex;
     QList<std::pair<int, int>> arcs;
@@ -396,7 +412,17 @@ QSet<QString> chooseUnfoldedSubgraphs(const ClusterContext &context)
                 queued.insert(box);
                 work.append(box);
             }
+        // Later passes open only subgraphs inside this scope's boxes, which leaves this reduction
+        // as it is.
+        if (kept) {
+            if (scope)
+                kept->subgraphs.insert(*scope, std::move(reduced));
+            else
+                kept->top = std::move(reduced);
+        }
     }
+    if (kept)
+        kept->unfolded = working.unfolded;
     return working.unfolded;
 }
 
