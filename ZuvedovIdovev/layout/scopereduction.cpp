@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <queue>
+#include <unordered_map>
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
 
@@ -48,18 +49,7 @@ struct Collector
     }
 };
 
-bool sameScope(const std::optional<QString> &a, const std::optional<QString> &b) { return a == b; }
 
-// A reduced edge: its ends here and the style of the chart edge behind it.
-struct ReducedKey
-{
-    QString from;
-    QString to;
-    qsizetype style = 0;
-    friend bool operator==(const ReducedKey &, const ReducedKey &) = default;
-};
-
-size_t qHash(const ReducedKey &key, size_t seed = 0) { return qHashMulti(seed, key.from, key.to, key.style); }
 
 } // namespace
 
@@ -130,12 +120,58 @@ ReducedScope reduceScope(const ClusterContext &context, const std::optional<QStr
     for (const auto &box : out.boxes)
         out.chart.nodes.append({boxNodeID(box, context), QString(), Flowchart::NodeShape::rectangle});
 
-    auto blockOf = [&collector](const QString &id) -> std::optional<int> {
-        const auto it = collector.blockIndex.constFind(id);
-        return it == collector.blockIndex.constEnd() ? std::nullopt : std::optional<int>(*it);
-    };
-    QHash<ReducedKey, qsizetype> seen;
+    // The walks below go by number: they run for every edge of the scope, and again on every pass
+    // of the unfolding decision.
     const auto &edges = context.chart.edges;
+    const ClusterIndex built = context.index.edgeFrom.size() == edges.size() ? ClusterIndex() : indexCluster(context);
+    const ClusterIndex &index = context.index.edgeFrom.size() == edges.size() ? context.index : built;
+    const qsizetype idCount = index.names.size();
+    QList<bool> open(idCount, false);
+    for (const auto &id : context.unfolded)
+        if (const auto it = index.indexOf.constFind(id); it != index.indexOf.constEnd())
+            open[*it] = true;
+    QList<int> blockAt(idCount, -1);
+    for (auto it = collector.blockIndex.cbegin(); it != collector.blockIndex.cend(); ++it)
+        if (const auto at = index.indexOf.constFind(it.key()); at != index.indexOf.constEnd())
+            blockAt[*at] = it.value();
+    const int scopeIndex = scope ? index.indexOf.value(*scope, -2) : -1;
+    auto blockOf = [&blockAt](int id) -> std::optional<int> {
+        return blockAt[id] < 0 ? std::nullopt : std::optional<int>(blockAt[id]);
+    };
+    auto within = [&index](int id, int subgraph) {
+        int current = id;
+        for (qsizetype steps = 0; current != subgraph; ++steps) {
+            if (steps > index.containments || current < 0)
+                return false;
+            current = index.parent[current];
+        }
+        return true;
+    };
+    auto representative = [&](int id) {
+        const QList<int> &around = index.ancestors[id];
+        qsizetype count = around.size();
+        if (scope) {
+            const qsizetype at = around.indexOf(scopeIndex);
+            if (at >= 0)
+                count = at;
+        }
+        for (qsizetype i = count - 1; i >= 0; --i)
+            if (!open[around[i]])
+                return around[i];
+        return id;
+    };
+    struct Key
+    {
+        int from;
+        int to;
+        qsizetype style;
+        bool operator==(const Key &) const = default;
+    };
+    struct KeyHash
+    {
+        size_t operator()(const Key &k) const { return qHashMulti(0, k.from, k.to, k.style); }
+    };
+    std::unordered_map<Key, qsizetype, KeyHash> seen;
     const QList<qsizetype> styles = context.edgeStyle.size() == edges.size() ? context.edgeStyle : edgeStyles(edges);
     // Only edges whose lowest common subgraph is the scope or one of its blocks can live here.
     QList<qsizetype> candidates = scope ? context.edgesByLCA.value(*scope) : context.topEdges;
@@ -146,32 +182,36 @@ ReducedScope reduceScope(const ClusterContext &context, const std::optional<QStr
         if (i < 0 || i >= edges.size())
             continue;
         const auto &edge = edges[i];
-        std::optional<QString> owner = context.edgeLCA.value(i);
-        for (qsizetype steps = 0; owner && context.unfolded.contains(*owner); ++steps) {
-            if (steps > context.containerOf.size()) {
-                owner.reset();
+        int owner = index.edgeLCA[i];
+        for (qsizetype steps = 0; owner >= 0 && open[owner]; ++steps) {
+            if (steps > index.containments) {
+                owner = -1;
                 break;
             }
-            const auto up = context.containerOf.constFind(*owner);
-            owner = up == context.containerOf.constEnd() ? std::nullopt : std::optional<QString>(*up);
+            owner = index.parent[owner];
         }
-        if (!sameScope(owner, scope))
+        if (owner != scopeIndex)
             continue;
-        if (edge.from == edge.to) {
-            if (const auto b = blockOf(edge.from)) {
-                out.loops.append({*b, edge});
-                continue;
+        const int fromIndex = index.edgeFrom[i];
+        const int toIndex = index.edgeTo[i];
+        const auto fromBlock = blockOf(fromIndex);
+        const auto toBlock = blockOf(toIndex);
+        if (edge.from == edge.to && fromBlock) {
+            out.loops.append({*fromBlock, edge});
+            continue;
+        }
+        if (open[toIndex] && within(fromIndex, toIndex))
+            continue;
+        if (open[fromIndex] && within(toIndex, fromIndex))
+            continue;
+        int fromRep = -1;
+        int toRep = -1;
+        auto mapEnd = [&](int end, const std::optional<int> &b, int &rep) {
+            if (!b) {
+                rep = representative(end);
+                return index.names[rep];
             }
-        }
-        if (context.unfolded.contains(edge.to) && isWithinSubgraph(edge.from, edge.to, context))
-            continue;
-        if (context.unfolded.contains(edge.from) && isWithinSubgraph(edge.to, edge.from, context))
-            continue;
-        auto mapEnd = [&](const QString &end) {
-            const auto b = blockOf(end);
-            if (!b)
-                return representativeInScope(end, scope, context);
-            const QString id = standInID(end);
+            const QString id = standInID(index.names[end]);
             if (!out.standIns.contains(id)) {
                 out.standIns.insert(id);
                 out.chart.nodes.append({id, QString(), Flowchart::NodeShape::rectangle});
@@ -179,28 +219,24 @@ ReducedScope reduceScope(const ClusterContext &context, const std::optional<QStr
             }
             return id;
         };
-        const QString from = mapEnd(edge.from);
-        const QString to = mapEnd(edge.to);
+        const QString from = mapEnd(fromIndex, fromBlock, fromRep);
+        const QString to = mapEnd(toIndex, toBlock, toRep);
         if (from == to && edge.from != edge.to)
             continue;
         Flowchart::Edge reduced = edge;
         reduced.from = from;
         reduced.to = to;
-        const auto fromBlock = blockOf(edge.from);
-        const auto toBlock = blockOf(edge.to);
         if (fromBlock || toBlock) {
             out.clips.insert(out.chart.edges.size(), {fromBlock, toBlock});
             out.chart.edges.append(reduced);
             out.origins.append(QList<qsizetype>{i});
             continue;
         }
-        ReducedKey key{from, to, styles[i]};
-        const auto earlier = seen.constFind(key);
-        if (earlier != seen.constEnd()) {
-            out.origins[*earlier].append(i);
+        const auto [earlier, fresh] = seen.try_emplace(Key{fromRep, toRep, styles[i]}, out.chart.edges.size());
+        if (!fresh) {
+            out.origins[earlier->second].append(i);
             continue;
         }
-        seen.insert(std::move(key), out.chart.edges.size());
         out.chart.edges.append(reduced);
         out.origins.append(QList<qsizetype>{i});
     }
