@@ -139,8 +139,18 @@ ClusterContext buildClusterContext(Flowchart::Direction direction, const QList<F
     }
     for (const auto &id : known)
         context.ancestors.insert(id, enclosing(id, context.containerOf));
-    for (const auto &edge : edges)
-        context.edgeLCA.append(lowestCommonSubgraph(edge.from, edge.to, context));
+    // As lowestCommonSubgraph, on the chains just made: the first of the one's enclosing
+    // subgraphs that also encloses the other.
+    for (const auto &edge : edges) {
+        const QList<QString> &around = *context.ancestors.constFind(edge.to);
+        std::optional<QString> lca;
+        for (const auto &entry : *context.ancestors.constFind(edge.from))
+            if (around.contains(entry)) {
+                lca = entry;
+                break;
+            }
+        context.edgeLCA.append(lca);
+    }
     for (qsizetype i = 0; i < context.edgeLCA.size(); ++i) {
         if (const auto &lca = context.edgeLCA[i])
             context.edgesByLCA[*lca].append(i);

@@ -4,11 +4,21 @@
 
 #include <algorithm>
 #include <queue>
-#include <unordered_map>
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
 
 namespace {
+
+// A reduced edge between representatives: their numbers and the style of the chart edge.
+struct ReducedKey
+{
+    int from = 0;
+    int to = 0;
+    qsizetype style = 0;
+    friend bool operator==(const ReducedKey &, const ReducedKey &) = default;
+};
+
+size_t qHash(const ReducedKey &key, size_t seed = 0) { return qHashMulti(seed, key.from, key.to, key.style); }
 
 struct Collector
 {
@@ -160,24 +170,14 @@ ReducedScope reduceScope(const ClusterContext &context, const std::optional<QStr
                 return around[i];
         return id;
     };
-    struct Key
-    {
-        int from;
-        int to;
-        qsizetype style;
-        bool operator==(const Key &) const = default;
-    };
-    struct KeyHash
-    {
-        size_t operator()(const Key &k) const { return qHashMulti(0, k.from, k.to, k.style); }
-    };
-    std::unordered_map<Key, qsizetype, KeyHash> seen;
+    QHash<ReducedKey, qsizetype> seen;
     const QList<qsizetype> styles = context.edgeStyle.size() == edges.size() ? context.edgeStyle : edgeStyles(edges);
     // Only edges whose lowest common subgraph is the scope or one of its blocks can live here.
     QList<qsizetype> candidates = scope ? context.edgesByLCA.value(*scope) : context.topEdges;
     for (const auto &block : out.blocks)
         candidates.append(context.edgesByLCA.value(block.id));
     std::sort(candidates.begin(), candidates.end());
+    seen.reserve(candidates.size());
     for (qsizetype i : candidates) {
         if (i < 0 || i >= edges.size())
             continue;
@@ -232,11 +232,12 @@ ReducedScope reduceScope(const ClusterContext &context, const std::optional<QStr
             out.origins.append(QList<qsizetype>{i});
             continue;
         }
-        const auto [earlier, fresh] = seen.try_emplace(Key{fromRep, toRep, styles[i]}, out.chart.edges.size());
-        if (!fresh) {
-            out.origins[earlier->second].append(i);
+        const ReducedKey key{fromRep, toRep, styles[i]};
+        if (const auto earlier = seen.constFind(key); earlier != seen.constEnd()) {
+            out.origins[*earlier].append(i);
             continue;
         }
+        seen.insert(key, out.chart.edges.size());
         out.chart.edges.append(reduced);
         out.origins.append(QList<qsizetype>{i});
     }
