@@ -3,6 +3,7 @@
 #include "ZuvedovIdovev/layout/flowchartpipeline.h"
 #include "ZuvedovIdovev/layout/layouthelpers.h"
 #include "ZuvedovIdovev/layout/overlapseparation.h"
+#include "ZuvedovIdovev/layout/placementgrid.h"
 #include "ZuvedovIdovev/layout/scopereduction.h"
 
 #include <algorithm>
@@ -202,6 +203,14 @@ QList<FlowchartLayout::PlacedEdge> rerouteClusteredEdges(const QList<FlowchartLa
         if (node.shape == Flowchart::NodeShape::diamond)
             diamonds.append(node.frame);
     }
+    // Only frames near an edge's start can hold both its ends; the grid is asked with a margin
+    // to spare, `holds` decides.
+    constexpr double margin = tolerance + 1;
+    QList<QRectF> reach;
+    for (const auto &f : frames)
+        reach.append(QRectF(QPointF(f.left() - margin, f.top() - margin),
+                            QPointF(f.right() + margin, f.bottom() + margin)));
+    const PlacementGrid nearby = PlacementGrid::fromRects(reach);
     QSet<qsizetype> anchored;
     QSet<qsizetype> invisible;
     QList<QList<QPointF>> routes;
@@ -210,8 +219,9 @@ QList<FlowchartLayout::PlacedEdge> rerouteClusteredEdges(const QList<FlowchartLa
         routes.append(edge.points);
         if (edge.invisible)
             invisible.insert(i);
-        bool tied = std::any_of(frames.cbegin(), frames.cend(), [&](const QRectF &f) {
-            return holds(f, edge.start) && holds(f, edge.end);
+        const QList<int> near = nearby.candidates(QRectF(edge.start, QSizeF(0, 0)));
+        bool tied = std::any_of(near.cbegin(), near.cend(), [&](int f) {
+            return holds(frames[f], edge.start) && holds(frames[f], edge.end);
         });
         if (!tied)
             tied = std::any_of(containers.cbegin(), containers.cend(), [&](const FlowchartLayout::Container &c) {
