@@ -1,4 +1,6 @@
+#include "ZuvedovIdovev/layout/clusterlayout.h"
 #include "ZuvedovIdovev/layout/flowchartpipeline.h"
+#include "ZuvedovIdovev/layout/scopereduction.h"
 #include "ZuvedovIdovev/scene/diagramspacing.h"
 
 #include <QtCore/QCryptographicHash>
@@ -39,7 +41,9 @@ Flowchart::Edge edge(const QString &from, const QString &to, std::optional<QStri
 
 Flowchart::Node node(const QString &id) { return {id, QStringLiteral("Step ") + id, Flowchart::NodeShape::rectangle}; }
 
-QByteArray digest(const FlowchartLayout &layout)
+// Takes a whole layout or one scope's result.
+template<typename Layout>
+QByteArray digest(const Layout &layout)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     // Millipoints: exact enough to see any real change, blind to the last bits of a double.
@@ -204,4 +208,39 @@ TEST(ClusterDigest, RandomClusteredCharts)
 {
     for (quint32 seed = 1; seed <= 44; ++seed)
         expectStableDigest(randomClusteredChart(seed), QByteArray("random-" + QByteArray::number(seed)).constData());
+}
+
+// The reductions the unfolding decision keeps must give the layout a fresh reduction gives, and
+// must be ignored once the opened subgraphs change.
+TEST(ClusterDigest, KeptReductionsMatchFreshOnes)
+{
+    QList<std::pair<QByteArray, Flowchart>> charts;
+    for (quint32 seed = 1; seed <= 44; ++seed)
+        charts.append({"random-" + QByteArray::number(seed), randomClusteredChart(seed)});
+    charts.append({"bench-250-nested", benchmarkChart(250, true)});
+    int opened = 0;
+    int changed = 0;
+    for (const auto &[name, chart] : charts) {
+        const ClusterContext context = buildClusterContext(chart.direction, chart.nodes, chart.edges, chart.subgraphs);
+        ASSERT_TRUE(context.reductions) << name.constData();
+        ClusterContext fresh = context;
+        fresh.reductions.reset();
+        const auto layout = [&](const ClusterContext &c) {
+            return digest(layoutClusterScope(c, std::nullopt, chart.direction, 0, fakeMeasure, DiagramSpacing{}));
+        };
+        EXPECT_EQ(layout(context), layout(fresh)) << name.constData();
+        if (context.unfolded.isEmpty())
+            continue;
+        ++opened;
+        // Closing the opened subgraphs again: the kept reductions no longer apply.
+        ClusterContext closed = context;
+        closed.unfolded.clear();
+        ClusterContext closedFresh = fresh;
+        closedFresh.unfolded.clear();
+        const QByteArray closedDigest = layout(closed);
+        EXPECT_EQ(closedDigest, layout(closedFresh)) << name.constData();
+        changed += closedDigest != layout(context) ? 1 : 0;
+    }
+    EXPECT_GT(opened, 3);
+    EXPECT_GT(changed, 0);  // closing must have made a difference somewhere
 }
