@@ -59,6 +59,9 @@ struct Entry
     bool isBlock = false;
     QString item;
     int block = 0;
+    // Sort keys, looked up once per entry rather than on every comparison.
+    double key = 0;
+    int tie = 0;
 };
 
 struct Ordering
@@ -67,6 +70,17 @@ struct Ordering
     QHash<QString, QList<QString>> predecessors;
     QHash<QString, int> positions;
     QList<double> blockValues;
+    // Per block, as enclosing() and groupParent() give them; the blocks never change here.
+    QList<QList<int>> around;
+    QList<std::optional<int>> groupOf;
+
+    void index()
+    {
+        for (int b = 0; b < table.blocks.size(); ++b) {
+            around.append(enclosing(table.blocks, b));
+            groupOf.append(groupParent(table.blocks, b));
+        }
+    }
 
     bool isMarker(const QString &id) const { return table.markers.contains(id); }
 
@@ -90,7 +104,7 @@ struct Ordering
                 if (!block)
                     continue;
                 const double b = barycenter(id, predecessors, positions);
-                for (int e : enclosing(table.blocks, *block)) {
+                for (int e : around[*block]) {
                     sums[e] += b;
                     counts[e] += 1;
                 }
@@ -113,7 +127,7 @@ struct Ordering
         for (int b = 0; b < table.blocks.size(); ++b) {
             const auto span = table.spans.value(b);
             if (span && span->first <= L && L <= span->second)
-                groups[groupParent(table.blocks, b).value_or(-1)].append({true, {}, b});
+                groups[groupOf[b].value_or(-1)].append({true, {}, b});
         }
         QHash<QString, double> keys;
         for (const auto &id : content)
@@ -122,7 +136,7 @@ struct Ordering
         QList<int> counts(table.blocks.size(), 0);
         for (const auto &id : content)
             if (const auto block = blockOf(id))
-                for (int e : enclosing(table.blocks, *block)) {
+                for (int e : around[*block]) {
                     sums[e] += keys.value(id);
                     counts[e] += 1;
                 }
@@ -150,17 +164,17 @@ struct Ordering
             if (it == groups.end())
                 return;
             QList<Entry> entries = it->second;
-            auto keyOf = [&](const Entry &e) { return e.isBlock ? blockKeys.value(e.block).first : keys.value(e.item); };
-            std::stable_sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
-                const double ka = keyOf(a);
-                const double kb = keyOf(b);
-                if (ka != kb || std::isnan(ka) || std::isnan(kb))
-                    return ka < kb;
+            for (auto &e : entries) {
+                const auto blockKey = e.isBlock ? blockKeys.value(e.block) : std::pair<double, int>();
+                e.key = e.isBlock ? blockKey.first : keys.value(e.item);
+                e.tie = e.isBlock ? blockKey.second : positions.value(e.item, 0);
+            }
+            std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+                if (a.key != b.key || std::isnan(a.key) || std::isnan(b.key))
+                    return a.key < b.key;
                 if (a.isBlock != b.isBlock)
                     return !a.isBlock;
-                if (!a.isBlock)
-                    return positions.value(a.item, 0) < positions.value(b.item, 0);
-                return blockKeys.value(a.block).second < blockKeys.value(b.block).second;
+                return a.tie < b.tie;
             });
             for (const auto &entry : entries) {
                 if (!entry.isBlock) {
@@ -245,7 +259,8 @@ std::optional<int> commonBlock(std::optional<int> a, std::optional<int> b, const
 Layers orderLayers(Layers layers, const QList<IdPair> &edges, const BlockTable &table, int sweeps)
 {
     layers.removeIf([](const QList<QString> &layer) { return layer.isEmpty(); });
-    Ordering o{table, {}, {}, QList<double>(table.blocks.size(), 0.0)};
+    Ordering o{table, {}, {}, QList<double>(table.blocks.size(), 0.0), {}, {}};
+    o.index();
     for (const auto &[from, to] : edges)
         o.predecessors[to].append(from);
     for (const auto &layer : layers)
