@@ -303,9 +303,18 @@ void separateLayerNodes(QHash<QString, double> &coordinates, const Layers &layer
 {
     QList<QString> keys;
     QHash<QString, double> value;
-    for (const auto &layer : layers)
-        for (const auto &id : layer) {
-            const QString key = sideKey(id, markers);
+    // Each id's key, made once for the three walks over the layers.
+    QList<QList<QString>> layerKeys;
+    for (const auto &layer : layers) {
+        QList<QString> &own = layerKeys.emplaceBack();
+        own.reserve(layer.size());
+        for (const auto &id : layer)
+            own.append(sideKey(id, markers));
+    }
+    for (qsizetype L = 0; L < layers.size(); ++L)
+        for (qsizetype k = 0; k < layers[L].size(); ++k) {
+            const QString &id = layers[L][k];
+            const QString &key = layerKeys[L][k];
             const double c = coordinates.value(id, 0);
             const auto known = value.find(key);
             if (known == value.end()) {
@@ -318,10 +327,12 @@ void separateLayerNodes(QHash<QString, double> &coordinates, const Layers &layer
                 *known = marker->second ? std::min(*known, c) : std::max(*known, c);
         }
     SeparationGraph graph;
-    for (const auto &layer : layers)
+    for (qsizetype L = 0; L < layers.size(); ++L) {
+        const auto &layer = layers[L];
         for (qsizetype i = 0; i + 1 < layer.size(); ++i)
-            addSeparation(sideKey(layer[i], markers), sideKey(layer[i + 1], markers), graph,
+            addSeparation(layerKeys[L][i], layerKeys[L][i + 1], graph,
                           extents.value(layer[i], 0) / 2 + extents.value(layer[i + 1], 0) / 2 + gap);
+    }
     for (int b = 0; b < spans.size(); ++b) {
         if (!spans[b])
             continue;
@@ -352,9 +363,9 @@ void separateLayerNodes(QHash<QString, double> &coordinates, const Layers &layer
     }
     if (work.size() < keys.size())
         return; // the constraints form a cycle
-    for (const auto &layer : layers)
-        for (const auto &id : layer)
-            coordinates.insert(id, value.value(sideKey(id, markers)));
+    for (qsizetype L = 0; L < layers.size(); ++L)
+        for (qsizetype k = 0; k < layers[L].size(); ++k)
+            coordinates.insert(layers[L][k], value.value(layerKeys[L][k]));
 }
 
 std::pair<QList<BlockLoopRun>, QList<double>> makeLoopRuns(const QList<std::pair<int, Flowchart::Edge>> &loops,
