@@ -178,6 +178,8 @@ ReducedScope reduceScope(const ClusterContext &context, const std::optional<QStr
         candidates.append(context.edgesByLCA.value(block.id));
     std::sort(candidates.begin(), candidates.end());
     seen.reserve(candidates.size());
+    out.chart.edges.reserve(out.chart.edges.size() + candidates.size());
+    out.origins.reserve(candidates.size());
     for (qsizetype i : candidates) {
         if (i < 0 || i >= edges.size())
             continue;
@@ -390,6 +392,11 @@ QSet<QString> chooseUnfoldedSubgraphs(const ClusterContext &context, ScopeReduct
     }
     const QList<int> component = stronglyConnectedComponents(int(vertex.size()), arcs);
     auto componentOf = [&](const QString &id) { return component.value(vertex.value(id, -1), -1); };
+    // Whether each chart edge joins two components, asked on every pass.
+    QList<bool> joinsComponents;
+    joinsComponents.reserve(context.chart.edges.size());
+    for (const auto &edge : context.chart.edges)
+        joinsComponents.append(componentOf(edge.from) != componentOf(edge.to));
 
     ClusterContext working = context;
     working.unfolded.clear();
@@ -411,8 +418,7 @@ QSet<QString> chooseUnfoldedSubgraphs(const ClusterContext &context, ScopeReduct
             std::optional<qsizetype> offending;
             for (qsizetype k : back) {
                 for (qsizetype origin : reduced.origins.value(k)) {
-                    const auto &edge = context.chart.edges[origin];
-                    if (componentOf(edge.from) != componentOf(edge.to)) {
+                    if (joinsComponents[origin]) {
                         offending = k;
                         break;
                     }
