@@ -59,6 +59,9 @@ struct Entry
     bool isBlock = false;
     QString item;
     int block = 0;
+    // Sort keys, looked up once per entry rather than on every comparison.
+    double key = 0;
+    int tie = 0;
 };
 
 struct Ordering
@@ -67,6 +70,17 @@ struct Ordering
     QHash<QString, QList<QString>> predecessors;
     QHash<QString, int> positions;
     QList<double> blockValues;
+    // Per block, as enclosing() and groupParent() give them; the blocks never change here.
+    QList<QList<int>> around;
+    QList<std::optional<int>> groupOf;
+
+    void index()
+    {
+        for (int b = 0; b < table.blocks.size(); ++b) {
+            around.append(enclosing(table.blocks, b));
+            groupOf.append(groupParent(table.blocks, b));
+        }
+    }
 
     bool isMarker(const QString &id) const { return table.markers.contains(id); }
 
@@ -90,7 +104,7 @@ struct Ordering
                 if (!block)
                     continue;
                 const double b = barycenter(id, predecessors, positions);
-                for (int e : enclosing(table.blocks, *block)) {
+                for (int e : around[*block]) {
                     sums[e] += b;
                     counts[e] += 1;
                 }
@@ -113,7 +127,7 @@ struct Ordering
         for (int b = 0; b < table.blocks.size(); ++b) {
             const auto span = table.spans.value(b);
             if (span && span->first <= L && L <= span->second)
-                groups[groupParent(table.blocks, b).value_or(-1)].append({true, {}, b});
+                groups[groupOf[b].value_or(-1)].append({true, {}, b});
         }
         QHash<QString, double> keys;
         for (const auto &id : content)
@@ -122,7 +136,7 @@ struct Ordering
         QList<int> counts(table.blocks.size(), 0);
         for (const auto &id : content)
             if (const auto block = blockOf(id))
-                for (int e : enclosing(table.blocks, *block)) {
+                for (int e : around[*block]) {
                     sums[e] += keys.value(id);
                     counts[e] += 1;
                 }
@@ -150,17 +164,17 @@ struct Ordering
             if (it == groups.end())
                 return;
             QList<Entry> entries = it->second;
-            auto keyOf = [&](const Entry &e) { return e.isBlock ? blockKeys.value(e.block).first : keys.value(e.item); };
-            std::stable_sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
-                const double ka = keyOf(a);
-                const double kb = keyOf(b);
-                if (ka != kb || std::isnan(ka) || std::isnan(kb))
-                    return ka < kb;
+            for (auto &e : entries) {
+                const auto blockKey = e.isBlock ? blockKeys.value(e.block) : std::pair<double, int>();
+                e.key = e.isBlock ? blockKey.first : keys.value(e.item);
+                e.tie = e.isBlock ? blockKey.second : positions.value(e.item, 0);
+            }
+            std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+                if (a.key != b.key || std::isnan(a.key) || std::isnan(b.key))
+                    return a.key < b.key;
                 if (a.isBlock != b.isBlock)
                     return !a.isBlock;
-                if (!a.isBlock)
-                    return positions.value(a.item, 0) < positions.value(b.item, 0);
-                return blockKeys.value(a.block).second < blockKeys.value(b.block).second;
+                return a.tie < b.tie;
             });
             for (const auto &entry : entries) {
                 if (!entry.isBlock) {
@@ -185,7 +199,9 @@ struct Ordering
 
 QString blockMarkerID(int block, int layer, bool leading)
 {
-    return QStringLiteral("§b%1%2.%3").arg(leading ? QStringLiteral("l") : QStringLiteral("r")).arg(block).arg(layer);
+    // Built by hand: this runs for every block and layer, and arg() chains cost more than the rest.
+    return (leading ? QStringLiteral("§bl") : QStringLiteral("§br")) + QString::number(block) + QLatin1Char('.')
+           + QString::number(layer);
 }
 
 BlockTable makeBlockTable(const QList<FlowBlock> &blocks, const QHash<QString, int> &layerOf)
@@ -243,7 +259,8 @@ std::optional<int> commonBlock(std::optional<int> a, std::optional<int> b, const
 Layers orderLayers(Layers layers, const QList<IdPair> &edges, const BlockTable &table, int sweeps)
 {
     layers.removeIf([](const QList<QString> &layer) { return layer.isEmpty(); });
-    Ordering o{table, {}, {}, QList<double>(table.blocks.size(), 0.0)};
+    Ordering o{table, {}, {}, QList<double>(table.blocks.size(), 0.0), {}, {}};
+    o.index();
     for (const auto &[from, to] : edges)
         o.predecessors[to].append(from);
     for (const auto &layer : layers)
@@ -268,7 +285,7 @@ QString sideKey(const QString &id, const QHash<QString, std::pair<int, bool>> &m
     const auto it = markers.constFind(id);
     if (it == markers.constEnd())
         return id;
-    return QStringLiteral("§side%1%2").arg(it->second ? QStringLiteral("l") : QStringLiteral("r")).arg(it->first);
+    return (it->second ? QStringLiteral("§sidel") : QStringLiteral("§sider")) + QString::number(it->first);
 }
 
 void addSeparation(const QString &first, const QString &second, SeparationGraph &graph, double distance)
@@ -286,9 +303,18 @@ void separateLayerNodes(QHash<QString, double> &coordinates, const Layers &layer
 {
     QList<QString> keys;
     QHash<QString, double> value;
-    for (const auto &layer : layers)
-        for (const auto &id : layer) {
-            const QString key = sideKey(id, markers);
+    // Each id's key, made once for the three walks over the layers.
+    QList<QList<QString>> layerKeys;
+    for (const auto &layer : layers) {
+        QList<QString> &own = layerKeys.emplaceBack();
+        own.reserve(layer.size());
+        for (const auto &id : layer)
+            own.append(sideKey(id, markers));
+    }
+    for (qsizetype L = 0; L < layers.size(); ++L)
+        for (qsizetype k = 0; k < layers[L].size(); ++k) {
+            const QString &id = layers[L][k];
+            const QString &key = layerKeys[L][k];
             const double c = coordinates.value(id, 0);
             const auto known = value.find(key);
             if (known == value.end()) {
@@ -301,15 +327,17 @@ void separateLayerNodes(QHash<QString, double> &coordinates, const Layers &layer
                 *known = marker->second ? std::min(*known, c) : std::max(*known, c);
         }
     SeparationGraph graph;
-    for (const auto &layer : layers)
+    for (qsizetype L = 0; L < layers.size(); ++L) {
+        const auto &layer = layers[L];
         for (qsizetype i = 0; i + 1 < layer.size(); ++i)
-            addSeparation(sideKey(layer[i], markers), sideKey(layer[i + 1], markers), graph,
+            addSeparation(layerKeys[L][i], layerKeys[L][i + 1], graph,
                           extents.value(layer[i], 0) / 2 + extents.value(layer[i + 1], 0) / 2 + gap);
+    }
     for (int b = 0; b < spans.size(); ++b) {
         if (!spans[b])
             continue;
-        const QString leading = QStringLiteral("§sidel%1").arg(b);
-        const QString trailing = QStringLiteral("§sider%1").arg(b);
+        const QString leading = QStringLiteral("§sidel") + QString::number(b);
+        const QString trailing = QStringLiteral("§sider") + QString::number(b);
         if (value.contains(leading) && value.contains(trailing))
             addSeparation(leading, trailing, graph, minimumSideDistances.value(b, 0));
     }
@@ -335,9 +363,9 @@ void separateLayerNodes(QHash<QString, double> &coordinates, const Layers &layer
     }
     if (work.size() < keys.size())
         return; // the constraints form a cycle
-    for (const auto &layer : layers)
-        for (const auto &id : layer)
-            coordinates.insert(id, value.value(sideKey(id, markers)));
+    for (qsizetype L = 0; L < layers.size(); ++L)
+        for (qsizetype k = 0; k < layers[L].size(); ++k)
+            coordinates.insert(layers[L][k], value.value(layerKeys[L][k]));
 }
 
 std::pair<QList<BlockLoopRun>, QList<double>> makeLoopRuns(const QList<std::pair<int, Flowchart::Edge>> &loops,

@@ -47,6 +47,51 @@ std::optional<QString> lowestCommonSubgraph(const QString &from, const QString &
     return std::nullopt;
 }
 
+ClusterIndex indexCluster(const ClusterContext &context)
+{
+    ClusterIndex index;
+    auto add = [&index](const QString &id) {
+        const auto it = index.indexOf.constFind(id);
+        if (it != index.indexOf.constEnd())
+            return *it;
+        const int i = int(index.names.size());
+        index.indexOf.insert(id, i);
+        index.names.append(id);
+        return i;
+    };
+    for (auto it = context.containerOf.cbegin(); it != context.containerOf.cend(); ++it) {
+        add(it.key());
+        add(it.value());
+    }
+    for (auto it = context.ancestors.cbegin(); it != context.ancestors.cend(); ++it) {
+        add(it.key());
+        for (const auto &a : it.value())
+            add(a);
+    }
+    for (const auto &edge : context.chart.edges) {
+        index.edgeFrom.append(add(edge.from));
+        index.edgeTo.append(add(edge.to));
+    }
+    for (qsizetype e = 0; e < context.chart.edges.size(); ++e) {
+        const std::optional<QString> lca = context.edgeLCA.value(e);
+        index.edgeLCA.append(lca ? add(*lca) : -1);
+    }
+    const qsizetype n = index.names.size();
+    index.parent = QList<int>(n, -1);
+    index.ancestors = QList<QList<int>>(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto up = context.containerOf.constFind(index.names[i]);
+        if (up != context.containerOf.constEnd())
+            index.parent[i] = index.indexOf.value(*up);
+        const auto around = context.ancestors.constFind(index.names[i]);
+        if (around != context.ancestors.constEnd())
+            for (const auto &a : *around)
+                index.ancestors[i].append(index.indexOf.value(a));
+    }
+    index.containments = context.containerOf.size();
+    return index;
+}
+
 ClusterContext buildClusterContext(Flowchart::Direction direction, const QList<Flowchart::Node> &nodes,
                                    const QList<Flowchart::Edge> &edges,
                                    const QList<Flowchart::Subgraph> &subgraphs)
@@ -94,8 +139,18 @@ ClusterContext buildClusterContext(Flowchart::Direction direction, const QList<F
     }
     for (const auto &id : known)
         context.ancestors.insert(id, enclosing(id, context.containerOf));
-    for (const auto &edge : edges)
-        context.edgeLCA.append(lowestCommonSubgraph(edge.from, edge.to, context));
+    // As lowestCommonSubgraph, on the chains just made: the first of the one's enclosing
+    // subgraphs that also encloses the other.
+    for (const auto &edge : edges) {
+        const QList<QString> &around = *context.ancestors.constFind(edge.to);
+        std::optional<QString> lca;
+        for (const auto &entry : *context.ancestors.constFind(edge.from))
+            if (around.contains(entry)) {
+                lca = entry;
+                break;
+            }
+        context.edgeLCA.append(lca);
+    }
     for (qsizetype i = 0; i < context.edgeLCA.size(); ++i) {
         if (const auto &lca = context.edgeLCA[i])
             context.edgesByLCA[*lca].append(i);
@@ -136,7 +191,11 @@ ClusterContext buildClusterContext(Flowchart::Direction direction, const QList<F
         for (const auto &sub : subgraphs)
             collect(sub.id, sub.childIDs, false);
     }
-    context.unfolded = chooseUnfoldedSubgraphs(context);
+    context.edgeStyle = edgeStyles(edges);
+    context.index = indexCluster(context);
+    auto reductions = std::make_shared<ScopeReductions>();
+    context.unfolded = chooseUnfoldedSubgraphs(context, reductions.get());
+    context.reductions = std::move(reductions);
     return context;
 }
 

@@ -3,6 +3,7 @@
 #include "ZuvedovIdovev/layout/flowchartpipeline.h"
 #include "ZuvedovIdovev/layout/layouthelpers.h"
 #include "ZuvedovIdovev/layout/overlapseparation.h"
+#include "ZuvedovIdovev/layout/placementgrid.h"
 #include "ZuvedovIdovev/layout/scopereduction.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ QPointF moved(const QPointF &p, double dx, double dy) { return {p.x() + dx, p.y(
 
 ScopeResult layoutScope(const ClusterContext &context, const std::optional<QString> &scope,
                         Flowchart::Direction inherited, int depth, const TextMeasure &measure,
-                        const DiagramSpacing &spacing, QSet<QString> &laidOut)
+                        const DiagramSpacing &spacing, QSet<QString> &laidOut, const ScopeReductions *kept)
 {
     Flowchart::Direction direction = inherited;
     if (scope) {
@@ -29,7 +30,8 @@ ScopeResult layoutScope(const ClusterContext &context, const std::optional<QStri
         if (sub != context.subByID.constEnd() && sub->direction)
             direction = *sub->direction;
     }
-    const ReducedScope reduced = reduceScope(context, scope, direction);
+    std::optional<ReducedScope> found = kept ? kept->find(scope, direction) : std::nullopt;
+    const ReducedScope reduced = found ? std::move(*found) : reduceScope(context, scope, direction);
     const double band = titleBandHeight();
 
     QHash<QString, ScopeResult> nested;
@@ -38,7 +40,7 @@ ScopeResult layoutScope(const ClusterContext &context, const std::optional<QStri
         ScopeResult inner;
         if (!laidOut.contains(box))
             inner = layoutScope(context, box, direction, depth + reduced.nesting.value(box, 0) + 1, measure,
-                                spacing, laidOut);
+                                spacing, laidOut, kept);
         const auto sub = context.subByID.constFind(box);
         const double title = sub == context.subByID.constEnd() ? 0 : measure(sub->label, nodeFontSize).width() + 16;
         fixed.insert(boxNodeID(box, context), QSizeF(std::max(inner.size.width() + 2 * boxSidePadding, title),
@@ -124,7 +126,9 @@ ScopeResult layoutClusterScope(const ClusterContext &context, const std::optiona
                                const DiagramSpacing &spacing)
 {
     QSet<QString> laidOut;
-    return layoutScope(context, scope, inherited, depth, measure, spacing, laidOut);
+    const ScopeReductions *kept =
+        context.reductions && context.reductions->unfolded == context.unfolded ? context.reductions.get() : nullptr;
+    return layoutScope(context, scope, inherited, depth, measure, spacing, laidOut, kept);
 }
 
 FlowchartLayout::PlacedEdge rebuildReroutedEdge(qsizetype index, const QList<FlowchartLayout::PlacedEdge> &edges,
@@ -199,6 +203,14 @@ QList<FlowchartLayout::PlacedEdge> rerouteClusteredEdges(const QList<FlowchartLa
         if (node.shape == Flowchart::NodeShape::diamond)
             diamonds.append(node.frame);
     }
+    // Only frames near an edge's start can hold both its ends; the grid is asked with a margin
+    // to spare, `holds` decides.
+    constexpr double margin = tolerance + 1;
+    QList<QRectF> reach;
+    for (const auto &f : frames)
+        reach.append(QRectF(QPointF(f.left() - margin, f.top() - margin),
+                            QPointF(f.right() + margin, f.bottom() + margin)));
+    const PlacementGrid nearby = PlacementGrid::fromRects(reach);
     QSet<qsizetype> anchored;
     QSet<qsizetype> invisible;
     QList<QList<QPointF>> routes;
@@ -207,8 +219,9 @@ QList<FlowchartLayout::PlacedEdge> rerouteClusteredEdges(const QList<FlowchartLa
         routes.append(edge.points);
         if (edge.invisible)
             invisible.insert(i);
-        bool tied = std::any_of(frames.cbegin(), frames.cend(), [&](const QRectF &f) {
-            return holds(f, edge.start) && holds(f, edge.end);
+        const QList<int> near = nearby.candidates(QRectF(edge.start, QSizeF(0, 0)));
+        bool tied = std::any_of(near.cbegin(), near.cend(), [&](int f) {
+            return holds(frames[f], edge.start) && holds(frames[f], edge.end);
         });
         if (!tied)
             tied = std::any_of(containers.cbegin(), containers.cend(), [&](const FlowchartLayout::Container &c) {

@@ -118,7 +118,14 @@ QList<QPointF> segmentCrossings(const QList<QList<QPointF>> &polylines)
         else
             crossings.append(b.start + s * u);
     };
+    // Routes are mostly axis-parallel: without slanted segments the grid has nothing to give.
+    const bool anySlanted = !slanted.members.isEmpty();
     for (qsizetype j = 0; j < segments.size(); ++j) {
+        if (!anySlanted) {
+            for (qsizetype k : met[size_t(j)])
+                test(j, k);
+            continue;
+        }
         const QRectF box = bounds(segments[j]);
         switch (segments[j].kind) {
         case Kind::horizontal: {

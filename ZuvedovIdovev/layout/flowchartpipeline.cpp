@@ -298,7 +298,7 @@ FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList
         if (r >= 2 && edge.from != edge.to) {
             QString previous = edge.from;
             for (qint64 k = 1; k <= r - 1; ++k) {
-                const QString id = QStringLiteral("§len%1.%2").arg(i).arg(k);
+                const QString id = QStringLiteral("§len") + QString::number(i) + QLatin1Char('.') + QString::number(k);
                 layeringIds.append(id);
                 layeringPairs.append({previous, id});
                 previous = id;
@@ -348,7 +348,7 @@ FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList
         if (hi - lo > 1) {
             QList<QString> inner;
             for (int l = lo + 1; l < hi; ++l) {
-                const QString id = QStringLiteral("§%1.%2").arg(i).arg(l);
+                const QString id = QStringLiteral("§") + QString::number(i) + QLatin1Char('.') + QString::number(l);
                 layers[l].append(id);
                 sizes.insert(id, QSizeF(16, 1));
                 dummies.insert(id);
@@ -424,7 +424,7 @@ FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList
             if (at < 0)
                 continue;
             const double room = std::max(0.0, path.clearance - 12 - nodeGap);
-            const QString slot = QStringLiteral("§loop%1").arg(index);
+            const QString slot = QStringLiteral("§loop") + QString::number(index);
             layer.insert(at + 1, slot);
             sizes.insert(slot, horizontal ? QSizeF(1, room) : QSizeF(room, 1));
             break;

@@ -219,7 +219,9 @@ std::pair<QList<double>, QList<double>> laneOffsets(const QList<Flowchart::Edge>
         double distance;
         double offset;
     };
-    using Key = std::tuple<QString, bool, bool, int>; // hub, into, forward, side
+    // Hubs by their rank in the sorted hub list of their direction: each edge end falls in one
+    // group, so the order groups are visited in changes nothing.
+    using Key = std::tuple<int, bool, bool, int>; // hub, into, forward, side
     std::map<Key, QList<Member>> groups;
     QList<double> sourceOffsets(edges.size(), 0.0), targetOffsets(edges.size(), 0.0);
     const EdgeEndGroups ends = edgeEndGroups(edges, chains);
@@ -228,7 +230,8 @@ std::pair<QList<double>, QList<double>> laneOffsets(const QList<Flowchart::Edge>
         // Hubs in a fixed order so the result never depends on hashing.
         QList<QString> hubs = byHub.keys();
         std::sort(hubs.begin(), hubs.end());
-        for (const QString &hub : hubs)
+        for (int rank = 0; rank < int(hubs.size()); ++rank) {
+            const QString &hub = hubs[rank];
             for (qsizetype e : byHub.value(hub)) {
                 const auto &chain = chains[e];
                 const QString &neighbour = into ? chain[chain.size() - 2] : chain[1];
@@ -245,10 +248,11 @@ std::pair<QList<double>, QList<double>> laneOffsets(const QList<Flowchart::Edge>
                 const int side = d > 0.5 ? 1 : (d < -0.5 ? -1 : 0);
                 const double port = ports ? ports(e, !into).value_or(P) : P;
                 const bool forward = into ? R < Q : Q < R;
-                groups[{hub, into, forward, side}].append({e, std::abs(d), (port - P) * (side == 0 ? 1 : side)});
+                groups[{rank, into, forward, side}].append({e, std::abs(d), (port - P) * (side == 0 ? 1 : side)});
             }
+        }
     }
-    std::map<std::tuple<QString, bool, bool>, qsizetype> fans;
+    std::map<std::tuple<int, bool, bool>, qsizetype> fans;
     for (const auto &[key, members] : groups)
         fans[{std::get<0>(key), std::get<1>(key), std::get<2>(key)}] += members.size();
     for (auto &[key, members] : groups) {

@@ -87,13 +87,11 @@ std::optional<Line> segmentLine(const QPointF &a, const QPointF &b)
 
 void registerSegment(qsizetype edge, qsizetype segment, SegmentIndex &index, const QList<QList<QPointF>> &routes)
 {
-    auto reg = index.registered.find(edge);
-    if (reg != index.registered.end()) {
-        const auto old = reg->constFind(segment);
-        if (old != reg->constEnd()) {
-            auto &list = index.lines[*old];
-            list.removeOne(SegmentRef{edge, segment});
-            reg->erase(old);
+    if (edge >= 0 && edge < index.registered.size()) {
+        auto &reg = index.registered[edge];
+        if (segment >= 0 && segment < reg.size() && reg[segment]) {
+            index.lines[*reg[segment]].removeOne(SegmentRef{edge, segment});
+            reg[segment].reset();
         }
     }
     if (edge < 0 || edge >= routes.size() || segment < 0 || segment + 1 >= routes[edge].size())
@@ -102,7 +100,12 @@ void registerSegment(qsizetype edge, qsizetype segment, SegmentIndex &index, con
     if (!line)
         return;
     index.lines[*line].append(SegmentRef{edge, segment});
-    index.registered[edge].insert(segment, *line);
+    if (index.registered.size() <= edge)
+        index.registered.resize(edge + 1);
+    auto &reg = index.registered[edge];
+    if (reg.size() <= segment)
+        reg.resize(segment + 1);
+    reg[segment] = *line;
 }
 
 void registerRoute(qsizetype edge, qsizetype previousCount, SegmentIndex &index, const QList<QList<QPointF>> &routes)
@@ -110,10 +113,10 @@ void registerRoute(qsizetype edge, qsizetype previousCount, SegmentIndex &index,
     for (qsizetype s = 0; s + 1 < previousCount; ++s)
         registerSegment(edge, s, index, {});
     // Filings of segments beyond the old count (none expected) go as well.
-    const auto reg = index.registered.constFind(edge);
-    if (reg != index.registered.constEnd())
-        for (qsizetype s : reg->keys())
-            registerSegment(edge, s, index, {});
+    if (edge >= 0 && edge < index.registered.size())
+        for (qsizetype s = 0; s < index.registered[edge].size(); ++s)
+            if (index.registered[edge][s])
+                registerSegment(edge, s, index, {});
     if (edge >= 0 && edge < routes.size())
         for (qsizetype s = 0; s + 1 < routes[edge].size(); ++s)
             registerSegment(edge, s, index, routes);

@@ -32,7 +32,7 @@ struct SegmentRef
 struct SegmentIndex
 {
     QHash<Line, QList<SegmentRef>> lines;
-    QHash<qsizetype, QHash<qsizetype, Line>> registered;
+    QList<QList<std::optional<Line>>> registered;  // by edge, then segment
 };
 
 // What one way of pushing a segment sideways proposes.

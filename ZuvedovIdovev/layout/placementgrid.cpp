@@ -19,6 +19,7 @@ PlacementGrid PlacementGrid::fromRects(const QList<QRectF> &rects)
     PlacementGrid grid;
     grid.size = 64;
     grid.pointsOnly = false;
+    grid.entries.reserve(size_t(rects.size()));
     for (qsizetype i = 0; i < rects.size(); ++i)
         grid.insert(int(i), rects[i]);
     return grid;
@@ -29,6 +30,7 @@ PlacementGrid PlacementGrid::fromPoints(const QList<QPointF> &points)
     PlacementGrid grid;
     grid.size = 8;
     grid.pointsOnly = true;
+    grid.entries.reserve(size_t(points.size()));
     for (qsizetype i = 0; i < points.size(); ++i)
         grid.insert(int(i), QRectF(points[i], QSizeF(0, 0)));
     return grid;
@@ -57,8 +59,21 @@ void PlacementGrid::insert(int item, const QRectF &rect)
         return;
     }
     for (int x = range->x0; x <= range->x1; ++x)
-        for (int y = range->y0; y <= range->y1; ++y)
-            cells[Cell{x, y}].append(item);
+        for (int y = range->y0; y <= range->y1; ++y) {
+            int &latest = cells[Cell{x, y}];
+            entries.push_back({item, latest - 1});
+            latest = int(entries.size());
+        }
+}
+
+QList<int> PlacementGrid::itemsIn(const Cell &cell) const
+{
+    QList<int> out;
+    const auto it = cells.constFind(cell);
+    if (it != cells.constEnd())
+        for (int e = *it - 1; e >= 0; e = entries[e].next)
+            out.prepend(entries[e].item);
+    return out;
 }
 
 QList<int> PlacementGrid::candidates(const QRectF &rect) const
@@ -70,11 +85,12 @@ QList<int> PlacementGrid::candidates(const QRectF &rect) const
             for (int y = range->y0; y <= range->y1; ++y) {
                 const auto it = cells.constFind(Cell{x, y});
                 if (it != cells.constEnd())
-                    out.append(*it);
+                    for (int e = *it - 1; e >= 0; e = entries[e].next)
+                        out.append(entries[e].item);
             }
     } else {
-        for (const auto &list : cells)
-            out.append(list);
+        for (const Entry &entry : entries)
+            out.append(entry.item);
     }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -96,13 +112,12 @@ int PlacementGrid::countPoints(const QRectF &rect, const QList<QPointF> &points)
             for (int y = range->y0; y <= range->y1; ++y) {
                 const auto it = cells.constFind(Cell{x, y});
                 if (it != cells.constEnd())
-                    for (int item : *it)
-                        countItem(item);
+                    for (int e = *it - 1; e >= 0; e = entries[e].next)
+                        countItem(entries[e].item);
             }
     } else {
-        for (const auto &list : cells)
-            for (int item : list)
-                countItem(item);
+        for (const Entry &entry : entries)
+            countItem(entry.item);
     }
     return count;
 }

@@ -6,6 +6,7 @@
 #include <QtCore/QRectF>
 
 #include <optional>
+#include <vector>
 
 namespace ZuvedovIdovev {
 
@@ -40,9 +41,20 @@ public:
     // Points-only grids: how many items' points lie in the rectangle (max edges outside).
     int countPoints(const QRectF &rect, const QList<QPointF> &points) const;
 
+    // The items filed under the cell, in filing order.
+    QList<int> itemsIn(const Cell &cell) const;
+
     double size = 64;
     bool pointsOnly = false;
-    QHash<Cell, QList<int>> cells;
+    // Each cell's filings are a chain through `entries`, the latest first: filing allocates no
+    // list per cell. A cell maps to its latest entry's position plus one.
+    struct Entry
+    {
+        int item = 0;
+        int next = -1;
+    };
+    QHash<Cell, int> cells;
+    std::vector<Entry> entries;
     QList<int> everywhere;
 };
 

@@ -9,6 +9,17 @@ namespace ZuvedovIdovev::DiagramLayoutEngine {
 
 namespace {
 
+// A reduced edge between representatives: their numbers and the style of the chart edge.
+struct ReducedKey
+{
+    int from = 0;
+    int to = 0;
+    qsizetype style = 0;
+    friend bool operator==(const ReducedKey &, const ReducedKey &) = default;
+};
+
+size_t qHash(const ReducedKey &key, size_t seed = 0) { return qHashMulti(seed, key.from, key.to, key.style); }
+
 struct Collector
 {
     const ClusterContext &context;
@@ -48,7 +59,7 @@ struct Collector
     }
 };
 
-bool sameScope(const std::optional<QString> &a, const std::optional<QString> &b) { return a == b; }
+
 
 } // namespace
 
@@ -84,7 +95,10 @@ bool isWithinSubgraph(const QString &id, const QString &subgraph, const ClusterC
 QString representativeInScope(const QString &id, const std::optional<QString> &scope,
                               const ClusterContext &context)
 {
-    const QList<QString> around = context.ancestors.value(id);
+    const auto found = context.ancestors.constFind(id);
+    if (found == context.ancestors.constEnd())
+        return id;
+    const QList<QString> &around = *found;
     qsizetype count = around.size();
     if (scope) {
         const qsizetype at = around.indexOf(*scope);
@@ -116,47 +130,90 @@ ReducedScope reduceScope(const ClusterContext &context, const std::optional<QStr
     for (const auto &box : out.boxes)
         out.chart.nodes.append({boxNodeID(box, context), QString(), Flowchart::NodeShape::rectangle});
 
-    auto blockOf = [&collector](const QString &id) -> std::optional<int> {
-        const auto it = collector.blockIndex.constFind(id);
-        return it == collector.blockIndex.constEnd() ? std::nullopt : std::optional<int>(*it);
-    };
-    QHash<Flowchart::Edge, qsizetype> seen;
+    // The walks below go by number: they run for every edge of the scope, and again on every pass
+    // of the unfolding decision.
     const auto &edges = context.chart.edges;
+    const ClusterIndex built = context.index.edgeFrom.size() == edges.size() ? ClusterIndex() : indexCluster(context);
+    const ClusterIndex &index = context.index.edgeFrom.size() == edges.size() ? context.index : built;
+    const qsizetype idCount = index.names.size();
+    QList<bool> open(idCount, false);
+    for (const auto &id : context.unfolded)
+        if (const auto it = index.indexOf.constFind(id); it != index.indexOf.constEnd())
+            open[*it] = true;
+    QList<int> blockAt(idCount, -1);
+    for (auto it = collector.blockIndex.cbegin(); it != collector.blockIndex.cend(); ++it)
+        if (const auto at = index.indexOf.constFind(it.key()); at != index.indexOf.constEnd())
+            blockAt[*at] = it.value();
+    const int scopeIndex = scope ? index.indexOf.value(*scope, -2) : -1;
+    auto blockOf = [&blockAt](int id) -> std::optional<int> {
+        return blockAt[id] < 0 ? std::nullopt : std::optional<int>(blockAt[id]);
+    };
+    auto within = [&index](int id, int subgraph) {
+        int current = id;
+        for (qsizetype steps = 0; current != subgraph; ++steps) {
+            if (steps > index.containments || current < 0)
+                return false;
+            current = index.parent[current];
+        }
+        return true;
+    };
+    auto representative = [&](int id) {
+        const QList<int> &around = index.ancestors[id];
+        qsizetype count = around.size();
+        if (scope) {
+            const qsizetype at = around.indexOf(scopeIndex);
+            if (at >= 0)
+                count = at;
+        }
+        for (qsizetype i = count - 1; i >= 0; --i)
+            if (!open[around[i]])
+                return around[i];
+        return id;
+    };
+    QHash<ReducedKey, qsizetype> seen;
+    const QList<qsizetype> styles = context.edgeStyle.size() == edges.size() ? context.edgeStyle : edgeStyles(edges);
     // Only edges whose lowest common subgraph is the scope or one of its blocks can live here.
     QList<qsizetype> candidates = scope ? context.edgesByLCA.value(*scope) : context.topEdges;
     for (const auto &block : out.blocks)
         candidates.append(context.edgesByLCA.value(block.id));
     std::sort(candidates.begin(), candidates.end());
+    seen.reserve(candidates.size());
+    out.chart.edges.reserve(out.chart.edges.size() + candidates.size());
+    out.origins.reserve(candidates.size());
     for (qsizetype i : candidates) {
         if (i < 0 || i >= edges.size())
             continue;
         const auto &edge = edges[i];
-        std::optional<QString> owner = context.edgeLCA.value(i);
-        for (qsizetype steps = 0; owner && context.unfolded.contains(*owner); ++steps) {
-            if (steps > context.containerOf.size()) {
-                owner.reset();
+        int owner = index.edgeLCA[i];
+        for (qsizetype steps = 0; owner >= 0 && open[owner]; ++steps) {
+            if (steps > index.containments) {
+                owner = -1;
                 break;
             }
-            const auto up = context.containerOf.constFind(*owner);
-            owner = up == context.containerOf.constEnd() ? std::nullopt : std::optional<QString>(*up);
+            owner = index.parent[owner];
         }
-        if (!sameScope(owner, scope))
+        if (owner != scopeIndex)
             continue;
-        if (edge.from == edge.to) {
-            if (const auto b = blockOf(edge.from)) {
-                out.loops.append({*b, edge});
-                continue;
+        const int fromIndex = index.edgeFrom[i];
+        const int toIndex = index.edgeTo[i];
+        const auto fromBlock = blockOf(fromIndex);
+        const auto toBlock = blockOf(toIndex);
+        if (edge.from == edge.to && fromBlock) {
+            out.loops.append({*fromBlock, edge});
+            continue;
+        }
+        if (open[toIndex] && within(fromIndex, toIndex))
+            continue;
+        if (open[fromIndex] && within(toIndex, fromIndex))
+            continue;
+        int fromRep = -1;
+        int toRep = -1;
+        auto mapEnd = [&](int end, const std::optional<int> &b, int &rep) {
+            if (!b) {
+                rep = representative(end);
+                return index.names[rep];
             }
-        }
-        if (context.unfolded.contains(edge.to) && isWithinSubgraph(edge.from, edge.to, context))
-            continue;
-        if (context.unfolded.contains(edge.from) && isWithinSubgraph(edge.to, edge.from, context))
-            continue;
-        auto mapEnd = [&](const QString &end) {
-            const auto b = blockOf(end);
-            if (!b)
-                return representativeInScope(end, scope, context);
-            const QString id = standInID(end);
+            const QString id = standInID(index.names[end]);
             if (!out.standIns.contains(id)) {
                 out.standIns.insert(id);
                 out.chart.nodes.append({id, QString(), Flowchart::NodeShape::rectangle});
@@ -164,29 +221,42 @@ ReducedScope reduceScope(const ClusterContext &context, const std::optional<QStr
             }
             return id;
         };
-        const QString from = mapEnd(edge.from);
-        const QString to = mapEnd(edge.to);
+        const QString from = mapEnd(fromIndex, fromBlock, fromRep);
+        const QString to = mapEnd(toIndex, toBlock, toRep);
         if (from == to && edge.from != edge.to)
             continue;
         Flowchart::Edge reduced = edge;
         reduced.from = from;
         reduced.to = to;
-        const auto fromBlock = blockOf(edge.from);
-        const auto toBlock = blockOf(edge.to);
         if (fromBlock || toBlock) {
             out.clips.insert(out.chart.edges.size(), {fromBlock, toBlock});
             out.chart.edges.append(reduced);
             out.origins.append(QList<qsizetype>{i});
             continue;
         }
-        const auto earlier = seen.constFind(reduced);
-        if (earlier != seen.constEnd()) {
+        const ReducedKey key{fromRep, toRep, styles[i]};
+        if (const auto earlier = seen.constFind(key); earlier != seen.constEnd()) {
             out.origins[*earlier].append(i);
             continue;
         }
-        seen.insert(reduced, out.chart.edges.size());
+        seen.insert(key, out.chart.edges.size());
         out.chart.edges.append(reduced);
         out.origins.append(QList<qsizetype>{i});
+    }
+    return out;
+}
+
+QList<qsizetype> edgeStyles(const QList<Flowchart::Edge> &edges)
+{
+    QHash<Flowchart::Edge, qsizetype> first;
+    QList<qsizetype> out;
+    out.reserve(edges.size());
+    for (qsizetype i = 0; i < edges.size(); ++i) {
+        Flowchart::Edge style = edges[i];
+        style.from.clear();
+        style.to.clear();
+        const auto it = first.constFind(style);
+        out.append(it == first.constEnd() ? first.insert(style, i).value() : *it);
     }
     return out;
 }
@@ -290,7 +360,20 @@ std::optional<QList<QString>> shortestPath(const QString &start, const QString &
     return std::nullopt;
 }
 
-QSet<QString> chooseUnfoldedSubgraphs(const ClusterContext &context)
+std::optional<ReducedScope> ScopeReductions::find(const std::optional<QString> &scope,
+                                                  Flowchart::Direction direction) const
+{
+    std::optional<ReducedScope> out;
+    if (!scope)
+        out = top;
+    else if (const auto it = subgraphs.constFind(*scope); it != subgraphs.constEnd())
+        out = *it;
+    if (out)
+        out->chart.direction = direction;
+    return out;
+}
+
+QSet<QString> chooseUnfoldedSubgraphs(const ClusterContext &context, ScopeReductions *kept)
 {
     QHash<QString, int> vertex;
     QList<std::pair<int, int>> arcs;
@@ -309,6 +392,11 @@ QSet<QString> chooseUnfoldedSubgraphs(const ClusterContext &context)
     }
     const QList<int> component = stronglyConnectedComponents(int(vertex.size()), arcs);
     auto componentOf = [&](const QString &id) { return component.value(vertex.value(id, -1), -1); };
+    // Whether each chart edge joins two components, asked on every pass.
+    QList<bool> joinsComponents;
+    joinsComponents.reserve(context.chart.edges.size());
+    for (const auto &edge : context.chart.edges)
+        joinsComponents.append(componentOf(edge.from) != componentOf(edge.to));
 
     ClusterContext working = context;
     working.unfolded.clear();
@@ -330,8 +418,7 @@ QSet<QString> chooseUnfoldedSubgraphs(const ClusterContext &context)
             std::optional<qsizetype> offending;
             for (qsizetype k : back) {
                 for (qsizetype origin : reduced.origins.value(k)) {
-                    const auto &edge = context.chart.edges[origin];
-                    if (componentOf(edge.from) != componentOf(edge.to)) {
+                    if (joinsComponents[origin]) {
                         offending = k;
                         break;
                     }
@@ -368,7 +455,17 @@ QSet<QString> chooseUnfoldedSubgraphs(const ClusterContext &context)
                 queued.insert(box);
                 work.append(box);
             }
+        // Later passes open only subgraphs inside this scope's boxes, which leaves this reduction
+        // as it is.
+        if (kept) {
+            if (scope)
+                kept->subgraphs.insert(*scope, std::move(reduced));
+            else
+                kept->top = std::move(reduced);
+        }
     }
+    if (kept)
+        kept->unfolded = working.unfolded;
     return working.unfolded;
 }
 

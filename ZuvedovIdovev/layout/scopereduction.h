@@ -42,14 +42,27 @@ QString representativeInScope(const QString &id, const std::optional<QString> &s
 ReducedScope reduceScope(const ClusterContext &context, const std::optional<QString> &scope,
                          Flowchart::Direction direction);
 
+// Every scope's reduction under one set of opened subgraphs.
+struct ScopeReductions
+{
+    QSet<QString> unfolded;
+    std::optional<ReducedScope> top;
+    QHash<QString, ReducedScope> subgraphs;
+
+    // The kept reduction of the scope when `unfolded` matches, in the given direction.
+    std::optional<ReducedScope> find(const std::optional<QString> &scope, Flowchart::Direction direction) const;
+};
+
 // The closed subgraphs to open because they sit on a cycle of their parent's reduced chart that
-// no cycle of the chart explains.
-QSet<QString> chooseUnfoldedSubgraphs(const ClusterContext &context);
+// no cycle of the chart explains. With `kept`, each scope's final reduction is left there.
+QSet<QString> chooseUnfoldedSubgraphs(const ClusterContext &context, ScopeReductions *kept = nullptr);
 // Tarjan's components, numbered in the order they close; iterative.
 QList<int> stronglyConnectedComponents(int vertexCount, const QList<std::pair<int, int>> &arcs);
 // A shortest directed path from start to target, both included; nothing when unreachable.
 std::optional<QList<QString>> shortestPath(const QString &start, const QString &target,
                                            const QList<Flowchart::Edge> &edges);
+// Per edge, the index of the first edge equal to it but for its ends.
+QList<qsizetype> edgeStyles(const QList<Flowchart::Edge> &edges);
 bool subgraphHoldsNodes(const QString &id, const ClusterContext &context);
 
 } // namespace ZuvedovIdovev::DiagramLayoutEngine

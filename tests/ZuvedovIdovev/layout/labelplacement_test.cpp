@@ -31,7 +31,13 @@ TEST(PlacementGrid, FilingAndQueries)
 
     const QList<QPointF> points{{-1, -1}, {64, 0}, {8, 8}, {7.9, 7.9}};
     const auto grid = PlacementGrid::fromPoints(points);
-    EXPECT_TRUE(grid.cells.value({-1, -1}).contains(0));
+    EXPECT_EQ(grid.itemsIn({-1, -1}), QList<int>{0});
+    EXPECT_EQ(grid.itemsIn({1, 1}), (QList<int>{2}));
+    EXPECT_EQ(square.itemsIn({0, 1}), QList<int>{0});
+    const auto pair = PlacementGrid::fromRects({QRectF(1, 1, 2, 2), QRectF(3, 3, 2, 2), QRectF(70, 1, 2, 2)});
+    EXPECT_EQ(pair.itemsIn({0, 0}), (QList<int>{0, 1}));
+    EXPECT_EQ(pair.candidates(QRectF(0, 0, 1, 1)), (QList<int>{0, 1}));
+    EXPECT_EQ(pair.candidates(QRectF(0, 0, 100, 10)), (QList<int>{0, 1, 2}));
     EXPECT_EQ(grid.countPoints(QRectF(0, 0, 8, 8), points), 1); // (8, 8) lies on the max edges
     EXPECT_EQ(grid.countPoints(QRectF(-1, -1, 100, 100), points), 4);
 }

@@ -34,6 +34,12 @@ protected:
         reader.start(adapter->beginTurnForTest());
         adapter->setPromptId(QStringLiteral("msg_1"));
     }
+    void TearDown() override
+    {
+        // Ends the open turn so the stream's reader finishes.
+        QCoro::waitFor(adapter->shutdown());
+        spinUntil([this] { return reader.ended; });
+    }
     static void settle()
     {
         for (int i = 0; i < 5; ++i)
