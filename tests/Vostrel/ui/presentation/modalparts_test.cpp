@@ -1,4 +1,6 @@
+#include "Vostrel/ui/design/appfont.h"
 #include "Vostrel/ui/design/asyncbutton.h"
+#include "Vostrel/ui/design/modalsectionheader.h"
 #include "Vostrel/ui/presentation/customsheet.h"
 #include "Vostrel/ui/presentation/modalbuttonmodifier.h"
 #include "Vostrel/ui/presentation/modalheader.h"
@@ -225,6 +227,19 @@ TEST_F(ModalPartsTest, SectionHeaderShowsAccessoryAndTitleUnlessHidden)
     ASSERT_TRUE(shown.titleLabel());
     EXPECT_EQ(shown.titleLabel()->text(), QStringLiteral("Description"));
     EXPECT_TRUE(shown.accessory());
+    // The title is the shared modal section header: full width, leading, and secondary text.
+    shown.setGeometry(10, 10, 300, 120);
+    shown.show();
+    QApplication::processEvents();
+    const ModalSectionHeader *header = shown.titleLabel();
+    EXPECT_EQ(header->width(), shown.width());
+    EXPECT_TRUE(header->alignment() & Qt::AlignLeading);
+    EXPECT_EQ(AppFont::logicalPixels(header->font()), AppFont::size(AppFont::TextStyle::subheadline));
+    EXPECT_EQ(header->palette().color(QPalette::WindowText), header->textColor());
+    EXPECT_LT(header->geometry().bottom(), shown.field()->geometry().top());
+    ModalTextSection markup(QStringLiteral("<b>Notes</b>"), std::nullopt, false, false, nullptr, &window);
+    EXPECT_EQ(markup.titleLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(markup.titleLabel()->text(), QStringLiteral("<b>Notes</b>"));
     EXPECT_FALSE(hidden.titleLabel());
     EXPECT_FALSE(hidden.accessory());
     EXPECT_EQ(hidden.field()->placeholder(), QStringLiteral("Description"));
