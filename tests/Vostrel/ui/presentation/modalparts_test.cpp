@@ -284,3 +284,33 @@ TEST_F(ModalPartsTest, IconButtonTakesClicksOnContentAndBadgeOnly)
     EXPECT_EQ(edits, 2);
     EXPECT_EQ(inner, 0);
 }
+
+TEST_F(ModalPartsTest, ContentIsPaintedFadingIntoTheBar)
+{
+    QWidget backdrop;
+    backdrop.setAutoFillBackground(true);
+    QPalette white = backdrop.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    backdrop.setPalette(white);
+    auto *form = new QWidget;
+    form->setAutoFillBackground(true);
+    QPalette red = form->palette();
+    red.setColor(QPalette::Window, QColor(255, 0, 0));
+    form->setPalette(red);
+    auto *modifier = new ModalButtonModifier(form, QStringLiteral("Create"), [](std::function<void()> done) { done(); },
+                                             &backdrop);
+    modifier->setGeometry(0, 0, 300, 240);
+    backdrop.resize(300, 240);
+    backdrop.show();
+    QApplication::processEvents();
+    const QImage image = backdrop.grab().toImage();
+    const qreal h = modifier->content()->height();
+    // Left of the button bar, row centres through the band.
+    for (const qreal y : {h - 80.0, h - 53 + 0.1 * 53, h - 53 + 0.35 * 53, h - 53 + 0.5 * 53, h - 53 + 0.8 * 53}) {
+        const qreal alpha = modifier->contentOpacityAt(y);
+        const QColor seen = image.pixelColor(QPoint(5, int(y)));
+        // Red over white: green and blue show how much white comes through.
+        EXPECT_NEAR(seen.red(), 255, 2) << y;
+        EXPECT_NEAR(seen.green(), 255 * (1 - alpha), 8) << y;
+    }
+}
