@@ -6,6 +6,7 @@
 #include "Vostrel/ui/design/buttonglyph.h"
 #include "Vostrel/ui/design/environment.h"
 #include "Vostrel/ui/design/theme.h"
+#include "Vostrel/ui/pickerdescriptions.h"
 #include "Vostrel/ui/presentation/custompopover.h"
 #include "Vostrel/ui/presentation/rightclickcatcher.h"
 
@@ -20,23 +21,6 @@ namespace {
 
 constexpr int padding = 6;
 constexpr int fieldHeight = 28;
-
-QString categorySymbol(StatusCategory category)
-{
-    switch (category) {
-    case StatusCategory::notStarted:
-        return QStringLiteral("ryx.circle");
-    case StatusCategory::active:
-        return QStringLiteral("ryx.circle.half.inset");
-    case StatusCategory::review:
-        return QStringLiteral("ryx.circle.dot");
-    case StatusCategory::done:
-        return QStringLiteral("ryx.checkmark.circle.fill");
-    case StatusCategory::cancelled:
-        return QStringLiteral("ryx.xmark.circle.fill");
-    }
-    return QStringLiteral("ryx.circle");
-}
 
 } // namespace
 
@@ -175,7 +159,9 @@ void StatusPicker::paintEvent(QPaintEvent *)
             painter.drawRoundedRect(QRectF(row), 6, 6);
         }
         const QRectF icon(row.left() + 6, row.top() + (row.height() - 16) / 2.0, 16, 16);
-        ButtonGlyph::paint(painter, icon, categorySymbol(status->category()), 13, secondary);
+        const std::optional<Icon> symbol = pickerEntryIcon(*status);
+        if (symbol && symbol->kind() == Icon::Kind::symbol)
+            ButtonGlyph::paint(painter, icon, symbol->text(), 13, secondary);
         QRect text = row.adjusted(30, 0, -28, 0);
         painter.setPen(primary);
         // Names are the user's own: drawn as plain text, elided to the row.
