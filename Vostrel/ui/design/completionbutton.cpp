@@ -6,6 +6,8 @@
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QPixmap>
+#include <QtGui/QPixmapCache>
 
 #include <cmath>
 
@@ -119,6 +121,49 @@ bool CompletionButton::hitTest(const QPointF &position) const
 void CompletionButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    const QTransform device = painter.deviceTransform();
+    const qreal scale = device.m11();
+    const bool resting = !m_closed.isRunning() && !m_tail.isRunning() && !m_mark.isRunning() &&
+                         !m_reveal.isRunning() && !m_bounce.isRunning();
+    // Lists show many buttons at rest: their antialiased paths are drawn once per look and
+    // then copied (each path fill is a full pass of the raster engine). Only where the copy
+    // lands exactly on device pixels.
+    const bool pixelAligned = device.type() <= QTransform::TxScale && scale > 0 && qFuzzyCompare(scale, device.m22()) &&
+                              qFuzzyCompare(device.dx(), std::round(device.dx())) &&
+                              qFuzzyCompare(device.dy(), std::round(device.dy()));
+    if (!resting || !pixelAligned) {
+        paintShape(painter);
+        return;
+    }
+    const ColorScheme s = scheme();
+    const QString key = QStringLiteral("vostrel.completion:%1:%2x%3@%4:%5:%6:%7:%8:%9:%10:%11:%12")
+                            .arg(m_size)
+                            .arg(width())
+                            .arg(height())
+                            .arg(scale)
+                            .arg(int(m_category))
+                            .arg(int(s))
+                            .arg(accent().rgba())
+                            .arg(m_closed.value())
+                            .arg(m_tail.value())
+                            .arg(m_mark.value())
+                            .arg(m_reveal.value())
+                            .arg(bounceAmount());
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap(QSize(int(std::ceil(width() * scale)), int(std::ceil(height() * scale))));
+        picture.setDevicePixelRatio(scale);
+        picture.fill(Qt::transparent);
+        QPainter offscreen(&picture);
+        paintShape(offscreen);
+        offscreen.end();
+        QPixmapCache::insert(key, picture);
+    }
+    painter.drawPixmap(QPointF(0, 0), picture);
+}
+
+void CompletionButton::paintShape(QPainter &painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box((width() - m_size) / 2, (height() - m_size) / 2, m_size, m_size);
     painter.setTransform(BounceEffect(bounceAmount()).transform(box), true);

@@ -4,6 +4,8 @@
 #include "Vostrel/ui/design/animatedvalue.h"
 #include "Vostrel/ui/design/styledwidget.h"
 
+class QPainter;
+
 namespace Vostrel {
 
 // The round status control in front of a task: an empty ring (not started), a ring with an inner
@@ -47,6 +49,8 @@ protected:
     bool hitTest(const QPointF &position) const override;
 
 private:
+    void paintShape(QPainter &painter) const;
+
     StatusCategory m_category;
     qreal m_size;
     bool m_emitsTail;

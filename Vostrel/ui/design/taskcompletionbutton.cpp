@@ -7,7 +7,7 @@
 #include "Vostrel/ui/design/buttonglyph.h"
 #include "Vostrel/ui/design/completionbutton.h"
 #include "Vostrel/ui/design/theme.h"
-#include "Vostrel/ui/presentation/rightclickcatcher.h"
+#include "Vostrel/ui/presentation/statuspicker.h"
 
 #include <QtGui/QPainter>
 
@@ -24,10 +24,6 @@ TaskCompletionButton::TaskCompletionButton(DataManager *dataManager, Task *task,
                             &Task::dateChanged, &Task::recurrenceChanged})
             connect(task, signal, this, &TaskCompletionButton::refresh);
     }
-    new RightClickCatcher(this, [this] {
-        if (m_button)
-            Q_EMIT statusPickerRequested();
-    });
     refresh();
 }
 
@@ -70,6 +66,14 @@ void TaskCompletionButton::refresh()
         connect(m_button, &CompletionButton::clicked, this, [this] {
             if (m_dataManager && m_task)
                 m_dataManager->toggleStatusCategory(StatusCategory::done, {m_task.data()}, true);
+        });
+        // The picker belongs to the button: a task showing the repeat symbol offers none.
+        m_picker = new StatusPickerOnRightClickModifier(
+            m_button, {[this] { return selection(); }, [this](Status *status) { chooseStatus(status); }},
+            m_dataManager);
+        connect(m_picker, &StatusPickerOnRightClickModifier::presentedChanged, this, [this](bool presented) {
+            if (presented)
+                Q_EMIT statusPickerRequested();
         });
         m_button->show();
     } else {

@@ -7,14 +7,15 @@ namespace Vostrel {
 
 class CompletionButton;
 class DataManager;
-class RightClickCatcher;
+class StatusPickerOnRightClickModifier;
 class Status;
 class Task;
 
 // The completion button of one task: its effective status (the pending one while a closing
 // waits) and a click that toggles done through the data manager. A recurring task whose date is
-// still ahead shows the repeat symbol (secondary colour) instead and does nothing. A right click asks for the status
-// picker (`statusPickerRequested`); the status chosen there goes through `chooseStatus`.
+// still ahead shows the repeat symbol (secondary colour) instead and does nothing. A right click
+// opens the status picker below the button (`statusPickerRequested`); the status chosen there
+// goes through `chooseStatus`.
 class TaskCompletionButton : public QWidget
 {
     Q_OBJECT
@@ -47,6 +48,7 @@ private:
     qreal m_size;
     bool m_emitsTail;
     CompletionButton *m_button = nullptr;
+    QPointer<StatusPickerOnRightClickModifier> m_picker;
 };
 
 } // namespace Vostrel

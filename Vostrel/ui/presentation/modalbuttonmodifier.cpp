@@ -28,17 +28,21 @@ protected:
             return;
         QPixmap faded(source.size());
         faded.setDevicePixelRatio(source.devicePixelRatio());
-        faded.fill(Qt::transparent);
+        faded.fill(Qt::transparent); // gives the pixmap its alpha channel
         {
             QPainter p(&faded);
             p.drawPixmap(0, 0, source);
-            p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            // One gradient over the band (the opacity is piecewise linear): a fill per row
+            // cost a pass of the raster engine each, on every frame.
             const qreal height = source.height() / source.devicePixelRatio();
-            for (int y = 0; y < int(height); ++y) {
-                const qreal alpha = m_owner->contentOpacityAt(y + 0.5);
-                if (alpha < 1)
-                    p.fillRect(QRectF(0, y, source.width(), 1), QColor(0, 0, 0, int(alpha * 255 + 0.5)));
-            }
+            const qreal bandTop = qMax<qreal>(0, height - ModalButtonModifier::fadeHeight);
+            QLinearGradient mask(0, height - ModalButtonModifier::fadeHeight, 0, height);
+            for (const qreal stop : {0.0, 0.35, 0.6, 1.0})
+                mask.setColorAt(stop, QColor(0, 0, 0, int(m_owner->contentOpacityAt(
+                                                         height - ModalButtonModifier::fadeHeight * (1 - stop)) *
+                                                         255 + 0.5)));
+            p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            p.fillRect(QRectF(0, bandTop, source.width() / source.devicePixelRatio(), height - bandTop), mask);
         }
         painter->save();
         painter->setWorldTransform(QTransform());

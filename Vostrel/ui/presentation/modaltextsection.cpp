@@ -1,11 +1,8 @@
 #include "Vostrel/ui/presentation/modaltextsection.h"
 
-#include "Vostrel/ui/design/appfont.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/ui/design/modalsectionheader.h"
 #include "Vostrel/ui/presentation/modaltextfield.h"
 
-#include <QtCore/QEvent>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
 namespace Vostrel {
@@ -24,10 +21,9 @@ ModalTextSection::ModalTextSection(const QString &title, const std::optional<QSt
             m_accessory = accessory;
             header->addWidget(accessory, 0, Qt::AlignHCenter);
         }
-        m_title = new QLabel(title, this);
-        m_title->setTextFormat(Qt::PlainText);
-        m_title->setFont(AppFont::system(11, QFont::DemiBold));
+        m_title = new ModalSectionHeader(title, this);
         m_title->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+        m_title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         header->addWidget(m_title);
         layout->addLayout(header);
     } else if (accessory) {
@@ -35,16 +31,6 @@ ModalTextSection::ModalTextSection(const QString &title, const std::optional<QSt
     }
     m_field = new ModalTextField(title, prompt, isMultiline, this);
     layout->addWidget(m_field);
-}
-
-bool ModalTextSection::event(QEvent *event)
-{
-    if (m_title && (event->type() == QEvent::Polish || event->type() == QEvent::ParentChange)) {
-        QPalette palette = m_title->palette();
-        palette.setColor(QPalette::WindowText, Theme::secondary(Theme::scheme(this)));
-        m_title->setPalette(palette);
-    }
-    return QWidget::event(event);
 }
 
 } // namespace Vostrel

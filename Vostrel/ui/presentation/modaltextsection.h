@@ -4,10 +4,9 @@
 
 #include <optional>
 
-class QLabel;
-
 namespace Vostrel {
 
+class ModalSectionHeader;
 class ModalTextField;
 
 // A form section holding one text field, under a header of an accessory view (above) and the
@@ -20,15 +19,12 @@ public:
                      bool isHeaderHidden, QWidget *accessory = nullptr, QWidget *parent = nullptr);
 
     ModalTextField *field() const { return m_field; }
-    QLabel *titleLabel() const { return m_title; }
+    ModalSectionHeader *titleLabel() const { return m_title; }
     QWidget *accessory() const { return m_accessory; }
-
-protected:
-    bool event(QEvent *event) override;
 
 private:
     ModalTextField *m_field;
-    QLabel *m_title = nullptr;
+    ModalSectionHeader *m_title = nullptr;
     QWidget *m_accessory = nullptr;
 };
 

@@ -1,5 +1,10 @@
 #include "Vostrel/ui/design/completionbutton.h"
 #include "Vostrel/ui/design/completionbuttonshape.h"
+#include "Vostrel/ui/design/theme.h"
+#include "platform/clock.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QPixmapCache>
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -93,4 +98,60 @@ TEST(CompletionButton, ShownClosedDoesNotBounceAndClicksInsideTheCircle)
     EXPECT_EQ(clicked.count(), 1);
     button.setInert(true);
     EXPECT_TRUE(button.testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+namespace {
+
+// The button as a 2x frame paints it, on a transparent image.
+QImage renderAt2x(CompletionButton &button)
+{
+    QImage image(button.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    button.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+} // namespace
+
+TEST(CompletionButton, ARestingButtonPaintsItsCurrentLookEvenWhenCopied)
+{
+    Platform::ScopedManualClock clock;
+    const auto settle = [&clock] {
+        for (int i = 0; i < 120; ++i)
+            clock->advance(16ms);
+    };
+    const auto fresh = [](StatusCategory category, ColorScheme scheme) {
+        QPixmapCache::clear();
+        CompletionButton reference(category, 20);
+        reference.resize(24, 24);
+        Theme::setScheme(&reference, scheme);
+        return renderAt2x(reference);
+    };
+
+    CompletionButton button(StatusCategory::notStarted, 20);
+    button.resize(24, 24);
+    Theme::setScheme(&button, ColorScheme::light);
+    const QImage open = renderAt2x(button);
+    EXPECT_EQ(renderAt2x(button), open); // the second frame comes from the copy
+    // Open: nothing inside the ring; done: the disc is filled there.
+    const QPoint inside(24, 14); // (12, 7) in points: inside the ring, clear of the mark
+    EXPECT_EQ(qAlpha(open.pixel(inside)), 0);
+
+    button.setStatusCategory(StatusCategory::done);
+    settle();
+    const QImage done = renderAt2x(button);
+    EXPECT_GT(qAlpha(done.pixel(inside)), 200);
+    EXPECT_EQ(done, fresh(StatusCategory::done, ColorScheme::light));
+
+    // The ring's colour follows the scheme: a light picture in the cache is not reused.
+    const QImage darkOpen = fresh(StatusCategory::notStarted, ColorScheme::dark);
+    ASSERT_NE(darkOpen, fresh(StatusCategory::notStarted, ColorScheme::light));
+    CompletionButton ring(StatusCategory::notStarted, 20);
+    ring.resize(24, 24);
+    Theme::setScheme(&ring, ColorScheme::light);
+    renderAt2x(ring);
+    Theme::setScheme(&ring, ColorScheme::dark);
+    EXPECT_EQ(renderAt2x(ring), darkOpen);
 }

@@ -1,4 +1,6 @@
+#include "Vostrel/ui/design/appfont.h"
 #include "Vostrel/ui/design/asyncbutton.h"
+#include "Vostrel/ui/design/modalsectionheader.h"
 #include "Vostrel/ui/presentation/customsheet.h"
 #include "Vostrel/ui/presentation/modalbuttonmodifier.h"
 #include "Vostrel/ui/presentation/modalheader.h"
@@ -225,6 +227,19 @@ TEST_F(ModalPartsTest, SectionHeaderShowsAccessoryAndTitleUnlessHidden)
     ASSERT_TRUE(shown.titleLabel());
     EXPECT_EQ(shown.titleLabel()->text(), QStringLiteral("Description"));
     EXPECT_TRUE(shown.accessory());
+    // The title is the shared modal section header: full width, leading, and secondary text.
+    shown.setGeometry(10, 10, 300, 120);
+    shown.show();
+    QApplication::processEvents();
+    const ModalSectionHeader *header = shown.titleLabel();
+    EXPECT_EQ(header->width(), shown.width());
+    EXPECT_TRUE(header->alignment() & Qt::AlignLeading);
+    EXPECT_EQ(AppFont::logicalPixels(header->font()), AppFont::size(AppFont::TextStyle::subheadline));
+    EXPECT_EQ(header->palette().color(QPalette::WindowText), header->textColor());
+    EXPECT_LT(header->geometry().bottom(), shown.field()->geometry().top());
+    ModalTextSection markup(QStringLiteral("<b>Notes</b>"), std::nullopt, false, false, nullptr, &window);
+    EXPECT_EQ(markup.titleLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(markup.titleLabel()->text(), QStringLiteral("<b>Notes</b>"));
     EXPECT_FALSE(hidden.titleLabel());
     EXPECT_FALSE(hidden.accessory());
     EXPECT_EQ(hidden.field()->placeholder(), QStringLiteral("Description"));
@@ -268,4 +283,34 @@ TEST_F(ModalPartsTest, IconButtonTakesClicksOnContentAndBadgeOnly)
     click(&button, QPoint(60, 60)); // on the badge, past the content's corner
     EXPECT_EQ(edits, 2);
     EXPECT_EQ(inner, 0);
+}
+
+TEST_F(ModalPartsTest, ContentIsPaintedFadingIntoTheBar)
+{
+    QWidget backdrop;
+    backdrop.setAutoFillBackground(true);
+    QPalette white = backdrop.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    backdrop.setPalette(white);
+    auto *form = new QWidget;
+    form->setAutoFillBackground(true);
+    QPalette red = form->palette();
+    red.setColor(QPalette::Window, QColor(255, 0, 0));
+    form->setPalette(red);
+    auto *modifier = new ModalButtonModifier(form, QStringLiteral("Create"), [](std::function<void()> done) { done(); },
+                                             &backdrop);
+    modifier->setGeometry(0, 0, 300, 240);
+    backdrop.resize(300, 240);
+    backdrop.show();
+    QApplication::processEvents();
+    const QImage image = backdrop.grab().toImage();
+    const qreal h = modifier->content()->height();
+    // Left of the button bar, row centres through the band.
+    for (const qreal y : {h - 80.0, h - 53 + 0.1 * 53, h - 53 + 0.35 * 53, h - 53 + 0.5 * 53, h - 53 + 0.8 * 53}) {
+        const qreal alpha = modifier->contentOpacityAt(y);
+        const QColor seen = image.pixelColor(QPoint(5, int(y)));
+        // Red over white: green and blue show how much white comes through.
+        EXPECT_NEAR(seen.red(), 255, 2) << y;
+        EXPECT_NEAR(seen.green(), 255 * (1 - alpha), 8) << y;
+    }
 }
