@@ -120,6 +120,8 @@ QRawFont fallbackFont(const QString &family, double weight, char32_t ucs4)
     const QString key = family + u'|' + numberKey(weight) + u'|' + QString::number(quint32(ucs4));
     if (auto it = found.constFind(key); it != found.constEnd())
         return *it;
+    if (found.size() >= 4096) // text of many distinct characters keeps the record bounded
+        found.clear();
     QRawFont chosen;
     QFont font(family);
     font.setWeight(qtWeight(weight));
@@ -170,11 +172,11 @@ bool sameFont(const QRawFont &a, const QRawFont &b)
                       && a.weight() == b.weight() && a.pixelSize() == b.pixelSize());
 }
 
-void appendStretch(LineGlyphs &out, const QRawFont &font, const QString &text)
+void appendStretch(LineGlyphs &out, const QRawFont &font, QList<quint32> glyphs)
 {
     GlyphStretch stretch;
     stretch.font = font;
-    stretch.glyphs = font.glyphIndexesForString(text);
+    stretch.glyphs = std::move(glyphs);
     const QList<QPointF> advances = font.advancesForGlyphIndexes(stretch.glyphs, QRawFont::KernedAdvances);
     stretch.positions.reserve(advances.size());
     for (const QPointF &a : advances) {
@@ -205,11 +207,15 @@ bool keepsWithNeighbour(char32_t c)
 LineGlyphs layOut(const QRawFont &font, const QString &text, double weight)
 {
     LineGlyphs out;
-    const QList<quint32> glyphs = font.glyphIndexesForString(text);
-    const QList<uint> points = text.toUcs4();
+    QList<quint32> glyphs = font.glyphIndexesForString(text);
     // Glyph 0 is the font's missing-character box.
-    if (glyphs.size() != points.size() || !glyphs.contains(0u)) {
-        appendStretch(out, font, text);
+    if (!glyphs.contains(0u)) {
+        appendStretch(out, font, std::move(glyphs));
+        return out;
+    }
+    const QList<uint> points = text.toUcs4();
+    if (glyphs.size() != points.size()) {
+        appendStretch(out, font, std::move(glyphs));
         return out;
     }
     // Stretches of consecutive characters that share a font.
@@ -218,21 +224,23 @@ LineGlyphs layOut(const QRawFont &font, const QString &text, double weight)
     for (qsizetype i = 0; i < points.size(); ++i) {
         const char32_t c = points[i];
         QRawFont wanted = font;
-        if (glyphs[i] == 0 && QChar::category(c) != QChar::Other_Control) {
+        const QChar::Category category = QChar::category(c);
+        if (glyphs[i] == 0 && category != QChar::Other_Control && category != QChar::Other_NotAssigned
+            && category != QChar::Other_Surrogate) {
             if (keepsWithNeighbour(c) && current.isValid() && current.supportsCharacter(c))
                 wanted = current;
             else if (const QRawFont base = fallbackFont(font.familyName(), weight, c); base.isValid())
                 wanted = sized(base, font.pixelSize());
         }
         if (!pending.isEmpty() && !sameFont(wanted, current)) {
-            appendStretch(out, current, pending);
+            appendStretch(out, current, current.glyphIndexesForString(pending));
             pending.clear();
         }
         current = wanted;
         pending += QString::fromUcs4(&c, 1);
     }
     if (!pending.isEmpty())
-        appendStretch(out, current, pending);
+        appendStretch(out, current, current.glyphIndexesForString(pending));
     return out;
 }
 
