@@ -93,7 +93,8 @@ public:
     static std::optional<QRawFont> weightCheckedFamilyFont(const QString &family, double size,
                                                            double weight);
 
-    // One line's width and ascent plus descent, at an effective size.
+    // One line's width and ascent plus descent, at an effective size. Characters the font lacks
+    // are measured and drawn from an installed font that has them.
     static QSizeF measureLine(const QString &text, double size, double weight);
     // A label of one or more lines (line-break tags, "\n" pairs, line feeds).
     static QSizeF measure(const QString &text, double size, double weight);

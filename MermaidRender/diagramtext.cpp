@@ -14,6 +14,7 @@
 #include <QtGui/QGlyphRun>
 #include <QtGui/QPainter>
 #include <QtGui/QRawFont>
+#include <QtGui/QTextLayout>
 
 #include <charconv>
 #include <mutex>
@@ -95,25 +96,151 @@ MeasureCache &measureCache()
     return cache;
 }
 
-struct LineGlyphs
+// One stretch of a line drawn in one font; positions are from the line's start.
+struct GlyphStretch
 {
+    QRawFont font;
     QList<quint32> glyphs;
     QList<QPointF> positions;
-    double width = 0;
 };
 
-LineGlyphs layOut(const QRawFont &font, const QString &text)
+struct LineGlyphs
+{
+    QList<GlyphStretch> stretches;
+    double width = 0;
+    double ascent = 0;
+    double descent = 0;
+};
+
+// A font installed on the system that has `ucs4`, at 100 px, chosen the way the desktop's own
+// text layout falls back from `family`; invalid when none has it. Kept per thread, as the fonts.
+QRawFont fallbackFont(const QString &family, double weight, char32_t ucs4)
+{
+    thread_local QHash<QString, QRawFont> found;
+    const QString key = family + u'|' + numberKey(weight) + u'|' + QString::number(quint32(ucs4));
+    if (auto it = found.constFind(key); it != found.constEnd())
+        return *it;
+    if (found.size() >= 4096) // text of many distinct characters keeps the record bounded
+        found.clear();
+    QRawFont chosen;
+    QFont font(family);
+    font.setWeight(qtWeight(weight));
+    font.setPixelSize(100);
+    font.setStyleStrategy(QFont::PreferOutline);
+    QTextLayout layout(QString::fromUcs4(&ucs4, 1), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        if (raw.isValid() && raw.supportsCharacter(ucs4)) {
+            chosen = raw;
+            break;
+        }
+    }
+    if (!chosen.isValid()) {
+        // The layout's fallback list may leave out families fontconfig does not rank for the
+        // script; any installed family that has the character will do.
+        for (const QString &other : QFontDatabase::families()) {
+            const QRawFont raw = rawFont(other, weight, 100);
+            if (raw.isValid() && raw.supportsCharacter(ucs4)) {
+                chosen = raw;
+                break;
+            }
+        }
+    }
+    found.insert(key, chosen);
+    return chosen;
+}
+
+QRawFont sized(const QRawFont &base, double size)
+{
+    const QString key = u"fallback|"_qs + base.familyName() + u'|' + base.styleName() + u'|'
+        + QString::number(base.weight()) + u'|' + numberKey(size);
+    auto &cache = fontCache();
+    if (QRawFont *hit = cache.object(key))
+        return *hit;
+    QRawFont raw = base;
+    raw.setPixelSize(size > 0 ? size : 0.01);
+    cache.insert(key, new QRawFont(raw));
+    return raw;
+}
+
+bool sameFont(const QRawFont &a, const QRawFont &b)
+{
+    return a == b || (a.familyName() == b.familyName() && a.styleName() == b.styleName()
+                      && a.weight() == b.weight() && a.pixelSize() == b.pixelSize());
+}
+
+void appendStretch(LineGlyphs &out, const QRawFont &font, QList<quint32> glyphs)
+{
+    GlyphStretch stretch;
+    stretch.font = font;
+    stretch.glyphs = std::move(glyphs);
+    const QList<QPointF> advances = font.advancesForGlyphIndexes(stretch.glyphs, QRawFont::KernedAdvances);
+    stretch.positions.reserve(advances.size());
+    for (const QPointF &a : advances) {
+        stretch.positions.append(QPointF(out.width, 0));
+        out.width += a.x();
+    }
+    const bool first = out.stretches.isEmpty();
+    out.ascent = first ? font.ascent() : std::max(out.ascent, font.ascent());
+    out.descent = first ? font.descent() : std::max(out.descent, font.descent());
+    out.stretches.append(std::move(stretch));
+}
+
+bool keepsWithNeighbour(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The line in `font`, with each character it lacks taken from a font that has it. Text the
+// font covers is one stretch, exactly as the font alone lays it out.
+LineGlyphs layOut(const QRawFont &font, const QString &text, double weight)
 {
     LineGlyphs out;
-    out.glyphs = font.glyphIndexesForString(text);
-    const QList<QPointF> advances = font.advancesForGlyphIndexes(out.glyphs, QRawFont::KernedAdvances);
-    out.positions.reserve(advances.size());
-    double x = 0;
-    for (const QPointF &a : advances) {
-        out.positions.append(QPointF(x, 0));
-        x += a.x();
+    QList<quint32> glyphs = font.glyphIndexesForString(text);
+    // Glyph 0 is the font's missing-character box.
+    if (!glyphs.contains(0u)) {
+        appendStretch(out, font, std::move(glyphs));
+        return out;
     }
-    out.width = x;
+    const QList<uint> points = text.toUcs4();
+    if (glyphs.size() != points.size()) {
+        appendStretch(out, font, std::move(glyphs));
+        return out;
+    }
+    // Stretches of consecutive characters that share a font.
+    QRawFont current;
+    QString pending;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const char32_t c = points[i];
+        QRawFont wanted = font;
+        const QChar::Category category = QChar::category(c);
+        if (glyphs[i] == 0 && category != QChar::Other_Control && category != QChar::Other_NotAssigned
+            && category != QChar::Other_Surrogate) {
+            if (keepsWithNeighbour(c) && current.isValid() && current.supportsCharacter(c))
+                wanted = current;
+            else if (const QRawFont base = fallbackFont(font.familyName(), weight, c); base.isValid())
+                wanted = sized(base, font.pixelSize());
+        }
+        if (!pending.isEmpty() && !sameFont(wanted, current)) {
+            appendStretch(out, current, current.glyphIndexesForString(pending));
+            pending.clear();
+        }
+        current = wanted;
+        pending += QString::fromUcs4(&c, 1);
+    }
+    if (!pending.isEmpty())
+        appendStretch(out, current, current.glyphIndexesForString(pending));
     return out;
 }
 
@@ -207,8 +334,10 @@ QSizeF DiagramRenderer::measureLine(const QString &text, double size, double wei
     }
     const QRawFont f = font(size, weight);
     QSizeF measured;
-    if (f.isValid())
-        measured = QSizeF(layOut(f, text).width, f.ascent() + f.descent());
+    if (f.isValid()) {
+        const LineGlyphs line = layOut(f, text, weight);
+        measured = QSizeF(line.width, line.ascent + line.descent);
+    }
     std::lock_guard lock(cache.mutex);
     cache.store.insert(key, new QSizeF(measured));
     return measured;
@@ -281,14 +410,17 @@ void DiagramRenderer::drawLine(const QString &text, const QColor &color, QPainte
     const QRawFont f = font(size, weight);
     if (!f.isValid())
         return;
-    const LineGlyphs line = layOut(f, text);
-    QGlyphRun run;
-    run.setRawFont(f);
-    run.setGlyphIndexes(line.glyphs);
-    run.setPositions(line.positions);
+    const LineGlyphs line = layOut(f, text, weight);
+    const QPointF origin(cx - line.width / 2, cy + (line.ascent - line.descent) / 2);
     painter.save();
     painter.setPen(QPen(color));
-    painter.drawGlyphRun(QPointF(cx - line.width / 2, cy + (f.ascent() - f.descent()) / 2), run);
+    for (const GlyphStretch &stretch : line.stretches) {
+        QGlyphRun run;
+        run.setRawFont(stretch.font);
+        run.setGlyphIndexes(stretch.glyphs);
+        run.setPositions(stretch.positions);
+        painter.drawGlyphRun(origin, run);
+    }
     painter.restore();
 }
 

@@ -335,4 +335,14 @@ std::optional<QSizeF> MermaidRenderer::naturalSize(const QString &source, const 
     return picture->size();
 }
 
+std::optional<QSizeF> MermaidRenderer::cachedNaturalSize(const QString &source,
+                                                         const DiagramTheme &theme,
+                                                         const DiagramSpacing &spacing)
+{
+    const auto picture = cachedImage(source, theme, spacing);
+    if (!picture)
+        return std::nullopt;
+    return picture->size();
+}
+
 } // namespace MermaidRender

@@ -118,6 +118,9 @@ public:
     // The image's size in points, from the cached path; none when the source cannot be drawn.
     static std::optional<QSizeF> naturalSize(const QString &source, const DiagramTheme &theme,
                                              const ZuvedovIdovev::DiagramSpacing &spacing);
+    // The size of the cached image only, without parsing or laying out; none on a miss.
+    static std::optional<QSizeF> cachedNaturalSize(const QString &source, const DiagramTheme &theme,
+                                                   const ZuvedovIdovev::DiagramSpacing &spacing);
 };
 
 } // namespace MermaidRender

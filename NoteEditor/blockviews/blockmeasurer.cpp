@@ -12,15 +12,33 @@
 #include "NoteEditor/blockviews/videoblockview.h"
 #include "NoteEditor/editor/editorstyle.h"
 
+#include <QtCore/QFutureWatcher>
+
 #include <algorithm>
 #include <cmath>
 
 namespace NoteEditor {
 
-BlockMeasurer::BlockMeasurer(TextBlockRenderer &renderer) : m_renderer(&renderer) {}
+namespace {
+
+const MermaidRender::DiagramTheme &measuringTheme()
+{
+    static const MermaidRender::DiagramTheme theme(false);
+    return theme;
+}
+
+// Sizes of diagrams seen are small; a note store lives long, so the record is kept bounded.
+constexpr qsizetype diagramSizeLimit = 4096;
+
+} // namespace
+
+BlockMeasurer::BlockMeasurer(TextBlockRenderer &renderer)
+    : m_renderer(&renderer), m_notifier(std::make_unique<BlockMeasurerNotifier>())
+{
+}
 
 BlockMeasurer::BlockMeasurer(std::unique_ptr<TextHeightEstimator> estimator)
-    : m_estimator(std::move(estimator))
+    : m_estimator(std::move(estimator)), m_notifier(std::make_unique<BlockMeasurerNotifier>())
 {
 }
 
@@ -89,17 +107,63 @@ double BlockMeasurer::measure(const Block &block, const std::optional<QSizeF> &m
     case BlockKind::diagram: {
         std::optional<QSizeF> fitted;
         if (block.diagram) {
-            fitted = DiagramBlockView::fittedSize(
-                MermaidRender::MermaidRenderer::naturalSize(
-                    block.diagram->source, MermaidRender::DiagramTheme(false),
-                    ZuvedovIdovev::DiagramSpacing::defaultSpacing()),
-                width - x);
+            const auto natural = diagramSize(block.diagram->source);
+            if (!natural)
+                return diagramPlaceholderHeight;
+            fitted = DiagramBlockView::fittedSize(*natural, width - x);
         }
-        return (fitted ? fitted->height() + 32 : 120) + 12;
+        return fitted ? fitted->height() + 32 + 12 : diagramPlaceholderHeight;
     }
     default:
         return textHeight(block, width);
     }
+}
+
+std::optional<std::optional<QSizeF>> BlockMeasurer::diagramSize(const QString &source)
+{
+    if (const auto known = m_diagramSizes.constFind(source); known != m_diagramSizes.cend())
+        return *known;
+    const auto &spacing = ZuvedovIdovev::DiagramSpacing::defaultSpacing();
+    if (const auto cached = MermaidRender::MermaidRenderer::cachedNaturalSize(source, measuringTheme(), spacing))
+        return std::optional<QSizeF>(*cached);
+    if (m_diagramRenders.contains(source))
+        return std::nullopt;
+    m_diagramRenders.insert(source);
+    using Result = std::optional<MermaidRender::DiagramImage>;
+    auto *watcher = new QFutureWatcher<Result>(m_notifier.get());
+    QObject::connect(watcher, &QFutureWatcher<Result>::finished, m_notifier.get(), [this, watcher, source] {
+        watcher->deleteLater();
+        const QFuture<Result> future = watcher->future();
+        std::optional<QSizeF> size;
+        if (future.resultCount() > 0) {
+            if (const Result picture = future.result())
+                size = picture->size();
+        }
+        diagramRendered(source, size);
+    });
+    watcher->setFuture(MermaidRender::MermaidRenderer::renderImage(source, measuringTheme(), spacing));
+    return std::nullopt;
+}
+
+void BlockMeasurer::diagramRendered(const QString &source, const std::optional<QSizeF> &size)
+{
+    m_diagramRenders.remove(source);
+    if (m_diagramSizes.size() >= diagramSizeLimit)
+        m_diagramSizes.clear();
+    // A failure is kept as well: the placeholder stays without rendering again.
+    m_diagramSizes.insert(source, size);
+    QList<QUuid> stale;
+    for (auto it = m_cache.begin(); it != m_cache.end();) {
+        const Block &block = it->block;
+        if (block.kind == BlockKind::diagram && block.diagram && block.diagram->source == source) {
+            if (!stale.contains(it.key().first))
+                stale.append(it.key().first);
+            it = m_cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    Q_EMIT m_notifier->remeasureNeeded(stale, source);
 }
 
 double BlockMeasurer::height(const Block &block, const std::optional<QSizeF> &mediaSize,

@@ -59,6 +59,16 @@ NotePreviewView::NotePreviewView(NoteStore &store, bool isComplete, QWidget *par
       m_accentColor(systemAccentColor())
 {
     resize(0, 0);
+    // A diagram measured with its placeholder height places the blocks anew once it is drawn.
+    connect(&store.previews().measurer().notifier(), &BlockMeasurerNotifier::remeasureNeeded, this,
+            [this](const QList<QUuid> &blocks) {
+                for (const auto &item : m_items) {
+                    if (blocks.contains(item.block.id)) {
+                        rebuildItems();
+                        return;
+                    }
+                }
+            });
 }
 
 NotePreviewView::~NotePreviewView() = default;

@@ -1,5 +1,7 @@
 #include "NoteEditor/store/notestore.h"
 
+#include "NoteEditor/blockviews/blockmeasurer.h"
+
 #include "NoteEditor/export/noteexport.h"
 #include "NoteEditor/markdown/notemarkdown.h"
 #include "NoteEditor/notemodel.h"
@@ -88,6 +90,8 @@ NoteStore::NoteStore(NoteStorage &storage, QObject *parent)
     , m_storage(storage)
     , m_previews(std::make_unique<NotePreviewRenderer>())
 {
+    connect(&m_previews->estimator().notifier(), &BlockMeasurerNotifier::remeasureNeeded, this,
+            [this](const QList<QUuid> &, const QString &source) { remeasureDiagram(source); });
     reload();
 }
 
@@ -162,6 +166,37 @@ void NoteStore::reload()
     if (revisionsBumped)
         Q_EMIT revisionsChanged();
     if (!unchanged)
+        Q_EMIT allSummariesChanged();
+}
+
+void NoteStore::remeasureDiagram(const QString &source)
+{
+    // Notes are parsed anew for their blocks; a line of the source rules out the others cheaply.
+    QString probe;
+    for (const QString &line : source.split(u'\n')) {
+        if (!line.trimmed().isEmpty()) {
+            probe = line.trimmed();
+            break;
+        }
+    }
+    bool changed = false;
+    for (NoteSummary &summary : m_allSummaries) {
+        const auto cached = m_markdowns.constFind(summary.id());
+        if (cached == m_markdowns.cend() || !cached->markdown.contains(probe))
+            continue;
+        const std::vector<Block> blocks = parseMarkdownBlocks(cached->markdown, true, true);
+        const bool shows = std::any_of(blocks.begin(), blocks.end(), [&](const Block &block) {
+            return block.diagram && block.diagram->source == source;
+        });
+        if (!shows)
+            continue;
+        const double height = m_previews->estimatedHeight(blocks);
+        if (height != summary.previewHeight()) {
+            summary.setPreviewHeight(height);
+            changed = true;
+        }
+    }
+    if (changed)
         Q_EMIT allSummariesChanged();
 }
 

@@ -130,6 +130,8 @@ Q_SIGNALS:
     void revisionsChanged();
 
 private:
+    // Preview heights of the notes showing the diagram, now that its size is known.
+    void remeasureDiagram(const QString &source);
     bool appendBlocks(const QUuid &id, const std::vector<Block> &blocks);
     bool replaceBlocks(const QUuid &id, const std::vector<Block> &blocks);
     bool updateBlocks(const QUuid &id, const std::function<void(std::vector<Block> &)> &change);
