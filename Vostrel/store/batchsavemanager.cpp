@@ -70,6 +70,14 @@ ChangeSet mergedFields(const ChangeSet &a, const ChangeSet &b)
     return merged;
 }
 
+// Some errors (a full disk, I/O, memory) make SQLite roll the whole transaction back. BEGIN is
+// refused inside a transaction; outside one, the transaction it opens is rolled back with the
+// failed flush.
+bool transactionEnded(Platform::Transaction &transaction)
+{
+    return bool(transaction.execute(QStringLiteral("BEGIN")));
+}
+
 } // namespace
 
 BatchSaveManager &BatchSaveManager::shared()
@@ -228,39 +236,27 @@ void BatchSaveManager::runWrites(QList<RowWrite> writes, QList<FlushSource> sour
     m_running.insert(flushId, RunningFlush{std::move(sources), std::move(loose), ids, std::move(origins)});
 
     // The body runs on the database's worker: it sees only its own copy of the writes. When
-    // one write cannot be stored, every other one still is (each then behind a savepoint of
-    // its own); the indices of those that failed come back in `failed`.
+    // one write cannot be stored, every other one still is; the indices of those that failed
+    // come back in `failed`. Each write is at most one statement that changes anything (an
+    // upsert inserts only when its update found no row), and SQLite undoes a failed statement
+    // whole, so a failed write leaves no trace without a savepoint of its own. A savepoint
+    // around the flush would make SQLite copy every page each statement touches to a
+    // temporary file.
     auto failed = std::make_shared<FailedWrites>();
     Platform::Database::Body body = [writes = std::move(writes), failed](Platform::Transaction &transaction)
         -> std::expected<void, Platform::DatabaseError> {
-        if (auto begun = transaction.execute(QStringLiteral("SAVEPOINT flush")); !begun)
-            return begun;
-        bool allStored = true;
-        for (const RowWrite &write : writes) {
-            if (!execute(transaction, write)) {
-                allStored = false;
-                break;
-            }
+        for (qsizetype i = 0; i < writes.size(); ++i) {
+            auto done = execute(transaction, writes.at(i));
+            if (done)
+                continue;
+            // An error that ended the whole transaction (a full disk...) fails the whole flush.
+            if (transactionEnded(transaction))
+                return done;
+            failed->indices.append(i);
+            if (failed->message.isEmpty())
+                failed->message = done.error().message;
         }
-        if (!allStored) {
-            if (auto undone = transaction.execute(QStringLiteral("ROLLBACK TO flush")); !undone)
-                return undone;
-            for (qsizetype i = 0; i < writes.size(); ++i) {
-                if (auto mark = transaction.execute(QStringLiteral("SAVEPOINT one")); !mark)
-                    return mark;
-                auto done = execute(transaction, writes.at(i));
-                if (!done) {
-                    failed->indices.append(i);
-                    if (failed->message.isEmpty())
-                        failed->message = done.error().message;
-                    if (auto undone = transaction.execute(QStringLiteral("ROLLBACK TO one")); !undone)
-                        return undone;
-                }
-                if (auto released = transaction.execute(QStringLiteral("RELEASE one")); !released)
-                    return released;
-            }
-        }
-        return transaction.execute(QStringLiteral("RELEASE flush"));
+        return {};
     };
 
     if (wait) {

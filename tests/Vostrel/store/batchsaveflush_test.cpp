@@ -156,3 +156,36 @@ TEST_F(BatchSaveFlushTest, FailingWritesLeaveNoTraceAndTheOthersAreStoredAsIfAlo
     EXPECT_TRUE(queue(*together).isEmpty());
     EXPECT_EQ(taskRows(*together), taskRows(*alone));
 }
+
+TEST_F(BatchSaveFlushTest, AnErrorThatEndsTheTransactionKeepsEveryWriteOfTheFlushQueued)
+{
+    auto opened = Platform::Database::open(path(QStringLiteral("plain.sqlite")));
+    ASSERT_TRUE(opened) << opened.error().message.toStdString();
+    Platform::Database &database = **opened;
+    ASSERT_TRUE(StoreTest::createTables(database, {tasks, QStringLiteral("zeta")}));
+    ASSERT_TRUE(database.writeTransactionSync([](Platform::Transaction &t) {
+        return t.execute(QStringLiteral("CREATE TRIGGER zeta_refused BEFORE INSERT ON zeta "
+                                        "BEGIN SELECT RAISE(ROLLBACK, 'refused'); END"));
+    }));
+    const QList<RowWrite> writes{
+        RowWrite::upsert(tasks, QStringLiteral("t1"), {}, {{QStringLiteral("id"), QStringLiteral("t1")}}),
+        RowWrite::upsert(QStringLiteral("zeta"), QStringLiteral("z1"), {}, {{QStringLiteral("id"), QStringLiteral("z1")}}),
+        RowWrite::upsert(QStringLiteral("zeta"), QStringLiteral("z2"), {}, {{QStringLiteral("id"), QStringLiteral("z2")}}),
+    };
+
+    BatchSaveManager manager;
+    manager.setDatabase(&database);
+    manager.flush(writes);
+    manager.flushAndWait();
+    EXPECT_EQ(manager.failedWrites(), writes);
+    EXPECT_TRUE(StoreTest::rows(database, QStringLiteral("SELECT id FROM tasks")).isEmpty());
+    EXPECT_TRUE(StoreTest::writeLog(database).isEmpty());
+
+    // Nothing of the failed transaction is left open: the next flush stores everything.
+    ASSERT_TRUE(database.writeTransactionSync(
+        [](Platform::Transaction &t) { return t.execute(QStringLiteral("DROP TRIGGER zeta_refused")); }));
+    manager.flushAndWait();
+    EXPECT_TRUE(manager.failedWrites().isEmpty());
+    EXPECT_EQ(StoreTest::writeLog(database),
+              (QStringList{QStringLiteral("tasks:t1"), QStringLiteral("zeta:z1"), QStringLiteral("zeta:z2")}));
+}
