@@ -482,23 +482,59 @@ void BatchSaveManager::discardEverywhere(BatchSaveable *record)
         manager->discard(record);
 }
 
+namespace {
+
+// The text of the last UPDATE or INSERT built on this thread, with the table and columns it
+// was built for: a flush writes runs of rows of one shape, and each of them reuses the text.
+struct StatementShape
+{
+    QString table;
+    QStringList columns;
+    QString sql;
+
+    bool matches(const QString &otherTable, const QVariantMap &values) const
+    {
+        if (table != otherTable || columns.size() != values.size() || sql.isEmpty())
+            return false;
+        qsizetype i = 0;
+        for (auto it = values.cbegin(); it != values.cend(); ++it, ++i) {
+            if (it.key() != columns.at(i))
+                return false;
+        }
+        return true;
+    }
+    void remember(const QString &newTable, const QVariantMap &values, QString text)
+    {
+        table = newTable;
+        columns = values.keys();
+        sql = std::move(text);
+    }
+};
+
+} // namespace
+
 std::expected<void, Platform::DatabaseError> BatchSaveManager::execute(Platform::Transaction &transaction,
                                                                      const RowWrite &write)
 {
-    const QString table = quoted(write.table);
+    thread_local StatementShape lastUpdate;
+    thread_local StatementShape lastInsert;
     const auto update = [&](const QVariantMap &changes) -> std::expected<void, Platform::DatabaseError> {
         if (changes.isEmpty())
             return {};
-        QStringList assignments;
-        QVariantList params;
-        for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
-            assignments.append(quoted(it.key()) + QLatin1String(" = ?"));
-            params.append(it.value());
+        if (!lastUpdate.matches(write.table, changes)) {
+            QStringList assignments;
+            for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+                assignments.append(quoted(it.key()) + QLatin1String(" = ?"));
+            lastUpdate.remember(write.table, changes,
+                                QLatin1String("UPDATE ") + quoted(write.table) + QLatin1String(" SET ")
+                                    + assignments.join(QLatin1String(", ")) + QLatin1String(" WHERE id = ?"));
         }
+        QVariantList params;
+        params.reserve(changes.size() + 1);
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+            params.append(it.value());
         params.append(write.id);
-        return transaction.execute(QLatin1String("UPDATE ") + table + QLatin1String(" SET ")
-                                       + assignments.join(QLatin1String(", ")) + QLatin1String(" WHERE id = ?"),
-                                   params);
+        return transaction.execute(lastUpdate.sql, params);
     };
 
     switch (write.kind) {
@@ -511,7 +547,7 @@ std::expected<void, Platform::DatabaseError> BatchSaveManager::execute(Platform:
                 return {};
         } else {
             auto existing = transaction.queryInt64(
-                QLatin1String("SELECT 1 FROM ") + table + QLatin1String(" WHERE id = ?"), {write.id});
+                QLatin1String("SELECT 1 FROM ") + quoted(write.table) + QLatin1String(" WHERE id = ?"), {write.id});
             if (!existing)
                 return std::unexpected(existing.error());
             if (existing->has_value())
@@ -521,23 +557,26 @@ std::expected<void, Platform::DatabaseError> BatchSaveManager::execute(Platform:
             return std::unexpected(
                 Platform::DatabaseError{0, QStringLiteral("no columns to insert into %1").arg(write.table)});
         }
-        QStringList columns;
-        QStringList placeholders;
-        QVariantList params;
-        for (auto it = write.row.cbegin(); it != write.row.cend(); ++it) {
-            columns.append(quoted(it.key()));
-            placeholders.append(QStringLiteral("?"));
-            params.append(it.value());
+        if (!lastInsert.matches(write.table, write.row)) {
+            QStringList columns;
+            for (auto it = write.row.cbegin(); it != write.row.cend(); ++it)
+                columns.append(quoted(it.key()));
+            lastInsert.remember(write.table, write.row,
+                                QLatin1String("INSERT INTO ") + quoted(write.table) + QLatin1String(" (")
+                                    + columns.join(QLatin1String(", ")) + QLatin1String(") VALUES (")
+                                    + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1String(", "))
+                                    + QLatin1Char(')'));
         }
-        return transaction.execute(QLatin1String("INSERT INTO ") + table + QLatin1String(" (")
-                                       + columns.join(QLatin1String(", ")) + QLatin1String(") VALUES (")
-                                       + placeholders.join(QLatin1String(", ")) + QLatin1Char(')'),
-                                   params);
+        QVariantList params;
+        params.reserve(write.row.size());
+        for (auto it = write.row.cbegin(); it != write.row.cend(); ++it)
+            params.append(it.value());
+        return transaction.execute(lastInsert.sql, params);
     }
     case RowWrite::Kind::Update:
         return update(write.changes);
     case RowWrite::Kind::Delete:
-        return transaction.execute(QLatin1String("DELETE FROM ") + table + QLatin1String(" WHERE id = ?"),
+        return transaction.execute(QLatin1String("DELETE FROM ") + quoted(write.table) + QLatin1String(" WHERE id = ?"),
                                    {write.id});
     }
     return {};
