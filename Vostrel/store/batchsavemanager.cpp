@@ -70,6 +70,14 @@ ChangeSet mergedFields(const ChangeSet &a, const ChangeSet &b)
     return merged;
 }
 
+// Some errors (a full disk, I/O, memory) make SQLite roll the whole transaction back. BEGIN is
+// refused inside a transaction; outside one, the transaction it opens is rolled back with the
+// failed flush.
+bool transactionEnded(Platform::Transaction &transaction)
+{
+    return bool(transaction.execute(QStringLiteral("BEGIN")));
+}
+
 } // namespace
 
 BatchSaveManager &BatchSaveManager::shared()
@@ -228,39 +236,27 @@ void BatchSaveManager::runWrites(QList<RowWrite> writes, QList<FlushSource> sour
     m_running.insert(flushId, RunningFlush{std::move(sources), std::move(loose), ids, std::move(origins)});
 
     // The body runs on the database's worker: it sees only its own copy of the writes. When
-    // one write cannot be stored, every other one still is (each then behind a savepoint of
-    // its own); the indices of those that failed come back in `failed`.
+    // one write cannot be stored, every other one still is; the indices of those that failed
+    // come back in `failed`. Each write is at most one statement that changes anything (an
+    // upsert inserts only when its update found no row), and SQLite undoes a failed statement
+    // whole, so a failed write leaves no trace without a savepoint of its own. A savepoint
+    // around the flush would make SQLite copy every page each statement touches to a
+    // temporary file.
     auto failed = std::make_shared<FailedWrites>();
     Platform::Database::Body body = [writes = std::move(writes), failed](Platform::Transaction &transaction)
         -> std::expected<void, Platform::DatabaseError> {
-        if (auto begun = transaction.execute(QStringLiteral("SAVEPOINT flush")); !begun)
-            return begun;
-        bool allStored = true;
-        for (const RowWrite &write : writes) {
-            if (!execute(transaction, write)) {
-                allStored = false;
-                break;
-            }
+        for (qsizetype i = 0; i < writes.size(); ++i) {
+            auto done = execute(transaction, writes.at(i));
+            if (done)
+                continue;
+            // An error that ended the whole transaction (a full disk...) fails the whole flush.
+            if (transactionEnded(transaction))
+                return done;
+            failed->indices.append(i);
+            if (failed->message.isEmpty())
+                failed->message = done.error().message;
         }
-        if (!allStored) {
-            if (auto undone = transaction.execute(QStringLiteral("ROLLBACK TO flush")); !undone)
-                return undone;
-            for (qsizetype i = 0; i < writes.size(); ++i) {
-                if (auto mark = transaction.execute(QStringLiteral("SAVEPOINT one")); !mark)
-                    return mark;
-                auto done = execute(transaction, writes.at(i));
-                if (!done) {
-                    failed->indices.append(i);
-                    if (failed->message.isEmpty())
-                        failed->message = done.error().message;
-                    if (auto undone = transaction.execute(QStringLiteral("ROLLBACK TO one")); !undone)
-                        return undone;
-                }
-                if (auto released = transaction.execute(QStringLiteral("RELEASE one")); !released)
-                    return released;
-            }
-        }
-        return transaction.execute(QStringLiteral("RELEASE flush"));
+        return {};
     };
 
     if (wait) {
@@ -486,23 +482,59 @@ void BatchSaveManager::discardEverywhere(BatchSaveable *record)
         manager->discard(record);
 }
 
+namespace {
+
+// The text of the last UPDATE or INSERT built on this thread, with the table and columns it
+// was built for: a flush writes runs of rows of one shape, and each of them reuses the text.
+struct StatementShape
+{
+    QString table;
+    QStringList columns;
+    QString sql;
+
+    bool matches(const QString &otherTable, const QVariantMap &values) const
+    {
+        if (table != otherTable || columns.size() != values.size() || sql.isEmpty())
+            return false;
+        qsizetype i = 0;
+        for (auto it = values.cbegin(); it != values.cend(); ++it, ++i) {
+            if (it.key() != columns.at(i))
+                return false;
+        }
+        return true;
+    }
+    void remember(const QString &newTable, const QVariantMap &values, QString text)
+    {
+        table = newTable;
+        columns = values.keys();
+        sql = std::move(text);
+    }
+};
+
+} // namespace
+
 std::expected<void, Platform::DatabaseError> BatchSaveManager::execute(Platform::Transaction &transaction,
                                                                      const RowWrite &write)
 {
-    const QString table = quoted(write.table);
+    thread_local StatementShape lastUpdate;
+    thread_local StatementShape lastInsert;
     const auto update = [&](const QVariantMap &changes) -> std::expected<void, Platform::DatabaseError> {
         if (changes.isEmpty())
             return {};
-        QStringList assignments;
-        QVariantList params;
-        for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
-            assignments.append(quoted(it.key()) + QLatin1String(" = ?"));
-            params.append(it.value());
+        if (!lastUpdate.matches(write.table, changes)) {
+            QStringList assignments;
+            for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+                assignments.append(quoted(it.key()) + QLatin1String(" = ?"));
+            lastUpdate.remember(write.table, changes,
+                                QLatin1String("UPDATE ") + quoted(write.table) + QLatin1String(" SET ")
+                                    + assignments.join(QLatin1String(", ")) + QLatin1String(" WHERE id = ?"));
         }
+        QVariantList params;
+        params.reserve(changes.size() + 1);
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+            params.append(it.value());
         params.append(write.id);
-        return transaction.execute(QLatin1String("UPDATE ") + table + QLatin1String(" SET ")
-                                       + assignments.join(QLatin1String(", ")) + QLatin1String(" WHERE id = ?"),
-                                   params);
+        return transaction.execute(lastUpdate.sql, params);
     };
 
     switch (write.kind) {
@@ -515,7 +547,7 @@ std::expected<void, Platform::DatabaseError> BatchSaveManager::execute(Platform:
                 return {};
         } else {
             auto existing = transaction.queryInt64(
-                QLatin1String("SELECT 1 FROM ") + table + QLatin1String(" WHERE id = ?"), {write.id});
+                QLatin1String("SELECT 1 FROM ") + quoted(write.table) + QLatin1String(" WHERE id = ?"), {write.id});
             if (!existing)
                 return std::unexpected(existing.error());
             if (existing->has_value())
@@ -525,23 +557,26 @@ std::expected<void, Platform::DatabaseError> BatchSaveManager::execute(Platform:
             return std::unexpected(
                 Platform::DatabaseError{0, QStringLiteral("no columns to insert into %1").arg(write.table)});
         }
-        QStringList columns;
-        QStringList placeholders;
-        QVariantList params;
-        for (auto it = write.row.cbegin(); it != write.row.cend(); ++it) {
-            columns.append(quoted(it.key()));
-            placeholders.append(QStringLiteral("?"));
-            params.append(it.value());
+        if (!lastInsert.matches(write.table, write.row)) {
+            QStringList columns;
+            for (auto it = write.row.cbegin(); it != write.row.cend(); ++it)
+                columns.append(quoted(it.key()));
+            lastInsert.remember(write.table, write.row,
+                                QLatin1String("INSERT INTO ") + quoted(write.table) + QLatin1String(" (")
+                                    + columns.join(QLatin1String(", ")) + QLatin1String(") VALUES (")
+                                    + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1String(", "))
+                                    + QLatin1Char(')'));
         }
-        return transaction.execute(QLatin1String("INSERT INTO ") + table + QLatin1String(" (")
-                                       + columns.join(QLatin1String(", ")) + QLatin1String(") VALUES (")
-                                       + placeholders.join(QLatin1String(", ")) + QLatin1Char(')'),
-                                   params);
+        QVariantList params;
+        params.reserve(write.row.size());
+        for (auto it = write.row.cbegin(); it != write.row.cend(); ++it)
+            params.append(it.value());
+        return transaction.execute(lastInsert.sql, params);
     }
     case RowWrite::Kind::Update:
         return update(write.changes);
     case RowWrite::Kind::Delete:
-        return transaction.execute(QLatin1String("DELETE FROM ") + table + QLatin1String(" WHERE id = ?"),
+        return transaction.execute(QLatin1String("DELETE FROM ") + quoted(write.table) + QLatin1String(" WHERE id = ?"),
                                    {write.id});
     }
     return {};
