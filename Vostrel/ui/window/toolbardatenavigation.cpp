@@ -2,11 +2,11 @@
 
 #include "Vostrel/ui/design/glyphbutton.h"
 #include "Vostrel/ui/presentation/datenavigationkeyboardshortcuts.h"
+#include "Vostrel/ui/window/toolbardotsbutton.h"
 
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QPushButton>
 
 namespace Vostrel {
 
@@ -36,16 +36,15 @@ ToolbarDateNavigation::ToolbarDateNavigation(Actions actions, QWidget *parent)
     m_next = chevron(QStringLiteral("ryx.chevron.right.fill"), QStringLiteral("nextPeriod"), tr("Next"),
                      Qt::Key_Right, 1);
     row->addSpacing(6);
-    m_period = new QPushButton(this);
+    m_period = new ToolbarDotsButton(this);
     m_period->setObjectName(QStringLiteral("periodPicker"));
-    m_period->setFlat(true);
-    connect(m_period, &QPushButton::clicked, this, &ToolbarDateNavigation::showPeriodMenu);
+    connect(m_period, &QAbstractButton::clicked, this, &ToolbarDateNavigation::showPeriodMenu);
     row->addWidget(m_period);
     row->addSpacing(6);
-    m_today = new QPushButton(tr("Today"), this);
+    m_today = new ToolbarDotsButton(this);
+    m_today->setText(tr("Today"));
     m_today->setObjectName(QStringLiteral("todayButton"));
-    m_today->setFlat(true);
-    connect(m_today, &QPushButton::clicked, this, [this] {
+    connect(m_today, &QAbstractButton::clicked, this, [this] {
         if (m_actions.today)
             m_actions.today();
     });
@@ -67,8 +66,10 @@ void ToolbarDateNavigation::setPeriods(const QList<Period> &periods)
 {
     m_periods = periods;
     for (const Period &period : periods) {
-        if (period.isCurrent)
+        if (period.isCurrent) {
             m_period->setText(period.title);
+            m_period->updateGeometry();
+        }
     }
 }
 

@@ -4,11 +4,11 @@
 
 #include <functional>
 
-class QPushButton;
 
 namespace Vostrel {
 
 class GlyphButton;
+class ToolbarDotsButton;
 
 // The toolbar's period stepping: previous and next chevrons, the period picker and "Today".
 // It owns no date: the page's manager does, through the callbacks.
@@ -36,8 +36,8 @@ public:
 
     GlyphButton *previousButton() const { return m_previous; }
     GlyphButton *nextButton() const { return m_next; }
-    QPushButton *periodButton() const { return m_period; }
-    QPushButton *todayButton() const { return m_today; }
+    ToolbarDotsButton *periodButton() const { return m_period; }
+    ToolbarDotsButton *todayButton() const { return m_today; }
 
 private:
     void showPeriodMenu();
@@ -46,8 +46,8 @@ private:
     QList<Period> m_periods;
     GlyphButton *m_previous;
     GlyphButton *m_next;
-    QPushButton *m_period;
-    QPushButton *m_today;
+    ToolbarDotsButton *m_period;
+    ToolbarDotsButton *m_today;
 };
 
 } // namespace Vostrel

@@ -15,6 +15,7 @@
 #include "Vostrel/ui/colorasset.h"
 #include "Vostrel/ui/design/theme.h"
 #include "Vostrel/ui/presentation/helptooltip.h"
+#include "Vostrel/ui/symbolimages.h"
 #include "Vostrel/ui/window/toolbardatenavigation.h"
 #include "Vostrel/ui/window/toolbardotsbutton.h"
 #include "Vostrel/ui/window/toolbarlayoutmenu.h"
@@ -24,7 +25,6 @@
 #include <QtGui/QShortcut>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolTip>
 
 namespace Vostrel {
@@ -64,6 +64,23 @@ QString providerName(MeetingProvider provider)
         break;
     }
     return QStringLiteral("None");
+}
+
+QString logoName(MeetingProvider provider)
+{
+    switch (provider) {
+    case MeetingProvider::googleMeet:
+        return QStringLiteral("GoogleMeetMarkLogo");
+    case MeetingProvider::zoom:
+        return QStringLiteral("ZoomMarkLogo");
+    case MeetingProvider::microsoftTeams:
+        return QStringLiteral("MicrosoftTeamsMarkLogo");
+    case MeetingProvider::faceTime:
+        return QStringLiteral("FacetimeMarkLogo");
+    case MeetingProvider::none:
+        break;
+    }
+    return {};
 }
 
 // The calendar's steps follow its layout: a day, a week, a month or the grid's day count.
@@ -290,12 +307,12 @@ void ToolbarPageSection::rebuild()
             break;
         }
         case Control::meet: {
-            auto *button = new QPushButton(tr("Meet"), this);
+            auto *button = new ToolbarDotsButton(this);
+            button->setText(tr("Meet"));
             button->setObjectName(QStringLiteral("meetButton"));
-            button->setFlat(true);
             button->setContextMenuPolicy(Qt::CustomContextMenu);
             m_meetButton = button;
-            connect(button, &QPushButton::clicked, this, [this] {
+            connect(button, &QAbstractButton::clicked, this, [this] {
                 // The provider preferred at the moment of the click.
                 if (m_managers.calendar)
                     startMeeting(m_managers.calendar->meetingProvider());
@@ -308,7 +325,7 @@ void ToolbarPageSection::rebuild()
             // The shortcut lives with the button, so it exists only while the button shows.
             auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), button);
             shortcut->setContext(Qt::WindowShortcut);
-            connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+            connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
             m_row->addWidget(button);
             updateMeetButton();
             break;
@@ -439,6 +456,7 @@ void ToolbarPageSection::updateMeetButton()
         return;
     const MeetingProvider provider = m_managers.calendar->meetingProvider();
     m_meetButton->setAccessibleName(meetHelpText(provider));
+    m_meetButton->setIcon(SymbolImages::icon(SymbolImages::Catalogue::logo, logoName(provider)));
     HelpTooltip::install(m_meetButton, HelpTooltipContent{meetHelpText(provider),
                                                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M).toString(QKeySequence::NativeText)});
 }
@@ -449,7 +467,8 @@ QMenu *ToolbarPageSection::buildMeetMenu(QWidget *parent)
     menu->setObjectName(QStringLiteral("meetMenu"));
     menu->addSection(tr("Start Instant Meeting"));
     for (MeetingProvider provider : meetingLinkProviders()) {
-        QAction *action = menu->addAction(providerName(provider));
+        QAction *action = menu->addAction(SymbolImages::icon(SymbolImages::Catalogue::logo, logoName(provider)),
+                                          providerName(provider));
         action->setObjectName(toString(provider));
         connect(action, &QAction::triggered, this, [self = QPointer(this), provider] {
             if (self)

@@ -437,7 +437,7 @@ TEST_F(ToolbarPageSectionTest, CalendarControlsStepTheLayoutsPeriodAndCountTheSh
     const qint64 start = CalendarManager::dayIndex(calendar->selectedDate());
     window->activateWindow();
     QTRY_VERIFY_WITH_TIMEOUT(window->isActiveWindow(), 5000);
-    QTest::keyClick(window.get(), Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(window->windowHandle(), Qt::Key_Right, Qt::ControlModifier);
     EXPECT_EQ(CalendarManager::dayIndex(calendar->selectedDate()), start + 7);
     EXPECT_TRUE(section()->dateNavigation()->todayButton()->isEnabled());
     calendar->setLayout(CalendarLayout::timeGrid(1));
