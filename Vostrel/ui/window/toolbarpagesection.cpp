@@ -339,6 +339,12 @@ void ToolbarPageSection::rebuild()
                 if (m_managers.navigation)
                     m_managers.navigation->setPresentedSheet(PresentedSheet::calendarSettings());
             });
+            {
+                // The key its tooltip names, live while the button shows.
+                auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), m_calendarsButton);
+                shortcut->setContext(Qt::WindowShortcut);
+                connect(shortcut, &QShortcut::activated, m_calendarsButton, &QAbstractButton::click);
+            }
             m_row->addWidget(m_calendarsButton);
             updateCalendarsButton();
             break;

@@ -484,6 +484,9 @@ TEST_F(ToolbarPageSectionTest, CalendarControlsStepTheLayoutsPeriodAndCountTheSh
     QTest::mouseClick(calendars, Qt::LeftButton);
     EXPECT_EQ(navigation->presentedSheet(), PresentedSheet::calendarSettings());
     navigation->setPresentedSheet(std::nullopt);
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(navigation->presentedSheet(), PresentedSheet::calendarSettings());
+    navigation->setPresentedSheet(std::nullopt);
 
     for (const auto &[scheme, name] : {std::pair{ColorScheme::light, "toolbar-calendar-light.png"},
                                        std::pair{ColorScheme::dark, "toolbar-calendar-dark.png"}}) {
