@@ -178,7 +178,7 @@ void Application::wireManagers()
         if (calendar)
             calendar->reloadEvents();
     };
-    m_analyticsManager = std::make_unique<AnalyticsManager>();
+    m_analyticsManager = std::make_unique<AnalyticsManager>(Platform::Settings::standard());
     m_analyticsManager->setDataManager(m_dataManager.get());
     m_notesManager = std::make_unique<NotesManager>();
     m_notesManager->setDataManager(m_dataManager.get());

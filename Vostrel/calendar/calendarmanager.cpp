@@ -9,6 +9,8 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QHash>
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
 #include <QtGui/QGuiApplication>
 
 #include <algorithm>
@@ -22,6 +24,30 @@ const QString showTasksKey = QStringLiteral("showTasks");
 const QString showCompletedTasksKey = QStringLiteral("showCompletedTasks");
 const QString showFocusKey = QStringLiteral("showFocus");
 const QString layoutKey = QStringLiteral("calendarLayout");
+const QString meetingProviderKey = QStringLiteral("preferredMeetingProvider");
+const QString faceTimeLink = QStringLiteral("facetime://");
+
+QString meetingLinkKey(MeetingProvider provider)
+{
+    return QStringLiteral("newMeetingLink.") + toString(provider);
+}
+
+QString defaultMeetingLink(MeetingProvider provider)
+{
+    switch (provider) {
+    case MeetingProvider::googleMeet:
+        return QStringLiteral("https://meet.google.com/new");
+    case MeetingProvider::zoom:
+        return QStringLiteral("https://zoom.us/start/videomeeting");
+    case MeetingProvider::microsoftTeams:
+        return QStringLiteral("https://teams.microsoft.com/l/meeting/new");
+    case MeetingProvider::faceTime:
+        return faceTimeLink;
+    case MeetingProvider::none:
+        break;
+    }
+    return {};
+}
 
 // Callers report what is on screen; a window wider than this is no screen's and is refused
 // before it can overflow the day arithmetic or load decades of events.
@@ -52,6 +78,66 @@ CalendarManager::CalendarManager(Platform::Settings &settings, QObject *parent)
         if (const auto layout = CalendarLayout::fromRawValue(stored.toString()))
             setLayout(*layout);
     }
+    if (const QJsonValue stored = settings.value(meetingProviderKey); stored.isString()) {
+        if (const auto provider = meetingProviderFromString(stored.toString()))
+            m_meetingProvider = *provider;
+    }
+    m_openURL = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+}
+
+void CalendarManager::setMeetingProvider(MeetingProvider provider)
+{
+    m_settings.setValue(meetingProviderKey, toString(provider));
+    if (m_meetingProvider == provider)
+        return;
+    m_meetingProvider = provider;
+    Q_EMIT meetingProviderChanged();
+}
+
+QUrl CalendarManager::newMeetingLink(MeetingProvider provider) const
+{
+    if (provider == MeetingProvider::none)
+        return {};
+    if (provider == MeetingProvider::faceTime)
+        return QUrl(faceTimeLink);
+    const QJsonValue stored = m_settings.value(meetingLinkKey(provider));
+    return QUrl(stored.isString() ? stored.toString() : defaultMeetingLink(provider), QUrl::StrictMode);
+}
+
+bool CalendarManager::setNewMeetingLink(MeetingProvider provider, const QUrl &link)
+{
+    if (provider == MeetingProvider::none || provider == MeetingProvider::faceTime)
+        return false;
+    if (!isOpenableMeetingLink(link) || link.scheme() != u"https")
+        return false;
+    m_settings.setValue(meetingLinkKey(provider), link.toString(QUrl::FullyEncoded));
+    return true;
+}
+
+bool CalendarManager::isOpenableMeetingLink(const QUrl &url)
+{
+    if (!url.isValid())
+        return false;
+    if (url.scheme() == u"https")
+        return !url.host().isEmpty();
+    return url.toString() == faceTimeLink;
+}
+
+std::expected<void, QString> CalendarManager::openNewMeeting(MeetingProvider provider) const
+{
+    if (provider == MeetingProvider::none)
+        return {};
+    const QUrl link = newMeetingLink(provider);
+    if (!isOpenableMeetingLink(link))
+        return std::unexpected(tr("Vostrel opens only https meeting links."));
+    if (!m_openURL || !m_openURL(link))
+        return std::unexpected(tr("No application on this computer opens %1 links.").arg(link.scheme()));
+    return {};
+}
+
+void CalendarManager::setURLOpener(std::function<bool(const QUrl &)> opener)
+{
+    m_openURL = std::move(opener);
 }
 
 CalendarManager::~CalendarManager()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vostrel/calendar/calendaritem.h"
+#include "Vostrel/navigation/meetingprovider.h"
 #include "platform/clock.h"
 #include "platform/date.h"
 
@@ -9,6 +10,8 @@
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
 
+#include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -77,6 +80,21 @@ public:
     const CalendarLayout &layout() const { return m_layout; }
     void setLayout(const CalendarLayout &layout);
 
+    // The preferred provider of instant meetings, kept under "preferredMeetingProvider".
+    MeetingProvider meetingProvider() const { return m_meetingProvider; }
+    void setMeetingProvider(MeetingProvider provider);
+    // The provider's new-meeting link: a setting for the web providers (with a default),
+    // "facetime://" for FaceTime, none for none.
+    QUrl newMeetingLink(MeetingProvider provider) const;
+    // Stores a web provider's new-meeting link; FaceTime and none have fixed links and refuse.
+    bool setNewMeetingLink(MeetingProvider provider, const QUrl &link);
+    // Only https links with a host and the fixed "facetime://" are handed on.
+    static bool isOpenableMeetingLink(const QUrl &url);
+    // Hands the provider's new-meeting link to the desktop; the reason when nothing opens.
+    std::expected<void, QString> openNewMeeting(MeetingProvider provider) const;
+    // Replaces the desktop's link opener (tests); it answers whether something opened.
+    void setURLOpener(std::function<bool(const QUrl &)> opener);
+
     // The loaded events: never sorted here, and a loaded event keeps its object while it stays.
     const QList<std::shared_ptr<Event>> &events() const { return m_events; }
 
@@ -124,6 +142,7 @@ Q_SIGNALS:
     void selectedDateChanged();
     void layoutChanged();
     void eventsChanged();
+    void meetingProviderChanged();
 
 private:
     void setEvents(QList<std::shared_ptr<Event>> events);
@@ -148,6 +167,8 @@ private:
     bool m_showFocus = true;
     Platform::Date m_selectedDate;
     CalendarLayout m_layout = CalendarLayout::timeGrid(7);
+    MeetingProvider m_meetingProvider = MeetingProvider::googleMeet;
+    std::function<bool(const QUrl &)> m_openURL;
     QList<std::shared_ptr<Event>> m_events;
 
     std::optional<DayRange> m_visibleEventDays;

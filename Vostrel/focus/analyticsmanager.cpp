@@ -2,6 +2,7 @@
 
 #include "Vostrel/focus/focussegment.h"
 #include "Vostrel/store/datamanager.h"
+#include "platform/settings.h"
 
 namespace Vostrel {
 
@@ -18,7 +19,44 @@ bool FocusSegmentModalMode::Edit::operator==(const Edit &other) const
     return segment && other.segment && segment->id() == other.segment->id();
 }
 
+namespace {
+const QString frequencyKey = QStringLiteral("analyticsFrequency");
+}
+
 AnalyticsManager::AnalyticsManager(QObject *parent) : QObject(parent) {}
+
+AnalyticsManager::AnalyticsManager(Platform::Settings &settings, QObject *parent)
+    : QObject(parent), m_settings(&settings)
+{
+    if (const QJsonValue stored = settings.value(frequencyKey); stored.isString()) {
+        if (const auto frequency = frequencyFromString(stored.toString()))
+            setSelectedFrequency(*frequency);
+    }
+}
+
+void AnalyticsManager::setSelectedDate(const Platform::Date &date)
+{
+    if (m_selectedDate == date)
+        return;
+    m_selectedDate = date;
+    Q_EMIT selectedDateChanged();
+}
+
+void AnalyticsManager::setSelectedFrequency(Frequency frequency)
+{
+    const bool changed = m_selectedFrequency != frequency;
+    m_selectedFrequency = frequency;
+    if (m_settings)
+        m_settings->setValue(frequencyKey, toString(frequency));
+    if (changed)
+        Q_EMIT selectedFrequencyChanged();
+    setSelectedDate(Platform::Date::now());
+}
+
+bool AnalyticsManager::isShowingCurrentPeriod() const
+{
+    return periodBounds(m_selectedFrequency, m_selectedDate) == periodBounds(m_selectedFrequency, Platform::Date::now());
+}
 
 AnalyticsManager::~AnalyticsManager() = default;
 

@@ -1,11 +1,17 @@
 #pragma once
 
 #include "Vostrel/focus/focussegmentmodalmode.h"
+#include "Vostrel/ui/frequency.h"
+#include "platform/date.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 
 #include <optional>
+
+namespace Platform {
+class Settings;
+}
 
 namespace Vostrel {
 
@@ -17,6 +23,9 @@ class AnalyticsManager : public QObject
     Q_OBJECT
 public:
     explicit AnalyticsManager(QObject *parent = nullptr);
+    // Takes the frequency stored under "analyticsFrequency" and keeps each new one there
+    // (`settings` must outlive the manager).
+    explicit AnalyticsManager(Platform::Settings &settings, QObject *parent = nullptr);
     ~AnalyticsManager() override;
 
     DataManager *dataManager() const;
@@ -26,12 +35,27 @@ public:
     const std::optional<FocusSegmentModalMode> &focusSegmentModalMode() const { return m_focusSegmentModalMode; }
     void setFocusSegmentModalMode(const std::optional<FocusSegmentModalMode> &mode);
 
+    // Any moment inside the period the page shows; an equal date does not notify.
+    Platform::Date selectedDate() const { return m_selectedDate; }
+    void setSelectedDate(const Platform::Date &date);
+    // The period length. Every assignment (an equal one too) is stored and moves the page to
+    // the period holding now.
+    Frequency selectedFrequency() const { return m_selectedFrequency; }
+    void setSelectedFrequency(Frequency frequency);
+    // Whether the selected date and now lie in one period of the selected frequency.
+    bool isShowingCurrentPeriod() const;
+
 Q_SIGNALS:
     void focusSegmentModalModeChanged();
+    void selectedDateChanged();
+    void selectedFrequencyChanged();
 
 private:
     QPointer<DataManager> m_dataManager;
     std::optional<FocusSegmentModalMode> m_focusSegmentModalMode;
+    Platform::Settings *m_settings = nullptr;
+    Platform::Date m_selectedDate = Platform::Date::now();
+    Frequency m_selectedFrequency = Frequency::daily;
 };
 
 } // namespace Vostrel

@@ -26,7 +26,8 @@ MainNavigationView::MainNavigationView(Application &application, QWidget *parent
     column->setSpacing(0);
     DataManager *data = application.dataManager();
     m_toolbar = new Toolbar({m_navigation, application.taskManager(), data, application.workspaceManager(),
-                             data ? data->featureManager() : nullptr},
+                             data ? data->featureManager() : nullptr, application.calendarManager(),
+                             application.analyticsManager(), application.notesManager()},
                             this);
     column->addWidget(m_toolbar);
 

@@ -14,6 +14,9 @@ namespace Vostrel {
 namespace {
 constexpr double horizontalPadding = 10;
 constexpr double spacing = 6;
+// A leading picture (a provider's logo) and its gap to the text.
+constexpr double iconSide = 13;
+constexpr double iconSpacing = 8;
 } // namespace
 
 ToolbarDotsButton::ToolbarDotsButton(QWidget *parent) : QAbstractButton(parent)
@@ -76,8 +79,10 @@ double ToolbarDotsButton::dotsWidth() const
 QSize ToolbarDotsButton::sizeHint() const
 {
     double width = dotsWidth();
+    if (!icon().isNull())
+        width += iconSide;
     if (!m_compact && !text().isEmpty())
-        width += (width > 0 ? spacing : 0) + QFontMetricsF(font()).horizontalAdvance(text());
+        width += (width > 0 ? (icon().isNull() ? spacing : iconSpacing) : 0) + QFontMetricsF(font()).horizontalAdvance(text());
     return QSize(int(std::ceil(width + 2 * horizontalPadding)), 30);
 }
 
@@ -93,8 +98,25 @@ void ToolbarDotsButton::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     shape.addRoundedRect(box, box.height() / 2, box.height() / 2);
     painter.fillPath(shape, capsule);
+    // A disabled control is drawn faint and runs nothing.
+    if (!isEnabled())
+        painter.setOpacity(0.35);
 
     double x = horizontalPadding;
+    if (!icon().isNull()) {
+        // Tinted when drawn, so it follows the appearance in force.
+        const qreal ratio = devicePixelRatioF();
+        QPixmap picture = icon().pixmap(QSize(int(iconSide * ratio), int(iconSide * ratio)));
+        {
+            QPainter tint(&picture);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tint.fillRect(picture.rect(), Theme::primary(scheme));
+        }
+        painter.drawPixmap(QRectF(x, (height() - iconSide) / 2, iconSide, iconSide), picture, QRectF(picture.rect()));
+        x += iconSide;
+        if (!m_compact && !text().isEmpty())
+            x += iconSpacing - spacing;
+    }
     const double top = (height() - m_dotSize) / 2;
     const QColor ring = Theme::named(scheme == ColorScheme::dark ? u"Background1" : u"Background1Inverted", scheme);
     // Drawn last to first so that the first dot lies on top.
@@ -111,7 +133,7 @@ void ToolbarDotsButton::paintEvent(QPaintEvent *)
     }
     x += dotsWidth();
     if (!m_compact && !text().isEmpty()) {
-        if (!m_colors.isEmpty())
+        if (!m_colors.isEmpty() || !icon().isNull())
             x += spacing;
         painter.setPen(Theme::primary(scheme));
         painter.setFont(font());

@@ -1,21 +1,31 @@
 #include "Vostrel/ui/window/toolbarpagesection.h"
 
+#include "Vostrel/calendar/calendarmanager.h"
+#include "Vostrel/calendar/eventcalendar.h"
+#include "Vostrel/focus/analyticsmanager.h"
 #include "Vostrel/navigation/itemcollection.h"
 #include "Vostrel/navigation/navigationmanager.h"
 #include "Vostrel/navigation/navigationtab.h"
 #include "Vostrel/navigation/presentedsheet.h"
+#include "Vostrel/navigation/taskmanager.h"
 #include "Vostrel/records/list.h"
 #include "Vostrel/services/featuremanager.h"
+#include "Vostrel/services/notesmanager.h"
 #include "Vostrel/store/datamanager.h"
 #include "Vostrel/ui/colorasset.h"
 #include "Vostrel/ui/design/theme.h"
 #include "Vostrel/ui/presentation/helptooltip.h"
+#include "Vostrel/ui/symbolimages.h"
+#include "Vostrel/ui/window/toolbardatenavigation.h"
 #include "Vostrel/ui/window/toolbardotsbutton.h"
 #include "Vostrel/ui/window/toolbarlayoutmenu.h"
 #include "Vostrel/ui/window/toolbarnewitembutton.h"
 
 #include <QtGui/QPainter>
+#include <QtGui/QShortcut>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolTip>
 
 namespace Vostrel {
 
@@ -39,7 +49,62 @@ protected:
     }
 };
 
+QString providerName(MeetingProvider provider)
+{
+    switch (provider) {
+    case MeetingProvider::googleMeet:
+        return QStringLiteral("Google Meet");
+    case MeetingProvider::zoom:
+        return QStringLiteral("Zoom");
+    case MeetingProvider::microsoftTeams:
+        return QStringLiteral("Microsoft Teams");
+    case MeetingProvider::faceTime:
+        return QStringLiteral("FaceTime");
+    case MeetingProvider::none:
+        break;
+    }
+    return QStringLiteral("None");
+}
+
+QString logoName(MeetingProvider provider)
+{
+    switch (provider) {
+    case MeetingProvider::googleMeet:
+        return QStringLiteral("GoogleMeetMarkLogo");
+    case MeetingProvider::zoom:
+        return QStringLiteral("ZoomMarkLogo");
+    case MeetingProvider::microsoftTeams:
+        return QStringLiteral("MicrosoftTeamsMarkLogo");
+    case MeetingProvider::faceTime:
+        return QStringLiteral("FacetimeMarkLogo");
+    case MeetingProvider::none:
+        break;
+    }
+    return {};
+}
+
+// The calendar's steps follow its layout: a day, a week, a month or the grid's day count.
+Platform::Date steppedCalendarDate(const CalendarLayout &layout, const Platform::Date &date, int steps)
+{
+    if (layout.isMonth())
+        return steppedDate(Frequency::monthly, date, steps);
+    const qint64 days = layout.days().value_or(1);
+    if (days == 7)
+        return steppedDate(Frequency::weekly, date, steps);
+    return steppedDate(Frequency::daily, date, int(days * steps));
+}
+
 } // namespace
+
+QString ToolbarPageSection::calendarsLabel(qsizetype count)
+{
+    return count == 1 ? tr("1 Calendar") : tr("%1 Calendars").arg(count);
+}
+
+QString ToolbarPageSection::meetHelpText(MeetingProvider provider)
+{
+    return QStringLiteral("New ") + providerName(provider);
+}
 
 QList<ToolbarPageSection::Control> ToolbarPageSection::controls(const std::optional<NavigationPage> &page,
                                                                 const std::function<bool(Feature)> &isEnabled)
@@ -97,7 +162,26 @@ ToolbarPageSection::ToolbarPageSection(const Managers &managers, QWidget *parent
         connect(m_managers.features, &FeatureManager::featuresChanged, this, &ToolbarPageSection::rebuild);
     if (m_managers.data)
         connect(m_managers.data, &DataManager::allListsChanged, this, &ToolbarPageSection::updateListsButton);
+    connectManagers();
     rebuild();
+}
+
+void ToolbarPageSection::connectManagers()
+{
+    if (DataManager *data = m_managers.data) {
+        connect(data, &DataManager::visibleCalendarsChanged, this, &ToolbarPageSection::updateCalendarsButton);
+        connect(data, &DataManager::allCalendarsChanged, this, &ToolbarPageSection::updateCalendarsButton);
+    }
+    if (CalendarManager *calendar = m_managers.calendar) {
+        connect(calendar, &CalendarManager::selectedDateChanged, this, &ToolbarPageSection::updateDateNavigation);
+        connect(calendar, &CalendarManager::layoutChanged, this, &ToolbarPageSection::updateDateNavigation);
+        // The meet button comes and goes with the preferred provider.
+        connect(calendar, &CalendarManager::meetingProviderChanged, this, &ToolbarPageSection::rebuild);
+    }
+    if (AnalyticsManager *analytics = m_managers.analytics) {
+        connect(analytics, &AnalyticsManager::selectedDateChanged, this, &ToolbarPageSection::updateDateNavigation);
+        connect(analytics, &AnalyticsManager::selectedFrequencyChanged, this, &ToolbarPageSection::updateDateNavigation);
+    }
 }
 
 bool ToolbarPageSection::isEnabled(Feature feature) const
@@ -129,6 +213,9 @@ void ToolbarPageSection::rebuild()
     m_layoutMenu = nullptr;
     m_listsButton = nullptr;
     m_newItem = nullptr;
+    m_dateNavigation = nullptr;
+    m_meetButton = nullptr;
+    m_calendarsButton = nullptr;
     m_shown.clear();
 
     std::optional<NavigationPage> page;
@@ -138,11 +225,30 @@ void ToolbarPageSection::rebuild()
     }
     const auto enabled = [this](Feature feature) { return isEnabled(feature); };
     const QList<Control> wanted = controls(page, enabled);
-    // Controls whose managers this build lacks (date navigation, export, agent details, meet,
-    // calendars, notes layout) are left out; a separator stays only between two shown controls.
+    m_onCalendar = page && page->kind() == NavigationPage::Kind::calendar;
+    // Controls whose managers this build lacks (export, agent details, notes layout) are left
+    // out, and so is the meet button without a preferred provider; a separator stays only
+    // between two shown controls.
+    const auto buildable = [this](Control control) {
+        switch (control) {
+        case Control::layoutMenu:
+        case Control::lists:
+        case Control::separator:
+            return true;
+        case Control::calendarDateNavigation:
+        case Control::calendars:
+            return m_managers.calendar != nullptr;
+        case Control::meet:
+            return m_managers.calendar && m_managers.calendar->meetingProvider() != MeetingProvider::none;
+        case Control::analyticsDateNavigation:
+            return m_managers.analytics != nullptr;
+        default:
+            return false;
+        }
+    };
     QList<Control> built;
     for (Control control : wanted) {
-        if (control == Control::layoutMenu || control == Control::lists || control == Control::separator)
+        if (buildable(control))
             built.append(control);
     }
     while (!built.isEmpty() && built.first() == Control::separator)
@@ -173,6 +279,75 @@ void ToolbarPageSection::rebuild()
         case Control::separator:
             m_row->addWidget(new ToolbarSeparator(this));
             break;
+        case Control::calendarDateNavigation:
+        case Control::analyticsDateNavigation: {
+            ToolbarDateNavigation::Actions actions;
+            if (control == Control::calendarDateNavigation) {
+                actions.step = [this](int steps) {
+                    if (CalendarManager *calendar = m_managers.calendar)
+                        calendar->setSelectedDate(steppedCalendarDate(calendar->layout(), calendar->selectedDate(), steps));
+                };
+                actions.today = [this] {
+                    if (m_managers.calendar)
+                        m_managers.calendar->setSelectedDate(Platform::Date::now());
+                };
+            } else {
+                actions.step = [this](int steps) {
+                    if (AnalyticsManager *analytics = m_managers.analytics)
+                        analytics->setSelectedDate(steppedDate(analytics->selectedFrequency(), analytics->selectedDate(), steps));
+                };
+                actions.today = [this] {
+                    if (m_managers.analytics)
+                        m_managers.analytics->setSelectedDate(Platform::Date::now());
+                };
+            }
+            m_dateNavigation = new ToolbarDateNavigation(std::move(actions), this);
+            m_row->addWidget(m_dateNavigation);
+            updateDateNavigation();
+            break;
+        }
+        case Control::meet: {
+            auto *button = new ToolbarDotsButton(this);
+            button->setText(tr("Meet"));
+            button->setObjectName(QStringLiteral("meetButton"));
+            button->setContextMenuPolicy(Qt::CustomContextMenu);
+            m_meetButton = button;
+            connect(button, &QAbstractButton::clicked, this, [this] {
+                // The provider preferred at the moment of the click.
+                if (m_managers.calendar)
+                    startMeeting(m_managers.calendar->meetingProvider());
+            });
+            connect(button, &QWidget::customContextMenuRequested, this, [this, button](const QPoint &at) {
+                QMenu *menu = buildMeetMenu(this);
+                menu->setAttribute(Qt::WA_DeleteOnClose);
+                menu->popup(button->mapToGlobal(at));
+            });
+            // The shortcut lives with the button, so it exists only while the button shows.
+            auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), button);
+            shortcut->setContext(Qt::WindowShortcut);
+            connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
+            m_row->addWidget(button);
+            updateMeetButton();
+            break;
+        }
+        case Control::calendars:
+            m_calendarsButton = new ToolbarDotsButton(this);
+            m_calendarsButton->setObjectName(QStringLiteral("calendarsButton"));
+            HelpTooltip::install(m_calendarsButton,
+                                 HelpTooltipContent{tr("Calendars"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F).toString(QKeySequence::NativeText)});
+            connect(m_calendarsButton, &QAbstractButton::clicked, this, [this] {
+                if (m_managers.navigation)
+                    m_managers.navigation->setPresentedSheet(PresentedSheet::calendarSettings());
+            });
+            {
+                // The key its tooltip names, live while the button shows.
+                auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), m_calendarsButton);
+                shortcut->setContext(Qt::WindowShortcut);
+                connect(shortcut, &QShortcut::activated, m_calendarsButton, &QAbstractButton::click);
+            }
+            m_row->addWidget(m_calendarsButton);
+            updateCalendarsButton();
+            break;
         default:
             break;
         }
@@ -180,6 +355,32 @@ void ToolbarPageSection::rebuild()
     }
     if (showsNewItemButton(enabled)) {
         m_newItem = new ToolbarNewItemButton(navigation, m_managers.tasks, m_managers.features, this);
+        if (CalendarManager *calendar = m_managers.calendar) {
+            m_newItem->setRowAction(ToolbarNewItemButton::Row::event, [calendar = QPointer(calendar)] {
+                if (calendar)
+                    calendar->newEvent();
+            });
+        }
+        if (AnalyticsManager *analytics = m_managers.analytics) {
+            m_newItem->setRowAction(ToolbarNewItemButton::Row::session, [analytics = QPointer(analytics)] {
+                if (analytics)
+                    analytics->setFocusSegmentModalMode(FocusSegmentModalMode::create());
+            });
+        }
+        if (NotesManager *notes = m_managers.notes) {
+            m_newItem->setRowAction(ToolbarNewItemButton::Row::note, [notes = QPointer(notes), this] {
+                if (!notes)
+                    return;
+                // The list whose items page is focused, none elsewhere.
+                List *list = nullptr;
+                if (m_managers.tasks) {
+                    const std::optional<ItemCollection> collection = m_managers.tasks->currentItemCollection();
+                    if (collection && collection->kind() == ItemCollection::Kind::list)
+                        list = collection->listObject();
+                }
+                notes->createNote(list);
+            });
+        }
         m_row->addWidget(m_newItem);
     }
     updateGeometry();
@@ -197,6 +398,101 @@ void ToolbarPageSection::updateListsButton()
     m_listsButton->setColors(colors);
     m_listsButton->setText(ToolbarDotsButton::listsLabel(lists.size()));
     m_listsButton->setAccessibleName(m_listsButton->text());
+}
+
+void ToolbarPageSection::updateCalendarsButton()
+{
+    if (!m_calendarsButton || !m_managers.data)
+        return;
+    const QList<EventCalendar> &visible = m_managers.data->visibleCalendars();
+    QList<QColor> colors;
+    for (const EventCalendar &calendar : m_managers.data->allCalendars()) {
+        if (colors.size() == 3)
+            break;
+        if (visible.contains(calendar))
+            colors.append(QColor::fromString(calendar.storeCalendar().colorName));
+    }
+    m_calendarsButton->setColors(colors);
+    m_calendarsButton->setText(calendarsLabel(visible.size()));
+    m_calendarsButton->setAccessibleName(m_calendarsButton->text());
+}
+
+void ToolbarPageSection::updateDateNavigation()
+{
+    if (!m_dateNavigation)
+        return;
+    QList<ToolbarDateNavigation::Period> periods;
+    if (m_onCalendar) {
+        CalendarManager *calendar = m_managers.calendar;
+        if (!calendar)
+            return;
+        for (const CalendarLayout &layout : {CalendarLayout::timeGrid(1), CalendarLayout::timeGrid(7), CalendarLayout::month()}) {
+            periods.append({layout.title(),
+                            [calendar = QPointer(calendar), layout] {
+                                if (calendar)
+                                    calendar->setLayout(layout);
+                            },
+                            calendar->layout() == layout});
+        }
+        // The shown range: the selected date's period under the current layout.
+        const QDate selected = calendar->selectedDate().toLocalDateTime().date();
+        const QDate today = Platform::Date::now().toLocalDateTime().date();
+        m_dateNavigation->setPeriods(periods);
+        m_dateNavigation->setIsCurrentPeriod(calendar->layout().isSamePeriod(selected, today));
+        return;
+    }
+    AnalyticsManager *analytics = m_managers.analytics;
+    if (!analytics)
+        return;
+    for (Frequency frequency : allFrequencies) {
+        periods.append({tabTitle(frequency),
+                        [analytics = QPointer(analytics), frequency] {
+                            if (analytics)
+                                analytics->setSelectedFrequency(frequency);
+                        },
+                        analytics->selectedFrequency() == frequency});
+    }
+    m_dateNavigation->setPeriods(periods);
+    m_dateNavigation->setIsCurrentPeriod(analytics->isShowingCurrentPeriod());
+}
+
+void ToolbarPageSection::updateMeetButton()
+{
+    if (!m_meetButton || !m_managers.calendar)
+        return;
+    const MeetingProvider provider = m_managers.calendar->meetingProvider();
+    m_meetButton->setAccessibleName(meetHelpText(provider));
+    m_meetButton->setIcon(SymbolImages::icon(SymbolImages::Catalogue::logo, logoName(provider)));
+    HelpTooltip::install(m_meetButton, HelpTooltipContent{meetHelpText(provider),
+                                                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M).toString(QKeySequence::NativeText)});
+}
+
+QMenu *ToolbarPageSection::buildMeetMenu(QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("meetMenu"));
+    menu->addSection(tr("Start Instant Meeting"));
+    for (MeetingProvider provider : meetingLinkProviders()) {
+        QAction *action = menu->addAction(SymbolImages::icon(SymbolImages::Catalogue::logo, logoName(provider)),
+                                          providerName(provider));
+        action->setObjectName(toString(provider));
+        connect(action, &QAction::triggered, this, [self = QPointer(this), provider] {
+            if (self)
+                self->startMeeting(provider);
+        });
+    }
+    return menu;
+}
+
+void ToolbarPageSection::startMeeting(MeetingProvider provider)
+{
+    if (!m_managers.calendar)
+        return;
+    if (const auto opened = m_managers.calendar->openNewMeeting(provider); !opened) {
+        Q_EMIT meetingFailed(opened.error());
+        if (m_meetButton)
+            QToolTip::showText(m_meetButton->mapToGlobal(QPoint(0, m_meetButton->height() + 4)), opened.error(), m_meetButton);
+    }
 }
 
 } // namespace Vostrel

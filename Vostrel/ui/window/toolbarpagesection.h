@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Vostrel/navigation/meetingprovider.h"
 #include "Vostrel/navigation/navigationpage.h"
 #include "Vostrel/services/feature.h"
 
@@ -9,11 +10,17 @@
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QHBoxLayout;
+class QMenu;
 
 namespace Vostrel {
 
+class AnalyticsManager;
+class CalendarManager;
 class DataManager;
+class NotesManager;
+class ToolbarDateNavigation;
 class FeatureManager;
 class NavigationManager;
 class TaskManager;
@@ -55,6 +62,9 @@ public:
         DataManager *data = nullptr;
         WorkspaceManager *workspaces = nullptr;
         FeatureManager *features = nullptr;
+        CalendarManager *calendar = nullptr;
+        AnalyticsManager *analytics = nullptr;
+        NotesManager *notes = nullptr;
     };
     explicit ToolbarPageSection(const Managers &managers, QWidget *parent = nullptr);
 
@@ -63,10 +73,29 @@ public:
     ToolbarLayoutMenu *layoutMenu() const { return m_layoutMenu; }
     ToolbarDotsButton *listsButton() const { return m_listsButton; }
     ToolbarNewItemButton *newItemButton() const { return m_newItem; }
+    ToolbarDateNavigation *dateNavigation() const { return m_dateNavigation; }
+    QAbstractButton *meetButton() const { return m_meetButton; }
+    ToolbarDotsButton *calendarsButton() const { return m_calendarsButton; }
+
+    // "1 Calendar", else the count and " Calendars" (0 included).
+    static QString calendarsLabel(qsizetype count);
+    // The tooltip of the meet button: "New " and the provider's name.
+    static QString meetHelpText(MeetingProvider provider);
+    // The context menu of the meet button: every provider but none.
+    QMenu *buildMeetMenu(QWidget *parent);
+
+Q_SIGNALS:
+    // A meeting link could not be opened; `reason` says why.
+    void meetingFailed(const QString &reason);
 
 private:
     void rebuild();
     void updateListsButton();
+    void updateCalendarsButton();
+    void updateDateNavigation();
+    void updateMeetButton();
+    void startMeeting(MeetingProvider provider);
+    void connectManagers();
     bool isEnabled(Feature feature) const;
 
     Managers m_managers;
@@ -76,6 +105,10 @@ private:
     ToolbarLayoutMenu *m_layoutMenu = nullptr;
     ToolbarDotsButton *m_listsButton = nullptr;
     ToolbarNewItemButton *m_newItem = nullptr;
+    ToolbarDateNavigation *m_dateNavigation = nullptr;
+    QAbstractButton *m_meetButton = nullptr;
+    ToolbarDotsButton *m_calendarsButton = nullptr;
+    bool m_onCalendar = false;
 };
 
 } // namespace Vostrel

@@ -1,4 +1,10 @@
 #include "Vostrel/app/application.h"
+#include "Vostrel/calendar/calendarmanager.h"
+#include "Vostrel/calendar/eventcalendar.h"
+#include "Vostrel/focus/analyticsmanager.h"
+#include "Vostrel/records/note.h"
+#include "Vostrel/ui/design/glyphbutton.h"
+#include "Vostrel/ui/window/toolbardatenavigation.h"
 #include "Vostrel/navigation/itemcollection.h"
 #include "Vostrel/navigation/navigationmanager.h"
 #include "Vostrel/navigation/presentedsheet.h"
@@ -25,6 +31,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -360,6 +368,186 @@ TEST_F(ToolbarPageSectionTest, SpaceBarCreatesATaskOnlyWhenNothingElseWantsIt)
     QTest::keyClick(handle, Qt::Key_Space);
     ASSERT_TRUE(tasks->taskModalMode());
     EXPECT_TRUE(std::holds_alternative<TaskModalMode::Create>(tasks->taskModalMode()->value));
+}
+
+TEST_F(ToolbarPageSectionTest, MeetButtonOpensThePreferredProviderByClickKeyAndMenu)
+{
+    CalendarManager *calendar = application.calendarManager();
+    QList<QUrl> opened;
+    bool opens = true;
+    calendar->setURLOpener([&](const QUrl &url) {
+        opened.append(url);
+        return opens;
+    });
+    calendar->setMeetingProvider(MeetingProvider::zoom);
+    show(NavigationPage::calendar());
+    EXPECT_EQ(section()->shownControls(),
+              (QList<Control>{Control::calendarDateNavigation, Control::separator, Control::meet, Control::calendars}));
+    QAbstractButton *meet = section()->meetButton();
+    ASSERT_TRUE(meet);
+    EXPECT_EQ(meet->accessibleName(), u"New Zoom");
+    QTest::mouseClick(meet, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.last(), calendar->newMeetingLink(MeetingProvider::zoom));
+
+    window->activateWindow();
+    QTest::keyClick(window.get(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.last(), calendar->newMeetingLink(MeetingProvider::zoom));
+
+    // The menu lists every provider whatever is preferred, and choosing one keeps the preference.
+    std::unique_ptr<QMenu> menu(section()->buildMeetMenu(nullptr));
+    for (const char *name : {"Google Meet", "Zoom", "Microsoft Teams", "FaceTime"})
+        EXPECT_TRUE(find(menu.get(), QString::fromLatin1(name))) << name;
+    find(menu.get(), QStringLiteral("FaceTime"))->trigger();
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_EQ(opened.last().toString(), u"facetime://");
+    EXPECT_EQ(calendar->meetingProvider(), MeetingProvider::zoom);
+
+    // Nothing to open it with: the failure is told, not swallowed.
+    opens = false;
+    QSignalSpy failed(section(), &ToolbarPageSection::meetingFailed);
+    QTest::mouseClick(section()->meetButton(), Qt::LeftButton);
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_FALSE(failed.first().first().toString().isEmpty());
+
+    // No preferred provider: no button and no key, the other controls stay.
+    calendar->setMeetingProvider(MeetingProvider::none);
+    QApplication::processEvents();
+    EXPECT_FALSE(section()->meetButton());
+    EXPECT_EQ(section()->shownControls(),
+              (QList<Control>{Control::calendarDateNavigation, Control::separator, Control::calendars}));
+    const qsizetype before = opened.size();
+    QTest::keyClick(window.get(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(opened.size(), before);
+    calendar->setMeetingProvider(MeetingProvider::googleMeet);
+}
+
+TEST_F(ToolbarPageSectionTest, CalendarControlsStepTheLayoutsPeriodAndCountTheShownCalendars)
+{
+    CalendarManager *calendar = application.calendarManager();
+    calendar->setLayout(CalendarLayout::timeGrid(7));
+    calendar->setSelectedDate(Platform::Date::now());
+    show(NavigationPage::calendar());
+    ToolbarDateNavigation *dates = section()->dateNavigation();
+    ASSERT_TRUE(dates);
+    EXPECT_EQ(dates->periodButton()->text(), CalendarLayout::timeGrid(7).title());
+    EXPECT_FALSE(dates->todayButton()->isEnabled());
+
+    const qint64 start = CalendarManager::dayIndex(calendar->selectedDate());
+    window->activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(window->isActiveWindow(), 5000);
+    QTest::keyClick(window->windowHandle(), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(CalendarManager::dayIndex(calendar->selectedDate()), start + 7);
+    EXPECT_TRUE(section()->dateNavigation()->todayButton()->isEnabled());
+    calendar->setLayout(CalendarLayout::timeGrid(1));
+    QApplication::processEvents();
+    EXPECT_EQ(section()->dateNavigation()->periodButton()->text(), CalendarLayout::timeGrid(1).title());
+    QTest::mouseClick(section()->dateNavigation()->previousButton(), Qt::LeftButton);
+    EXPECT_EQ(CalendarManager::dayIndex(calendar->selectedDate()), start + 6);
+    QTest::mouseClick(section()->dateNavigation()->todayButton(), Qt::LeftButton);
+    EXPECT_EQ(CalendarManager::dayIndex(calendar->selectedDate()), start);
+    EXPECT_FALSE(section()->dateNavigation()->todayButton()->isEnabled());
+
+    ToolbarDotsButton *calendars = section()->calendarsButton();
+    ASSERT_TRUE(calendars);
+    QList<EventCalendar> all;
+    for (const char *colour : {"#ff0000", "#00ff00", "#0000ff", "#ffff00", "#00ffff"}) {
+        Platform::StoredCalendar stored;
+        stored.identifier = QString::fromLatin1(colour);
+        stored.title = QString::fromLatin1(colour);
+        stored.colorName = QString::fromLatin1(colour);
+        all.append(EventCalendar(stored));
+    }
+    DataManager *data = application.dataManager();
+    data->setAllCalendars(all);
+    const struct
+    {
+        QList<int> visible;
+        const char *label;
+        QList<QColor> dots;
+    } cases[] = {
+        {{}, "0 Calendars", {}},
+        {{3}, "1 Calendar", {QColor(0xff, 0xff, 0)}},
+        {{4, 3, 2, 1, 0}, "5 Calendars", {QColor(0xff, 0, 0), QColor(0, 0xff, 0), QColor(0, 0, 0xff)}},
+    };
+    for (const auto &c : cases) {
+        QList<EventCalendar> visible;
+        for (int index : c.visible)
+            visible.append(all.at(index));
+        data->setVisibleCalendars(visible);
+        QApplication::processEvents();
+        EXPECT_EQ(calendars->text(), QString::fromLatin1(c.label));
+        EXPECT_EQ(calendars->colors(), c.dots) << c.label;
+    }
+    navigation->setPresentedSheet(PresentedSheet::shortcuts());
+    QTest::mouseClick(calendars, Qt::LeftButton);
+    EXPECT_EQ(navigation->presentedSheet(), PresentedSheet::calendarSettings());
+    navigation->setPresentedSheet(std::nullopt);
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(navigation->presentedSheet(), PresentedSheet::calendarSettings());
+    navigation->setPresentedSheet(std::nullopt);
+
+    for (const auto &[scheme, name] : {std::pair{ColorScheme::light, "toolbar-calendar-light.png"},
+                                       std::pair{ColorScheme::dark, "toolbar-calendar-dark.png"}}) {
+        Theme::setScheme(window.get(), scheme);
+        window->update();
+        QApplication::processEvents();
+        const QString dir = qEnvironmentVariable("VOSTREL_TEST_PNG_DIR", QDir::tempPath());
+        EXPECT_TRUE(window->grab().save(dir + u'/' + QString::fromLatin1(name)));
+    }
+}
+
+TEST_F(ToolbarPageSectionTest, AnalyticsPeriodStepsByTheFrequency)
+{
+    AnalyticsManager *analytics = application.analyticsManager();
+    analytics->setSelectedFrequency(Frequency::weekly);
+    show(NavigationPage::analytics());
+    ToolbarDateNavigation *dates = section()->dateNavigation();
+    ASSERT_TRUE(dates);
+    EXPECT_EQ(dates->periodButton()->text(), tabTitle(Frequency::weekly));
+    EXPECT_FALSE(dates->todayButton()->isEnabled());
+    const Platform::Date now = analytics->selectedDate();
+    QTest::mouseClick(dates->previousButton(), Qt::LeftButton);
+    EXPECT_EQ(analytics->selectedDate(), steppedDate(Frequency::weekly, now, -1));
+    EXPECT_FALSE(analytics->isShowingCurrentPeriod());
+    EXPECT_TRUE(section()->dateNavigation()->todayButton()->isEnabled());
+    analytics->setSelectedFrequency(Frequency::monthly);
+    QApplication::processEvents();
+    EXPECT_EQ(section()->dateNavigation()->periodButton()->text(), tabTitle(Frequency::monthly));
+    EXPECT_TRUE(analytics->isShowingCurrentPeriod());
+    analytics->setSelectedFrequency(Frequency::daily);
+}
+
+TEST_F(ToolbarPageSectionTest, NewMenuCreatesEventsSessionsAndNotesWhereTheyBelong)
+{
+    show(NavigationPage::calendar());
+    std::unique_ptr<QMenu> menu(section()->newItemButton()->buildMenu(nullptr));
+    QAction *event = find(menu.get(), QStringLiteral("New Event"));
+    ASSERT_TRUE(event);
+    EXPECT_FALSE(find(menu.get(), QStringLiteral("New Session")));
+    application.calendarManager()->setEditedItem(std::nullopt);
+    event->trigger();
+    ASSERT_TRUE(application.dataManager()->calendarStore());
+    EXPECT_TRUE(application.calendarManager()->editedItem().has_value());
+
+    show(NavigationPage::analytics());
+    menu.reset(section()->newItemButton()->buildMenu(nullptr));
+    QAction *session = find(menu.get(), QStringLiteral("New Session"));
+    ASSERT_TRUE(session);
+    application.analyticsManager()->setFocusSegmentModalMode(std::nullopt);
+    session->trigger();
+    EXPECT_EQ(application.analyticsManager()->focusSegmentModalMode(), FocusSegmentModalMode::create());
+
+    show(NavigationPage::items(ItemCollection::list(lists.at(3))));
+    menu.reset(section()->newItemButton()->buildMenu(nullptr));
+    QAction *note = find(menu.get(), QStringLiteral("New Note"));
+    ASSERT_TRUE(note);
+    note->trigger();
+    QApplication::processEvents();
+    const auto pane = navigation->focusedPane();
+    ASSERT_TRUE(pane);
+    ASSERT_EQ(pane->page.kind(), NavigationPage::Kind::note);
 }
 
 } // namespace
