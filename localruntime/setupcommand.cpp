@@ -2,6 +2,7 @@
 
 #include "localruntime/clienvironment.h"
 #include "localruntime/clocksleep.h"
+#include "localruntime/spawnvectors.h"
 
 #include "platform/clock.h"
 
@@ -92,21 +93,8 @@ QCoro::Task<std::expected<SetupOutput, Failure>> runSetupCommand(ProcessReaper &
     const QByteArray errorsPath = QFile::encodeName(folder + QStringLiteral("/errors"));
 
     const Environment tagged = reaper.tag(environment ? *environment : cli.environment());
-    const QByteArray program = QFile::encodeName(executable);
-    std::vector<QByteArray> argumentBytes{program};
-    for (const QString &argument : arguments)
-        argumentBytes.push_back(argument.toUtf8());
-    std::vector<char *> argv;
-    for (QByteArray &bytes : argumentBytes)
-        argv.push_back(bytes.data());
-    argv.push_back(nullptr);
-    std::vector<QByteArray> environmentBytes;
-    for (auto it = tagged.begin(); it != tagged.end(); ++it)
-        environmentBytes.push_back(it.key().toUtf8() + '=' + it.value().toUtf8());
-    std::vector<char *> envp;
-    for (QByteArray &bytes : environmentBytes)
-        envp.push_back(bytes.data());
-    envp.push_back(nullptr);
+    const SpawnVectors vectors(QFile::encodeName(executable), arguments, tagged);
+    const QByteArray &program = vectors.program();
     const QByteArray home = QFile::encodeName(QDir::homePath());
 
     posix_spawn_file_actions_t actions;
@@ -124,7 +112,7 @@ QCoro::Task<std::expected<SetupOutput, Failure>> runSetupCommand(ProcessReaper &
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
-    const int launched = ::posix_spawn(&pid, program.constData(), &actions, &attributes, argv.data(), envp.data());
+    const int launched = ::posix_spawn(&pid, program.constData(), &actions, &attributes, vectors.argv(), vectors.envp());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (launched != 0)

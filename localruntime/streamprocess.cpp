@@ -1,6 +1,7 @@
 #include "localruntime/streamprocess.h"
 
 #include "localruntime/clocksleep.h"
+#include "localruntime/spawnvectors.h"
 
 #include "platform/clock.h"
 
@@ -234,21 +235,8 @@ std::expected<void, Failure> StreamProcess::start()
     }
 
     // Everything the child needs is made before the spawn: nothing but the spawn runs in it.
-    const QByteArray program = QFile::encodeName(shared.executable);
-    std::vector<QByteArray> argumentBytes{program};
-    for (const QString &argument : shared.arguments)
-        argumentBytes.push_back(argument.toUtf8());
-    std::vector<char *> argv;
-    for (QByteArray &bytes : argumentBytes)
-        argv.push_back(bytes.data());
-    argv.push_back(nullptr);
-    std::vector<QByteArray> environmentBytes;
-    for (auto it = shared.environment.begin(); it != shared.environment.end(); ++it)
-        environmentBytes.push_back(it.key().toUtf8() + '=' + it.value().toUtf8());
-    std::vector<char *> envp;
-    for (QByteArray &bytes : environmentBytes)
-        envp.push_back(bytes.data());
-    envp.push_back(nullptr);
+    const SpawnVectors vectors(QFile::encodeName(shared.executable), shared.arguments, shared.environment);
+    const QByteArray &program = vectors.program();
     const QByteArray directory = QFile::encodeName(shared.directory);
 
     posix_spawn_file_actions_t actions;
@@ -268,7 +256,7 @@ std::expected<void, Failure> StreamProcess::start()
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
     pid_t pid = 0;
-    const int result = ::posix_spawn(&pid, program.constData(), &actions, &attributes, argv.data(), envp.data());
+    const int result = ::posix_spawn(&pid, program.constData(), &actions, &attributes, vectors.argv(), vectors.envp());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     ::close(input[0]);

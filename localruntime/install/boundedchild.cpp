@@ -1,6 +1,7 @@
 #include "localruntime/install/boundedchild.h"
 
 #include "localruntime/clocksleep.h"
+#include "localruntime/spawnvectors.h"
 
 #include "platform/clock.h"
 
@@ -62,14 +63,8 @@ QCoro::Task<std::expected<ChildEnd, Failure>> runBoundedChild(QString program, Q
                                                               std::chrono::milliseconds limit,
                                                               CancellationToken cancellation)
 {
-    const QByteArray path = QFile::encodeName(program);
-    std::vector<QByteArray> argumentBytes{path};
-    for (const QString &argument : arguments)
-        argumentBytes.push_back(QFile::encodeName(argument));
-    std::vector<char *> argv;
-    for (QByteArray &bytes : argumentBytes)
-        argv.push_back(bytes.data());
-    argv.push_back(nullptr);
+    const SpawnVectors vectors(QFile::encodeName(program), arguments);
+    const QByteArray &path = vectors.program();
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -85,7 +80,7 @@ QCoro::Task<std::expected<ChildEnd, Failure>> runBoundedChild(QString program, Q
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
     auto child = std::make_unique<Child>();
-    const int launched = ::posix_spawn(&child->pid, path.constData(), &actions, &attributes, argv.data(), environ);
+    const int launched = ::posix_spawn(&child->pid, path.constData(), &actions, &attributes, vectors.argv(), vectors.envp());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (launched != 0) {

@@ -3,6 +3,7 @@
 #include "localruntime/clocksleep.h"
 #include "localruntime/opencode/opencodeprogram.h"
 #include "localruntime/processreaper.h"
+#include "localruntime/spawnvectors.h"
 #include "localruntime/streamprocess.h"
 
 #include "platform/clock.h"
@@ -394,21 +395,8 @@ QCoro::Task<OpenCodeResult<void>> OpenCodeServer::start(QString executable, Canc
         QFile::remove(logPath);
     };
 
-    const QByteArray program = QFile::encodeName(executable);
-    std::vector<QByteArray> argumentBytes{program};
-    for (const QString &argument : OpenCodeProgram::serveArguments())
-        argumentBytes.push_back(argument.toUtf8());
-    std::vector<char *> argv;
-    for (QByteArray &bytes : argumentBytes)
-        argv.push_back(bytes.data());
-    argv.push_back(nullptr);
-    std::vector<QByteArray> environmentBytes;
-    for (auto it = environment.begin(); it != environment.end(); ++it)
-        environmentBytes.push_back(it.key().toUtf8() + '=' + it.value().toUtf8());
-    std::vector<char *> envp;
-    for (QByteArray &bytes : environmentBytes)
-        envp.push_back(bytes.data());
-    envp.push_back(nullptr);
+    const SpawnVectors vectors(QFile::encodeName(executable), OpenCodeProgram::serveArguments(), environment);
+    const QByteArray &program = vectors.program();
     const QByteArray directory = QFile::encodeName(m_configuration.directory());
 
     ignoreBrokenPipes();
@@ -426,7 +414,7 @@ QCoro::Task<OpenCodeResult<void>> OpenCodeServer::start(QString executable, Canc
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, program.constData(), &actions, &attributes, argv.data(), envp.data());
+    const int spawned = ::posix_spawn(&pid, program.constData(), &actions, &attributes, vectors.argv(), vectors.envp());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (spawned != 0) {
