@@ -7,6 +7,7 @@
 #include "localruntime/install/computeruseinstaller.h"
 #include "localruntime/install/opencodeinstaller.h"
 #include "localruntime/jsonvalue.h"
+#include "localruntime/opencode/opencodeprogram.h"
 #include "localruntime/rpcconnection.h"
 #include "localruntime/streamprocess.h"
 
@@ -31,7 +32,8 @@ RuntimeHost::RuntimeHost(QString directory, std::shared_ptr<AgentRuntime::Runtim
     if (toolbox)
         m_toolServer = new ToolServer(std::move(toolbox), this);
     m_vendorClient = new VendorClient(this);
-    m_openCode = new OpenCodeInstaller(m_directory + QStringLiteral("/OpenCode"), QStringLiteral("2.0.29"), m_vendorClient, this);
+    // The version the adapter looks for, so what is installed is what runs.
+    m_openCode = new OpenCodeInstaller(m_directory + QStringLiteral("/OpenCode"), OpenCodeProgram::version(), m_vendorClient, this);
     m_openCode->setRegistryHost(m_vendorHosts.npmRegistry);
     // No digest ships with the program: an install needs one configured for the pinned version.
     m_openCode->setArchiveDigest(Platform::Settings::standard().value(QStringLiteral("openCodeArchiveDigest")).toString());

@@ -2,6 +2,7 @@
 #include "localruntime/install/filedigest.h"
 #include "localruntime/install/opencodeinstaller.h"
 #include "localruntime/install/vendorclient.h"
+#include "localruntime/opencode/opencodeprogram.h"
 #include "localruntime/runtimehost.h"
 
 #include "localruntime/install/httpsfake.h"
@@ -285,7 +286,8 @@ TEST_F(OpenCodeInstallerTest, TheHostOwnsTheInstallersAndComputerUseIsUnavailabl
 {
     RuntimeHost host(path("base"), nullptr, nullptr);
     EXPECT_EQ(host.openCode().root(), path("base/OpenCode"));
-    EXPECT_EQ(host.openCode().version(), "2.0.29");
+    // The host installs the version the adapter looks for.
+    EXPECT_EQ(host.openCode().version(), OpenCodeProgram::version());
     EXPECT_EQ(host.computerUseInstaller().root(), path("base/OpenCode/ComputerUse"));
     auto task = host.computerUse();
     ASSERT_TRUE(finishes(task));
@@ -293,7 +295,8 @@ TEST_F(OpenCodeInstallerTest, TheHostOwnsTheInstallersAndComputerUseIsUnavailabl
 
     // The archive digest comes from the settings; the registry is one of the vendor hosts.
     const QByteArray bytes = archive({{"bin/opencode", "#!/bin/sh\n"}});
-    server.answer(archivePath, {200, bytes, {}});
+    const QByteArray hostArchivePath = "/@opencode/cli-linux-x64-baseline/-/cli-linux-x64-baseline-" + OpenCodeProgram::version().toUtf8() + ".tgz";
+    server.answer(hostArchivePath, {200, bytes, {}});
     Platform::Settings::standard().setValue("openCodeArchiveDigest", sha256Hex(bytes));
     RuntimeHost configured(path("other"), nullptr, nullptr);
     configured.vendorClient().setSslConfiguration(HttpsFake::clientConfiguration());
@@ -302,7 +305,11 @@ TEST_F(OpenCodeInstallerTest, TheHostOwnsTheInstallersAndComputerUseIsUnavailabl
     configured.setVendorHosts(hosts);
     auto installing = configured.openCode().executable();
     ASSERT_TRUE(finishes(installing));
-    EXPECT_EQ(resultOf(installing), path("other/OpenCode/Runtime/2.0.29-cli-linux-x64-baseline/opencode"));
+    const auto installed = resultOf(installing);
+    EXPECT_EQ(installed, path("other/OpenCode/Runtime/") + OpenCodeProgram::installFolderName() + "/opencode");
+    // What the installer put there is what the adapter finds and runs.
+    ASSERT_TRUE(installed);
+    EXPECT_EQ(OpenCodeProgram::installedExecutable(path("other/OpenCode")), std::optional<QString>(*installed));
 }
 
 // Random rounds of damaged installs, failing registries and failing tar: after every call the
