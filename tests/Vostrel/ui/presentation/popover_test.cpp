@@ -5,6 +5,7 @@
 #include "Vostrel/ui/presentation/popovercard.h"
 #include "Vostrel/ui/presentation/popoverpanelcontroller.h"
 
+#include <QtCore/QDir>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -233,7 +234,8 @@ TEST_F(PopoverTest, LooksRightInBothSchemes)
         settle();
         Theme::setScheme(popover->panel(), scheme);
         const QImage image = popover->panel()->grab().toImage();
-        image.save(QStringLiteral("popover_%1.png").arg(scheme == ColorScheme::dark ? u"dark" : u"light"));
+        image.save(QDir(qEnvironmentVariable("VOSTREL_TEST_PNG_DIR", QDir::tempPath()))
+                       .filePath(QStringLiteral("popover_%1.png").arg(scheme == ColorScheme::dark ? u"dark" : u"light")));
         // Card fill at the card's centre-left, clear in the far corner.
         const QColor inside = image.pixelColor(int(46 + 4), image.height() / 2);
         const QColor fill = PopoverCard::fillColor(scheme);

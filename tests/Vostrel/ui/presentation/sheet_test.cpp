@@ -13,6 +13,7 @@
 #include "Vostrel/ui/presentation/presentedsheetrouter.h"
 #include "platform/settings.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QRandomGenerator>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
@@ -288,7 +289,8 @@ TEST_F(SheetTest, LooksRightInBothSchemes)
         set(QStringLiteral("Groceries"));
         settle();
         const QImage image = window.grab().toImage();
-        image.save(QStringLiteral("sheet_%1.png").arg(scheme == ColorScheme::dark ? u"dark" : u"light"));
+        image.save(QDir(qEnvironmentVariable("VOSTREL_TEST_PNG_DIR", QDir::tempPath()))
+                       .filePath(QStringLiteral("sheet_%1.png").arg(scheme == ColorScheme::dark ? u"dark" : u"light")));
         const QColor card = image.pixelColor(400, 232); // above the form's label
         const QColor fill = CustomSheetBackground::fill(scheme);
         EXPECT_NEAR(card.red(), fill.red(), 3) << int(scheme);

@@ -11,6 +11,7 @@
 #include "Vostrel/ui/presentation/popoverpanelcontroller.h"
 #include "Vostrel/ui/presentation/statuspicker.h"
 
+#include <QtCore/QDir>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -204,7 +205,8 @@ TEST_F(StatusPickerTest, NamesAreDrawnAsPlainTextReadableInBothSchemes)
         shown.setAutoFillBackground(true);
         shown.show();
         const QImage image = shown.grab().toImage();
-        image.save(QStringLiteral("/tmp/statuspicker_%1.png").arg(scheme == ColorScheme::dark ? u"dark" : u"light"));
+        image.save(QDir(qEnvironmentVariable("VOSTREL_TEST_PNG_DIR", QDir::tempPath()))
+                       .filePath(QStringLiteral("statuspicker_%1.png").arg(scheme == ColorScheme::dark ? u"dark" : u"light")));
         EXPECT_EQ(image.width(), int(StatusPickerOnRightClickModifier::pickerWidth * image.devicePixelRatio()));
         EXPECT_EQ(shown.entries().size(), manager.sortedStatuses().size());
         // The row of "<b>Needs review</b>" shows its markup characters: its text spans wider
