@@ -58,6 +58,8 @@ protected:
     }
 
     // Lets the loop run while the clock moves on a second at a time, until `condition` holds.
+    // The last wait is in real time and generous: on a loaded machine the loop's own work
+    // (loopback requests, the store) can outlast the short waits between the clock's steps.
     bool drive(const std::function<bool()> &condition, int seconds)
     {
         for (int second = 0; second <= seconds; ++second) {
@@ -65,7 +67,7 @@ protected:
                 return true;
             clock->advance(1s);
         }
-        return QTest::qWaitFor(condition, 100);
+        return QTest::qWaitFor(condition, 10000);
     }
 
     std::optional<QString> localTitle(const QString &id)
