@@ -2,6 +2,7 @@
 
 #include "localruntime/clienvironment.h"
 #include "localruntime/clocksleep.h"
+#include "localruntime/spawnedchild.h"
 #include "localruntime/spawnvectors.h"
 
 #include "platform/clock.h"
@@ -22,47 +23,16 @@ namespace LocalRuntime {
 
 namespace {
 
-class Setup
+// A set-up child and the temporary folder it works in, both gone when the wait ends.
+struct Setup : SpawnedChild
 {
-public:
     QString folder;
-    pid_t pid = 0;
-    bool reaped = false;
-    int status = 0;
 
     ~Setup()
     {
         kill();
         if (!folder.isEmpty())
             QDir(folder).removeRecursively();
-    }
-
-    bool running()
-    {
-        if (pid <= 0 || reaped)
-            return false;
-        int raw = 0;
-        const pid_t result = ::waitpid(pid, &raw, WNOHANG);
-        if (result == 0)
-            return true;
-        reaped = true;
-        if (result == pid)
-            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : (WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : raw);
-        return false;
-    }
-
-    // SIGKILL to the child's group when it leads one, else to the child; then reaped.
-    void kill()
-    {
-        if (pid <= 0 || reaped)
-            return;
-        if (::getpgid(pid) == pid)
-            ::kill(-pid, SIGKILL);
-        else
-            ::kill(pid, SIGKILL);
-        int raw = 0;
-        ::waitpid(pid, &raw, 0);
-        reaped = true;
     }
 };
 

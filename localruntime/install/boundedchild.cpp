@@ -1,6 +1,7 @@
 #include "localruntime/install/boundedchild.h"
 
 #include "localruntime/clocksleep.h"
+#include "localruntime/spawnedchild.h"
 #include "localruntime/spawnvectors.h"
 
 #include "platform/clock.h"
@@ -14,50 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char **environ;
-
 namespace LocalRuntime {
-
-namespace {
-
-// Kills the child's group on every way out of the wait.
-struct Child
-{
-    pid_t pid = 0;
-    bool reaped = false;
-    int status = 0;
-
-    ~Child() { kill(); }
-
-    bool running()
-    {
-        if (pid <= 0 || reaped)
-            return false;
-        int raw = 0;
-        const pid_t result = ::waitpid(pid, &raw, WNOHANG);
-        if (result == 0)
-            return true;
-        reaped = true;
-        if (result == pid)
-            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : (WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : raw);
-        else
-            status = -1;
-        return false;
-    }
-
-    void kill()
-    {
-        if (pid <= 0 || reaped)
-            return;
-        ::kill(-pid, SIGKILL);
-        ::kill(pid, SIGKILL);
-        int raw = 0;
-        ::waitpid(pid, &raw, 0);
-        reaped = true;
-    }
-};
-
-} // namespace
 
 QCoro::Task<std::expected<ChildEnd, Failure>> runBoundedChild(QString program, QStringList arguments,
                                                               std::chrono::milliseconds limit,
@@ -79,7 +37,7 @@ QCoro::Task<std::expected<ChildEnd, Failure>> runBoundedChild(QString program, Q
     sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
-    auto child = std::make_unique<Child>();
+    auto child = std::make_unique<SpawnedChild>();
     const int launched = ::posix_spawn(&child->pid, path.constData(), &actions, &attributes, vectors.argv(), vectors.envp());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
