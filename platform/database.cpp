@@ -13,6 +13,7 @@
 #include <deque>
 #include <future>
 #include <mutex>
+#include <string>
 #include <thread>
 
 Q_LOGGING_CATEGORY(lcDatabase, "platform.database")
@@ -213,6 +214,94 @@ std::expected<void, DatabaseError> execPlain(sqlite3 *db, const char *sql)
         return std::unexpected(error);
     }
     return {};
+}
+
+// changed_columns_json(key1, value1, key2, value2, ...): the JSON object of the pairs whose
+// key is not NULL, in argument order, each value written exactly as SQLite's own JSON
+// functions write an SQL value (json_quote): the same text, byte for byte, as building the
+// object with json_set, at a fraction of the cost (no JSON tree is built and parsed again).
+void appendJsonString(std::string &out, const unsigned char *text, int size)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    out.push_back('"');
+    for (int i = 0; i < size; ++i) {
+        const unsigned char c = text[i];
+        if (c == '"' || c == '\\') {
+            out.push_back('\\');
+            out.push_back(char(c));
+        } else if (c <= 0x1f) {
+            out.push_back('\\');
+            switch (c) {
+            case '\b': out.push_back('b'); break;
+            case '\t': out.push_back('t'); break;
+            case '\n': out.push_back('n'); break;
+            case '\f': out.push_back('f'); break;
+            case '\r': out.push_back('r'); break;
+            default:
+                out.append("u00");
+                out.push_back(hex[c >> 4]);
+                out.push_back(hex[c & 0xf]);
+            }
+        } else {
+            out.push_back(char(c));
+        }
+    }
+    out.push_back('"');
+}
+
+void changedColumnsJson(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (argc % 2 != 0) {
+        sqlite3_result_error(context, "changed_columns_json() takes pairs of key and value", -1);
+        return;
+    }
+    thread_local std::string out;
+    out.clear();
+    out.push_back('{');
+    for (int i = 0; i < argc; i += 2) {
+        sqlite3_value *key = argv[i];
+        if (sqlite3_value_type(key) == SQLITE_NULL)
+            continue;
+        if (out.size() > 1)
+            out.push_back(',');
+        const auto *keyText = sqlite3_value_text(key);
+        appendJsonString(out, keyText, keyText ? sqlite3_value_bytes(key) : 0);
+        out.push_back(':');
+        sqlite3_value *value = argv[i + 1];
+        switch (sqlite3_value_type(value)) {
+        case SQLITE_NULL:
+            out.append("null");
+            break;
+        case SQLITE_INTEGER: {
+            char number[32];
+            sqlite3_snprintf(int(sizeof number), number, "%lld", sqlite3_value_int64(value));
+            out.append(number);
+            break;
+        }
+        case SQLITE_FLOAT: {
+            char number[64];
+            sqlite3_snprintf(int(sizeof number), number, "%!0.15g", sqlite3_value_double(value));
+            // An infinity prints as no JSON number; json_set's text would be refused the same way.
+            const char first = number[0] == '-' ? number[1] : number[0];
+            if (first < '0' || first > '9') {
+                sqlite3_result_error(context, "malformed JSON", -1);
+                return;
+            }
+            out.append(number);
+            break;
+        }
+        case SQLITE_TEXT: {
+            const auto *text = sqlite3_value_text(value);
+            appendJsonString(out, text, text ? sqlite3_value_bytes(value) : 0);
+            break;
+        }
+        default:
+            sqlite3_result_error(context, "JSON cannot hold BLOB values", -1);
+            return;
+        }
+    }
+    out.push_back('}');
+    sqlite3_result_text64(context, out.data(), sqlite3_uint64(out.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 } // namespace
@@ -454,6 +543,14 @@ std::expected<sqlite3 *, DatabaseError> openConnection(const QString &path)
         return std::unexpected(error);
     }
     sqlite3_busy_timeout(db, 5000);
+    if (sqlite3_create_function_v2(db, "changed_columns_json", -1,
+                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                   &changedColumnsJson, nullptr, nullptr, nullptr)
+        != SQLITE_OK) {
+        DatabaseError error = errorOf(db, QString());
+        sqlite3_close_v2(db);
+        return std::unexpected(error);
+    }
     return db;
 }
 

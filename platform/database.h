@@ -44,7 +44,10 @@ private:
     sqlite3 *m_db;
 };
 
-// One SQLite database file. Writes run on a dedicated connection on a worker thread, one
+// One SQLite database file. Every connection also knows the SQL function
+// changed_columns_json(key1, value1, key2, value2, ...): the JSON object text of the pairs
+// whose key is not NULL, in order, values written as json_quote writes them.
+// Writes run on a dedicated connection on a worker thread, one
 // transaction at a time in submission order; results come back on the context's thread.
 // The *Sync variants block the caller until their result is there (start-up, quit, tests).
 // `committed` is emitted on the database's own thread.

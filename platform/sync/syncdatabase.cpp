@@ -68,16 +68,13 @@ QStringList triggerStatements(const SyncTable &table)
     if (table.options.insertOnly)
         return statements;
 
-    // Only the columns whose value changed go into the patch, in column order. Each unchanged
-    // column is set under one scratch key that is removed at the end: building the small patch
-    // up costs far less than writing every column and then removing the unchanged ones.
-    QStringList assignments;
+    // Only the columns whose value changed go into the patch, in column order: an unchanged
+    // column's key is NULL, which the database's changed_columns_json leaves out.
+    QStringList pairs;
     for (const SyncColumn &column : table.columns)
-        assignments << QStringLiteral("CASE WHEN NEW.%1 IS OLD.%1 THEN '$.sync_unchanged_' ELSE '$.%2' END, NEW.%1")
-                           .arg(quoted(column.name), column.name);
-    const QString patch = table.columns.isEmpty()
-        ? QStringLiteral("json_object()")
-        : QStringLiteral("json_remove(json_set('{}', %1), '$.sync_unchanged_')").arg(assignments.join(QStringLiteral(", ")));
+        pairs << QStringLiteral("CASE WHEN NEW.%1 IS OLD.%1 THEN NULL ELSE '%2' END, NEW.%1")
+                     .arg(quoted(column.name), column.name);
+    const QString patch = QStringLiteral("changed_columns_json(%1)").arg(pairs.join(QStringLiteral(", ")));
     QString updateWhen = when;
     if (table.options.ignoreEmptyUpdates && !table.columns.isEmpty()) {
         QStringList changed;

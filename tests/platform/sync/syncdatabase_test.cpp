@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Platform;
 
 namespace {
@@ -138,6 +140,90 @@ TEST_F(SyncDatabaseTest, PatchesHoldExactlyTheChangedColumnsInColumnOrder)
         ASSERT_TRUE(read.has_value());
         ASSERT_EQ(data.size(), 1) << c.set.toStdString();
         EXPECT_EQ(data.first().toString(), c.patch) << c.set.toStdString();
+    }
+}
+
+// The patch a json_set over every column builds, with the unchanged ones set under a scratch
+// key that is removed: the long-standing text of queued patches, which every patch keeps.
+QString jsonSetPatch(const QStringList &columns, const QString &oldRow, const QString &newRow)
+{
+    QStringList assignments;
+    for (const QString &column : columns)
+        assignments << QStringLiteral("CASE WHEN %2.\"%1\" IS %3.\"%1\" THEN '$.scratch_' ELSE '$.%1' END, %2.\"%1\"")
+                           .arg(column, newRow, oldRow);
+    return QStringLiteral("json_remove(json_set('{}', %1), '$.scratch_')").arg(assignments.join(QStringLiteral(", ")));
+}
+
+TEST_F(SyncDatabaseTest, PatchesAreByteForByteWhatJsonSetBuildsForEveryKindOfValue)
+{
+    const QStringList columns{QStringLiteral("title"), QStringLiteral("priority"), QStringLiteral("duration_seconds"),
+                              QStringLiteral("updated_at")};
+    write({QStringLiteral("INSERT INTO tasks(id, title, priority, duration_seconds, updated_at) VALUES ('t1', 'Base', 1, 1.5, 'u0')")});
+    const QString awkward = QString::fromUtf8("q\"b\\s/\n\t\r\b\f\x01\x1f\x7f Čaj 😀 <\u2028>");
+    struct Case
+    {
+        const char *name;
+        QVariantList values; // title, priority, duration_seconds, updated_at
+    };
+    const QList<Case> cases{
+        {"awkward text", {awkward, 1, 1.5, QStringLiteral("u0")}},
+        {"empty and null text", {QString::fromLatin1(""), 1, 1.5, QVariant()}},
+        {"number into a text column", {42, 1, 1.5, 2.5}},
+        {"largest integers", {QStringLiteral("Base"), std::numeric_limits<qint64>::max(), 1.5, QStringLiteral("u0")}},
+        {"smallest integer", {QStringLiteral("Base"), std::numeric_limits<qint64>::min(), 1.5, QStringLiteral("u0")}},
+        {"real into an integer column", {QStringLiteral("Base"), 2.5, 0.1, QStringLiteral("u0")}},
+        {"whole real", {QStringLiteral("Base"), 1, 3, QStringLiteral("u0")}},
+        {"tiny and huge reals", {QStringLiteral("Base"), -7, -2.5e-7, QStringLiteral("u0")}},
+        {"huge real", {QStringLiteral("Base"), 1, 1e300, QStringLiteral("u0")}},
+        {"many digits", {QStringLiteral("Base"), 1, 123456789.123456789, QStringLiteral("u0")}},
+        {"negative zero", {QStringLiteral("Base"), 1, -0.0, QStringLiteral("u0")}},
+        {"text into a real column", {QStringLiteral("Base"), QStringLiteral("x"), QStringLiteral("1.5e3"), QStringLiteral("u0")}},
+        {"nothing changes", {QStringLiteral("Base"), 1, 1.5, QStringLiteral("u0")}},
+        {"everything null", {QVariant(), QVariant(), QVariant(), QVariant()}},
+        {"a blob", {QByteArray("\x00\xff", 2), 1, 1.5, QStringLiteral("u0")}},
+        {"infinity", {QStringLiteral("Base"), 1, std::numeric_limits<double>::infinity(), QStringLiteral("u0")}},
+    };
+    const QString update = QStringLiteral("UPDATE tasks SET title = ?, priority = ?, duration_seconds = ?, updated_at = ? "
+                                          "WHERE id = ?");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The new values beside the former row, in a plain table of the same column types.
+        write({QStringLiteral("CREATE TABLE IF NOT EXISTS shadow(id TEXT PRIMARY KEY, title TEXT, priority INTEGER, "
+                              "duration_seconds REAL, updated_at TEXT)"),
+               QStringLiteral("INSERT OR REPLACE INTO shadow(title, priority, duration_seconds, updated_at, id) "
+                              "VALUES (?, ?, ?, ?, ?)")},
+              {{}, c.values + QVariantList{QStringLiteral("new")}});
+        QString expected;
+        std::optional<DatabaseError> expectedError;
+        auto built = db->database().readSync([&](Transaction &tx) {
+            return tx.query(QStringLiteral("SELECT %1 AS patch FROM tasks o, shadow n WHERE o.id = 't1' AND n.id = 'new'")
+                                .arg(jsonSetPatch(columns, QStringLiteral("o"), QStringLiteral("n"))),
+                            {}, [&](const RowCursor &row) { expected = row.value(u"patch").toString(); });
+        });
+        if (!built)
+            expectedError = built.error();
+
+        std::optional<DatabaseError> updateError;
+        auto updated = db->database().writeTransactionSync([&](Transaction &tx) -> std::expected<void, DatabaseError> {
+            if (auto cleared = tx.execute(QStringLiteral("DELETE FROM sync_crud")); !cleared)
+                return cleared;
+            return tx.execute(update, c.values + QVariantList{QStringLiteral("t1")});
+        });
+        if (!updated)
+            updateError = updated.error();
+        ASSERT_EQ(updateError.has_value(), expectedError.has_value())
+            << (updateError ? updateError->message : expectedError ? expectedError->message : QString()).toStdString();
+        if (expectedError)
+            continue; // refused as before, and nothing changed
+        QList<QVariant> data;
+        auto read = db->database().readSync([&](Transaction &tx) {
+            return tx.query(QStringLiteral("SELECT data FROM sync_crud WHERE op = 'PATCH'"), {},
+                            [&](const RowCursor &row) { data << row.value(u"data"); });
+        });
+        ASSERT_TRUE(read.has_value());
+        ASSERT_EQ(data.size(), 1);
+        EXPECT_FALSE(expected.isEmpty());
+        EXPECT_EQ(data.first().toString().toStdString(), expected.toStdString());
     }
 }
 
