@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 
 // Flowchart parse + layout + routing against Graphviz `dot -Tplain` on the same graphs (same
 // node sizes, gaps and direction), and the class layout on 2,000 relations. Each side reports
@@ -190,6 +191,14 @@ void report(benchmark::State &state, const Quality &q)
     state.counters["overlap"] = q.overlap;
 }
 
+// VOSTREL_BENCH_ITERATIONS=N runs our side exactly N times, so that instruction counts taken
+// with `perf stat` at two values of N give the cost of one run.
+void fixedIterations(benchmark::internal::Benchmark *b)
+{
+    if (const char *n = std::getenv("VOSTREL_BENCH_ITERATIONS"); n && std::atoi(n) > 0)
+        b->Iterations(std::atoi(n));
+}
+
 void BM_FlowchartLayout(benchmark::State &state)
 {
     const QString text = flowchartText(generate(int(state.range(0))), state.range(1) != 0);
@@ -209,7 +218,7 @@ void BM_FlowchartLayout(benchmark::State &state)
         routes.append(edge.points);
     report(state, count(routes, last.size));
 }
-BENCHMARK(BM_FlowchartLayout)->ArgsProduct({{100, 250, 500}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FlowchartLayout)->ArgsProduct({{100, 250, 500}, {0, 1}})->Apply(fixedIterations)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GraphvizFlowchart(benchmark::State &state)
 {

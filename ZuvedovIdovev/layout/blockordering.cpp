@@ -199,9 +199,30 @@ struct Ordering
 
 QString blockMarkerID(int block, int layer, bool leading)
 {
-    // Built by hand: this runs for every block and layer, and arg() chains cost more than the rest.
-    return (leading ? QStringLiteral("§bl") : QStringLiteral("§br")) + QString::number(block) + QLatin1Char('.')
-           + QString::number(layer);
+    // Written into one buffer: this runs for every block and layer, and each number made on its
+    // own costs an allocation.
+    char16_t buffer[32];
+    qsizetype n = 0;
+    buffer[n++] = u'\u00a7';
+    buffer[n++] = u'b';
+    buffer[n++] = leading ? u'l' : u'r';
+    auto put = [&buffer, &n](int v) {
+        char16_t digits[12];
+        int k = 0;
+        unsigned rest = v < 0 ? 0u - unsigned(v) : unsigned(v);
+        do {
+            digits[k++] = char16_t(u'0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        if (v < 0)
+            buffer[n++] = u'-';
+        while (k > 0)
+            buffer[n++] = digits[--k];
+    };
+    put(block);
+    buffer[n++] = u'.';
+    put(layer);
+    return QString(reinterpret_cast<const QChar *>(buffer), n);
 }
 
 BlockTable makeBlockTable(const QList<FlowBlock> &blocks, const QHash<QString, int> &layerOf)

@@ -2,9 +2,47 @@
 
 #include <QtCore/QHash>
 
+#include <algorithm>
 #include <vector>
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
+
+QList<bool> findBackEdges(int starts, int vertexCount, const std::vector<int> &from, const std::vector<int> &to)
+{
+    const size_t n = size_t(std::max(vertexCount, 0));
+    QList<bool> back(qsizetype(from.size()), false);
+    std::vector<std::vector<int>> out(n);
+    for (size_t i = 0; i < from.size(); ++i)
+        out[size_t(from[i])].push_back(int(i));
+
+    // 0 unvisited, 1 on the search path, 2 finished. The stack holds (node, next edge slot), so
+    // a long path cannot exhaust the call stack.
+    std::vector<char> state(n, 0);
+    std::vector<std::pair<int, size_t>> stack;
+    for (int start = 0; start < starts && start < vertexCount; ++start) {
+        if (state[size_t(start)] != 0)
+            continue;
+        state[size_t(start)] = 1;
+        stack.push_back({start, 0});
+        while (!stack.empty()) {
+            auto &[node, slot] = stack.back();
+            if (slot == out[size_t(node)].size()) {
+                state[size_t(node)] = 2;
+                stack.pop_back();
+                continue;
+            }
+            const int e = out[size_t(node)][slot++];
+            const int target = to[size_t(e)];
+            if (state[size_t(target)] == 1) {
+                back[e] = true;
+            } else if (state[size_t(target)] == 0) {
+                state[size_t(target)] = 1;
+                stack.push_back({target, 0});
+            }
+        }
+    }
+    return back;
+}
 
 QSet<qsizetype> findBackEdges(const QList<QString> &nodes, const QList<IdPair> &edges)
 {
@@ -24,42 +62,16 @@ QSet<qsizetype> findBackEdges(const QList<QString> &nodes, const QList<IdPair> &
     };
     for (const auto &id : nodes)
         idOf(id);
+    const int starts = int(number.size());
     std::vector<int> from(edges.size()), to(edges.size());
     for (qsizetype i = 0; i < edges.size(); ++i) {
         from[i] = idOf(edges[i].first);
         to[i] = idOf(edges[i].second);
     }
-    std::vector<std::vector<int>> out(number.size());
-    for (qsizetype i = 0; i < edges.size(); ++i)
-        out[from[i]].push_back(int(i));
-
-    // 0 unvisited, 1 on the search path, 2 finished. The stack holds (node, next edge slot), so
-    // a long path cannot exhaust the call stack.
-    std::vector<char> state(number.size(), 0);
-    std::vector<std::pair<int, size_t>> stack;
-    for (const auto &id : nodes) {
-        const int start = number.value(id);
-        if (state[start] != 0)
-            continue;
-        state[start] = 1;
-        stack.push_back({start, 0});
-        while (!stack.empty()) {
-            auto &[node, slot] = stack.back();
-            if (slot == out[node].size()) {
-                state[node] = 2;
-                stack.pop_back();
-                continue;
-            }
-            const int e = out[node][slot++];
-            const int target = to[e];
-            if (state[target] == 1) {
-                back.insert(e);
-            } else if (state[target] == 0) {
-                state[target] = 1;
-                stack.push_back({target, 0});
-            }
-        }
-    }
+    const QList<bool> flags = findBackEdges(starts, int(number.size()), from, to);
+    for (qsizetype i = 0; i < flags.size(); ++i)
+        if (flags[i])
+            back.insert(i);
     return back;
 }
 

@@ -11,7 +11,8 @@ namespace ZuvedovIdovev {
 
 size_t qHash(const PlacementGrid::Cell &cell, size_t seed)
 {
-    return qHashMulti(seed, cell.x, cell.y);
+    // One mix of both coordinates: cells are looked up for every item and query.
+    return ::qHash((quint64(quint32(cell.x)) << 32) | quint32(cell.y), seed);
 }
 
 PlacementGrid PlacementGrid::fromRects(const QList<QRectF> &rects)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <queue>
+#include <vector>
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
 
@@ -330,6 +331,38 @@ QList<int> stronglyConnectedComponents(int vertexCount, const QList<std::pair<in
     return component;
 }
 
+std::optional<QList<int>> shortestPath(int start, int target, int vertexCount, const std::vector<int> &from,
+                                       const std::vector<int> &to)
+{
+    const size_t n = size_t(std::max(vertexCount, 0));
+    if (start < 0 || target < 0 || size_t(start) >= n || size_t(target) >= n)
+        return std::nullopt;
+    std::vector<std::vector<int>> next(n);
+    for (size_t i = 0; i < from.size(); ++i)
+        next[size_t(from[i])].push_back(to[i]);
+    std::vector<int> previous(n, -1);
+    std::vector<char> marked(n, 0);
+    std::vector<int> queue{start};
+    marked[size_t(start)] = 1;
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const int current = queue[head];
+        if (current == target) {
+            QList<int> path{current};
+            while (path.last() != start)
+                path.append(previous[size_t(path.last())]);
+            std::reverse(path.begin(), path.end());
+            return path;
+        }
+        for (int w : next[size_t(current)])
+            if (!marked[size_t(w)]) {
+                marked[size_t(w)] = 1;
+                previous[size_t(w)] = current;
+                queue.push_back(w);
+            }
+    }
+    return std::nullopt;
+}
+
 std::optional<QList<QString>> shortestPath(const QString &start, const QString &target,
                                            const QList<Flowchart::Edge> &edges)
 {
@@ -407,31 +440,51 @@ QSet<QString> chooseUnfoldedSubgraphs(const ClusterContext &context, ScopeReduct
         const auto scope = work[w];
         ReducedScope reduced = reduceScope(working, scope, context.chart.direction);
         for (;;) {
-            QList<QString> ids;
+            // Ids numbered as the back-edge search numbers them: nodes in order, then edge ends.
+            QHash<QString, int> number;
+            QList<QString> names;
+            number.reserve(reduced.chart.nodes.size());
+            auto numberOf = [&number, &names](const QString &id) {
+                const auto it = number.constFind(id);
+                if (it != number.constEnd())
+                    return *it;
+                const int n = int(names.size());
+                number.insert(id, n);
+                names.append(id);
+                return n;
+            };
             for (const auto &node : reduced.chart.nodes)
-                ids.append(node.id);
-            QList<IdPair> pairs;
-            for (const auto &edge : reduced.chart.edges)
-                pairs.append({edge.from, edge.to});
-            QList<qsizetype> back = findBackEdges(ids, pairs).values();
-            std::sort(back.begin(), back.end());
+                numberOf(node.id);
+            const int starts = int(names.size());
+            const auto &reducedEdges = reduced.chart.edges;
+            std::vector<int> from(size_t(reducedEdges.size())), to(size_t(reducedEdges.size()));
+            for (qsizetype i = 0; i < reducedEdges.size(); ++i) {
+                from[size_t(i)] = numberOf(reducedEdges[i].from);
+                to[size_t(i)] = numberOf(reducedEdges[i].to);
+            }
+            const QList<bool> back =
+                starts == 0 ? QList<bool>() : findBackEdges(starts, int(names.size()), from, to);
             std::optional<qsizetype> offending;
-            for (qsizetype k : back) {
+            for (qsizetype k = 0; k < back.size() && !offending; ++k) {
+                if (!back[k])
+                    continue;
                 for (qsizetype origin : reduced.origins.value(k)) {
                     if (joinsComponents[origin]) {
                         offending = k;
                         break;
                     }
                 }
-                if (offending)
-                    break;
             }
             if (!offending)
                 break;
-            const auto &edge = reduced.chart.edges[*offending];
-            const auto path = shortestPath(edge.to, edge.from, reduced.chart.edges);
-            if (!path)
+            const auto numbered =
+                shortestPath(to[size_t(*offending)], from[size_t(*offending)], int(names.size()), from, to);
+            if (!numbered)
                 break;
+            QList<QString> pathIds;
+            pathIds.reserve(numbered->size());
+            for (int v : *numbered)
+                pathIds.append(names[v]);
             // Only the ids on the path are asked whether they are boxes that can be opened.
             const QSet<QString> boxes(reduced.boxes.cbegin(), reduced.boxes.cend());
             auto candidate = [&](const QString &id) {
@@ -444,8 +497,8 @@ QSet<QString> chooseUnfoldedSubgraphs(const ClusterContext &context, ScopeReduct
                 holdsNodes.insert(id, holds);
                 return holds;
             };
-            const auto box = std::find_if(path->cbegin(), path->cend(), candidate);
-            if (box == path->cend())
+            const auto box = std::find_if(pathIds.cbegin(), pathIds.cend(), candidate);
+            if (box == pathIds.cend())
                 break;
             working.unfolded.insert(*box);
             reduced = reduceScope(working, scope, context.chart.direction);

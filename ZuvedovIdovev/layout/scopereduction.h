@@ -9,6 +9,7 @@
 #include <QtCore/QString>
 
 #include <optional>
+#include <vector>
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
 
@@ -61,6 +62,9 @@ QList<int> stronglyConnectedComponents(int vertexCount, const QList<std::pair<in
 // A shortest directed path from start to target, both included; nothing when unreachable.
 std::optional<QList<QString>> shortestPath(const QString &start, const QString &target,
                                            const QList<Flowchart::Edge> &edges);
+// The same on numbered vertices and edges given by their ends.
+std::optional<QList<int>> shortestPath(int start, int target, int vertexCount, const std::vector<int> &from,
+                                       const std::vector<int> &to);
 // Per edge, the index of the first edge equal to it but for its ends.
 QList<qsizetype> edgeStyles(const QList<Flowchart::Edge> &edges);
 bool subgraphHoldsNodes(const QString &id, const ClusterContext &context);

@@ -191,9 +191,23 @@ public:
         return -1;
     }
 
+    // Whether a match can start anywhere: the opening pair followed by a blank. Most statements
+    // hold none, and then the text stays as it is.
+    bool mayMatch(QStringView s) const
+    {
+        const QChar second = m_c == u'.' ? QChar(u'.') : m_c;
+        const QChar first = m_c == u'.' ? QChar(u'-') : m_c;
+        for (qsizetype q = 0; q + 2 < s.size(); ++q)
+            if (s.at(q) == first && s.at(q + 1) == second && isSpaceAt(s, q + 2))
+                return true;
+        return false;
+    }
+
     Written apply(const Written &w) const
     {
         const QStringView s = w.syntax;
+        if (!mayMatch(s))
+            return w;
         Written out;
         qsizetype copied = 0;
         qsizetype p = 0;
@@ -251,6 +265,8 @@ private:
 Written dropLinkIds(const Written &w)
 {
     const QStringView s = w.syntax;
+    if (!s.contains(u'@'))
+        return w;
     Written out;
     qsizetype copied = 0;
     qsizetype p = 0;
@@ -548,6 +564,11 @@ QList<Written> splitFan(const Written &group)
 
 std::optional<LinkChain> readLinkChain(const QString &statement, QList<QString> &unreadable)
 {
+    // Every link body holds "-", "=" or "~"; a statement without any (a node on its own) is
+    // not a chain.
+    if (std::none_of(statement.cbegin(), statement.cend(),
+                     [](QChar c) { return c == u'-' || c == u'=' || c == u'~'; }))
+        return std::nullopt;
     Written written;
     written.text = DiagramText::trimmed(statement).toString();
     written.syntax = syntaxCopy(written.text);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace ZuvedovIdovev::MermaidParser {
 
@@ -42,6 +43,8 @@ public:
     Splitter(QStringView line, bool splitAtSemicolons)
         : m_line(line), m_split(splitAtSemicolons)
     {
+        m_text.reserve(line.size());
+        m_syntax.reserve(line.size());
     }
 
     QList<Written> run();
@@ -59,9 +62,11 @@ private:
     }
     void endStatement()
     {
-        m_done.append(Written{m_text, m_syntax});
-        m_text.clear();
-        m_syntax.clear();
+        m_done.append(Written{std::move(m_text), std::move(m_syntax)});
+        m_text = QString();
+        m_syntax = QString();
+        m_text.reserve(m_line.size());
+        m_syntax.reserve(m_line.size());
         m_atStart = true;
         m_styleLike.reset();
     }
@@ -299,6 +304,10 @@ QList<Written> Splitter::run()
         const QStringView trimmedText = DiagramText::trimmed(statement.text);
         if (trimmedText.isEmpty())
             continue;
+        if (trimmedText.size() == statement.text.size()) {
+            statements.append(statement);
+            continue;
+        }
         const qsizetype begin = trimmedText.data() - statement.text.constData();
         statements.append(Written{trimmedText.toString(),
                                   statement.syntax.sliced(begin, trimmedText.size())});

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 using namespace ZuvedovIdovev;
 using namespace ZuvedovIdovev::DiagramLayoutEngine;
@@ -40,6 +41,17 @@ TEST(BlockOrdering, TableSpansMarkersAndCommonBlocks)
     EXPECT_EQ(commonBlock(0, 2, blocks), std::nullopt);
     EXPECT_EQ(commonBlock(std::nullopt, 0, blocks), std::nullopt);
     EXPECT_FALSE(makeBlockTable({{"empty", "", std::nullopt, {"zz"}}}, layerOf).spans[0]);
+}
+
+// Marker ids name the side, block and layer in decimal, negative and extreme numbers included.
+TEST(BlockOrdering, MarkerIdsSpellTheirNumbers)
+{
+    const int cases[] = {0, 7, 10, 99, 100, 123456, -1, -42, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    for (int block : cases)
+        for (int layer : cases)
+            for (bool leading : {true, false})
+                EXPECT_EQ(blockMarkerID(block, layer, leading),
+                          (leading ? QStringLiteral("\u00a7bl") : QStringLiteral("\u00a7br")) + QString::number(block) + u'.' + QString::number(layer));
 }
 
 TEST(BlockOrdering, WithoutBlocksSortsByPredecessors)

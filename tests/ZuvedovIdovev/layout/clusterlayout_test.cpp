@@ -288,6 +288,37 @@ TEST(UnfoldingDecision, ComponentsAndShortestPaths)
     EXPECT_EQ(shortestPath("e", "a", edges), std::nullopt);
 }
 
+// The numbered search returns the path the search by id returns, parallel edges and loops included.
+TEST(ClusterUnfolding, NumberedShortestPathMatchesPathById)
+{
+    QRandomGenerator random(29);
+    for (int round = 0; round < 200; ++round) {
+        const int n = 1 + int(random.bounded(12));
+        QList<Flowchart::Edge> edges;
+        std::vector<int> from, to;
+        const int m = int(random.bounded(3 * n));
+        for (int k = 0; k < m; ++k) {
+            const int a = int(random.bounded(n));
+            const int b = int(random.bounded(n));
+            edges.append(edge(QString::number(a), QString::number(b)));
+            from.push_back(a);
+            to.push_back(b);
+        }
+        const int start = int(random.bounded(n));
+        const int target = int(random.bounded(n));
+        const auto byId = shortestPath(QString::number(start), QString::number(target), edges);
+        const auto numbered = shortestPath(start, target, n, from, to);
+        ASSERT_EQ(byId.has_value(), numbered.has_value()) << round;
+        if (!byId)
+            continue;
+        QList<QString> names;
+        for (int v : *numbered)
+            names.append(QString::number(v));
+        EXPECT_EQ(names, *byId) << round;
+    }
+    EXPECT_EQ(shortestPath(0, 5, 3, {0}, {1}), std::nullopt);
+}
+
 TEST(ClusterScopes, BoxSizeTitleAndContentOffset)
 {
     // "Title X" is 7 characters: 42 wide at 12 points, so the nested width decides.

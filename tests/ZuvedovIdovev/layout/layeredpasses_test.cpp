@@ -319,3 +319,42 @@ TEST(RouteFinishing, SeparateParallelSegments)
     EXPECT_EQ(blocked[0][1].x(), 100);
     EXPECT_EQ(blocked[1][1].x(), 120);
 }
+
+// The numbered search and the search by id find the same edges on random graphs with repeated
+// ids, self-loops and ends that are not listed as nodes.
+TEST(CycleBreaking, NumberedSearchMatchesSearchById)
+{
+    QRandomGenerator random(17);
+    for (int round = 0; round < 200; ++round) {
+        const int n = 1 + int(random.bounded(30));
+        QList<QString> nodes;
+        for (int i = 0; i < n; ++i)
+            nodes.append(QString::number(random.bounded(n)));
+        QList<IdPair> edges;
+        const int m = int(random.bounded(4 * n));
+        for (int k = 0; k < m; ++k)
+            edges.append({QString::number(random.bounded(n + 3)), QString::number(random.bounded(n + 3))});
+        // Numbered as the search by id numbers: nodes in order, then edge ends.
+        QHash<QString, int> number;
+        auto numberOf = [&number](const QString &id) {
+            if (!number.contains(id))
+                number.insert(id, int(number.size()));
+            return number.value(id);
+        };
+        for (const auto &id : nodes)
+            numberOf(id);
+        const int starts = int(number.size());
+        std::vector<int> from, to;
+        for (const auto &[a, b] : edges) {
+            from.push_back(numberOf(a));
+            to.push_back(numberOf(b));
+        }
+        const QList<bool> flags = findBackEdges(starts, int(number.size()), from, to);
+        QSet<qsizetype> numbered;
+        for (qsizetype i = 0; i < flags.size(); ++i)
+            if (flags[i])
+                numbered.insert(i);
+        ASSERT_EQ(flags.size(), edges.size());
+        EXPECT_EQ(numbered, findBackEdges(nodes, edges)) << round;
+    }
+}
