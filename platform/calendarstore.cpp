@@ -4,6 +4,10 @@
 #include "platform/rowcursor.h"
 #include "platform/uuid.h"
 
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QSet>
+
 namespace Platform {
 
 namespace {
@@ -29,8 +33,32 @@ const QString schema[] = {
     QStringLiteral("CREATE TABLE IF NOT EXISTS store_settings (key TEXT PRIMARY KEY NOT NULL, value TEXT)"),
 };
 
+// Columns added after the first stores were made; an older store gets them when opened.
+const QList<std::pair<QString, QString>> addedEventColumns = {
+    {QStringLiteral("recurrence_rule"), QStringLiteral("TEXT NOT NULL DEFAULT ''")},
+    {QStringLiteral("attendees"), QStringLiteral("TEXT NOT NULL DEFAULT '[]'")},
+    {QStringLiteral("organized_by_user"), QStringLiteral("INTEGER NOT NULL DEFAULT 1")},
+};
+
 const QString eventColumns = QStringLiteral(
-    "identifier, calendar, title, notes, location, start_us, end_us, all_day");
+    "identifier, calendar, title, notes, location, start_us, end_us, all_day, recurrence_rule, attendees, "
+    "organized_by_user");
+
+QString attendeesText(const QStringList &attendees)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(attendees)).toJson(QJsonDocument::Compact));
+}
+
+// Anything but an array of strings reads as no attendees.
+QStringList attendeesFromText(const QString &text)
+{
+    QStringList attendees;
+    for (const QJsonValue &value : QJsonDocument::fromJson(text.toUtf8()).array()) {
+        if (value.isString())
+            attendees.append(value.toString());
+    }
+    return attendees;
+}
 
 std::expected<CalendarEvent, RowError> eventFromRow(const RowCursor &row)
 {
@@ -43,10 +71,15 @@ std::expected<CalendarEvent, RowError> eventFromRow(const RowCursor &row)
     auto start = row.getInt64(u"start_us");
     auto end = row.getInt64(u"end_us");
     auto allDay = row.getBool(u"all_day");
+    auto recurrence = row.getString(u"recurrence_rule");
+    auto attendees = row.getString(u"attendees");
+    auto organizedByUser = row.getBool(u"organized_by_user");
     for (const RowError *error : {identifier ? nullptr : &identifier.error(), calendar ? nullptr : &calendar.error(),
                                   title ? nullptr : &title.error(), notes ? nullptr : &notes.error(),
                                   location ? nullptr : &location.error(), start ? nullptr : &start.error(),
-                                  end ? nullptr : &end.error(), allDay ? nullptr : &allDay.error()}) {
+                                  end ? nullptr : &end.error(), allDay ? nullptr : &allDay.error(),
+                                  recurrence ? nullptr : &recurrence.error(), attendees ? nullptr : &attendees.error(),
+                                  organizedByUser ? nullptr : &organizedByUser.error()}) {
         if (error)
             return std::unexpected(*error);
     }
@@ -58,6 +91,9 @@ std::expected<CalendarEvent, RowError> eventFromRow(const RowCursor &row)
     event.startDate = Date::fromMicrosecondsSinceEpoch(*start);
     event.endDate = Date::fromMicrosecondsSinceEpoch(*end);
     event.isAllDay = *allDay;
+    event.recurrenceRule = *recurrence;
+    event.attendees = attendeesFromText(*attendees);
+    event.organizedByUser = *organizedByUser;
     return event;
 }
 
@@ -85,6 +121,21 @@ std::expected<std::unique_ptr<CalendarStore>, CalendarStoreError> CalendarStore:
     const auto made = (*database)->writeTransactionSync([](Transaction &transaction) -> std::expected<void, DatabaseError> {
         for (const QString &statement : schema) {
             if (auto done = transaction.execute(statement); !done)
+                return done;
+        }
+        QSet<QString> present;
+        if (auto read = transaction.query(QStringLiteral("PRAGMA table_info(events)"), {},
+                                          [&](const RowCursor &row) {
+                                              if (auto name = row.getString(u"name"))
+                                                  present.insert(*name);
+                                          });
+            !read)
+            return read;
+        for (const auto &[column, type] : addedEventColumns) {
+            if (present.contains(column))
+                continue;
+            if (auto done = transaction.execute(QStringLiteral("ALTER TABLE events ADD COLUMN %1 %2").arg(column, type));
+                !done)
                 return done;
         }
         return {};
@@ -257,14 +308,17 @@ std::expected<void, CalendarStoreError> CalendarStore::saveEvent(CalendarEvent &
         written.eventIdentifier = newUuidString().toUpper();
     const auto saved = m_database->writeTransactionSync([&](Transaction &transaction) {
         return transaction.execute(
-            QStringLiteral("INSERT INTO events (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?) "
+            QStringLiteral("INSERT INTO events (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
                            "ON CONFLICT(identifier) DO UPDATE SET calendar = excluded.calendar, "
                            "title = excluded.title, notes = excluded.notes, location = excluded.location, "
-                           "start_us = excluded.start_us, end_us = excluded.end_us, all_day = excluded.all_day")
+                           "start_us = excluded.start_us, end_us = excluded.end_us, all_day = excluded.all_day, "
+                           "recurrence_rule = excluded.recurrence_rule, attendees = excluded.attendees, "
+                           "organized_by_user = excluded.organized_by_user")
                 .arg(eventColumns),
             {written.eventIdentifier, written.calendarIdentifier, written.title, written.notes,
              written.location ? QVariant(*written.location) : QVariant(), written.startDate.microsecondsSinceEpoch(),
-             written.endDate.microsecondsSinceEpoch(), written.isAllDay});
+             written.endDate.microsecondsSinceEpoch(), written.isAllDay, written.recurrenceRule,
+             attendeesText(written.attendees), written.organizedByUser});
     });
     if (!saved)
         return databaseFailure(saved.error());

@@ -5,6 +5,7 @@
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <expected>
 #include <memory>
@@ -24,6 +25,7 @@ struct CalendarStoreError
         noCalendar,   // an event must belong to a calendar of the store
         readOnly,     // the calendar does not accept changes
         invalidDates, // the end lies before the start
+        superseded,   // another change of a repeating event waits for the user's choice of span
     };
 
     Code code;
@@ -52,6 +54,10 @@ struct CalendarEvent
     Date startDate;
     Date endDate;
     bool isAllDay = false;
+    // Repetition and invitations, kept as given.
+    QString recurrenceRule;    // an RRULE text; empty: the event does not repeat
+    QStringList attendees;     // the invitees' addresses, the organizer left out
+    bool organizedByUser = true; // false: another person organizes it and invited the user
 
     bool operator==(const CalendarEvent &) const = default;
 };

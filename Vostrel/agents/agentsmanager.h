@@ -2,6 +2,7 @@
 
 #include "Vostrel/agents/agentchangesource.h"
 #include "Vostrel/agents/agentchatcolor.h"
+#include "Vostrel/agents/agentharness.h"
 #include "Vostrel/agents/agentroutinerun.h"
 
 #include <QtCore/QList>
@@ -17,7 +18,10 @@
 namespace Vostrel {
 
 class Agent;
+class AgentConversation;
 class DataManager;
+class Task;
+class TaskAssignee;
 class UserManager;
 
 // One pass over the queued routine runs. A pass starts once the pass before it has finished,
@@ -117,6 +121,33 @@ public:
     static const QString introductionPrompt;
     static const QString setUpPrompt;
 
+    // Waiting for confirmation: what the app-wide alerts ask about, set by the code that wants
+    // it confirmed and cleared by the alert. A record that goes away clears its entry.
+    Agent *agentToDelete() const;
+    void setAgentToDelete(Agent *agent);
+    AgentConversation *groupToDelete() const;
+    void setGroupToDelete(AgentConversation *group);
+    Agent *agentToReset() const;
+    void setAgentToReset(Agent *agent);
+    Agent *agentToArchive() const;
+    void setAgentToArchive(Agent *agent);
+    struct Delegation
+    {
+        QPointer<Task> task;
+        QPointer<Agent> agent;
+    };
+    // Empty once either record is gone.
+    std::optional<Delegation> delegationToConfirm() const;
+    void setDelegationToConfirm(Task *task, Agent *agent);
+    void clearDelegationToConfirm();
+    // The harness that would have run a prompt but is not set up.
+    std::optional<AgentHarness> harnessAlert() const { return m_harnessAlert; }
+    void setHarnessAlert(const std::optional<AgentHarness> &harness);
+    // Gives each task to the assignee (the signed-in member stays responsible when the
+    // workspace has one), which queues its save, then hands the tasks newly delegated to an
+    // own agent on through delegatedTasksDue.
+    void assignTasks(const QList<Task *> &tasks, const TaskAssignee &assignee);
+
 Q_SIGNALS:
     void dataManagerChanged();
     void changesModalSourceChanged();
@@ -129,6 +160,14 @@ Q_SIGNALS:
     void pendingMessagesPickedUp(const QString &agentId, const QString &conversationId, const QStringList &messageIds);
     void notificationPosted(const Vostrel::LocalNotification &notification);
     void hiddenTurnRequested(const QString &agentId, const QString &prompt);
+    // Waiting for confirmation
+    void agentToDeleteChanged();
+    void groupToDeleteChanged();
+    void agentToResetChanged();
+    void agentToArchiveChanged();
+    void delegationToConfirmChanged();
+    void harnessAlertChanged();
+    void delegatedTasksDue(const QString &agentId, const QStringList &taskIds);
 
 private:
     QPointer<QObject> m_dataManager;
@@ -140,6 +179,13 @@ private:
     QPointer<RoutinePass> m_routinePass;
     QSet<QString> m_handedRunIds;
     QSet<QString> m_pickedUpMessageIds;
+    // Waiting for confirmation
+    QPointer<Agent> m_agentToDelete;
+    QPointer<AgentConversation> m_groupToDelete;
+    QPointer<Agent> m_agentToReset;
+    QPointer<Agent> m_agentToArchive;
+    std::optional<Delegation> m_delegationToConfirm;
+    std::optional<AgentHarness> m_harnessAlert;
 };
 
 } // namespace Vostrel

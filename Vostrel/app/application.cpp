@@ -11,6 +11,7 @@
 #include "Vostrel/navigation/taskmanager.h"
 #include "Vostrel/records/workspace.h"
 #include "Vostrel/services/featuremanager.h"
+#include "Vostrel/services/filesmanager.h"
 #include "Vostrel/services/keyboardeventmonitor.h"
 #include "Vostrel/services/notesmanager.h"
 #include "Vostrel/services/notificationmanager.h"
@@ -128,6 +129,8 @@ void Application::wireManagers()
     m_dataManager->setToastManager(m_toastManager.get());
     // Backend functions (task parsing among them) go through the signed-in account's client.
     m_userManager->setBackendClient(m_backendClient.get());
+    // Attachments are staged for the signed-in account of the same client.
+    FilesManager::shared().setBackendClient(m_backendClient.get());
     m_backendClient->setAppVersion(QCoreApplication::applicationVersion());
     m_userManager->setDataManager(m_dataManager.get());
     m_userManager->setWorkspaceManager(m_workspaceManager.get());

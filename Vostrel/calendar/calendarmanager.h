@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vostrel/calendar/calendaritem.h"
+#include "Vostrel/calendar/eventspan.h"
 #include "Vostrel/navigation/meetingprovider.h"
 #include "platform/clock.h"
 #include "platform/date.h"
@@ -25,6 +26,7 @@ namespace Vostrel {
 class DataManager;
 class Event;
 class FeatureManager;
+class Task;
 
 // The state behind the calendar page: selection, the open edit popover, the show switches
 // and layout (kept in the settings), the current date, and the events of a window of days
@@ -131,6 +133,35 @@ public:
     static qint64 dayIndex(const Platform::Date &date);
     static Platform::Date startOfDay(qint64 day);
 
+    // --- waiting for confirmation: deletions the app-wide alerts ask about
+    // The user asked to delete the event: at once when it is the user's own without
+    // attendees, else after the attendee alert (declining when someone else organizes it).
+    void requestEventDeletion(const std::shared_ptr<Event> &event);
+    // A repeating event waits for the span; any other is deleted for this occurrence.
+    void deleteEvent(const std::shared_ptr<Event> &event);
+    void deleteRecurringEvent(EventSpan span);
+    void confirmAttendeeDeletion();
+    // One selected event goes through requestEventDeletion; otherwise the events are deleted
+    // at once (this occurrence) and the tasks wait for the task alert.
+    void deleteSelection();
+    void unschedulePendingTasks();
+    void deletePendingTasks();
+    bool showRecurringDeleteAlert() const { return m_showRecurringDeleteAlert; }
+    void setShowRecurringDeleteAlert(bool show);
+    const std::shared_ptr<Event> &eventPendingDeletion() const { return m_eventPendingDeletion; }
+    void setEventPendingDeletion(const std::shared_ptr<Event> &event);
+    bool showAttendeeDeleteAlert() const { return m_showAttendeeDeleteAlert; }
+    void setShowAttendeeDeleteAlert(bool show);
+    bool attendeeDeleteIsDecline() const { return m_attendeeDeleteIsDecline; }
+    void setAttendeeDeleteIsDecline(bool decline);
+    const std::shared_ptr<Event> &eventPendingAttendeeDeletion() const { return m_eventPendingAttendeeDeletion; }
+    void setEventPendingAttendeeDeletion(const std::shared_ptr<Event> &event);
+    bool showTaskDeleteAlert() const { return m_showTaskDeleteAlert; }
+    void setShowTaskDeleteAlert(bool show);
+    // Tasks deleted meanwhile drop out.
+    QList<Task *> tasksPendingDeletion() const;
+    void setTasksPendingDeletion(const QList<Task *> &tasks);
+
 Q_SIGNALS:
     void selectedItemsChanged();
     void editedItemChanged();
@@ -143,6 +174,14 @@ Q_SIGNALS:
     void layoutChanged();
     void eventsChanged();
     void meetingProviderChanged();
+    // Waiting for confirmation
+    void showRecurringDeleteAlertChanged();
+    void eventPendingDeletionChanged();
+    void showAttendeeDeleteAlertChanged();
+    void attendeeDeleteIsDeclineChanged();
+    void eventPendingAttendeeDeletionChanged();
+    void showTaskDeleteAlertChanged();
+    void tasksPendingDeletionChanged();
 
 private:
     void setEvents(QList<std::shared_ptr<Event>> events);
@@ -177,6 +216,15 @@ private:
     QSet<qint64> m_loadingEventDays;
     Platform::TimerHandle m_paddingWork;
     qint64 m_eventLoadGeneration = 0;
+    // Waiting for confirmation
+    void finishPendingTasks(bool remove);
+    bool m_showRecurringDeleteAlert = false;
+    std::shared_ptr<Event> m_eventPendingDeletion;
+    bool m_showAttendeeDeleteAlert = false;
+    bool m_attendeeDeleteIsDecline = false;
+    std::shared_ptr<Event> m_eventPendingAttendeeDeletion;
+    bool m_showTaskDeleteAlert = false;
+    QList<QPointer<Task>> m_tasksPendingDeletion;
 };
 
 } // namespace Vostrel

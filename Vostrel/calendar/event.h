@@ -2,6 +2,7 @@
 
 #include "Vostrel/calendar/datachangeevent.h"
 #include "Vostrel/calendar/eventcalendar.h"
+#include "Vostrel/calendar/eventspan.h"
 #include "platform/calendarstore.h"
 #include "platform/date.h"
 
@@ -57,6 +58,23 @@ public:
     // location and the calendar's id; no draft id.
     DataChangeEvent changeValues() const;
 
+    // Waiting for confirmation: repetition, invitations and edits not yet saved.
+    // The stored event repeats.
+    bool hasRecurrenceRules() const { return !m_stored.recurrenceRule.isEmpty(); }
+    QString recurrenceRule() const { return m_source.recurrenceRule; }
+    void setRecurrenceRule(const QString &rule);
+    QStringList attendees() const { return m_source.attendees; }
+    bool isOrganizedByUser() const { return m_source.organizedByUser; }
+    // Edits made since the last read or save.
+    bool hasChanges() const { return m_source != m_stored; }
+    // The spans a save of the edits must choose between: none for a draft, a stored event that
+    // does not repeat, or no edits; only futureEvents when the repetition itself was edited.
+    QList<EventSpan> spansToConfirm() const;
+    // Drops the unsaved edits; reloadFromSource then tells observers.
+    void resetSource();
+    // Announces every field again from the store event held.
+    void reloadFromSource();
+
 Q_SIGNALS:
     void sourceChanged();
     void titleChanged();
@@ -66,6 +84,7 @@ Q_SIGNALS:
     void endDateChanged();
     void isAllDayChanged();
     void calendarChanged();
+    void recurrenceRuleChanged();
 
 private:
     Platform::CalendarEvent m_source;

@@ -8,12 +8,16 @@
 
 #include <expected>
 #include <functional>
+#include <optional>
 
 namespace Platform {
 class BackendClient;
 }
 
 namespace Vostrel {
+
+class Attachment;
+enum class AttachmentOwner;
 
 // The signed-in user's cached files and the attachments staged for upload. The user is the
 // backend client's session; without one nothing happens. Used on the GUI thread.
@@ -40,9 +44,33 @@ public:
     // Removes regular files not modified for 7 days from filesFolder().
     void removeOldFiles();
 
+    // Waiting for confirmation: staging attachments, and the file last refused.
+    static constexpr qint64 maxAttachmentSize = 52'428'800;
+    // The process-wide files manager, made on first use (without a backend client until the
+    // application gives it one).
+    static FilesManager &shared();
+    void setBackendClient(Platform::BackendClient *client);
+    // A regular file whose size is at most maxAttachmentSize.
+    static bool canAttach(const QString &path);
+    // "Attachments are single files up to 50 MB."
+    static QString attachmentLimitMessage();
+    // The last path component of the file stageFile last refused; none once the user saw it.
+    std::optional<QString> rejectedFileName() const { return m_rejectedFileName; }
+    void setRejectedFileName(const std::optional<QString> &name);
+    // Copies the file, named by the SHA-256 digest of its bytes and its cleaned extension, into
+    // the pending uploads and the local files of the signed-in user, and gives the attachment
+    // that refers to it. A file that cannot be attached or read, or nobody signed in, sets
+    // rejectedFileName and gives none; a failed write gives none.
+    std::optional<Attachment> stageFile(const QString &path, AttachmentOwner owner,
+                                        const QString &workspaceId = {});
+
+Q_SIGNALS:
+    void rejectedFileNameChanged();
+
 private:
     QString userFolder(const QString &root) const;
     QPointer<Platform::BackendClient> m_client;
+    std::optional<QString> m_rejectedFileName;
 };
 
 } // namespace Vostrel

@@ -331,6 +331,23 @@ public:
     // Writes the values into the event with that identifier and saves it for this occurrence;
     // the identifier after the save, none when the event is gone or the save failed.
     std::optional<QString> updateEvent(const QString &identifier, const DataChangeEvent &values);
+
+    // Waiting for confirmation: a changed repeating event whose save waits for the user's
+    // choice of span, with the spans to offer. saveEvent holds it instead of writing; while one
+    // waits, a save of another such event drops that event's edits and is refused (superseded).
+    struct EventSaveConfirmation
+    {
+        QPointer<Event> event;
+        QList<EventSpan> spans;
+    };
+    // Empty once the event is gone.
+    std::optional<EventSaveConfirmation> eventSaveToConfirm() const;
+    void clearEventSaveToConfirm();
+    // Points the event at the listed calendar its store event belongs to; nothing changes when
+    // the store event has no calendar or the event points there already.
+    void relinkEventCalendar(Event &event) const;
+    // Drops the event's unsaved edits and points it at its stored calendar again.
+    void revertEventEdits(Event &event) const;
     // The events of the visible calendars that overlap [start, end), in the store's order, as
     // new objects on every call; none when the end is not after the start or the store fails.
     QList<std::shared_ptr<Event>> fetchEvents(const Platform::Date &start, const Platform::Date &end) const;
@@ -812,6 +829,7 @@ Q_SIGNALS:
     void allAgentsChanged();
     void allGroupsChanged();
     void agentsManagerChanged();
+    void eventSaveToConfirmChanged();
     void closingQueueChanged();
     // --- task and record operations
     void toastManagerChanged();
@@ -926,6 +944,9 @@ private:
     QHash<QString, Agent *> m_agents;
     QHash<QString, AgentConversation *> m_groups;
     QPointer<QObject> m_agentsManager;
+    // Waiting for confirmation
+    std::optional<EventSaveConfirmation> m_eventSaveToConfirm;
+    std::expected<void, Platform::CalendarStoreError> holdEventSave(Event &event, const QList<EventSpan> &spans);
     QPointer<Workspace> m_currentWorkspace;
     std::optional<QString> m_currentUserId;
     TaskClosingQueue m_closingQueue;

@@ -438,7 +438,8 @@ void DataManager::resolveEventCalendar(Event &event) const
 
 std::expected<void, Platform::CalendarStoreError> DataManager::saveEvent(Event &event)
 {
-    // The store keeps single events only, so no save ever waits for a choice of span.
+    if (const QList<EventSpan> spans = event.spansToConfirm(); !spans.isEmpty())
+        return holdEventSave(event, spans);
     return saveEventForSpan(event, EventSpan::thisEvent);
 }
 

@@ -46,6 +46,7 @@ void ModalAlert::open()
     auto *box = new QMessageBox(m_window ? m_window->window() : nullptr);
     box->setIcon(QMessageBox::NoIcon);
     box->setWindowModality(Qt::WindowModal);
+    box->setObjectName(objectName());
     // Names of lists, agents and people are shown as written, never as markup.
     box->setTextFormat(Qt::PlainText);
     box->setText(m_content.title);
@@ -79,6 +80,7 @@ void ModalAlert::open()
         if (action)
             action();
         m_binding.clear();
+        Q_EMIT finished();
     });
     m_box = box;
     box->open();

@@ -24,6 +24,14 @@ public:
     ~ModalAlert() override;
 
     QMessageBox *box() const;
+    // The binding holds a value.
+    bool isWanted() const { return m_binding.identifier().has_value(); }
+    bool isOpen() const { return !m_box.isNull(); }
+
+Q_SIGNALS:
+    // The alert went away by a button or Escape, after its operation ran and the binding was
+    // cleared.
+    void finished();
 
 public Q_SLOTS:
     // Call whenever the bound value may have changed.

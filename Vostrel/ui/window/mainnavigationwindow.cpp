@@ -8,6 +8,7 @@
 #include "Vostrel/services/usermanager.h"
 #include "Vostrel/store/datamanager.h"
 #include "Vostrel/ui/design/theme.h"
+#include "Vostrel/ui/presentation/modalalertsmodifier.h"
 #include "Vostrel/ui/window/mainnavigationview.h"
 #include "Vostrel/ui/window/windowrules.h"
 
@@ -33,7 +34,12 @@ MainNavigationWindow::MainNavigationWindow(Application &application, QWidget *pa
     setCentralWidget(m_view);
     connect(m_view, &MainNavigationView::minimumWidthChanged, this, &MainNavigationWindow::updateMinimumSize);
     addCommands();
-    confirmListChanges();
+
+    // The app-wide confirmation alerts, over the window's content.
+    new ModalAlertsModifier(m_view, application.taskManager(), application.calendarManager(),
+                            application.dataManager() ? application.dataManager()->agentsManager() : nullptr,
+                            application.dataManager(), application.mcpManager());
+
     qApp->installEventFilter(this);
     resize(1280, 800);
     updateMinimumSize();
@@ -105,50 +111,6 @@ void MainNavigationWindow::addCommands()
     add(tr("Back"), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), [navigation] { navigation->goBack(); });
     add(tr("Forward"), QKeySequence(Qt::CTRL | Qt::Key_BracketRight), [navigation] { navigation->goForward(); });
     add(tr("New Item"), QKeySequence(Qt::CTRL | Qt::Key_N), [navigation] { navigation->createItemForCurrentPage(); });
-}
-
-void MainNavigationWindow::confirmListChanges()
-{
-    TaskManager *tasks = m_application.taskManager();
-    DataManager *data = m_application.dataManager();
-    if (!tasks || !data)
-        return;
-    const auto ask = [this, tasks, data](bool deleting) {
-        List *list = deleting ? tasks->listToDelete() : tasks->listToArchive();
-        if (!list)
-            return;
-        const QString title = deleting ? tr("Delete \"%1\"?").arg(list->displayTitle())
-                                       : tr("Archive \"%1\"?").arg(list->displayTitle());
-        const QString message =
-            deleting ? tr("This will permanently delete the list, all nested lists, and all tasks in them. This "
-                          "action cannot be undone.")
-                     : tr("This hides the list and any nested lists from the sidebar. You can restore it anytime "
-                          "from the sidebar settings.");
-        auto *box = new QMessageBox(QMessageBox::Question, title, title, QMessageBox::Cancel, this);
-        box->setInformativeText(message);
-        box->setObjectName(deleting ? QStringLiteral("deleteListAlert") : QStringLiteral("archiveListAlert"));
-        // A list's title is shown as written, never as markup.
-        box->setTextFormat(Qt::PlainText);
-        QPushButton *confirm = box->addButton(deleting ? tr("Delete") : tr("Archive"), QMessageBox::DestructiveRole);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        connect(box, &QMessageBox::finished, this,
-                [tasks, data, box, confirm, deleting, list = QPointer<List>(list)] {
-                    const bool confirmed = box->clickedButton() == confirm;
-                    if (deleting)
-                        tasks->setListToDelete(nullptr);
-                    else
-                        tasks->setListToArchive(nullptr);
-                    if (!confirmed || !list)
-                        return;
-                    if (deleting)
-                        data->deleteList(*list);
-                    else
-                        data->archiveList(*list);
-                });
-        box->open();
-    };
-    connect(tasks, &TaskManager::listToArchiveChanged, this, [ask] { ask(false); });
-    connect(tasks, &TaskManager::listToDeleteChanged, this, [ask] { ask(true); });
 }
 
 bool MainNavigationWindow::isSpaceShortcutEnabled() const

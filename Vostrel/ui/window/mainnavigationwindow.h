@@ -31,7 +31,6 @@ protected:
 
 private:
     void addCommands();
-    void confirmListChanges();
 
     Application &m_application;
     MainNavigationView *m_view;
