@@ -10,6 +10,7 @@
 #include "Vostrel/services/workspacemanager.h"
 #include "Vostrel/ui/design/environment.h"
 #include "Vostrel/ui/presentation/customsheet.h"
+#include "Vostrel/ui/presentation/modalpanel.h"
 #include "Vostrel/ui/presentation/presentedsheetrouter.h"
 #include "Vostrel/ui/presentation/propertypickerstate.h"
 
@@ -217,7 +218,8 @@ bool ModalPresenters::isAnySheetOpen() const
     if (m_router)
         sheets.append(m_router->sheet());
     for (const CustomSheet *sheet : sheets) {
-        if (sheet && sheet->sheet())
+        // A sheet on its way out no longer counts.
+        if (const ModalPanel *panel = sheet ? sheet->sheet() : nullptr; panel && !panel->isDismissing())
             return true;
     }
     return false;

@@ -69,7 +69,7 @@ public:
     bool hasContent(Modal modal) const { return bool(m_contents.value(int(modal))); }
     CustomSheet *presenter(Modal modal) const { return m_presenters.value(int(modal)); }
     PresentedSheetRouter *router() const { return m_router; }
-    // Whether any of these sheets, the router's among them, is on screen.
+    // Whether any of these sheets, the router's among them, is on screen and not closing.
     bool isAnySheetOpen() const;
     // The presenters of the presenting view or its nearest ancestor that has them; null when none.
     static ModalPresenters *of(const QWidget *view);

@@ -168,6 +168,9 @@ protected:
              [](T &t) {
                  t.navigation->setCurrentPage(NavigationPage::items(ItemCollection::list(t.garden)));
                  QApplication::processEvents();
+                 // Window shortcuts need the window active again after the menus.
+                 t.window->activateWindow();
+                 ASSERT_TRUE(QTest::qWaitForWindowActive(t.window.get()));
                  QTest::keyClick(t.window->windowHandle(), Qt::Key_N, Qt::ControlModifier);
              },
              modal(M::task), [](T &t) { return t.application.taskManager()->taskModalMode().has_value(); }},
