@@ -29,6 +29,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QEnterEvent>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -350,7 +351,11 @@ TEST_F(ModalHostTest, NewGroupIsOfferedForTwoAgentsUntilAGroupExists)
     const auto plus = outline()->headerAddRect(header);
     ASSERT_TRUE(plus);
     EXPECT_EQ(SidebarOutlineView::addTooltip(SidebarSection::groups), u"New Group");
-    QTest::mouseMove(outline()->viewport(), plus->center().toPoint());
+    // The pointer comes over the sidebar (sent, as a real window system may not move it).
+    const QPointF at = plus->center();
+    QEnterEvent enter(at, at, outline()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(outline(), &enter);
+    QTest::mouseMove(outline()->viewport(), at.toPoint());
     ASSERT_TRUE(outline()->isPointerInside());
     QTest::mouseClick(outline()->viewport(), Qt::LeftButton, {}, plus->center().toPoint());
     settle();
