@@ -11,6 +11,8 @@
 #include "platform/settings.h"
 #include "platform/uuid.h"
 
+#include <functional>
+
 namespace Vostrel {
 
 namespace {
@@ -252,6 +254,53 @@ void AgentsManager::greetingPrompt(Agent &agent)
 {
     const bool knowsSomething = !agent.instructions().trimmed().isEmpty() || !agent.memories()->items().isEmpty();
     Q_EMIT hiddenTurnRequested(agent.id(), knowsSomething ? introductionPrompt : setUpPrompt);
+}
+
+// Modal sheets
+
+namespace {
+
+// Stores `value` and reports whether it changed; optionals compare through `same`.
+template <typename T, typename Same>
+bool assignOptional(std::optional<T> &stored, const std::optional<T> &value, Same same)
+{
+    const bool equal = stored.has_value() == value.has_value() && (!stored || same(*stored, *value));
+    stored = value;
+    return !equal;
+}
+
+} // namespace
+
+void AgentsManager::setAgentModalMode(const std::optional<AgentModalMode> &mode)
+{
+    if (assignOptional(m_agentModalMode, mode, std::equal_to<>()))
+        Q_EMIT agentModalModeChanged();
+}
+
+void AgentsManager::setGroupModalMode(const std::optional<GroupModalMode> &mode)
+{
+    if (assignOptional(m_groupModalMode, mode, std::equal_to<>()))
+        Q_EMIT groupModalModeChanged();
+}
+
+void AgentsManager::setExchange(const std::optional<AgentExchange> &exchange)
+{
+    if (assignOptional(m_exchange, exchange, [](const AgentExchange &a, const AgentExchange &b) {
+            return a.agent == b.agent && a.peer == b.peer && a.id() == b.id();
+        }))
+        Q_EMIT exchangeChanged();
+}
+
+void AgentsManager::setAgentCall(const std::optional<AgentCall> &call)
+{
+    if (assignOptional(m_agentCall, call, std::equal_to<>()))
+        Q_EMIT agentCallChanged();
+}
+
+void AgentsManager::setExpandedTable(const std::optional<AgentConversationViewTable> &table)
+{
+    if (assignOptional(m_expandedTable, table, std::equal_to<>()))
+        Q_EMIT expandedTableChanged();
 }
 
 } // namespace Vostrel

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "Vostrel/agents/agentcall.h"
 #include "Vostrel/agents/agentchangesource.h"
+#include "Vostrel/agents/agentconversationviewtable.h"
+#include "Vostrel/agents/agentexchange.h"
+#include "Vostrel/agents/agentmodalmode.h"
 #include "Vostrel/agents/agentchatcolor.h"
 #include "Vostrel/agents/agentharness.h"
 #include "Vostrel/agents/agentroutinerun.h"
@@ -186,6 +190,35 @@ private:
     QPointer<Agent> m_agentToArchive;
     std::optional<Delegation> m_delegationToConfirm;
     std::optional<AgentHarness> m_harnessAlert;
+
+    // Modal sheets
+    // Each value asks for its sheet over the main window while it is set; the sheet's closing
+    // sets it back to none. Setting the value already held announces nothing.
+public:
+    std::optional<AgentModalMode> agentModalMode() const { return m_agentModalMode; }
+    void setAgentModalMode(const std::optional<AgentModalMode> &mode);
+    std::optional<GroupModalMode> groupModalMode() const { return m_groupModalMode; }
+    void setGroupModalMode(const std::optional<GroupModalMode> &mode);
+    std::optional<AgentExchange> exchange() const { return m_exchange; }
+    void setExchange(const std::optional<AgentExchange> &exchange);
+    std::optional<AgentCall> agentCall() const { return m_agentCall; }
+    void setAgentCall(const std::optional<AgentCall> &call);
+    std::optional<AgentConversationViewTable> expandedTable() const { return m_expandedTable; }
+    void setExpandedTable(const std::optional<AgentConversationViewTable> &table);
+
+Q_SIGNALS:
+    void agentModalModeChanged();
+    void groupModalModeChanged();
+    void exchangeChanged();
+    void agentCallChanged();
+    void expandedTableChanged();
+
+private:
+    std::optional<AgentModalMode> m_agentModalMode;
+    std::optional<GroupModalMode> m_groupModalMode;
+    std::optional<AgentExchange> m_exchange;
+    std::optional<AgentCall> m_agentCall;
+    std::optional<AgentConversationViewTable> m_expandedTable;
 };
 
 } // namespace Vostrel

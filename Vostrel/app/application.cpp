@@ -10,6 +10,7 @@
 #include "Vostrel/navigation/navigationmanager.h"
 #include "Vostrel/navigation/taskmanager.h"
 #include "Vostrel/records/workspace.h"
+#include "Vostrel/services/changelogmanager.h"
 #include "Vostrel/services/featuremanager.h"
 #include "Vostrel/services/filesmanager.h"
 #include "Vostrel/services/keyboardeventmonitor.h"
@@ -27,6 +28,7 @@
 #include "Vostrel/ui/appearance.h"
 #include "Vostrel/ui/appearancesettings.h"
 #include "Vostrel/ui/portalappearance.h"
+#include "Vostrel/ui/presentation/propertypickerstate.h"
 #include "Vostrel/agents/agentharnesssetup.h"
 #include "Vostrel/agents/mcpmanager.h"
 #include "Vostrel/agents/vostrelgateway.h"
@@ -119,6 +121,8 @@ void Application::wireManagers()
     m_focusManager = std::make_unique<FocusManager>();
     m_featureManager = std::make_unique<FeatureManager>();
     m_toastManager = std::make_unique<ToastManager>();
+    m_changelogManager = std::make_unique<ChangelogManager>(Platform::Settings::standard());
+    m_propertyPickerState = std::make_unique<PropertyPickerState>();
     m_dataManager = std::make_unique<DataManager>();
 
     m_dataManager->setUndoManager(m_undoManager.get());
@@ -147,6 +151,7 @@ void Application::wireManagers()
     m_mcpManager->scheduleStaleCheck();
     // The agents hub lives as long as the application and reaches the store weakly.
     auto *agents = new AgentsManager(this);
+    m_agentsManager = agents;
     agents->setDataManager(m_dataManager.get());
     agents->setUserManager(m_userManager.get());
     m_dataManager->setAgentsManager(agents);

@@ -25,8 +25,10 @@ class UndoManager;
 namespace Vostrel {
 
 class AgentHarnessSetup;
+class AgentsManager;
 class AnalyticsManager;
 class CalendarManager;
+class ChangelogManager;
 class DataManager;
 class DataNoteStorage;
 class FeatureManager;
@@ -34,6 +36,7 @@ class FocusManager;
 class MCPManager;
 class NavigationManager;
 class NotesManager;
+class PropertyPickerState;
 class TaskManager;
 class UrlDispatcher;
 class ToastManager;
@@ -79,6 +82,11 @@ public:
     AgentHarnessSetup *harnessSetup() const { return m_harnessSetup; }
     // The outside MCP agents, their consent and grants (a child of the application).
     MCPManager *mcpManager() const { return m_mcpManager; }
+    // The agents hub (a child of the application).
+    AgentsManager *agentsManager() const { return m_agentsManager; }
+    ChangelogManager *changelogManager() const { return m_changelogManager.get(); }
+    // The one property-picker request of the application, shown over the main window.
+    PropertyPickerState *propertyPickerState() const { return m_propertyPickerState.get(); }
 
 private:
     void wireManagers();
@@ -108,6 +116,9 @@ private:
     LocalRuntime::RuntimeHost *m_runtimeHost = nullptr;
     AgentHarnessSetup *m_harnessSetup = nullptr;
     MCPManager *m_mcpManager = nullptr;
+    AgentsManager *m_agentsManager = nullptr;
+    std::unique_ptr<ChangelogManager> m_changelogManager;
+    std::unique_ptr<PropertyPickerState> m_propertyPickerState;
     bool m_quitPrepared = false;
 };
 

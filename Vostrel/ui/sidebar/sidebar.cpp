@@ -9,7 +9,9 @@
 #include "Vostrel/ui/design/appfont.h"
 #include "Vostrel/ui/design/glyphbutton.h"
 #include "Vostrel/ui/design/theme.h"
+#include "Vostrel/services/changelogmanager.h"
 #include "Vostrel/services/featuremanager.h"
+#include "Vostrel/ui/design/environment.h"
 #include "Vostrel/ui/sidebar/sidebaraccountmenu.h"
 #include "Vostrel/ui/sidebar/sidebaroutlinemodel.h"
 #include "Vostrel/ui/sidebar/sidebarusagepopover.h"
@@ -200,7 +202,12 @@ void Sidebar::showAccountMenu()
             if (m_navigation)
                 m_navigation->setPresentedSheet(sheet);
         },
-        [this] { showUsage(); });
+        [this] { showUsage(); },
+        [this] {
+            // Asking again while the changelog is asked for leaves it asked for.
+            if (auto *changelog = qobject_cast<ChangelogManager *>(Environment::manager(this, "ChangelogManager")))
+                changelog->setShowsModal(true);
+        });
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // Above the account button.
     const QSize size = menu->sizeHint();

@@ -19,6 +19,7 @@ QList<SidebarAccountMenu::Row> SidebarAccountMenu::rows(bool agentsEnabled)
          PresentedSheet::settings(agentsEnabled ? SettingsPage::general : SettingsPage::account)},
         {Entry::shortcuts, tr("Shortcuts"), QStringLiteral("ryx.command"), PresentedSheet::shortcuts()},
         {Entry::feedback, tr("Feedback"), QStringLiteral("ryx.megaphone.fill"), PresentedSheet::feedback()},
+        {Entry::whatsNew, tr("What's New"), QStringLiteral("ryx.gift.fill"), std::nullopt},
     };
     if (agentsEnabled)
         rows.append({Entry::usage, tr("Usage"), QStringLiteral("ryx.gauge"), std::nullopt});
@@ -27,7 +28,8 @@ QList<SidebarAccountMenu::Row> SidebarAccountMenu::rows(bool agentsEnabled)
 
 QMenu *SidebarAccountMenu::build(QWidget *parent, const std::optional<QString> &email, bool agentsEnabled,
                                  const std::function<void(const PresentedSheet &)> &present,
-                                 const std::function<void()> &showUsage)
+                                 const std::function<void()> &showUsage,
+                                 const std::function<void()> &showChangelog)
 {
     auto *menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("accountMenu"));
@@ -38,12 +40,13 @@ QMenu *SidebarAccountMenu::build(QWidget *parent, const std::optional<QString> &
     for (const Row &row : rows(agentsEnabled)) {
         QAction *action = menu->addAction(row.title);
         action->setObjectName(row.title);
-        QObject::connect(action, &QAction::triggered, menu, [row, present, showUsage] {
+        QObject::connect(action, &QAction::triggered, menu, [row, present, showUsage, showChangelog] {
+            const std::function<void()> &run = row.entry == Entry::whatsNew ? showChangelog : showUsage;
             if (row.sheet) {
                 if (present)
                     present(*row.sheet);
-            } else if (showUsage) {
-                showUsage();
+            } else if (run) {
+                run();
             }
         });
     }

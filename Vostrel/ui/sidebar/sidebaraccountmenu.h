@@ -13,26 +13,27 @@ class QWidget;
 namespace Vostrel {
 
 // The account button's menu: the signed-in e-mail as its header, then Settings, Shortcuts,
-// Feedback and, with agents on, Usage.
+// Feedback, What's New and, with agents on, Usage.
 class SidebarAccountMenu
 {
 public:
-    enum class Entry { settings, shortcuts, feedback, usage };
+    enum class Entry { settings, shortcuts, feedback, whatsNew, usage };
     struct Row
     {
         Entry entry;
         QString title;
         QString image;
-        // The sheet the row opens; none for Usage, which opens the usage popover.
+        // The sheet the row opens; none for What's New, which asks for the changelog, and for
+        // Usage, which opens the usage popover.
         std::optional<PresentedSheet> sheet;
     };
     static QList<Row> rows(bool agentsEnabled);
 
-    // A menu with a plain-text header when `email` is given; `present` sets the sheet and
-    // `showUsage` opens the usage popover.
+    // A menu with a plain-text header when `email` is given; `present` sets the sheet,
+    // `showUsage` opens the usage popover and `showChangelog` asks for the changelog.
     static QMenu *build(QWidget *parent, const std::optional<QString> &email, bool agentsEnabled,
                         const std::function<void(const PresentedSheet &)> &present,
-                        const std::function<void()> &showUsage);
+                        const std::function<void()> &showUsage, const std::function<void()> &showChangelog = {});
 };
 
 } // namespace Vostrel

@@ -18,6 +18,7 @@
 #include "Vostrel/navigation/presentedsheet.h"
 #include "Vostrel/services/usermanager.h"
 #include "Vostrel/agents/agent.h"
+#include "Vostrel/agents/agentsmanager.h"
 
 #include <QtCore/QMimeData>
 #include <QtCore/QTimer>
@@ -326,7 +327,8 @@ std::optional<QRectF> SidebarOutlineView::headerAddRect(const QModelIndex &index
 {
     const auto node = m_model->node(index);
     if (!node || node->kind != SidebarNode::Kind::header
-        || (node->section != SidebarSection::lists && node->section != SidebarSection::agents))
+        || (node->section != SidebarSection::lists && node->section != SidebarSection::agents
+            && node->section != SidebarSection::groups))
         return std::nullopt;
     const QRect row = visualRect(index);
     // A 27-point square at the trailing end, on the header's bottom edge.
@@ -350,18 +352,40 @@ void SidebarOutlineView::addToSection(SidebarSection section, const QPoint &glob
             tasks->setListModalMode(ListModalMode::create());
         return;
     }
+    DataManager *data = m_model->dataManager();
+    QPointer<AgentsManager> agents(data ? data->agentsManager() : nullptr);
+    if (section == SidebarSection::groups) {
+        if (agents)
+            agents->setGroupModalMode(GroupModalMode::create());
+        return;
+    }
     if (section != SidebarSection::agents || !navigation)
         return;
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("newAgentMenu"));
     menu->setMinimumWidth(205);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction *newAgent = menu->addAction(tr("New Agent"));
+    newAgent->setObjectName(QStringLiteral("newAgent"));
+    connect(newAgent, &QAction::triggered, this, [agents] {
+        if (agents)
+            agents->setAgentModalMode(AgentModalMode::create());
+    });
     QAction *connectAgent = menu->addAction(tr("Connect Agent"));
     connectAgent->setObjectName(QStringLiteral("connectAgent"));
     connect(connectAgent, &QAction::triggered, this, [navigation = QPointer<NavigationManager>(navigation)] {
         if (navigation)
             navigation->setPresentedSheet(PresentedSheet::settings(SettingsPage::mcp));
     });
+    // A first group needs two agents to talk to each other.
+    if (data && data->allGroups().isEmpty() && data->agents().size() >= 2) {
+        QAction *newGroup = menu->addAction(tr("New Group"));
+        newGroup->setObjectName(QStringLiteral("newGroup"));
+        connect(newGroup, &QAction::triggered, this, [agents] {
+            if (agents)
+                agents->setGroupModalMode(GroupModalMode::create());
+        });
+    }
     menu->popup(globalAnchor + QPoint(0, 11));
 }
 

@@ -1,14 +1,25 @@
 #include "Vostrel/ui/window/mainnavigationwindow.h"
 
+#include "Vostrel/agents/agentsmanager.h"
+#include "Vostrel/agents/mcpmanager.h"
 #include "Vostrel/app/application.h"
+#include "Vostrel/calendar/calendarmanager.h"
+#include "Vostrel/focus/analyticsmanager.h"
+#include "Vostrel/services/changelogmanager.h"
+#include "Vostrel/services/featuremanager.h"
+#include "Vostrel/services/notesmanager.h"
+#include "Vostrel/services/toastmanager.h"
+#include "Vostrel/services/workspacemanager.h"
 #include "Vostrel/navigation/navigationmanager.h"
 #include "Vostrel/navigation/taskmanager.h"
 #include "Vostrel/records/list.h"
 #include "Vostrel/navigation/itemcollection.h"
 #include "Vostrel/services/usermanager.h"
 #include "Vostrel/store/datamanager.h"
+#include "Vostrel/ui/design/environment.h"
 #include "Vostrel/ui/design/theme.h"
 #include "Vostrel/ui/presentation/modalalertsmodifier.h"
+#include "Vostrel/ui/presentation/modalpresenters.h"
 #include "Vostrel/ui/window/mainnavigationview.h"
 #include "Vostrel/ui/window/windowrules.h"
 
@@ -18,8 +29,6 @@
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtGui/QScreen>
-#include <QtWidgets/QMessageBox>
-#include <QtWidgets/QPushButton>
 
 #include <cmath>
 
@@ -30,6 +39,7 @@ MainNavigationWindow::MainNavigationWindow(Application &application, QWidget *pa
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Vostrel"));
+    installModalHost();
     m_view = new MainNavigationView(application, this);
     setCentralWidget(m_view);
     connect(m_view, &MainNavigationView::minimumWidthChanged, this, &MainNavigationWindow::updateMinimumSize);
@@ -113,6 +123,32 @@ void MainNavigationWindow::addCommands()
     add(tr("New Item"), QKeySequence(Qt::CTRL | Qt::Key_N), [navigation] { navigation->createItemForCurrentPage(); });
 }
 
+void MainNavigationWindow::installModalHost()
+{
+    // The managers every page and every hosted sheet reads from the window.
+    const QList<std::pair<const char *, QObject *>> managers{
+        {"DataManager", m_application.dataManager()},
+        {"NavigationManager", m_application.navigationManager()},
+        {"TaskManager", m_application.taskManager()},
+        {"AnalyticsManager", m_application.analyticsManager()},
+        {"MCPManager", m_application.mcpManager()},
+        {"AgentsManager", m_application.agentsManager()},
+        {"FeatureManager", m_application.dataManager() ? m_application.dataManager()->featureManager() : nullptr},
+        {"CalendarManager", m_application.calendarManager()},
+        {"UserManager", m_application.userManager()},
+        {"WorkspaceManager", m_application.workspaceManager()},
+        {"ChangelogManager", m_application.changelogManager()},
+        {"ToastManager", m_application.toastManager()},
+        {"NotesManager", m_application.notesManager()},
+    };
+    for (const auto &[name, manager] : managers)
+        Environment::setManager(this, name, manager);
+    m_modals = new ModalPresenters(this, {m_application.taskManager(), m_application.workspaceManager(),
+                                          m_application.navigationManager(), m_application.changelogManager(),
+                                          m_application.agentsManager(), m_application.analyticsManager(),
+                                          m_application.propertyPickerState()});
+}
+
 bool MainNavigationWindow::isSpaceShortcutEnabled() const
 {
     DataManager *data = m_application.dataManager();
@@ -124,6 +160,8 @@ bool MainNavigationWindow::isSpaceShortcutEnabled() const
     if (!data->hasCompletedFirstLoad() && users && users->authUser())
         return false;
     if (tasks->taskModalMode() || tasks->listModalMode() || navigation->presentedSheet())
+        return false;
+    if (m_modals && m_modals->isAnySheetOpen())
         return false;
     if (const auto pane = navigation->focusedPane()) {
         const NavigationPage &page = pane->page;

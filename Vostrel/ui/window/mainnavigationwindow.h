@@ -7,6 +7,7 @@ namespace Vostrel {
 
 class Application;
 class MainNavigationView;
+class ModalPresenters;
 
 // The application's main window: native decorations around the navigation view, its keyboard
 // commands, a minimum size that follows the tabs and the screen, and the tabs saved when it
@@ -18,6 +19,8 @@ public:
     explicit MainNavigationWindow(Application &application, QWidget *parent = nullptr);
 
     MainNavigationView *navigationView() const { return m_view; }
+    // The host of the window's manager-driven sheets.
+    ModalPresenters *modalPresenters() const { return m_modals; }
     void updateMinimumSize();
     // Whether a press of the space bar creates a new item now: the data has loaded (or no
     // account is signed in, when nothing reports a first load), no modal or sheet is open and
@@ -31,9 +34,11 @@ protected:
 
 private:
     void addCommands();
+    void installModalHost();
 
     Application &m_application;
     MainNavigationView *m_view;
+    ModalPresenters *m_modals = nullptr;
 };
 
 } // namespace Vostrel

@@ -377,7 +377,7 @@ protected:
         tasks = new TaskManager(Platform::Settings::standard(), &window);
         workspaces = new WorkspaceManager(&window);
         navigation = new NavigationManager(Platform::Settings::standard(), &window);
-        modals = new ModalPresenters(&window, tasks, workspaces, navigation);
+        modals = new ModalPresenters(&window, {tasks, workspaces, navigation});
         modals->setContent(ModalPresenters::Modal::task, [] { return form(QStringLiteral("task")); });
         modals->setContent(ModalPresenters::Modal::workspace, [] { return form(QStringLiteral("workspace")); });
     }

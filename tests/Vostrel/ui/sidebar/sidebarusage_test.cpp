@@ -88,23 +88,31 @@ TEST(SidebarAccountMenuTest, RowsFollowTheAgentsFeatureAndTheHeaderIsTheEmail)
             titles.append(row.title);
         return titles;
     };
-    EXPECT_EQ(titles(false), (QStringList{u"Settings"_qs, u"Shortcuts"_qs, u"Feedback"_qs}));
-    EXPECT_EQ(titles(true), (QStringList{u"Settings"_qs, u"Shortcuts"_qs, u"Feedback"_qs, u"Usage"_qs}));
+    EXPECT_EQ(titles(false), (QStringList{u"Settings"_qs, u"Shortcuts"_qs, u"Feedback"_qs, u"What's New"_qs}));
+    EXPECT_EQ(titles(true),
+              (QStringList{u"Settings"_qs, u"Shortcuts"_qs, u"Feedback"_qs, u"What's New"_qs, u"Usage"_qs}));
+    EXPECT_EQ(SidebarAccountMenu::rows(false).at(3).image, u"ryx.gift.fill");
     EXPECT_EQ(SidebarAccountMenu::rows(true).first().sheet, PresentedSheet::settings(SettingsPage::general));
     EXPECT_EQ(SidebarAccountMenu::rows(false).first().sheet, PresentedSheet::settings(SettingsPage::account));
 
     std::optional<PresentedSheet> presented;
     int usage = 0;
+    int changelog = 0;
     std::unique_ptr<QMenu> menu(SidebarAccountMenu::build(
         nullptr, QStringLiteral("ann@example.com"), true, [&](const PresentedSheet &s) { presented = s; },
-        [&] { ++usage; }));
-    ASSERT_GE(menu->actions().size(), 5);
+        [&] { ++usage; }, [&] { ++changelog; }));
+    ASSERT_GE(menu->actions().size(), 6);
     EXPECT_TRUE(menu->actions().first()->isSeparator()); // the section header
     EXPECT_EQ(menu->actions().first()->text(), u"ann@example.com");
     menu->findChild<QAction *>(QStringLiteral("Feedback"))->trigger();
     EXPECT_EQ(presented, PresentedSheet::feedback());
     menu->findChild<QAction *>(QStringLiteral("Usage"))->trigger();
     EXPECT_EQ(usage, 1);
+    EXPECT_EQ(changelog, 0);
+    menu->findChild<QAction *>(QStringLiteral("What's New"))->trigger();
+    EXPECT_EQ(changelog, 1);
+    EXPECT_EQ(usage, 1);
+    EXPECT_EQ(presented, PresentedSheet::feedback());
 
     std::unique_ptr<QMenu> signedOut(SidebarAccountMenu::build(nullptr, std::nullopt, false, {}, {}));
     EXPECT_EQ(signedOut->actions().first()->text(), u"Settings");

@@ -19,6 +19,7 @@
 #include "Vostrel/ui/sidebar/sidebaroutlineview.h"
 #include "Vostrel/ui/window/mainnavigationview.h"
 #include "Vostrel/ui/window/mainnavigationwindow.h"
+#include "Vostrel/ui/window/placeholdersheets.h"
 #include "Vostrel/ui/window/toolbar.h"
 #include "Vostrel/ui/window/toolbardotsbutton.h"
 #include "Vostrel/ui/window/toolbarlayoutmenu.h"
@@ -197,6 +198,8 @@ protected:
         }
         Q_EMIT data->allListsChanged();
         window = std::make_unique<MainNavigationWindow>(application);
+        // The sheets the toolbar asks for stay asked for only while a view shows them.
+        placeholderSheets(window->modalPresenters());
         window->resize(1280, 800);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
