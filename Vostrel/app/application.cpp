@@ -26,6 +26,7 @@
 #include "Vostrel/ui/appearance.h"
 #include "Vostrel/ui/appearancesettings.h"
 #include "Vostrel/ui/portalappearance.h"
+#include "Vostrel/voice/transcribemanager.h"
 #include "Vostrel/agents/agentharnesssetup.h"
 #include "Vostrel/agents/mcpmanager.h"
 #include "Vostrel/agents/vostrelgateway.h"
@@ -180,6 +181,7 @@ void Application::wireManagers()
     };
     m_analyticsManager = std::make_unique<AnalyticsManager>(Platform::Settings::standard());
     m_analyticsManager->setDataManager(m_dataManager.get());
+    m_transcribeManager = std::make_unique<TranscribeManager>();
     m_notesManager = std::make_unique<NotesManager>();
     m_notesManager->setDataManager(m_dataManager.get());
     m_notesManager->setNavigationManager(m_navigationManager.get());
