@@ -29,6 +29,7 @@
 #include "Vostrel/ui/appearancesettings.h"
 #include "Vostrel/ui/portalappearance.h"
 #include "Vostrel/ui/presentation/propertypickerstate.h"
+#include "Vostrel/voice/transcribemanager.h"
 #include "Vostrel/agents/agentharnesssetup.h"
 #include "Vostrel/agents/mcpmanager.h"
 #include "Vostrel/agents/vostrelgateway.h"
@@ -188,6 +189,7 @@ void Application::wireManagers()
     };
     m_analyticsManager = std::make_unique<AnalyticsManager>(Platform::Settings::standard());
     m_analyticsManager->setDataManager(m_dataManager.get());
+    m_transcribeManager = std::make_unique<TranscribeManager>();
     m_notesManager = std::make_unique<NotesManager>();
     m_notesManager->setDataManager(m_dataManager.get());
     m_notesManager->setNavigationManager(m_navigationManager.get());

@@ -40,6 +40,7 @@ class PropertyPickerState;
 class TaskManager;
 class UrlDispatcher;
 class ToastManager;
+class TranscribeManager;
 class UserManager;
 class WorkspaceManager;
 
@@ -74,6 +75,7 @@ public:
     CalendarManager *calendarManager() const { return m_calendarManager.get(); }
     AnalyticsManager *analyticsManager() const { return m_analyticsManager.get(); }
     NotesManager *notesManager() const { return m_notesManager.get(); }
+    TranscribeManager *transcribeManager() const { return m_transcribeManager.get(); }
     // The one place links are handed to; other modules register their hosts on it.
     UrlDispatcher *urlDispatcher() const { return m_urlDispatcher.get(); }
     // The local runtime host of the command-line agents (a child of the application).
@@ -112,6 +114,7 @@ private:
     std::unique_ptr<CalendarManager> m_calendarManager;
     std::unique_ptr<AnalyticsManager> m_analyticsManager;
     std::unique_ptr<NotesManager> m_notesManager;
+    std::unique_ptr<TranscribeManager> m_transcribeManager;
     std::unique_ptr<UrlDispatcher> m_urlDispatcher;
     LocalRuntime::RuntimeHost *m_runtimeHost = nullptr;
     AgentHarnessSetup *m_harnessSetup = nullptr;

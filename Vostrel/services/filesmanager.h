@@ -5,6 +5,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
+#include <QtCore/QUrl>
 
 #include <expected>
 #include <functional>
@@ -14,10 +15,13 @@ namespace Platform {
 class BackendClient;
 }
 
+class QImage;
+
 namespace Vostrel {
 
 class Attachment;
 enum class AttachmentOwner;
+class ImageUploadKind;
 
 // The signed-in user's cached files and the attachments staged for upload. The user is the
 // backend client's session; without one nothing happens. Used on the GUI thread.
@@ -43,6 +47,15 @@ public:
     void uploadPendingFiles(const QStringList &references, QObject *context, Done done);
     // Removes regular files not modified for 7 days from filesFolder().
     void removeOldFiles();
+
+    // Staged images
+    // JPEG quality of a staged picture (compression factor 0.8).
+    static constexpr int stagedImageQuality = 80;
+    // Resizes `picture` for `kind`, writes it as JPEG to <pending uploads>/<kind's folder>/<uuid>.jpg
+    // and places it in the image pipeline's caches. Answers its reference
+    // ("storage://files/<kind's folder>/<uuid>.jpg"), or none without a signed-in user or when
+    // resizing, encoding or writing fails.
+    std::optional<QUrl> stageImage(const QImage &picture, const ImageUploadKind &kind);
 
     // Waiting for confirmation: staging attachments, and the file last refused.
     static constexpr qint64 maxAttachmentSize = 52'428'800;

@@ -75,6 +75,19 @@ std::optional<QImage> ImagePipeline::cached(const QUrl &url, int maxWidth) const
     return *it;
 }
 
+void ImagePipeline::store(const QUrl &url, const QImage &image, const QByteArray &bytes)
+{
+    if (!url.isValid() || image.isNull())
+        return;
+    if (m_memory.size() > 256)
+        m_memory.clear();
+    m_memory.insert(key(url, 0), image);
+    // Staged pictures are small (at most 1600 pixels wide); a bounded few are kept.
+    if (m_stored.size() >= 64)
+        m_stored.clear();
+    m_stored.insert(url.toString(), bytes);
+}
+
 QImage ImagePipeline::decode(const QByteArray &bytes, int maxWidth)
 {
     if (bytes.isEmpty())
@@ -146,6 +159,8 @@ ImageRequest *ImagePipeline::load(const QUrl &url, int maxWidth, QObject *owner)
                         self->decodeAsync(guarded, bytes);
                 }, Qt::QueuedConnection);
         });
+    } else if (const auto stored = m_stored.constFind(url.toString()); stored != m_stored.cend()) {
+        QTimer::singleShot(0, request, [this, guarded, bytes = *stored] { decodeAsync(guarded, bytes); });
     } else if (url.scheme() == QLatin1String("storage")) {
         if (!m_storageLoader) {
             QTimer::singleShot(0, request, fail);

@@ -70,6 +70,9 @@ public:
     // The decoded picture in memory, if any.
     std::optional<QImage> cached(const QUrl &url, int maxWidth) const;
     void clearMemoryCache() { m_memory.clear(); }
+    // Keeps a picture made here (a staged upload) under its reference: the decoded picture in
+    // memory, its bytes for later loads of the reference at any width.
+    void store(const QUrl &url, const QImage &image, const QByteArray &bytes);
 
     // Decodes `bytes`, scaled to `maxWidth` (never enlarged); a null image for unreadable,
     // empty or oversized pictures.
@@ -84,6 +87,7 @@ private:
     QNetworkAccessManager *m_network = nullptr;
     StorageLoader m_storageLoader;
     QHash<QString, QImage> m_memory;
+    QHash<QString, QByteArray> m_stored;
 };
 
 } // namespace Vostrel

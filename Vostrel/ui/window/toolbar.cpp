@@ -4,6 +4,7 @@
 #include "Vostrel/ui/design/glyphbutton.h"
 #include "Vostrel/ui/design/theme.h"
 #include "Vostrel/ui/window/toolbartabstrip.h"
+#include "Vostrel/ui/window/windowdragarea.h"
 
 #include <QtGui/QDesktopServices>
 #include <QtGui/QKeySequence>
@@ -21,6 +22,7 @@ Toolbar::Toolbar(const ToolbarPageSection::Managers &managers, QWidget *parent)
     NavigationManager *navigation = managers.navigation;
     setObjectName(QStringLiteral("toolbar"));
     setFixedHeight(stripHeight);
+    WindowDragArea::install(this);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 0, 15, 0);
     row->setSpacing(5);

@@ -1,13 +1,19 @@
 // The shared small views, fades, strike-through and toast, for the gallery's columns.
 #include "gallery.h"
 
+#include "Vostrel/ui/colorasset.h"
 #include "Vostrel/ui/design/appfont.h"
+#include "Vostrel/ui/design/editableavatar.h"
+#include "Vostrel/ui/design/environment.h"
+#include "Vostrel/ui/design/glyphbutton.h"
+#include "Vostrel/ui/design/glyphmenustyle.h"
 #include "Vostrel/ui/design/modalsectionheader.h"
 #include "Vostrel/ui/design/rambleexample.h"
 #include "Vostrel/ui/design/sectionheader.h"
 #include "Vostrel/ui/design/separator.h"
 #include "Vostrel/ui/design/taskprogresspie.h"
 #include "Vostrel/ui/design/theme.h"
+#include "Vostrel/ui/design/transcribebutton.h"
 #include "Vostrel/ui/design/useravatar.h"
 #include "Vostrel/ui/design/workspaceavatar.h"
 #include "Vostrel/ui/presentation/collectionrowstylemodifier.h"
@@ -15,10 +21,13 @@
 #include "Vostrel/ui/presentation/surfacebackgrounds.h"
 #include "Vostrel/ui/presentation/strikethroughmodifier.h"
 #include "Vostrel/ui/presentation/toastview.h"
+#include "Vostrel/voice/transcribemanager.h"
+#include "Vostrel/voice/transcriberecorder.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
 
 namespace Vostrel {
@@ -63,6 +72,50 @@ private:
     ColorScheme m_scheme;
 };
 
+// The gallery dictates into nothing: no microphone is opened.
+class SilentMicrophone final : public TranscribeRecorder
+{
+public:
+    std::expected<void, VoiceRecorder::RecorderError> start() override { return {}; }
+    void stop() override {}
+    QByteArray audio() const override { return {}; }
+};
+
+// Transcribe buttons at rest and listening, an editable avatar, and a glyph menu whose capsule
+// bleeds beyond its slot.
+void addEditingControls(QVBoxLayout *column, ColorScheme scheme)
+{
+    QWidget *host = column->parentWidget();
+    auto *manager = new TranscribeManager(host);
+    manager->setRecorderFactory([] { return std::make_unique<SilentMicrophone>(); });
+    manager->setSoundPlayer([](const QString &) {});
+    Environment::setManager(host, "TranscribeManager", manager);
+    auto *controls = new QHBoxLayout;
+    controls->setSpacing(10);
+    controls->addWidget(new TranscribeButton([] {}, TranscribeTarget{QStringLiteral("gallery-idle"), {}}));
+    controls->addWidget(new TranscribeButton([] {}, TranscribeTarget{QStringLiteral("gallery-listening"), {}}));
+    manager->startListening(TranscribeMode::handsFree, TranscribeTarget{QStringLiteral("gallery-listening"), {}});
+    auto *editable = new EditableAvatar(40, AvatarShape::circle, ImageUploadKind::profile(), [](const QUrl &) {});
+    editable->setColor(color(ColorAsset::brightBlue, scheme));
+    editable->setInitial(QStringLiteral("E"));
+    controls->addWidget(editable);
+    auto *menuCaption = text(QStringLiteral("Menu"), scheme);
+    controls->addWidget(menuCaption);
+    auto *menu = new GlyphMenuStyle(QStringLiteral("ryx.ellipsis"), 4);
+    menu->button()->setButtonSize(28);
+    menu->button()->setInset(6);
+    menu->button()->setHighlighted(true);
+    auto *actions = new QMenu(host);
+    actions->addAction(QStringLiteral("Rename"));
+    actions->addAction(QStringLiteral("Delete"));
+    menu->setMenu(actions);
+    controls->addWidget(menu);
+    controls->addWidget(text(QStringLiteral("after"), scheme));
+    controls->addStretch(1);
+    column->addLayout(controls);
+    menu->setHost(host);
+}
+
 } // namespace
 
 void addSharedViews(QVBoxLayout *column, ColorScheme scheme)
@@ -87,6 +140,7 @@ void addSharedViews(QVBoxLayout *column, ColorScheme scheme)
     small->addWidget(new RambleExample(Platform::Date::now(), Qt::AlignLeft, 7, 11, 13, RambleExample::defaultExamples()),
                      1);
     column->addLayout(small);
+    addEditingControls(column, scheme);
     column->addWidget(new Separator(Theme::named(u"RowSeparator", scheme), Axis::horizontal, true, false));
     SectionHeader::Fields section;
     section.title = QStringLiteral("Overdue");
