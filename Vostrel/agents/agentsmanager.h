@@ -140,6 +140,19 @@ private:
     QPointer<RoutinePass> m_routinePass;
     QSet<QString> m_handedRunIds;
     QSet<QString> m_pickedUpMessageIds;
+
+    // Agent page
+public:
+    // Whether the agent page shows its details pane: read from the setting "showsAgentDetails"
+    // when the manager is made (false when absent); each new value is written there at once.
+    bool showsAgentDetails() const { return m_showsAgentDetails; }
+    void setShowsAgentDetails(bool shows);
+Q_SIGNALS:
+    void showsAgentDetailsChanged();
+
+private:
+    static bool storedShowsAgentDetails();
+    bool m_showsAgentDetails = storedShowsAgentDetails();
 };
 
 } // namespace Vostrel

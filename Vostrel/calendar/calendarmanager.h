@@ -131,6 +131,14 @@ public:
     static qint64 dayIndex(const Platform::Date &date);
     static Platform::Date startOfDay(qint64 day);
 
+    // --- refreshing
+    // True while the calendars and events are being read again from the calendar store.
+    bool isRefreshing() const { return m_isRefreshing; }
+    void setIsRefreshing(bool refreshing);
+    // Reads the loaded events again on the next turn of the event loop; a
+    // refresh asked for while one runs is dropped.
+    void refreshCalendars();
+
 Q_SIGNALS:
     void selectedItemsChanged();
     void editedItemChanged();
@@ -143,6 +151,7 @@ Q_SIGNALS:
     void layoutChanged();
     void eventsChanged();
     void meetingProviderChanged();
+    void isRefreshingChanged();
 
 private:
     void setEvents(QList<std::shared_ptr<Event>> events);
@@ -177,6 +186,7 @@ private:
     QSet<qint64> m_loadingEventDays;
     Platform::TimerHandle m_paddingWork;
     qint64 m_eventLoadGeneration = 0;
+    bool m_isRefreshing = false;
 };
 
 } // namespace Vostrel
