@@ -219,6 +219,19 @@ private:
     std::optional<AgentExchange> m_exchange;
     std::optional<AgentCall> m_agentCall;
     std::optional<AgentConversationViewTable> m_expandedTable;
+
+    // Agent page
+public:
+    // Whether the agent page shows its details pane: read from the setting "showsAgentDetails"
+    // when the manager is made (false when absent); each new value is written there at once.
+    bool showsAgentDetails() const { return m_showsAgentDetails; }
+    void setShowsAgentDetails(bool shows);
+Q_SIGNALS:
+    void showsAgentDetailsChanged();
+
+private:
+    static bool storedShowsAgentDetails();
+    bool m_showsAgentDetails = storedShowsAgentDetails();
 };
 
 } // namespace Vostrel

@@ -161,6 +161,13 @@ public:
     // Tasks deleted meanwhile drop out.
     QList<Task *> tasksPendingDeletion() const;
     void setTasksPendingDeletion(const QList<Task *> &tasks);
+    // --- refreshing
+    // True while the calendars and events are being read again from the calendar store.
+    bool isRefreshing() const { return m_isRefreshing; }
+    void setIsRefreshing(bool refreshing);
+    // Reads the loaded events again on the next turn of the event loop; a
+    // refresh asked for while one runs is dropped.
+    void refreshCalendars();
 
 Q_SIGNALS:
     void selectedItemsChanged();
@@ -182,6 +189,7 @@ Q_SIGNALS:
     void eventPendingAttendeeDeletionChanged();
     void showTaskDeleteAlertChanged();
     void tasksPendingDeletionChanged();
+    void isRefreshingChanged();
 
 private:
     void setEvents(QList<std::shared_ptr<Event>> events);
@@ -225,6 +233,7 @@ private:
     std::shared_ptr<Event> m_eventPendingAttendeeDeletion;
     bool m_showTaskDeleteAlert = false;
     QList<QPointer<Task>> m_tasksPendingDeletion;
+    bool m_isRefreshing = false;
 };
 
 } // namespace Vostrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Vostrel/focus/analyticsexport.h"
 #include "Vostrel/focus/focussegmentmodalmode.h"
 #include "Vostrel/ui/frequency.h"
 #include "platform/date.h"
@@ -16,6 +17,7 @@ class Settings;
 namespace Vostrel {
 
 class DataManager;
+class FocusSegment;
 
 // The shared state of the analytics page.
 class AnalyticsManager : public QObject
@@ -45,6 +47,17 @@ public:
     // Whether the selected date and now lie in one period of the selected frequency.
     bool isShowingCurrentPeriod() const;
 
+    // Focus report export
+    // The segments the page shows for its period and list filter (deleted ones left out),
+    // newest first; none without a data manager.
+    QList<FocusSegment *> periodSegments() const;
+    // Builds the report of the selected period, asks where to save it as "Vostrel Focus - "
+    // and the period's label, and writes it. The path written, none when the user cancelled,
+    // or why nothing was saved.
+    std::expected<std::optional<QString>, AnalyticsExportError> exportFocusReport(AnalyticsExport::Format format);
+    // Where exports are saved; the desktop's save dialog by default.
+    void setSaveLocationChooser(AnalyticsExport::SaveLocationChooser chooser);
+
 Q_SIGNALS:
     void focusSegmentModalModeChanged();
     void selectedDateChanged();
@@ -56,6 +69,7 @@ private:
     Platform::Settings *m_settings = nullptr;
     Platform::Date m_selectedDate = Platform::Date::now();
     Frequency m_selectedFrequency = Frequency::daily;
+    AnalyticsExport::SaveLocationChooser m_saveLocationChooser;
 };
 
 } // namespace Vostrel

@@ -1,5 +1,6 @@
 #include "Vostrel/ui/window/mainnavigationview.h"
 
+#include "Vostrel/agents/agentsmanager.h"
 #include "Vostrel/app/application.h"
 #include "Vostrel/navigation/navigationmanager.h"
 #include "Vostrel/navigation/navigationtab.h"
@@ -27,7 +28,8 @@ MainNavigationView::MainNavigationView(Application &application, QWidget *parent
     DataManager *data = application.dataManager();
     m_toolbar = new Toolbar({m_navigation, application.taskManager(), data, application.workspaceManager(),
                              data ? data->featureManager() : nullptr, application.calendarManager(),
-                             application.analyticsManager(), application.notesManager()},
+                             application.analyticsManager(), application.notesManager(),
+                             data ? data->agentsManager() : nullptr, application.toastManager()},
                             this);
     column->addWidget(m_toolbar);
 

@@ -5,6 +5,7 @@
 #include "Vostrel/ui/design/theme.h"
 
 #include <QtGui/QPainter>
+#include <QtCore/QVariantAnimation>
 #include <QtGui/QPainterPath>
 
 #include <algorithm>
@@ -17,6 +18,8 @@ constexpr double spacing = 6;
 // A leading picture (a provider's logo) and its gap to the text.
 constexpr double iconSide = 13;
 constexpr double iconSpacing = 8;
+// The small spinner, scaled to 60 %, in a 10 wide frame.
+constexpr double spinnerWidth = 10;
 } // namespace
 
 ToolbarDotsButton::ToolbarDotsButton(QWidget *parent) : QAbstractButton(parent)
@@ -76,14 +79,54 @@ double ToolbarDotsButton::dotsWidth() const
     return n == 0 ? 0 : m_dotSize + double(n - 1) * m_dotSize * 0.55;
 }
 
-QSize ToolbarDotsButton::sizeHint() const
+double ToolbarDotsButton::contentWidth() const
 {
     double width = dotsWidth();
     if (!icon().isNull())
         width += iconSide;
     if (!m_compact && !text().isEmpty())
         width += (width > 0 ? (icon().isNull() ? spacing : iconSpacing) : 0) + QFontMetricsF(font()).horizontalAdvance(text());
+    return width;
+}
+
+QSize ToolbarDotsButton::sizeHint() const
+{
+    double width = contentWidth();
+    if (m_busy)
+        width += (width > 0 ? spacing : 0) + spinnerWidth;
     return QSize(int(std::ceil(width + 2 * horizontalPadding)), 30);
+}
+
+void ToolbarDotsButton::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    if (busy && !m_spin) {
+        m_spin = new QVariantAnimation(this);
+        m_spin->setStartValue(0.0);
+        m_spin->setEndValue(360.0);
+        m_spin->setDuration(1000);
+        m_spin->setLoopCount(-1);
+        connect(m_spin, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    }
+    if (m_spin) {
+        if (busy)
+            m_spin->start();
+        else
+            m_spin->stop();
+    }
+    updateGeometry();
+    update();
+}
+
+QRectF ToolbarDotsButton::spinnerRect() const
+{
+    if (!m_busy)
+        return {};
+    const double content = contentWidth();
+    const double x = horizontalPadding + content + (content > 0 ? spacing : 0);
+    return QRectF(x, (height() - spinnerWidth) / 2, spinnerWidth, spinnerWidth);
 }
 
 void ToolbarDotsButton::paintEvent(QPaintEvent *)
@@ -139,6 +182,17 @@ void ToolbarDotsButton::paintEvent(QPaintEvent *)
         painter.setFont(font());
         painter.drawText(QRectF(x, 0, width() - x - horizontalPadding + 1, height()),
                          Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+    if (m_busy) {
+        const QRectF spinner = spinnerRect().adjusted(1, 1, -1, -1);
+        QColor track = Theme::secondary(scheme);
+        track.setAlphaF(track.alphaF() * 0.3);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(track, 1.5));
+        painter.drawEllipse(spinner);
+        painter.setPen(QPen(Theme::secondary(scheme), 1.5, Qt::SolidLine, Qt::RoundCap));
+        const double angle = m_spin ? m_spin->currentValue().toDouble() : 0;
+        painter.drawArc(spinner, int(-angle * 16), 100 * 16);
     }
 }
 

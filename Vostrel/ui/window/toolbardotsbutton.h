@@ -3,6 +3,8 @@
 #include <QtGui/QColor>
 #include <QtWidgets/QAbstractButton>
 
+class QVariantAnimation;
+
 namespace Vostrel {
 
 class List;
@@ -21,6 +23,11 @@ public:
     // The compact toolbar shows the dots alone.
     void setCompact(bool compact);
     bool isCompact() const { return m_compact; }
+    // A small spinner after the label (after the dots when compact) while busy.
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
+    // Where the spinner is drawn; empty while not busy.
+    QRectF spinnerRect() const;
 
     // The lists counted in analytics, lowest rank first.
     static QList<List *> analyticsLists(const QList<List *> &lists);
@@ -36,11 +43,14 @@ protected:
 
 private:
     double dotsWidth() const;
+    double contentWidth() const;
 
     QList<QColor> m_colors;
     qreal m_dotSize = 12;
     bool m_compact = false;
     bool m_hovered = false;
+    bool m_busy = false;
+    QVariantAnimation *m_spin = nullptr;
 };
 
 } // namespace Vostrel

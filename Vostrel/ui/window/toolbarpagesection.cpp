@@ -1,5 +1,7 @@
 #include "Vostrel/ui/window/toolbarpagesection.h"
 
+#include "NoteEditor/editor/noteeditorcontroller.h"
+#include "Vostrel/agents/agentsmanager.h"
 #include "Vostrel/calendar/calendarmanager.h"
 #include "Vostrel/calendar/eventcalendar.h"
 #include "Vostrel/focus/analyticsmanager.h"
@@ -9,6 +11,9 @@
 #include "Vostrel/navigation/presentedsheet.h"
 #include "Vostrel/navigation/taskmanager.h"
 #include "Vostrel/records/list.h"
+#include "Vostrel/records/note.h"
+#include "Vostrel/services/notepageexporter.h"
+#include "Vostrel/services/toastmanager.h"
 #include "Vostrel/services/featuremanager.h"
 #include "Vostrel/services/notesmanager.h"
 #include "Vostrel/store/datamanager.h"
@@ -16,9 +21,13 @@
 #include "Vostrel/ui/design/theme.h"
 #include "Vostrel/ui/presentation/helptooltip.h"
 #include "Vostrel/ui/symbolimages.h"
+#include "Vostrel/ui/window/toolbaragentdetailsbutton.h"
 #include "Vostrel/ui/window/toolbardatenavigation.h"
 #include "Vostrel/ui/window/toolbardotsbutton.h"
+#include "Vostrel/ui/window/toolbarexportbutton.h"
+#include "Vostrel/ui/window/toolbarexportbuttonpopover.h"
 #include "Vostrel/ui/window/toolbarlayoutmenu.h"
+#include "Vostrel/ui/window/toolbarnoteexportpopover.h"
 #include "Vostrel/ui/window/toolbarnewitembutton.h"
 
 #include <QtGui/QPainter>
@@ -175,6 +184,7 @@ void ToolbarPageSection::connectManagers()
     if (CalendarManager *calendar = m_managers.calendar) {
         connect(calendar, &CalendarManager::selectedDateChanged, this, &ToolbarPageSection::updateDateNavigation);
         connect(calendar, &CalendarManager::layoutChanged, this, &ToolbarPageSection::updateDateNavigation);
+        connect(calendar, &CalendarManager::isRefreshingChanged, this, &ToolbarPageSection::updateCalendarsButton);
         // The meet button comes and goes with the preferred provider.
         connect(calendar, &CalendarManager::meetingProviderChanged, this, &ToolbarPageSection::rebuild);
     }
@@ -216,6 +226,14 @@ void ToolbarPageSection::rebuild()
     m_dateNavigation = nullptr;
     m_meetButton = nullptr;
     m_calendarsButton = nullptr;
+    m_agentDetailsButton = nullptr;
+    m_exportButton = nullptr;
+    if (m_notePageExporter) {
+        // Later, as a save dialog of its own may still be open.
+        m_notePageExporter->detach();
+        m_notePageExporter->deleteLater();
+    }
+    m_notePageExporter = nullptr;
     m_shown.clear();
 
     std::optional<NavigationPage> page;
@@ -226,8 +244,7 @@ void ToolbarPageSection::rebuild()
     const auto enabled = [this](Feature feature) { return isEnabled(feature); };
     const QList<Control> wanted = controls(page, enabled);
     m_onCalendar = page && page->kind() == NavigationPage::Kind::calendar;
-    // Controls whose managers this build lacks (export, agent details, notes layout) are left
-    // out, and so is the meet button without a preferred provider; a separator stays only
+    // Controls whose managers this build lacks (the notes layout) are left out, and so is the meet button without a preferred provider; a separator stays only
     // between two shown controls.
     const auto buildable = [this](Control control) {
         switch (control) {
@@ -241,7 +258,12 @@ void ToolbarPageSection::rebuild()
         case Control::meet:
             return m_managers.calendar && m_managers.calendar->meetingProvider() != MeetingProvider::none;
         case Control::analyticsDateNavigation:
+        case Control::analyticsExport:
             return m_managers.analytics != nullptr;
+        case Control::agentDetails:
+            return m_managers.agents != nullptr;
+        case Control::noteExport:
+            return m_managers.notes != nullptr;
         default:
             return false;
         }
@@ -348,6 +370,41 @@ void ToolbarPageSection::rebuild()
             m_row->addWidget(m_calendarsButton);
             updateCalendarsButton();
             break;
+        case Control::agentDetails:
+            m_agentDetailsButton = new ToolbarAgentDetailsButton(m_managers.agents, this);
+            m_row->addWidget(m_agentDetailsButton);
+            break;
+        case Control::analyticsExport:
+            m_exportButton = new ToolbarExportButton(
+                [this](QWidget *parent) -> QMenu * {
+                    return new ToolbarExportButtonPopover(
+                        [self = QPointer(this)](AnalyticsExport::Format format) {
+                            if (self)
+                                self->exportAnalytics(int(format));
+                        },
+                        parent);
+                },
+                this);
+            m_row->addWidget(m_exportButton);
+            break;
+        case Control::noteExport: {
+            // Until the block editor opens notes, the note page's stored note is exported in
+            // the editor's place.
+            Note *note = page ? page->noteObject() : nullptr;
+            NoteEditor::NoteStore *store = m_managers.data ? m_managers.data->noteStore() : nullptr;
+            if (note && store) {
+                m_notePageExporter = new NotePageExporter(store, QUuid::fromString(note->id()), this);
+                m_notePageExporter->attach(m_managers.notes->editorController());
+                connect(m_notePageExporter, &NotePageExporter::exportFailed, this, &ToolbarPageSection::reportExportFailure);
+            }
+            m_exportButton = new ToolbarExportButton(
+                [notes = QPointer(m_managers.notes)](QWidget *parent) -> QMenu * {
+                    return new ToolbarNoteExportPopover(notes, parent);
+                },
+                this);
+            m_row->addWidget(m_exportButton);
+            break;
+        }
         default:
             break;
         }
@@ -386,6 +443,22 @@ void ToolbarPageSection::rebuild()
     updateGeometry();
 }
 
+void ToolbarPageSection::exportAnalytics(int format)
+{
+    if (!m_managers.analytics)
+        return;
+    const auto saved = m_managers.analytics->exportFocusReport(AnalyticsExport::Format(format));
+    if (!saved)
+        reportExportFailure(saved.error().message);
+}
+
+void ToolbarPageSection::reportExportFailure(const QString &message)
+{
+    Q_EMIT exportFailed(message);
+    if (m_managers.toasts)
+        m_managers.toasts->setToast(ToastType::failure(tr("Export Failed"), message));
+}
+
 void ToolbarPageSection::updateListsButton()
 {
     if (!m_listsButton || !m_managers.data)
@@ -406,7 +479,7 @@ void ToolbarPageSection::updateCalendarsButton()
         return;
     const QList<EventCalendar> &visible = m_managers.data->visibleCalendars();
     QList<QColor> colors;
-    for (const EventCalendar &calendar : m_managers.data->allCalendars()) {
+    for (const EventCalendar &calendar : EventCalendar::groupedBySource(m_managers.data->allCalendars())) {
         if (colors.size() == 3)
             break;
         if (visible.contains(calendar))
@@ -414,6 +487,7 @@ void ToolbarPageSection::updateCalendarsButton()
     }
     m_calendarsButton->setColors(colors);
     m_calendarsButton->setText(calendarsLabel(visible.size()));
+    m_calendarsButton->setBusy(m_managers.calendar && m_managers.calendar->isRefreshing());
     m_calendarsButton->setAccessibleName(m_calendarsButton->text());
 }
 

@@ -16,7 +16,12 @@ class QMenu;
 
 namespace Vostrel {
 
+class AgentsManager;
 class AnalyticsManager;
+class NotePageExporter;
+class ToastManager;
+class ToolbarAgentDetailsButton;
+class ToolbarExportButton;
 class CalendarManager;
 class DataManager;
 class NotesManager;
@@ -65,6 +70,8 @@ public:
         CalendarManager *calendar = nullptr;
         AnalyticsManager *analytics = nullptr;
         NotesManager *notes = nullptr;
+        AgentsManager *agents = nullptr;
+        ToastManager *toasts = nullptr;
     };
     explicit ToolbarPageSection(const Managers &managers, QWidget *parent = nullptr);
 
@@ -76,6 +83,11 @@ public:
     ToolbarDateNavigation *dateNavigation() const { return m_dateNavigation; }
     QAbstractButton *meetButton() const { return m_meetButton; }
     ToolbarDotsButton *calendarsButton() const { return m_calendarsButton; }
+    ToolbarAgentDetailsButton *agentDetailsButton() const { return m_agentDetailsButton; }
+    // The export button of a note or analytics page.
+    ToolbarExportButton *exportButton() const { return m_exportButton; }
+    // Stands in for the note editor's export while a note page is focused.
+    NotePageExporter *notePageExporter() const { return m_notePageExporter; }
 
     // "1 Calendar", else the count and " Calendars" (0 included).
     static QString calendarsLabel(qsizetype count);
@@ -87,6 +99,8 @@ public:
 Q_SIGNALS:
     // A meeting link could not be opened; `reason` says why.
     void meetingFailed(const QString &reason);
+    // An export the user asked for ended without a file; `message` says why.
+    void exportFailed(const QString &message);
 
 private:
     void rebuild();
@@ -97,6 +111,8 @@ private:
     void startMeeting(MeetingProvider provider);
     void connectManagers();
     bool isEnabled(Feature feature) const;
+    void exportAnalytics(int format);
+    void reportExportFailure(const QString &message);
 
     Managers m_managers;
     QPointer<QObject> m_watchedTab;
@@ -108,6 +124,9 @@ private:
     ToolbarDateNavigation *m_dateNavigation = nullptr;
     QAbstractButton *m_meetButton = nullptr;
     ToolbarDotsButton *m_calendarsButton = nullptr;
+    ToolbarAgentDetailsButton *m_agentDetailsButton = nullptr;
+    ToolbarExportButton *m_exportButton = nullptr;
+    NotePageExporter *m_notePageExporter = nullptr; // a child; deleted later on rebuild
     bool m_onCalendar = false;
 };
 

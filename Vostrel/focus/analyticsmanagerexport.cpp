@@ -1,0 +1,39 @@
+#include "Vostrel/focus/analyticsmanager.h"
+
+#include "Vostrel/store/datamanager.h"
+
+namespace Vostrel {
+
+QList<FocusSegment *> AnalyticsManager::periodSegments() const
+{
+    if (!m_dataManager)
+        return {};
+    return m_dataManager->focusSegmentsInPeriod(m_selectedFrequency, m_selectedDate, nullptr);
+}
+
+std::expected<std::optional<QString>, AnalyticsExportError> AnalyticsManager::exportFocusReport(AnalyticsExport::Format format)
+{
+    const Frequency frequency = m_selectedFrequency;
+    const Platform::Date date = m_selectedDate;
+    const QString fileName = AnalyticsExport::fileStem(frequency, date) + AnalyticsExport::fileExtension(format);
+    const QList<FocusSegment *> segments = periodSegments();
+    QByteArray data;
+    if (format == AnalyticsExport::Format::csv) {
+        data = AnalyticsExport::csvData(segments, frequency, date);
+    } else {
+        std::optional<QByteArray> pdf = AnalyticsExport::pdfData(segments, frequency, date);
+        if (!pdf)
+            return std::unexpected(AnalyticsExportError{AnalyticsExportError::Code::pdfFailed,
+                                                        tr("Vostrel could not make the PDF of this report.")});
+        data = std::move(*pdf);
+    }
+    return AnalyticsExport::save(data, fileName, format,
+                                 m_saveLocationChooser ? m_saveLocationChooser : AnalyticsExport::fileDialogChooser());
+}
+
+void AnalyticsManager::setSaveLocationChooser(AnalyticsExport::SaveLocationChooser chooser)
+{
+    m_saveLocationChooser = std::move(chooser);
+}
+
+} // namespace Vostrel
