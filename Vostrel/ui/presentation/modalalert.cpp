@@ -75,6 +75,8 @@ void ModalAlert::open()
         if (index >= 0 && index < m_content.buttons.size())
             action = m_content.buttons.at(index).action;
         m_box = nullptr;
+        // A box on its way out is no longer the alert's.
+        box->setObjectName(QString());
         box->deleteLater();
         // The operation works on the value the alert was shown with; then the value goes.
         if (action)
@@ -91,6 +93,7 @@ void ModalAlert::close()
     QMessageBox *box = m_box;
     m_box = nullptr;
     box->disconnect(this);
+    box->setObjectName(QString());
     box->close();
     box->deleteLater();
 }

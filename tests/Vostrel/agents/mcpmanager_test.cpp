@@ -3,6 +3,7 @@
 #include "Vostrel/services/toastmanager.h"
 #include "Vostrel/services/usermanager.h"
 #include "Vostrel/store/batchsavemanager.h"
+#include "Vostrel/ui/presentation/modalalertsmodifier.h"
 #include "platform/backend/backendclient.h"
 
 #include "support/backendpeer.h"
@@ -10,6 +11,9 @@
 #include <QtCore/QJsonArray>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -365,6 +369,37 @@ TEST_F(MCPManagerTest, AnAuthorizationIdIsOnePercentEncodedPathSegment)
     for (const char *dots : {".", ".."})
         run([&](MCPManager::Done done) { manager.loadAuthorization(QString::fromLatin1(dots), done); });
     EXPECT_TRUE(peer.requests().isEmpty());
+}
+
+TEST_F(MCPManagerTest, ConsentAlertSendsTheAnswerOfTheButtonPressed)
+{
+    seed();
+    QWidget window;
+    window.show();
+    ModalAlertsModifier alerts(&window, nullptr, nullptr, nullptr, nullptr, &manager);
+    peer.setConsentRedirect("cursor://anysphere.cursor-retrieval/oauth/callback?code=9");
+    QStringList answers;
+    for (const char *button : {"Deny", "Allow"}) {
+        MCPAuthorization request;
+        request.id = QStringLiteral("req-%1").arg(QLatin1String(button));
+        request.redirectUri = QUrl("cursor://anysphere.cursor-retrieval/oauth/callback");
+        request.client.name = QStringLiteral("Cursor");
+        peer.setAuthorizationReply(request.id, QJsonObject{});
+        manager.setPendingAuthorization(request);
+        QApplication::processEvents();
+        QMessageBox *box = alerts.openBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text(), QStringLiteral("Allow Cursor to use Vostrel?"));
+        for (QAbstractButton *candidate : box->buttons()) {
+            if (candidate->text() == QLatin1String(button))
+                candidate->click();
+        }
+        // The alert is gone at once; the answer goes out on its own.
+        EXPECT_FALSE(manager.pendingAuthorization());
+        answers.append(request.id + (QLatin1String(button) == "Allow" ? QStringLiteral(" approve") : QStringLiteral(" deny")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return peer.consentAnswers() == answers; }, 10000))
+            << peer.consentAnswers().join(u',').toStdString();
+    }
 }
 
 TEST_F(MCPManagerTest, LoadedRedirectsOtherThanHttpsAreNotOpened)
