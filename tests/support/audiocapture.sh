@@ -23,4 +23,4 @@ if ! pactl set-default-source vostrel_mic; then
   exit 1
 fi
 # Told that a source is there, the test fails rather than skips when it finds none.
-VOSTREL_AUDIO_CAPTURE_TEST=1 "$tests" --gtest_filter='VoiceRecorderTest.CapturesFromTheDefaultInput'
+VOSTREL_AUDIO_CAPTURE_TEST=1 "$tests" --gtest_filter='VoiceRecorderTest.CapturesFromTheDefaultInput:MicrophoneRecorderTest.*'

@@ -212,9 +212,12 @@ void AvatarView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF box((width() - m_size) / 2, (height() - m_size) / 2, m_size, m_size);
     switch (content()) {
-    case Content::loading:
-        painter.fillPath(clipPath(box, m_shape), named(u"Background2Transparent"));
+    case Content::loading: {
+        const QColor fill = named(u"Background2Transparent");
+        m_layer.draw(painter, QPointF(0, 0), size(), qHashMulti(1, fill.rgba(), box.x(), box.y(), m_size, int(m_shape)),
+                     [&](QPainter &layer) { layer.fillPath(clipPath(box, m_shape), fill); });
         break;
+    }
     case Content::picture: {
         painter.setClipPath(clipPath(box, m_shape));
         const QSizeF scaled = QSizeF(m_picture.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
@@ -224,11 +227,17 @@ void AvatarView::paintEvent(QPaintEvent *)
         break;
     }
     case Content::tile:
-        paintTile(painter, box, m_shape, *m_color, m_initial);
+        m_layer.draw(painter, QPointF(0, 0), size(),
+                     qHashMulti(2, m_color->rgba(), box.x(), box.y(), m_size, int(m_shape), m_initial.has_value(),
+                                m_initial.value_or(QString())),
+                     [&](QPainter &layer) { paintTile(layer, box, m_shape, *m_color, m_initial); });
         break;
-    case Content::defaultPicture:
-        paintDefaultPicture(painter, box, m_shape, scheme());
+    case Content::defaultPicture: {
+        const ColorScheme look = scheme();
+        m_layer.draw(painter, QPointF(0, 0), size(), qHashMulti(3, int(look), box.x(), box.y(), m_size, int(m_shape)),
+                     [&](QPainter &layer) { paintDefaultPicture(layer, box, m_shape, look); });
         break;
+    }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Vostrel/ui/design/layercache.h"
 #include "Vostrel/ui/design/styledwidget.h"
 
 #include <QtCore/QPointer>
@@ -69,6 +70,7 @@ private:
     QImage m_picture;
     QPointer<ImageRequest> m_request;
     ArcSpinner *m_spinner = nullptr;
+    LayerCache m_layer;
 };
 
 } // namespace Vostrel

@@ -72,17 +72,24 @@ void CompactToggle::paintEvent(QPaintEvent *)
     const QSizeF track = trackSize();
     const QRectF trackRect((width() - track.width()) / 2, (height() - track.height()) / 2, track.width(),
                            track.height());
-    QPainterPath capsule;
-    capsule.addRoundedRect(trackRect, track.height() / 2, track.height() / 2);
-    painter.fillPath(capsule, trackFill());
-    painter.setPen(QPen(named(u"Border1"), 0.5));
-    painter.drawPath(capsule);
+    const QColor fill = trackFill();
+    const QColor border = named(u"Border1");
     const QRectF knob = knobRect();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 38));
-    painter.drawEllipse(knob.translated(0, 0.5).adjusted(-0.5, -0.5, 0.5, 0.5));
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(knob);
+    // The whole look at rest is copied; while the knob slides each frame draws anew.
+    m_track.draw(painter, QPointF(0, 0), size(),
+                 qHashMulti(0, fill.rgba(), border.rgba(), width(), height(), knob.x(), knob.y(), knob.width()),
+                 [&](QPainter &layer) {
+                     QPainterPath capsule;
+                     capsule.addRoundedRect(trackRect, track.height() / 2, track.height() / 2);
+                     layer.fillPath(capsule, fill);
+                     layer.setPen(QPen(border, 0.5));
+                     layer.drawPath(capsule);
+                     layer.setPen(Qt::NoPen);
+                     layer.setBrush(QColor(0, 0, 0, 38));
+                     layer.drawEllipse(knob.translated(0, 0.5).adjusted(-0.5, -0.5, 0.5, 0.5));
+                     layer.setBrush(Qt::white);
+                     layer.drawEllipse(knob);
+                 });
 }
 
 } // namespace Vostrel

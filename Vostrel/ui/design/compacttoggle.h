@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vostrel/ui/design/animatedvalue.h"
+#include "Vostrel/ui/design/layercache.h"
 #include "Vostrel/ui/design/styledwidget.h"
 
 namespace Vostrel {
@@ -33,6 +34,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    LayerCache m_track;
     Size m_size;
     bool m_on = false;
     AnimatedValue m_position; // 0 leading, 1 trailing

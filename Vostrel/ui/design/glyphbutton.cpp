@@ -153,11 +153,14 @@ void GlyphButton::paintEvent(QPaintEvent *)
     const QRectF capsule = capsuleRect();
     const QColor background = backgroundColor();
     if (background.alpha() > 0) {
-        const bool circle = m_importance.kind == GlyphImportance::Kind::primary && !m_inline;
-        const qreal radius = circle ? capsule.height() / 2 : capsule.height() / 2;
-        QPainterPath path;
-        path.addRoundedRect(capsule, radius, radius);
-        painter.fillPath(path, background);
+        m_capsule.draw(painter, QPointF(0, 0), size(),
+                       qHashMulti(0, background.rgba(), capsule.x(), capsule.y(), capsule.width(), capsule.height()),
+                       [&](QPainter &layer) {
+                           const qreal radius = capsule.height() / 2;
+                           QPainterPath path;
+                           path.addRoundedRect(capsule, radius, radius);
+                           layer.fillPath(path, background);
+                       });
     }
     ButtonGlyph::paint(painter, capsule, m_symbol, ButtonGlyph::pointSize(m_importance, m_scale), glyphColor(),
                        m_rotation);

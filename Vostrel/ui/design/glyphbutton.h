@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vostrel/ui/design/buttonglyph.h"
+#include "Vostrel/ui/design/layercache.h"
 #include "Vostrel/ui/design/styledwidget.h"
 
 #include <optional>
@@ -65,6 +66,7 @@ private:
     qreal m_rotation = 0;
     QString m_helpText;
     QString m_shortcutLabel;
+    LayerCache m_capsule;
 };
 
 } // namespace Vostrel

@@ -79,14 +79,19 @@ void MainButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(drawOpacity());
     const qreal h = pillHeight(m_size);
-    const QRectF pill(0.5, (height() - h) / 2 + 0.5, width() - 1, h - 1);
-    QPainterPath path;
-    path.addRoundedRect(pill, qMin<qreal>(100, pill.height() / 2), qMin<qreal>(100, pill.height() / 2));
-    painter.fillPath(path, fillColor());
-    if (strokeColor().alpha() > 0) {
-        painter.setPen(QPen(strokeColor(), 1));
-        painter.drawPath(path);
-    }
+    const QColor fill = fillColor();
+    const QColor stroke = strokeColor();
+    m_pill.draw(painter, QPointF(0, 0), size(), qHashMulti(0, fill.rgba(), stroke.rgba(), width(), height(), h),
+                [&](QPainter &layer) {
+                    const QRectF pill(0.5, (height() - h) / 2 + 0.5, width() - 1, h - 1);
+                    QPainterPath path;
+                    path.addRoundedRect(pill, qMin<qreal>(100, pill.height() / 2), qMin<qreal>(100, pill.height() / 2));
+                    layer.fillPath(path, fill);
+                    if (stroke.alpha() > 0) {
+                        layer.setPen(QPen(stroke, 1));
+                        layer.drawPath(path);
+                    }
+                });
     const QFont f = font();
     const QFontMetricsF metrics(f);
     const qreal glyph = m_symbol.isEmpty() ? 0 : AppFont::logicalPixels(f);

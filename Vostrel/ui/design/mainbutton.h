@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Vostrel/ui/design/layercache.h"
 #include "Vostrel/ui/design/styledwidget.h"
 
 namespace Vostrel {
@@ -51,6 +52,7 @@ protected:
 private:
     QString m_title;
     QString m_symbol;
+    LayerCache m_pill;
     Importance m_importance;
     Size m_size;
     bool m_fullWidth = false;

@@ -1,6 +1,7 @@
 #include "Vostrel/ui/design/qrcodecard.h"
 
 #include "Vostrel/ui/design/appfont.h"
+#include "Vostrel/ui/design/layercache.h"
 #include "Vostrel/ui/design/qrcodeimage.h"
 #include "Vostrel/ui/design/theme.h"
 
@@ -27,13 +28,18 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        const QRectF r = QRectF(rect()).adjusted(0.35, 0.35, -0.35, -0.35);
-        path.addRoundedRect(r, 15, 15);
-        painter.fillPath(path, Qt::white);
-        painter.setPen(QPen(QColor(0, 0, 0, 20), 0.7));
-        painter.drawPath(path);
+        m_layer.draw(painter, QPointF(0, 0), size(), qHashMulti(0, width(), height()), [this](QPainter &layer) {
+            QPainterPath path;
+            const QRectF r = QRectF(rect()).adjusted(0.35, 0.35, -0.35, -0.35);
+            path.addRoundedRect(r, 15, 15);
+            layer.fillPath(path, Qt::white);
+            layer.setPen(QPen(QColor(0, 0, 0, 20), 0.7));
+            layer.drawPath(path);
+        });
     }
+
+private:
+    LayerCache m_layer;
 };
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImageReader>
@@ -149,4 +151,66 @@ TEST_F(StagedImagesTest, TheStagedPictureLoadsThroughThePipelineUnderItsReferenc
         EXPECT_TRUE(failed.isEmpty());
         EXPECT_EQ(request->image().width(), width == 0 ? 300 : 120);
     }
+}
+
+TEST_F(StagedImagesTest, SoakEveryAnsweredReferenceHasItsPictureAndNoFailureLeavesAFile)
+{
+    // A seeded run of stagings among sign-outs, empty pictures and a folder that cannot be made.
+    const quint32 seed = 20261217;
+    SCOPED_TRACE(seed);
+    QRandomGenerator random(seed);
+    const QList<ImageUploadKind> kinds{ImageUploadKind::cover(QStringLiteral("ws-a")), ImageUploadKind::icon(QStringLiteral("ws-a")),
+                                       ImageUploadKind::workspace(QStringLiteral("ws-b")), ImageUploadKind::agent(QStringLiteral("ws-c")),
+                                       ImageUploadKind::profile()};
+    const QString blockedFolder = QDir(dir.path()).filePath(QStringLiteral("PendingUploads/user-1/workspaces/ws-b"));
+    QHash<QString, QSize> answered; // reference path -> stored size
+    int refusals = 0;
+    for (int step = 0; step < 120; ++step) {
+        const int fault = random.bounded(10);
+        const ImageUploadKind &kind = kinds.at(random.bounded(int(kinds.size())));
+        QImage picture(QSize(20 + random.bounded(900), 20 + random.bounded(900)), QImage::Format_RGB32);
+        picture.fill(QColor::fromRgb(random.generate()));
+        bool expectRefusal = false;
+        if (fault == 0) {
+            client.setSession(std::nullopt);
+            expectRefusal = true;
+        } else if (fault == 1) {
+            picture = QImage();
+            expectRefusal = true;
+        } else if (fault == 2 && !QFileInfo::exists(blockedFolder)) {
+            // A plain file where one kind's folder belongs.
+            QDir().mkpath(QFileInfo(blockedFolder).path());
+            QFile blocker(blockedFolder);
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        }
+        if (QFileInfo(blockedFolder).isFile() && kind.kind() == ImageUploadKind::Kind::workspace)
+            expectRefusal = true;
+        const QStringList before = stagedFiles();
+        const std::optional<QUrl> reference = files.stageImage(picture, kind);
+        client.setSession(Platform::BackendSession{QStringLiteral("token"), QStringLiteral("user-1")});
+        if (expectRefusal) {
+            EXPECT_FALSE(reference) << "step " << step;
+            EXPECT_EQ(stagedFiles(), before) << "step " << step << ": a refusal leaves nothing behind";
+            ++refusals;
+            continue;
+        }
+        ASSERT_TRUE(reference) << "step " << step;
+        EXPECT_FALSE(answered.contains(reference->path())) << "every staging gets its own file";
+        const QImage stored(QDir(dir.path()).filePath(QStringLiteral("PendingUploads/user-1") + reference->path()));
+        ASSERT_FALSE(stored.isNull()) << "step " << step;
+        answered.insert(reference->path(), stored.size());
+        if (random.bounded(4) == 0 && QFileInfo(blockedFolder).isFile())
+            QFile::remove(blockedFolder); // the obstacle goes away again
+    }
+    EXPECT_GT(refusals, 5);
+    EXPECT_GT(answered.size(), 60);
+    // Every answered picture is still there at the size it was stored, and nothing else is.
+    int pictures = 0;
+    for (const QString &file : stagedFiles()) {
+        if (file.endsWith(QStringLiteral(".jpg")))
+            ++pictures;
+    }
+    EXPECT_EQ(pictures, answered.size());
+    for (auto it = answered.cbegin(); it != answered.cend(); ++it)
+        EXPECT_EQ(QImage(QDir(dir.path()).filePath(QStringLiteral("PendingUploads/user-1") + it.key())).size(), it.value());
 }

@@ -107,6 +107,8 @@ QHBoxLayout *row(QVBoxLayout *column, const QString &title, ColorScheme scheme)
 Gallery::Gallery(QWidget *parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Vostrel gallery"));
+    // The two columns paint every pixel, so the window's own background would only be overdrawn.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
