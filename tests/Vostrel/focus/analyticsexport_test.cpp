@@ -21,7 +21,7 @@ namespace {
 
 Date utc(int year, int month, int day, int hour, int minute)
 {
-    return Date::fromQDateTime(QDateTime(QDate(year, month, day), QTime(hour, minute), QTimeZone::UTC));
+    return Date::fromQDateTime(QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC));
 }
 
 class AnalyticsExportTest : public ::testing::Test

@@ -228,7 +228,9 @@ TEST_F(ToolbarExportTest, AFailedAnalyticsSaveIsReportedNotShownAsDone)
     QSignalSpy failed(section(), &ToolbarPageSection::exportFailed);
     QMenu *menu = openExportMenu();
     ASSERT_TRUE(menu);
-    menu->actions().at(1)->trigger();
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
     QApplication::processEvents();
     ASSERT_EQ(failed.size(), 1);
     EXPECT_TRUE(failed.at(0).at(0).toString().contains(u"report.csv"));
@@ -243,7 +245,8 @@ TEST_F(ToolbarExportTest, AFailedAnalyticsSaveIsReportedNotShownAsDone)
         [](const QString &, AnalyticsExport::Format) { return std::optional<QString>(); });
     menu = openExportMenu();
     ASSERT_TRUE(menu);
-    menu->actions().at(0)->trigger();
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(failed.size(), 1);
     EXPECT_FALSE(application.toastManager()->toast().has_value());
