@@ -92,6 +92,12 @@ protected:
         return button->popover();
     }
 
+    static void grabMenu(QMenu *menu, const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("VOSTREL_TEST_PNG_DIR", QDir::tempPath());
+        EXPECT_TRUE(menu->grab().save(dir + u'/' + name + u".png"));
+    }
+
     void grab(const QString &name)
     {
         for (const auto &[scheme, suffix] : {std::pair{ColorScheme::light, "light"}, std::pair{ColorScheme::dark, "dark"}}) {
@@ -187,6 +193,7 @@ TEST_F(ToolbarExportTest, AnalyticsExportMenuOpensWithNoRowAndKeysPickAFormat)
     EXPECT_EQ(menu->width(), 185);
     EXPECT_EQ(menu->activeAction(), nullptr);
     grab(QStringLiteral("toolbar-analytics-export"));
+    grabMenu(menu, QStringLiteral("toolbar-analytics-export-menu"));
     QTest::keyClick(menu, Qt::Key_Down);
     EXPECT_EQ(menu->activeAction(), menu->actions().at(0));
     QTest::keyClick(menu, Qt::Key_Down);
@@ -276,6 +283,7 @@ TEST_F(ToolbarExportTest, NoteExportReachesTheOpenNoteAndWritesPdfAndWord)
     EXPECT_EQ(menu->actions().at(1)->text(), u"Export as Word");
     EXPECT_EQ(menu->activeAction(), nullptr);
     grab(QStringLiteral("toolbar-note-export"));
+    grabMenu(menu, QStringLiteral("toolbar-note-export-menu"));
     QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyClick(menu, Qt::Key_Return);
