@@ -1,5 +1,6 @@
 #include "Vostrel/ui/window/toolbarexportbuttonpopover.h"
 
+#include "Vostrel/ui/design/appfont.h"
 #include "Vostrel/ui/symbolimages.h"
 
 namespace Vostrel {
@@ -8,6 +9,7 @@ ToolbarExportButtonPopover::ToolbarExportButtonPopover(ExportAction exportAction
 {
     setObjectName(QStringLiteral("analyticsExportMenu"));
     setFixedWidth(185);
+    setFont(AppFont::system(13));
     const auto add = [this, &exportAction](const QString &title, const QString &image, AnalyticsExport::Format format) {
         QAction *action = addAction(SymbolImages::icon(SymbolImages::Catalogue::symbol, image), title);
         // The menu hides before an action triggers, so the export runs with the menu closed.

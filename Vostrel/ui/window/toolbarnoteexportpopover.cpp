@@ -2,6 +2,7 @@
 
 #include "NoteEditor/editor/noteeditorcontroller.h"
 #include "Vostrel/services/notesmanager.h"
+#include "Vostrel/ui/design/appfont.h"
 #include "Vostrel/ui/symbolimages.h"
 
 namespace Vostrel {
@@ -10,6 +11,7 @@ ToolbarNoteExportPopover::ToolbarNoteExportPopover(NotesManager *notes, QWidget 
 {
     setObjectName(QStringLiteral("noteExportMenu"));
     setFixedWidth(185);
+    setFont(AppFont::system(13));
     const auto add = [this, notes = QPointer(notes)](const QString &title, const QString &image,
                                                      NoteEditor::NoteExportFormat format) {
         QAction *action = addAction(SymbolImages::icon(SymbolImages::Catalogue::symbol, image), title);

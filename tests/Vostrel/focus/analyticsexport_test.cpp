@@ -5,8 +5,8 @@
 #include "Vostrel/records/list.h"
 #include "Vostrel/records/task.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 
@@ -21,7 +21,7 @@ namespace {
 
 Date utc(int year, int month, int day, int hour, int minute)
 {
-    return Date::fromQDateTime(QDateTime(QDate(year, month, day), QTime(hour, minute), QTimeZone::UTC));
+    return Date::fromQDateTime(QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC));
 }
 
 class AnalyticsExportTest : public ::testing::Test
@@ -29,12 +29,10 @@ class AnalyticsExportTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         work.setAutoSaveEnabled(false);
         work.setTitle(QStringLiteral("Work"));
         looseTask.setAutoSaveEnabled(false);
     }
-    void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
     // A segment from `start` lasting `seconds` (running when none), on `item`.
     FocusSegment *segment(const Date &start, std::optional<double> seconds, std::optional<FocusItem> item)
@@ -177,6 +175,10 @@ TEST_F(AnalyticsExportTest, PdfIsADocumentWithAPageForEachRunOfRows)
     ASSERT_TRUE(long_);
     EXPECT_TRUE(long_->startsWith("%PDF-"));
     EXPECT_GE(pageCount(*long_), 3);
+    // Kept for a person to look at, beside the grabbed pictures of the views.
+    QFile look(qEnvironmentVariable("VOSTREL_TEST_PNG_DIR", QDir::tempPath()) + u"/focus-report.pdf");
+    if (look.open(QIODevice::WriteOnly))
+        look.write(*long_);
     EXPECT_LE(pageCount(*long_), 10);
 }
 

@@ -92,6 +92,12 @@ protected:
         return button->popover();
     }
 
+    static void grabMenu(QMenu *menu, const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("VOSTREL_TEST_PNG_DIR", QDir::tempPath());
+        EXPECT_TRUE(menu->grab().save(dir + u'/' + name + u".png"));
+    }
+
     void grab(const QString &name)
     {
         for (const auto &[scheme, suffix] : {std::pair{ColorScheme::light, "light"}, std::pair{ColorScheme::dark, "dark"}}) {
@@ -187,6 +193,7 @@ TEST_F(ToolbarExportTest, AnalyticsExportMenuOpensWithNoRowAndKeysPickAFormat)
     EXPECT_EQ(menu->width(), 185);
     EXPECT_EQ(menu->activeAction(), nullptr);
     grab(QStringLiteral("toolbar-analytics-export"));
+    grabMenu(menu, QStringLiteral("toolbar-analytics-export-menu"));
     QTest::keyClick(menu, Qt::Key_Down);
     EXPECT_EQ(menu->activeAction(), menu->actions().at(0));
     QTest::keyClick(menu, Qt::Key_Down);
@@ -228,7 +235,9 @@ TEST_F(ToolbarExportTest, AFailedAnalyticsSaveIsReportedNotShownAsDone)
     QSignalSpy failed(section(), &ToolbarPageSection::exportFailed);
     QMenu *menu = openExportMenu();
     ASSERT_TRUE(menu);
-    menu->actions().at(1)->trigger();
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
     QApplication::processEvents();
     ASSERT_EQ(failed.size(), 1);
     EXPECT_TRUE(failed.at(0).at(0).toString().contains(u"report.csv"));
@@ -243,7 +252,8 @@ TEST_F(ToolbarExportTest, AFailedAnalyticsSaveIsReportedNotShownAsDone)
         [](const QString &, AnalyticsExport::Format) { return std::optional<QString>(); });
     menu = openExportMenu();
     ASSERT_TRUE(menu);
-    menu->actions().at(0)->trigger();
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(failed.size(), 1);
     EXPECT_FALSE(application.toastManager()->toast().has_value());
@@ -273,6 +283,7 @@ TEST_F(ToolbarExportTest, NoteExportReachesTheOpenNoteAndWritesPdfAndWord)
     EXPECT_EQ(menu->actions().at(1)->text(), u"Export as Word");
     EXPECT_EQ(menu->activeAction(), nullptr);
     grab(QStringLiteral("toolbar-note-export"));
+    grabMenu(menu, QStringLiteral("toolbar-note-export-menu"));
     QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyClick(menu, Qt::Key_Return);
