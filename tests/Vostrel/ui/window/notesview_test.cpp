@@ -1,6 +1,7 @@
 #include "NoteEditor/editor/noteeditor.h"
 #include "NoteEditor/editor/noteeditorcontroller.h"
 #include "NoteEditor/store/notestore.h"
+#include "NoteEditor/store/wordcount.h"
 #include "Vostrel/app/application.h"
 #include "Vostrel/navigation/navigationmanager.h"
 #include "Vostrel/navigation/navigationtab.h"
@@ -21,6 +22,7 @@
 #include "Vostrel/ui/window/pageview.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
@@ -386,4 +388,69 @@ TEST_F(NotesViewTest, PageViewShowsANoteOnlyForAReadableIdAndPassesItsCollection
     EXPECT_FALSE(empty.notesView());
     withCollection.setPage(NavigationPage::calendar());
     EXPECT_FALSE(withCollection.notesView());
+}
+
+TEST_F(NotesViewTest, SeededEditsAndOutsideChangesKeepEditorStoreAndRecordTheSame)
+{
+    const auto meaning = [](const QString &markdown) {
+        std::vector<NoteEditor::Block> blocks = NoteEditor::blocksFromMarkdown(markdown);
+        for (NoteEditor::Block &block : blocks)
+            block.id = QUuid();
+        return blocks;
+    };
+    for (const quint32 seed : {1u, 7u, 2024u}) {
+        SCOPED_TRACE(seed);
+        QRandomGenerator random(seed);
+        const QUuid id = makeNote(QStringLiteral("# Soak\nfirst line\n"), garden);
+        Note *record = data->findNote(id);
+        ASSERT_TRUE(record);
+        NotesView view(navigation, id, std::nullopt, 20, 7.5);
+        view.resize(900, 700);
+        view.show();
+        QPlainTextEdit *text = view.editor()->textEdit();
+        const QStringList words{QStringLiteral("seed"), QStringLiteral("beans"), QStringLiteral("\n- [ ] "),
+                                QStringLiteral(" "), QStringLiteral("ünïcode"), QStringLiteral("🌱"),
+                                QStringLiteral("\n")};
+        for (int step = 0; step < 150; ++step) {
+            const int length = int(text->toPlainText().size());
+            switch (random.bounded(5)) {
+            case 0:
+            case 1: { // typing somewhere
+                QTextCursor cursor = text->textCursor();
+                cursor.setPosition(int(random.bounded(length + 1)));
+                cursor.insertText(words.at(int(random.bounded(int(words.size())))));
+                break;
+            }
+            case 2: { // deleting a stretch
+                QTextCursor cursor = text->textCursor();
+                const int from = int(random.bounded(length + 1));
+                cursor.setPosition(from);
+                cursor.setPosition(std::min(length, from + int(random.bounded(6))), QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();
+                break;
+            }
+            case 3: // an agent rewrites the note through the store
+                store->update(id, QStringLiteral("# Soak\nagent %1\n").arg(step));
+                break;
+            case 4: // a sync brings another device's text into the record
+                record->setMarkdown(QStringLiteral("# Soak\nsynced %1\n").arg(step));
+                store->reload();
+                break;
+            }
+            QApplication::processEvents();
+            ASSERT_TRUE(store->markdown(id)) << "step " << step;
+            // The store keeps the note as blocks and writes them back in its own form: the
+            // editor's text must mean the same blocks, and the record hold the store's form.
+            ASSERT_EQ(meaning(text->toPlainText()), meaning(*store->markdown(id))) << "step " << step;
+            ASSERT_EQ(record->markdown(), *store->markdown(id)) << "step " << step;
+            ASSERT_EQ(view.editor()->wordCount(),
+                      NoteEditor::WordCount::countWords(NoteEditor::blocksFromMarkdown(text->toPlainText())));
+        }
+        // The note goes away under the open editor: no crash, nothing written back.
+        ASSERT_TRUE(store->deleteNote(id));
+        QApplication::processEvents();
+        EXPECT_FALSE(store->markdown(id));
+        EXPECT_FALSE(text->isVisible());
+        EXPECT_FALSE(data->findNote(id));
+    }
 }
