@@ -3,9 +3,11 @@
 #include "Vostrel/records/userprofile.h"
 #include "Vostrel/services/usermanager.h"
 #include "Vostrel/ui/design/segmentedcontrol.h"
+#include "Vostrel/ui/design/theme.h"
 #include "Vostrel/ui/sidebar/sidebaraccountmenu.h"
 #include "Vostrel/ui/sidebar/sidebarusagepopover.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QTimeZone>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -232,6 +234,12 @@ TEST(SidebarUsageTest, LocalHarnessBodyShowsPlanWindowsAndNoteAndDropsLateReadin
     EXPECT_EQ(meters.at(1)->findChild<QProgressBar *>(QStringLiteral("usageBar"))->value(), 1000);
     EXPECT_FALSE(meters.at(1)->findChild<QLabel *>(QStringLiteral("usageFootnote")));
     EXPECT_EQ(popover->findChild<QLabel *>(QStringLiteral("usageNote"))->text(), u"Counts every device.");
+    for (const auto &[scheme, name] : {std::pair{ColorScheme::light, "usage-harness-light.png"},
+                                       std::pair{ColorScheme::dark, "usage-harness-dark.png"}}) {
+        Theme::setScheme(popover, scheme);
+        popover->grab().save(qEnvironmentVariable("VOSTREL_TEST_PNG_DIR", QDir::tempPath()) + u'/'
+                             + QString::fromLatin1(name));
+    }
 
     // A reading for the harness that arrives after switching back is dropped.
     popover->reload();
