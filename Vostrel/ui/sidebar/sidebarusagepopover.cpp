@@ -237,6 +237,16 @@ void SidebarUsagePopover::updatePicker()
     m_body->setContentsMargins(16, m_picker ? 0 : 16, 16, 16);
 }
 
+void SidebarUsagePopover::paintEvent(QPaintEvent *)
+{
+    // Drawn in the window's appearance, whatever the desktop's palette says.
+    QPainter painter(this);
+    const ColorScheme scheme = Theme::scheme(this);
+    painter.fillRect(rect(), Theme::named(u"Background1", scheme));
+    painter.setPen(QPen(Theme::named(u"Border1", scheme), 1));
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
 void SidebarUsagePopover::showEvent(QShowEvent *event)
 {
     QFrame::showEvent(event);
@@ -370,6 +380,7 @@ QWidget *SidebarUsagePopover::meterWidget(const UsageMeter &meter, const QFont &
         bar->setFixedHeight(6);
         QPalette palette = bar->palette();
         palette.setColor(QPalette::Highlight, Theme::accent(this));
+        palette.setColor(QPalette::Base, Theme::named(u"Border1", Theme::scheme(this))); // the empty track
         bar->setPalette(palette);
         bar->setAccessibleName(meter.title);
         bar->setAccessibleDescription(meter.summary);

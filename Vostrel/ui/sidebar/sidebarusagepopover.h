@@ -94,6 +94,7 @@ public:
     void finish(const std::optional<AgentAllowance> &allowance, const std::optional<QString> &failure);
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

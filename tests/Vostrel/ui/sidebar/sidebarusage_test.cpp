@@ -237,6 +237,8 @@ TEST(SidebarUsageTest, LocalHarnessBodyShowsPlanWindowsAndNoteAndDropsLateReadin
     for (const auto &[scheme, name] : {std::pair{ColorScheme::light, "usage-harness-light.png"},
                                        std::pair{ColorScheme::dark, "usage-harness-dark.png"}}) {
         Theme::setScheme(popover, scheme);
+        popover->reload(); // drawn again in the new appearance
+        pending.takeFirst()(usage);
         popover->grab().save(qEnvironmentVariable("VOSTREL_TEST_PNG_DIR", QDir::tempPath()) + u'/'
                              + QString::fromLatin1(name));
     }
