@@ -203,6 +203,7 @@ void NoteEditor::rebuildCrumbs()
                 m_configuration.onOpen(target);
         });
         m_crumbRow->insertWidget(int(m_crumbButtons.size()), button);
+        button->show(); // at once, not on the next turn of the event loop
         m_crumbButtons << button;
     };
     addCrumb(m_configuration.rootTitle, std::nullopt, m_configuration.rootIcon);

@@ -151,6 +151,8 @@ TEST_F(NotesViewTest, NotePageShowsTheEditorAndTypingReachesTheStore)
         // The view learns of the appearance from its repaint, then evaluates again.
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return notes->palette().color(QPalette::Text) == Theme::primary(scheme); }, 5000));
+        ASSERT_FALSE(notes->editor()->crumbs().isEmpty());
+        EXPECT_TRUE(notes->editor()->crumbs().first()->isVisible());
         save(QString::fromLatin1(name));
     }
 }
