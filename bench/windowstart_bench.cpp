@@ -7,12 +7,14 @@
 
 #include "Vostrel/app/application.h"
 #include "Vostrel/store/localschema.h"
+#include "Vostrel/ui/window/mainnavigationview.h"
 #include "Vostrel/ui/window/mainnavigationwindow.h"
 #include "platform/applicationpaths.h"
 #include "platform/settings.h"
 #include "platform/sync/syncdatabase.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
@@ -84,6 +86,11 @@ double startToFirstFrame(const QString &path)
         Vostrel::MainNavigationWindow window(application);
         window.show();
         QApplication::processEvents();
+        // The first frame that counts shows the content, once the loading gate has opened.
+        QElapsedTimer waited;
+        waited.start();
+        while (!window.navigationView()->isContentShown() && waited.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
         const QPixmap frame = window.grab();
         benchmark::DoNotOptimize(frame.cacheKey());
         application.prepareForQuit();

@@ -249,7 +249,11 @@ void Application::wireManagers()
                     tr("No secret store is running, so Vostrel cannot remember your sign-in.")));
             });
     loadDeviceIdentifier(Platform::SecretStore::shared(), this);
-    m_userManager->restoreSession();
+    // Without a stored session nothing will load: the window opens on the local store as it is.
+    m_userManager->restoreSession([data = QPointer<DataManager>(m_dataManager.get())](bool signedIn) {
+        if (data && !signedIn)
+            data->markNothingToLoad();
+    });
     Platform::NetworkMonitor::shared().start();
     KeyboardEventMonitor::install();
 }

@@ -185,6 +185,20 @@ void DataManager::setIsUserCacheLoaded(bool loaded)
         return;
     m_isUserCacheLoaded = loaded;
     Q_EMIT isUserCacheLoadedChanged();
+    // The user's workspaces are known now: without an active one nothing else will load.
+    if (loaded)
+        markNothingToLoad();
+}
+
+void DataManager::markNothingToLoad()
+{
+    const UserManager *users = userManager();
+    const WorkspaceManager *workspaces = workspaceManager();
+    // A signed-in user's workspaces are still on their way, or the active one will load.
+    if (users && users->authUser() && (!m_isUserCacheLoaded || (workspaces && workspaces->activeWorkspace())))
+        return;
+    setIsWorkspaceCacheLoaded(true);
+    setHasCompletedFirstLoad(true);
 }
 
 void DataManager::setIsWorkspaceCacheLoaded(bool loaded)

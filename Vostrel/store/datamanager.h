@@ -134,6 +134,10 @@ public:
     void setIsWorkspaceCacheLoaded(bool loaded);
     bool hasCompletedFirstLoad() const { return m_hasCompletedFirstLoad; }
     void setHasCompletedFirstLoad(bool completed);
+    // With nobody signed in, or a signed-in user whose workspaces have loaded without an active
+    // one, no load will come: the caches count as loaded and the first load as complete, so the
+    // window opens. Does nothing while a signed-in user's records are (or will be) loading.
+    void markNothingToLoad();
     // The last seen state of the notes feature (plain field, not observed).
     bool loadsNotes() const { return m_loadsNotes; }
 

@@ -61,6 +61,7 @@ void DataManager::handleAuthChange(const std::optional<QString> &userId)
     // Nothing of the signed-out user may stay on show or be saved again for the next one.
     clearCaches();
     setIsUserCacheLoaded(true);
+    markNothingToLoad();
 }
 
 void DataManager::clearCaches()

@@ -152,6 +152,8 @@ void SyncManager::Watcher::runLoader(qsizetype index)
             }
             if (!done) {
                 qCWarning(lcStore).noquote() << "a watched query could not be read:" << done.error().message;
+                if (!m_firstPassDone)
+                    ++m_firstPassFailures;
             } else if (result->apply) {
                 // The bracket: while the handler runs, ids written after the snapshot count
                 // as unsynced, so rows read before those writes cannot overwrite them.

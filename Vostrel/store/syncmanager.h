@@ -73,6 +73,8 @@ public:
         // A pass (or the first one) is reading or applying now.
         bool isRunning() const { return m_running; }
         int completedPasses() const { return m_completedPasses; }
+        // Reads that failed in the first pass; the pass goes on without them.
+        int firstPassFailures() const { return m_firstPassFailures; }
 
     private:
         void statusChanged(const Platform::SyncStatus &status);
@@ -90,6 +92,7 @@ public:
         bool m_firstPassDone = false;
         bool m_passQueued = false;
         int m_completedPasses = 0;
+        int m_firstPassFailures = 0;
     };
 
     explicit SyncManager(QObject *parent = nullptr);
@@ -156,6 +159,8 @@ public:
     void applyFocusSegments(std::vector<std::unique_ptr<FocusSegment>> records, const QSet<QString> &unreadIds);
     void applyNotes(std::vector<std::unique_ptr<Note>> records, const QSet<QString> &unreadIds);
     void markWorkspaceCacheLoaded();
+    // Tells the user that the workspace loaded only in part (or not at all).
+    void reportWorkspaceLoadFailure();
 
     void applyActiveSession(std::vector<std::unique_ptr<FocusSession>> records, const QSet<QString> &unreadIds);
     void applySessionSegments(std::vector<std::unique_ptr<FocusSegment>> records, const QSet<QString> &unreadIds);

@@ -15,12 +15,15 @@
 #include "Vostrel/records/workspace.h"
 #include "Vostrel/services/feature.h"
 #include "Vostrel/services/featuremanager.h"
+#include "Vostrel/services/toastmanager.h"
 #include "Vostrel/services/usermanager.h"
 #include "Vostrel/store/activesession.h"
 #include "Vostrel/store/agentwatcher.h"
 #include "Vostrel/store/cachemerge.h"
 #include "Vostrel/store/datamanager.h"
+#include "Vostrel/store/storelogging.h"
 #include "Vostrel/store/syncmanager.h"
+#include "Vostrel/ui/toasttype.h"
 #include "NoteEditor/store/notestore.h"
 
 #include <algorithm>
@@ -216,9 +219,27 @@ void SyncManager::watchWorkspace(const QString &workspaceId)
                               });
     }
     replaceTask(m_workspaceTask, watchLoaders(true, std::move(loaders), [self] {
-                    if (self)
-                        self->markWorkspaceCacheLoaded();
+                    if (!self)
+                        return;
+                    if (self->m_workspaceTask && self->m_workspaceTask->firstPassFailures() > 0)
+                        self->reportWorkspaceLoadFailure();
+                    self->markWorkspaceCacheLoaded();
                 }));
+    // Without a store nothing will load: say so and open the window on what there is.
+    if (!m_workspaceTask) {
+        reportWorkspaceLoadFailure();
+        markWorkspaceCacheLoaded();
+    }
+}
+
+void SyncManager::reportWorkspaceLoadFailure()
+{
+    DataManager *dm = m_dataManager;
+    ToastManager *toasts = dm ? dm->toastManager() : nullptr;
+    qCWarning(lcStore) << "the workspace could not be loaded in full";
+    if (toasts)
+        toasts->setToast(ToastType::failure(tr("Some of your data could not be loaded"),
+                                            tr("Vostrel could not read part of its local store. Restart it to try again.")));
 }
 
 void SyncManager::applyLists(std::vector<std::unique_ptr<List>> records, const QSet<QString> &unreadIds)

@@ -1,5 +1,8 @@
 #include "Vostrel/ui/sidebar/sidebar.h"
 
+#include "Vostrel/agents/agentharnesssetup.h"
+#include "localruntime/runtimehost.h"
+
 #include "Vostrel/navigation/navigationmanager.h"
 #include "Vostrel/records/workspace.h"
 #include "Vostrel/records/userprofile.h"
@@ -214,9 +217,17 @@ void Sidebar::showAccountMenu()
     menu->popup(m_accountButton->mapToGlobal(QPoint(0, -size.height() - 4)));
 }
 
+void Sidebar::setHarnesses(AgentHarnessSetup *setup, LocalRuntime::RuntimeHost *host)
+{
+    m_harnessSetup = setup;
+    m_runtimeHost = host;
+}
+
 void Sidebar::showUsage()
 {
     auto *popover = new SidebarUsagePopover(m_users, this);
+    if (m_harnessSetup)
+        popover->setHarnesses(m_harnessSetup, SidebarUsagePopover::runtimeFetch(m_runtimeHost));
     popover->move(m_accountButton->mapToGlobal(QPoint(0, -popover->height() - 4)));
     popover->show();
 }

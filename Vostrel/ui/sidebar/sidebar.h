@@ -5,8 +5,13 @@
 
 class QAbstractButton;
 
+namespace LocalRuntime {
+class RuntimeHost;
+}
+
 namespace Vostrel {
 
+class AgentHarnessSetup;
 class DataManager;
 class FeatureManager;
 class GlyphButton;
@@ -34,6 +39,8 @@ public:
     QAbstractButton *accountButton() const { return m_accountButton; }
     // Opens the usage popover above the account button.
     void showUsage();
+    // Where the usage popover finds the local harnesses (neither owned).
+    void setHarnesses(AgentHarnessSetup *setup, LocalRuntime::RuntimeHost *host);
 
 private:
     void updateHeader();
@@ -46,6 +53,8 @@ private:
     QPointer<WorkspaceManager> m_workspaces;
     QPointer<UserManager> m_users;
     QPointer<FeatureManager> m_features;
+    QPointer<AgentHarnessSetup> m_harnessSetup;
+    QPointer<LocalRuntime::RuntimeHost> m_runtimeHost;
     SidebarOutlineModel *m_model;
     SidebarOutlineView *m_outline;
     QAbstractButton *m_workspaceButton;

@@ -18,8 +18,30 @@
 
 namespace Vostrel {
 
+namespace {
+
+// The window's background, drawn over everything while the first load runs.
+class LoadingCover final : public QWidget
+{
+public:
+    explicit LoadingCover(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("loadingCover"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Theme::windowBackground(Theme::scheme(this)));
+    }
+};
+
+} // namespace
+
 MainNavigationView::MainNavigationView(Application &application, QWidget *parent)
-    : QWidget(parent), m_navigation(application.navigationManager())
+    : QWidget(parent), m_navigation(application.navigationManager()), m_data(application.dataManager())
 {
     setObjectName(QStringLiteral("mainNavigation"));
     auto *column = new QVBoxLayout(this);
@@ -35,6 +57,7 @@ MainNavigationView::MainNavigationView(Application &application, QWidget *parent
 
     m_sidebar = new Sidebar(data, m_navigation, application.taskManager(), data ? data->featureManager() : nullptr,
                             application.toastManager(), application.workspaceManager(), application.userManager());
+    m_sidebar->setHarnesses(application.harnessSetup(), application.runtimeHost());
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("content"));
     auto *contentLayout = new QVBoxLayout(m_content);
@@ -59,6 +82,38 @@ MainNavigationView::MainNavigationView(Application &application, QWidget *parent
     else if (m_navigation && !m_navigation->selectedTab())
         m_navigation->selectTab(m_navigation->tabs().first());
     showSelectedTab();
+    m_cover = new LoadingCover(this);
+    if (m_data) {
+        connect(m_data, &DataManager::hasCompletedFirstLoadChanged, this, &MainNavigationView::updateLoadingGate);
+        connect(m_data, &DataManager::isWorkspaceCacheLoadedChanged, this, &MainNavigationView::updateLoadingGate);
+    }
+    updateLoadingGate();
+}
+
+bool MainNavigationView::isContentShown() const
+{
+    return !m_data || m_data->hasCompletedFirstLoad();
+}
+
+bool MainNavigationView::takesClicks() const
+{
+    return !m_data || m_data->isWorkspaceCacheLoaded();
+}
+
+void MainNavigationView::updateLoadingGate()
+{
+    // Until the first load the window shows only its background, so no half-filled sidebar or
+    // page flashes by: a cover in the background's colour lies over the content, which keeps
+    // its layout underneath. Clicks follow the workspace's records alone.
+    m_cover->setVisible(!isContentShown());
+    m_cover->raise();
+    setAttribute(Qt::WA_TransparentForMouseEvents, !takesClicks());
+}
+
+void MainNavigationView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_cover->setGeometry(rect());
 }
 
 void MainNavigationView::paintEvent(QPaintEvent *)
@@ -85,10 +140,13 @@ void MainNavigationView::showSelectedTab()
     const bool split = tab && tab->panes().size() > 1;
     if (split) {
         if (m_pageView) {
+            // Hidden at once: until it is deleted it must neither show nor act.
+            m_pageView->hide();
             m_pageView->deleteLater();
             m_pageView = nullptr;
         }
         if (m_pageSplit && m_pageSplit->tab() != tab) {
+            m_pageSplit->hide();
             m_pageSplit->deleteLater();
             m_pageSplit = nullptr;
         }
@@ -98,6 +156,7 @@ void MainNavigationView::showSelectedTab()
         }
     } else {
         if (m_pageSplit) {
+            m_pageSplit->hide();
             m_pageSplit->deleteLater();
             m_pageSplit = nullptr;
         }

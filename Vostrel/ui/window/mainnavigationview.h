@@ -6,6 +6,7 @@
 namespace Vostrel {
 
 class Application;
+class DataManager;
 class NavigationManager;
 class NavigationSplitContainer;
 class PageSplitContainer;
@@ -29,23 +30,31 @@ public:
     PageSplitContainer *pageSplit() const { return m_pageSplit; }
     // The content width below which the window may not go.
     double minimumContentWidth() const;
+    // The loading gate: the content is drawn only once the first load is complete and takes
+    // clicks only while the workspace's records are loaded.
+    bool isContentShown() const;
+    bool takesClicks() const;
 
 Q_SIGNALS:
     void minimumWidthChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void showSelectedTab();
+    void updateLoadingGate();
 
     QPointer<NavigationManager> m_navigation;
+    QPointer<DataManager> m_data;
     Toolbar *m_toolbar;
     Sidebar *m_sidebar;
     NavigationSplitContainer *m_split;
     QWidget *m_content;
     PageView *m_pageView = nullptr;
     PageSplitContainer *m_pageSplit = nullptr;
+    QWidget *m_cover = nullptr;
 };
 
 } // namespace Vostrel

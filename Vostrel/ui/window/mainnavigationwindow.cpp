@@ -156,8 +156,7 @@ bool MainNavigationWindow::isSpaceShortcutEnabled() const
     NavigationManager *navigation = m_application.navigationManager();
     if (!data || !tasks || !navigation)
         return false;
-    const UserManager *users = m_application.userManager();
-    if (!data->hasCompletedFirstLoad() && users && users->authUser())
+    if (!data->hasCompletedFirstLoad())
         return false;
     if (tasks->taskModalMode() || tasks->listModalMode() || navigation->presentedSheet())
         return false;

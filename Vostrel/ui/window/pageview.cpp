@@ -6,14 +6,45 @@
 #include "Vostrel/ui/design/iconsize.h"
 #include "Vostrel/ui/design/iconview.h"
 #include "Vostrel/ui/design/theme.h"
+#include "Vostrel/ui/window/notesview.h"
 #include "Vostrel/ui/window/windowrules.h"
+
+#include "NoteEditor/store/notestore.h"
 
 #include <QtCore/QMimeData>
 #include <QtGui/QDragEnterEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QVBoxLayout>
 
 namespace Vostrel {
+
+namespace {
+
+// Draws over the page's content: the dimming of an unfocused pane and the drop highlight.
+class PageOverlay final : public QWidget
+{
+public:
+    PageOverlay(std::function<void(QPainter &)> paint, QWidget *parent) : QWidget(parent), m_paint(std::move(paint))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        m_paint(painter);
+    }
+
+private:
+    std::function<void(QPainter &)> m_paint;
+};
+
+} // namespace
 
 PageView::PageView(NavigationManager *navigation, std::optional<NavigationPage> page, std::optional<QUuid> paneId,
                    QWidget *parent)
@@ -23,13 +54,92 @@ PageView::PageView(NavigationManager *navigation, std::optional<NavigationPage> 
     setMinimumWidth(paneId ? int(WindowRules::pageSplitPaneMinimumWidth) : 0);
     setAttribute(Qt::WA_Hover);
     setAccessibleName(m_page ? m_page->title() : QString());
+    auto *layout = new QVBoxLayout(this);
+    // Inside the card's outline; the card's corners stay clear of the page.
+    layout->setContentsMargins(1, 1, 1, 1);
+    m_overlay = new PageOverlay([this](QPainter &painter) { paintOverlay(painter); }, this);
+    showPageContent();
+}
+
+void PageView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_overlay->setGeometry(rect());
 }
 
 void PageView::setPage(const std::optional<NavigationPage> &page)
 {
     m_page = page;
     setAccessibleName(m_page ? m_page->title() : QString());
+    showPageContent();
     update();
+}
+
+void PageView::showPageContent()
+{
+    std::optional<QUuid> noteID;
+    if (m_page && m_page->kind() == NavigationPage::Kind::note)
+        noteID = NoteEditor::noteIdFromText(m_page->recordId());
+    const std::optional<ItemCollection> collection = m_page ? m_page->collection() : std::nullopt;
+    if (m_notesView && noteID && m_notesView->noteID() == *noteID && m_notesView->collection() == collection)
+        return;
+    if (m_notesView) {
+        m_notesView->hide();
+        m_notesView->deleteLater();
+        m_notesView = nullptr;
+    }
+    if (noteID) {
+        m_notesView = new NotesView(m_navigation, *noteID, collection, 20, 7.5, this);
+        layout()->addWidget(m_notesView);
+        // A page dragged over the note's text is still a page for this view, not text to insert.
+        m_notesView->editor()->textEdit()->viewport()->installEventFilter(this);
+        m_notesView->show();
+    }
+    m_overlay->raise();
+}
+
+bool PageView::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *source = qobject_cast<QWidget *>(watched);
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (!source || !drop->mimeData()->hasFormat(NavigationPage::transferTypeIdentifier))
+            return false;
+        const QPointF at = source->mapTo(this, drop->position());
+        if (event->type() == QEvent::DragEnter) {
+            QDragEnterEvent local(at.toPoint(), drop->possibleActions(), drop->mimeData(), drop->buttons(),
+                                  drop->modifiers());
+            dragEnterEvent(&local);
+            drop->setAccepted(local.isAccepted());
+            if (local.isAccepted())
+                drop->acceptProposedAction();
+        } else if (event->type() == QEvent::DragMove) {
+            QDragMoveEvent local(at.toPoint(), drop->possibleActions(), drop->mimeData(), drop->buttons(),
+                                 drop->modifiers());
+            dragMoveEvent(&local);
+            drop->setAccepted(local.isAccepted());
+            if (local.isAccepted())
+                drop->acceptProposedAction();
+        } else {
+            QDropEvent local(at, drop->possibleActions(), drop->mimeData(), drop->buttons(), drop->modifiers());
+            dropEvent(&local);
+            drop->setDropAction(local.dropAction());
+            drop->setAccepted(local.isAccepted());
+        }
+        return true;
+    }
+    case QEvent::DragLeave:
+        if (m_targetedTrailing) {
+            m_targetedTrailing.reset();
+            update();
+        }
+        return false;
+    default:
+        return false;
+    }
 }
 
 void PageView::setFocused(bool focused)
@@ -105,7 +215,9 @@ void PageView::paintEvent(QPaintEvent *)
 
     const QColor secondary = Theme::secondary(scheme);
     const QColor primary = Theme::primary(scheme);
-    if (m_page) {
+    if (m_page && m_page->kind() == NavigationPage::Kind::note) {
+        // The notes view draws the page; a note without a readable id leaves the card empty.
+    } else if (m_page) {
         // The page's own content arrives with its view; until then: its icon, title and an
         // empty state.
         const QPointF centre = card.center() - QPointF(0, 40);
@@ -124,7 +236,14 @@ void PageView::paintEvent(QPaintEvent *)
         painter.setFont(AppFont::style(AppFont::TextStyle::body));
         painter.drawText(card, Qt::AlignCenter, tr("No page open. Choose one in the sidebar."));
     }
+}
 
+void PageView::paintOverlay(QPainter &painter)
+{
+    const ColorScheme scheme = Theme::scheme(this);
+    const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(card, 20, 20);
     if (m_paneId && !m_focused) {
         painter.fillPath(shape, QColor(0, 0, 0, scheme == ColorScheme::dark ? 40 : 10));
     }
@@ -147,6 +266,7 @@ void PageView::paintEvent(QPaintEvent *)
         painter.drawPath(highlight);
     }
 }
+
 
 void PageView::mousePressEvent(QMouseEvent *event)
 {

@@ -8,9 +8,12 @@
 
 #include <optional>
 
+class QPainter;
+
 namespace Vostrel {
 
 class NavigationManager;
+class NotesView;
 
 // A page on its rounded card. Pages not built yet show their title, icon and an empty state.
 // A page dragged from the sidebar can be dropped here: on a single page it opens beside it in
@@ -26,6 +29,8 @@ public:
     const std::optional<NavigationPage> &page() const { return m_page; }
     void setPage(const std::optional<NavigationPage> &page);
     void setFocused(bool focused);
+    // The note page's view; none on other pages and for a note whose id is not a UUID.
+    NotesView *notesView() const { return m_notesView; }
 
     static bool acceptsDraggedPage(const NavigationManager &navigation, const std::optional<QUuid> &paneId);
     // Carries out a drop of the dragged page; `trailing` chooses the side of a new split pane.
@@ -36,6 +41,8 @@ Q_SIGNALS:
     void pressed();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -44,7 +51,12 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    void showPageContent();
+    void paintOverlay(QPainter &painter);
+
     QPointer<NavigationManager> m_navigation;
+    NotesView *m_notesView = nullptr;
+    QWidget *m_overlay = nullptr;
     std::optional<NavigationPage> m_page;
     std::optional<QUuid> m_paneId;
     std::optional<bool> m_targetedTrailing;

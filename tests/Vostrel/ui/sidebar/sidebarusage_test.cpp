@@ -1,6 +1,13 @@
+#include "Vostrel/agents/agentharnesssetup.h"
+#include "Vostrel/agents/defaultharness.h"
+#include "Vostrel/records/userprofile.h"
+#include "Vostrel/services/usermanager.h"
+#include "Vostrel/ui/design/segmentedcontrol.h"
+#include "Vostrel/ui/design/theme.h"
 #include "Vostrel/ui/sidebar/sidebaraccountmenu.h"
 #include "Vostrel/ui/sidebar/sidebarusagepopover.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QTimeZone>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -116,6 +123,182 @@ TEST(SidebarAccountMenuTest, RowsFollowTheAgentsFeatureAndTheHeaderIsTheEmail)
 
     std::unique_ptr<QMenu> signedOut(SidebarAccountMenu::build(nullptr, std::nullopt, false, {}, {}));
     EXPECT_EQ(signedOut->actions().first()->text(), u"Settings");
+}
+
+// The local harnesses' set-up as the settings would show it, without a runtime behind it.
+void setPhase(AgentHarnessSetup &setup, AgentHarness harness, AgentHarnessSetup::Phase phase)
+{
+    setup.run(harness, phase, {});
+}
+
+void preferHarness(UserManager &users, std::optional<AgentHarness> harness)
+{
+    auto profile = std::make_unique<UserProfile>();
+    UserPreferences preferences = profile->preferences();
+    preferences.preferredHarness = harness;
+    profile->setPreferences(preferences);
+    users.setProfile(std::move(profile));
+}
+
+TEST(SidebarUsageTest, DefaultHarnessIsThePreferredOneElseTheFirstReadyLocalOne)
+{
+    using Phase = AgentHarnessSetup::Phase;
+    UserManager users;
+    AgentHarnessSetup setup(nullptr);
+    EXPECT_EQ(defaultHarness(nullptr, nullptr), AgentHarness::vostrel);
+    EXPECT_EQ(defaultHarness(&users, &setup), AgentHarness::vostrel);
+    setPhase(setup, AgentHarness::cursor, Phase::ready);
+    EXPECT_EQ(defaultHarness(&users, &setup), AgentHarness::cursor);
+    setPhase(setup, AgentHarness::codex, Phase::updating);
+    EXPECT_EQ(defaultHarness(&users, &setup), AgentHarness::codex); // codex comes before cursor
+    setPhase(setup, AgentHarness::claudeCode, Phase::signedOut);
+    EXPECT_EQ(defaultHarness(&users, &setup), AgentHarness::codex);
+    preferHarness(users, AgentHarness::claudeCode);
+    EXPECT_EQ(defaultHarness(&users, &setup), AgentHarness::claudeCode); // chosen, even while signed out
+    preferHarness(users, std::nullopt);
+    EXPECT_EQ(defaultHarness(&users, &setup), AgentHarness::codex);
+}
+
+TEST(SidebarUsageTest, PickerShowsOnlyForAReadyLocalDefault)
+{
+    using Phase = AgentHarnessSetup::Phase;
+    struct Case
+    {
+        const char *name;
+        std::optional<AgentHarness> preferred;
+        Phase codex;
+        QList<AgentHarness> harnesses;
+    };
+    const Case cases[] = {
+        {"nothing set up", std::nullopt, Phase::notInstalled, {}},
+        {"codex installed but signed out", std::nullopt, Phase::signedOut, {}},
+        {"codex ready", std::nullopt, Phase::ready, {AgentHarness::vostrel, AgentHarness::codex}},
+        {"codex updating", std::nullopt, Phase::updating, {AgentHarness::vostrel, AgentHarness::codex}},
+        {"preferred harness not ready", AgentHarness::claudeCode, Phase::ready, {}},
+        {"own harness preferred", AgentHarness::vostrel, Phase::ready, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        UserManager users;
+        if (c.preferred)
+            preferHarness(users, c.preferred);
+        AgentHarnessSetup setup(nullptr);
+        setPhase(setup, AgentHarness::codex, c.codex);
+        QWidget host;
+        auto *popover = new SidebarUsagePopover(&users, &host);
+        popover->setHarnesses(&setup, {});
+        EXPECT_EQ(popover->harnessList(), c.harnesses);
+        EXPECT_EQ(popover->picker() != nullptr, !c.harnesses.isEmpty());
+        EXPECT_EQ(popover->size(), QSize(185, c.harnesses.isEmpty() ? 260 : 291));
+        if (popover->picker()) {
+            const QList<SegmentedTab> &tabs = popover->picker()->tabs();
+            ASSERT_EQ(tabs.size(), 2);
+            EXPECT_EQ(tabs.at(0).id.toInt(), int(AgentHarness::vostrel)); // the application's own first
+            EXPECT_TRUE(tabs.at(1).icon.has_value());
+        }
+    }
+}
+
+TEST(SidebarUsageTest, LocalHarnessBodyShowsPlanWindowsAndNoteAndDropsLateReadings)
+{
+    UserManager users;
+    AgentHarnessSetup setup(nullptr);
+    setPhase(setup, AgentHarness::codex, AgentHarnessSetup::Phase::ready);
+    QList<std::function<void(SidebarUsagePopover::HarnessUsageReply)>> pending;
+    QList<AgentHarness> asked;
+    QWidget host;
+    auto *popover = new SidebarUsagePopover(&users, &host);
+    popover->setHarnesses(&setup, [&](AgentHarness harness, QObject *, auto answer) {
+        asked << harness;
+        pending << std::move(answer);
+    });
+    ASSERT_TRUE(popover->picker());
+    popover->reload();
+    EXPECT_EQ(popover->findChild<QLabel *>(QStringLiteral("usageSummary"))->text(), u"Sign in to view your usage.");
+
+    // Choosing the harness in the picker loads its usage, with the spinner meanwhile.
+    popover->picker()->setSelectedId(int(AgentHarness::codex));
+    EXPECT_EQ(popover->harness(), AgentHarness::codex);
+    EXPECT_TRUE(popover->isLoading());
+    ASSERT_EQ(asked, QList<AgentHarness>{AgentHarness::codex});
+
+    LocalRuntime::HarnessUsage usage;
+    usage.plan = QStringLiteral("Plus <b>plan</b>");
+    usage.windows = {{QStringLiteral("5h"), QStringLiteral("5-hour limit"), 120,
+                      Platform::Date::fromSecondsSinceEpoch(1'800'000'000)},
+                     {QStringLiteral("week"), QStringLiteral("Weekly limit"), -5, std::nullopt}};
+    usage.note = QStringLiteral("Counts every device.");
+    pending.takeFirst()(usage);
+    EXPECT_FALSE(popover->isLoading());
+    EXPECT_EQ(popover->findChild<QLabel *>(QStringLiteral("usagePlan"))->text(), u"Plus <b>plan</b>");
+    EXPECT_EQ(popover->findChild<QLabel *>(QStringLiteral("usagePlan"))->textFormat(), Qt::PlainText);
+    const QList<QWidget *> meters = popover->findChildren<QWidget *>(QStringLiteral("usageMeter"));
+    ASSERT_EQ(meters.size(), 2);
+    EXPECT_EQ(meters.at(0)->findChild<QLabel *>(QStringLiteral("usageTitle"))->text(), u"5-hour limit");
+    EXPECT_EQ(meters.at(0)->findChild<QLabel *>(QStringLiteral("usageSummary"))->text(), u"0% remaining");
+    EXPECT_EQ(meters.at(0)->findChild<QProgressBar *>(QStringLiteral("usageBar"))->value(), 0);
+    EXPECT_TRUE(meters.at(0)->findChild<QLabel *>(QStringLiteral("usageFootnote")));
+    EXPECT_EQ(meters.at(1)->findChild<QLabel *>(QStringLiteral("usageSummary"))->text(), u"100% remaining");
+    EXPECT_EQ(meters.at(1)->findChild<QProgressBar *>(QStringLiteral("usageBar"))->value(), 1000);
+    EXPECT_FALSE(meters.at(1)->findChild<QLabel *>(QStringLiteral("usageFootnote")));
+    EXPECT_EQ(popover->findChild<QLabel *>(QStringLiteral("usageNote"))->text(), u"Counts every device.");
+    for (const auto &[scheme, name] : {std::pair{ColorScheme::light, "usage-harness-light.png"},
+                                       std::pair{ColorScheme::dark, "usage-harness-dark.png"}}) {
+        Theme::setScheme(popover, scheme);
+        popover->reload(); // drawn again in the new appearance
+        pending.takeFirst()(usage);
+        popover->grab().save(qEnvironmentVariable("VOSTREL_TEST_PNG_DIR", QDir::tempPath()) + u'/'
+                             + QString::fromLatin1(name));
+    }
+
+    // A reading for the harness that arrives after switching back is dropped.
+    popover->reload();
+    ASSERT_EQ(pending.size(), 1);
+    popover->setHarness(AgentHarness::vostrel);
+    pending.takeFirst()(usage);
+    EXPECT_FALSE(popover->findChild<QLabel *>(QStringLiteral("usagePlan")));
+    EXPECT_EQ(popover->findChild<QLabel *>(QStringLiteral("usageSummary"))->text(), u"Sign in to view your usage.");
+
+    // The harness's own words on failure, as plain text; no words at all reads "reopen".
+    popover->setHarness(AgentHarness::codex);
+    pending.takeFirst()(std::unexpected(QStringLiteral("Codex is <i>not</i> reporting usage right now.")));
+    auto *failure = popover->findChild<QLabel *>(QStringLiteral("usageFailure"));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->text(), u"Codex is <i>not</i> reporting usage right now.");
+    EXPECT_EQ(failure->textFormat(), Qt::PlainText);
+
+    // The runtime reader with no runtime left answers at once with the retry text.
+    std::optional<SidebarUsagePopover::HarnessUsageReply> reply;
+    SidebarUsagePopover::runtimeFetch(nullptr)(AgentHarness::codex, &host, [&](auto answer) { reply = answer; });
+    ASSERT_TRUE(reply.has_value());
+    ASSERT_FALSE(reply->has_value());
+    EXPECT_EQ(reply->error(), u"Usage unavailable. Reopen to retry.");
+}
+
+TEST(SidebarUsageTest, WindowMetersClampAndRoundDown)
+{
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    struct Case
+    {
+        double used;
+        QString summary;
+        double value;
+    };
+    for (const Case &c : {Case{120, u"0% remaining"_qs, 0}, Case{-5, u"100% remaining"_qs, 100},
+                          Case{66.7, u"33% remaining"_qs, 33.3}, Case{0, u"100% remaining"_qs, 100}}) {
+        const UsageMeter meter = UsageMeter::window({QStringLiteral("w"), QStringLiteral("Weekly"), c.used, std::nullopt},
+                                                    locale, QTimeZone::utc());
+        EXPECT_EQ(meter.title, u"Weekly");
+        EXPECT_EQ(meter.summary, c.summary) << c.used;
+        EXPECT_NEAR(meter.value.value_or(-1), c.value, 1e-9) << c.used;
+        EXPECT_FALSE(meter.footnote);
+    }
+    const UsageMeter dated = UsageMeter::window(
+        {QStringLiteral("w"), QStringLiteral("Weekly"), 10, Platform::Date::fromSecondsSinceEpoch(0)}, locale,
+        QTimeZone::utc());
+    ASSERT_TRUE(dated.footnote);
+    EXPECT_EQ(*dated.footnote, u"Resets " + locale.toString(QDateTime::fromSecsSinceEpoch(0, QTimeZone::utc()),
+                                                             QLocale::ShortFormat));
 }
 
 } // namespace
