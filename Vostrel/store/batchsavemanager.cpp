@@ -4,6 +4,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
+#include <QtCore/QThreadPool>
 
 #include <algorithm>
 #include <array>
@@ -59,6 +60,15 @@ QString quoted(const QString &identifier)
     QString escaped = identifier;
     escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+// A flush of many rows holds thousands of small maps; freeing them takes the GUI thread tens of
+// milliseconds, so what is no longer needed is freed on a pool thread. Only plain values and
+// implicitly shared data (atomically counted) go there.
+template<typename T>
+void releaseElsewhere(T &&doomed)
+{
+    QThreadPool::globalInstance()->start([doomed = std::forward<T>(doomed)]() mutable { T gone = std::move(doomed); });
 }
 
 ChangeSet mergedFields(const ChangeSet &a, const ChangeSet &b)
@@ -262,6 +272,7 @@ void BatchSaveManager::runWrites(QList<RowWrite> writes, QList<FlushSource> sour
     if (wait) {
         auto result = m_database->writeTransactionSync(body);
         finishFlush(flushId, result, *failed);
+        releaseElsewhere(std::move(body));
         return;
     }
     m_database->writeTransaction(std::move(body), this,
@@ -291,6 +302,7 @@ void BatchSaveManager::finishFlush(quint64 flushId, const std::expected<void, Pl
             m_retryCount = 0;
         Q_EMIT flushFinished(true, QString());
         Q_EMIT rowsWritten(flush.ids, true, QString());
+        releaseElsewhere(std::move(flush));
         return;
     }
 
