@@ -15,6 +15,7 @@
 #include "Vostrel/ui/taskmodalmode.h"
 #include "platform/date.h"
 #include "Vostrel/ui/design/theme.h"
+#include "Vostrel/ui/window/placeholdersheets.h"
 #include "Vostrel/ui/window/mainnavigationview.h"
 #include "Vostrel/ui/window/mainnavigationwindow.h"
 #include "Vostrel/ui/window/notesview.h"
@@ -81,6 +82,8 @@ protected:
     void openWindow()
     {
         window = std::make_unique<MainNavigationWindow>(application);
+        // The task sheet's own view comes later; a labelled stand-in keeps its request open.
+        placeholderSheets(window->modalPresenters());
         window->resize(1280, 800);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
