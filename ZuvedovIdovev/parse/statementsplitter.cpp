@@ -107,6 +107,24 @@ private:
         return i < m_text.size() && i > 0 && m_text.at(i - 1) == u'#';
     }
     void plain(qsizetype &i);
+    static bool ordinary(QChar c)
+    {
+        switch (c.unicode()) {
+        case u';':
+        case u'%':
+        case u'"':
+        case u'[':
+        case u'(':
+        case u'{':
+        case u'>':
+        case u'|':
+        case u'-':
+        case u'=':
+            return false;
+        default:
+            return true;
+        }
+    }
 
     QStringView m_line;
     bool m_split;
@@ -203,10 +221,15 @@ void Splitter::plain(qsizetype &i)
         }
         return;
     }
-    visible(QStringView(&c, 1));
-    if (c != u' ' && c != u'\t')
-        m_atStart = false;
-    ++i;
+    // A run of characters none of the cases above looks at is copied in one go.
+    qsizetype end = i + 1;
+    while (end < m_line.size() && ordinary(m_line.at(end)))
+        ++end;
+    for (qsizetype k = i; k < end && m_atStart; ++k)
+        if (m_line.at(k) != u' ' && m_line.at(k) != u'\t')
+            m_atStart = false;
+    visible(m_line.sliced(i, end - i));
+    i = end;
 }
 
 QList<Written> Splitter::run()
