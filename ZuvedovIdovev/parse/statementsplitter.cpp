@@ -2,6 +2,7 @@
 
 #include "ZuvedovIdovev/text/diagramtext.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -59,6 +60,36 @@ private:
     {
         m_text.append(c);
         m_syntax.append(c == u' ' || c == u'\t' ? c : QChar(Written::mask));
+    }
+    // Masks a run of characters at once; the run holds no character that ends the mode.
+    void maskedRun(QStringView chars)
+    {
+        m_text.append(chars);
+        const qsizetype at = m_syntax.size();
+        m_syntax.resize(at + chars.size());
+        QChar *out = m_syntax.data() + at;
+        for (QChar c : chars)
+            *out++ = c == u' ' || c == u'\t' ? c : QChar(Written::mask);
+    }
+    // The end of the run from `at` that holds neither `stop` nor any closer's first character.
+    qsizetype maskedEnd(qsizetype at, QChar stop) const
+    {
+        qsizetype end = at;
+        while (end < m_line.size()) {
+            const QChar c = m_line.at(end);
+            if (c == stop || (!m_closers[0].isEmpty() && c == m_closers[0].front())
+                || (!m_closers[1].isEmpty() && c == m_closers[1].front()))
+                break;
+            ++end;
+        }
+        return end;
+    }
+    qsizetype plainRunEnd(qsizetype at, QChar stop) const
+    {
+        qsizetype end = at;
+        while (end < m_line.size() && m_line.at(end) != stop)
+            ++end;
+        return end;
     }
     void endStatement()
     {
@@ -250,10 +281,12 @@ QList<Written> Splitter::run()
                     visible(u"\"");
                     m_mode = Mode::plain;
                 }
+                ++i;
             } else {
-                masked(c);
+                const qsizetype end = std::max(i + 1, plainRunEnd(i, u'"'));
+                maskedRun(m_line.sliced(i, end - i));
+                i = end;
             }
-            ++i;
             break;
         case Mode::bracketed: {
             if (c == u'"') {
@@ -274,8 +307,9 @@ QList<Written> Splitter::run()
                 }
             }
             if (!closed) {
-                masked(c);
-                ++i;
+                const qsizetype end = std::max(i + 1, maskedEnd(i, u'"'));
+                maskedRun(m_line.sliced(i, end - i));
+                i = end;
             }
             break;
         }
@@ -283,10 +317,12 @@ QList<Written> Splitter::run()
             if (c == u'|') {
                 visible(u"|");
                 m_mode = Mode::plain;
+                ++i;
             } else {
-                masked(c);
+                const qsizetype end = std::max(i + 1, plainRunEnd(i, u'|'));
+                maskedRun(m_line.sliced(i, end - i));
+                i = end;
             }
-            ++i;
             break;
         case Mode::linkText:
             if (m_linkChar == u'.') {

@@ -67,6 +67,11 @@ TEST(StatementSplitter, MasksLabelContentInTheSyntaxCopy)
         {"A[abc --> B", "A[abc --> B => A[### ### #"},
         {"A -->|a]b| B", "A -->|a]b| B => A -->|###| B"},
         {"A -- x #35; y --> B", "A -- x #35; y --> B => A -- # #### # --> B"},
+        {"A[[a]b]] --> B", "A[[a]b]] --> B => A[[###]] --> B"},
+        {"A[/a/b\\c/] --> B", "A[/a/b\\c/] --> B => A[/#####/] --> B"},
+        {"C(\"p\tq\") --> D", "C(\"p\tq\") --> D => C(##\t##) --> D"},
+        {"A -->|a b\tc| B", "A -->|a b\tc| B => A -->|# #\t#| B"},
+        {"\"x y\" --> B", "\"x y\" --> B => \"# #\" --> B"},
     };
     for (const auto &[line, expected] : cases) {
         const QStringList statements = split(line, true);
