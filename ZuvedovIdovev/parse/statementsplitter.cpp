@@ -49,6 +49,12 @@ public:
     }
 
     QList<Written> run();
+    // The syntax copy of the whole line read as one statement, or nothing after a comment.
+    QString syntaxOnly()
+    {
+        scan();
+        return m_comment ? QString() : std::move(m_syntax);
+    }
 
 private:
     void visible(QStringView chars)
@@ -138,6 +144,7 @@ private:
         return i < m_text.size() && i > 0 && m_text.at(i - 1) == u'#';
     }
     void plain(qsizetype &i);
+    void scan();
     static bool ordinary(QChar c)
     {
         switch (c.unicode()) {
@@ -263,7 +270,7 @@ void Splitter::plain(qsizetype &i)
     i = end;
 }
 
-QList<Written> Splitter::run()
+void Splitter::scan()
 {
     qsizetype i = 0;
     while (i < m_line.size() && !m_comment) {
@@ -353,6 +360,11 @@ QList<Written> Splitter::run()
             break;
         }
     }
+}
+
+QList<Written> Splitter::run()
+{
+    scan();
     if (!m_comment || !m_text.isEmpty()) {
         if (!m_comment)
             m_done.append(Written{m_text, m_syntax});
@@ -383,10 +395,12 @@ QList<Written> splitStatements(QStringView line, bool splitAtSemicolons)
 
 QString syntaxCopy(QStringView text)
 {
-    const QList<Written> statements = splitStatements(text, false);
-    if (statements.isEmpty() || statements.first().syntax.size() != text.size())
+    // Without cuts at semicolons the line is one statement holding every character, so only
+    // untrimmed text (whose statement would be shorter) and comments give nothing.
+    const QStringView trimmedText = DiagramText::trimmed(text);
+    if (trimmedText.isEmpty() || trimmedText.size() != text.size())
         return {};
-    return statements.first().syntax;
+    return Splitter(text, false).syntaxOnly();
 }
 
 } // namespace ZuvedovIdovev::MermaidParser

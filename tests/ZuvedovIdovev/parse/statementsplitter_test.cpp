@@ -80,4 +80,22 @@ TEST(StatementSplitter, MasksLabelContentInTheSyntaxCopy)
     }
 }
 
+// The copy of a whole text agrees with the splitter's own statement, and is empty wherever the
+// splitter would not give back one statement of the text's length.
+TEST(StatementSplitter, SyntaxCopyOfAWholeText)
+{
+    const char *const whole[] = {"A[\"x; y\"] --> B", "A -- t; u --> B", "C(\"p\tq\")", "n1[Step 1]",
+                                 "A;B[c d]", "A>x]"};
+    for (const char *line : whole) {
+        const QString text = QString::fromUtf8(line);
+        const QList<MermaidParser::Written> statements = MermaidParser::splitStatements(text, false);
+        ASSERT_EQ(statements.size(), 1) << line;
+        EXPECT_EQ(MermaidParser::syntaxCopy(text), statements.first().syntax) << line;
+        EXPECT_NE(MermaidParser::syntaxCopy(text), text) << line;
+    }
+    const char *const none[] = {"", "   ", " A --> B", "A --> B\t", "%% A --> B"};
+    for (const char *line : none)
+        EXPECT_TRUE(MermaidParser::syntaxCopy(QString::fromUtf8(line)).isEmpty()) << line;
+}
+
 } // namespace
