@@ -562,7 +562,8 @@ QList<Written> splitFan(const Written &group)
     return parts;
 }
 
-std::optional<LinkChain> readLinkChain(const QString &statement, QList<QString> &unreadable)
+std::optional<LinkChain> readLinkChain(const QString &statement, QList<QString> &unreadable,
+                                       const QString *syntax)
 {
     // Every link body holds "-", "=" or "~"; a statement without any (a node on its own) is
     // not a chain.
@@ -571,7 +572,9 @@ std::optional<LinkChain> readLinkChain(const QString &statement, QList<QString> 
         return std::nullopt;
     Written written;
     written.text = DiagramText::trimmed(statement).toString();
-    written.syntax = syntaxCopy(written.text);
+    const bool given = syntax && syntax->size() == statement.size()
+        && written.text.size() == statement.size();
+    written.syntax = given ? *syntax : syntaxCopy(written.text);
     if (written.syntax.isEmpty())
         written.syntax = written.text;
     written = rewriteInlineLabels(written);
