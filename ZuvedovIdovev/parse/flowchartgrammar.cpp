@@ -365,7 +365,8 @@ std::optional<CountedFlowchart> FlowchartReader::read(const QString &header,
             addChain(*chain);
             continue;
         }
-        if (const std::optional<Node> node = parseNodeReference(statement)) {
+        if (const std::optional<Node> node =
+                parseNodeReference(statement, haveSyntax ? &bodySyntax.at(i) : nullptr)) {
             registerNode(*node);
             continue;
         }

@@ -383,7 +383,7 @@ const QHash<QString, Flowchart::NodeShape> &nodeShapeNames()
     return names;
 }
 
-std::optional<Flowchart::Node> parseNodeReference(const QString &input)
+std::optional<Flowchart::Node> parseNodeReference(const QString &input, const QString *inputSyntax)
 {
     QStringView text = DiagramText::trimmed(input);
     const qsizetype classSuffix = text.indexOf(u":::");
@@ -412,7 +412,9 @@ std::optional<Flowchart::Node> parseNodeReference(const QString &input)
     if (rest.isEmpty())
         return Flowchart::Node{id, id, Shape::rectangle};
 
-    const QString syntax = syntaxCopy(text);
+    const bool given = inputSyntax && inputSyntax->size() == input.size()
+        && text.size() == input.size();
+    const QString syntax = given ? *inputSyntax : syntaxCopy(text);
     const QStringView restSyntax = syntax.isEmpty() ? QStringView() : QStringView(syntax).sliced(idEnd);
     auto between = [&](qsizetype from, qsizetype to) {
         return restSyntax.isEmpty() || allLabelContent(restSyntax.sliced(from, to - from));

@@ -67,7 +67,9 @@ const QList<ShapeDelimiter> &nodeShapeDelimiters();
 // Shape names of the "@{ shape: … }" form, lower case.
 const QHash<QString, Flowchart::NodeShape> &nodeShapeNames();
 
-std::optional<Flowchart::Node> parseNodeReference(const QString &text);
+// `syntax`, when given, is the text's syntax copy as the statement splitter made it.
+std::optional<Flowchart::Node> parseNodeReference(const QString &text,
+                                                  const QString *syntax = nullptr);
 Flowchart::Node parseNodeObject(const QString &id, const QString &inside);
 
 // The links of a statement, fanned out from-major; no value when the statement is not a chain.

@@ -54,4 +54,41 @@ TEST(FlowchartLinks, ReadsTheGivenSyntax)
     EXPECT_FALSE(unmasked && unmasked->links.size() == 1);
 }
 
+// A node statement read with the splitter's syntax copy is the node read from the text alone.
+TEST(FlowchartLinks, ReadsTheSameNodeWithTheSplittersSyntax)
+{
+    const char *const lines[] = {
+        "n1[Step 1]; A[\"x]y\"]; B([a(b)c]); C{{p}q}}",
+        "D[(db)]; E>flag]; F[/in\\]; G(((x)))",
+        "H:::hot; I[t]:::cold; J@{ shape: rect }; K[\"a;b\"]",
+        "L[x] tail; M((",
+    };
+    int nodes = 0;
+    for (const char *line : lines) {
+        for (const MermaidParser::Written &statement :
+             MermaidParser::splitStatements(QString::fromUtf8(line), true)) {
+            const auto expected = MermaidParser::parseNodeReference(statement.text);
+            const auto node = MermaidParser::parseNodeReference(statement.text, &statement.syntax);
+            ASSERT_EQ(node.has_value(), expected.has_value()) << statement.text.toStdString();
+            if (!node)
+                continue;
+            ++nodes;
+            EXPECT_EQ(*node, *expected) << statement.text.toStdString();
+        }
+    }
+    EXPECT_GE(nodes, 12);
+}
+
+// The given syntax is the one read: with the quoted label unmasked, its "]" ends the shape early.
+TEST(FlowchartLinks, ReadsTheNodesGivenSyntax)
+{
+    const QString text = QStringLiteral("A[\"x]y\"]");
+    const QString syntax = MermaidParser::splitStatements(text, false).first().syntax;
+    const auto masked = MermaidParser::parseNodeReference(text, &syntax);
+    ASSERT_TRUE(masked.has_value());
+    EXPECT_EQ(masked->label, QStringLiteral("x]y"));
+    const auto unmasked = MermaidParser::parseNodeReference(text, &text);
+    EXPECT_FALSE(unmasked && unmasked->label == masked->label);
+}
+
 } // namespace
