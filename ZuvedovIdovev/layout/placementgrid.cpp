@@ -79,9 +79,13 @@ QList<int> PlacementGrid::itemsIn(const Cell &cell) const
 
 QList<int> PlacementGrid::candidates(const QRectF &rect) const
 {
-    QList<int> out = everywhere;
+    QList<int> out;
     const auto range = cellRange(rect, size);
     if (range) {
+        // Room for a typical query up front: growing the list one step at a time costs more
+        // than the query itself.
+        out.reserve(everywhere.size() + 32);
+        out.append(everywhere);
         for (int x = range->x0; x <= range->x1; ++x)
             for (int y = range->y0; y <= range->y1; ++y) {
                 const auto it = cells.constFind(Cell{x, y});
@@ -90,6 +94,8 @@ QList<int> PlacementGrid::candidates(const QRectF &rect) const
                         out.append(entries[e].item);
             }
     } else {
+        out.reserve(everywhere.size() + qsizetype(entries.size()));
+        out.append(everywhere);
         for (const Entry &entry : entries)
             out.append(entry.item);
     }

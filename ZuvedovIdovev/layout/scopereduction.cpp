@@ -199,7 +199,8 @@ ReducedScope reduceScope(const ClusterContext &context, const std::optional<QStr
         const int toIndex = index.edgeTo[i];
         const auto fromBlock = blockOf(fromIndex);
         const auto toBlock = blockOf(toIndex);
-        if (edge.from == edge.to && fromBlock) {
+        // Numbers stand for ids one to one: equal numbers are equal ids.
+        if (fromIndex == toIndex && fromBlock) {
             out.loops.append({*fromBlock, edge});
             continue;
         }
@@ -224,7 +225,7 @@ ReducedScope reduceScope(const ClusterContext &context, const std::optional<QStr
         };
         const QString from = mapEnd(fromIndex, fromBlock, fromRep);
         const QString to = mapEnd(toIndex, toBlock, toRep);
-        if (from == to && edge.from != edge.to)
+        if (fromIndex != toIndex && from == to)
             continue;
         Flowchart::Edge reduced = edge;
         reduced.from = from;

@@ -77,7 +77,8 @@ public:
     {
     }
 
-    std::optional<CountedFlowchart> read(const QString &header, const QList<QString> &body);
+    std::optional<CountedFlowchart> read(const QString &header, const QList<QString> &body,
+                                         const QList<QString> &bodySyntax);
 
 private:
     void problem(qsizetype index, const QString &message)
@@ -312,8 +313,10 @@ void FlowchartReader::addChain(const LinkChain &chain)
 }
 
 std::optional<CountedFlowchart> FlowchartReader::read(const QString &header,
-                                                      const QList<QString> &body)
+                                                      const QList<QString> &body,
+                                                      const QList<QString> &bodySyntax)
 {
+    const bool haveSyntax = bodySyntax.size() == body.size();
     readHeader(header);
     for (const QString &statement : body) {
         if (DiagramText::startsWithKeyword(statement, u"subgraph")) {
@@ -349,7 +352,8 @@ std::optional<CountedFlowchart> FlowchartReader::read(const QString &header,
             continue;
 
         unreadable.clear();
-        if (const std::optional<LinkChain> chain = readLinkChain(statement, unreadable)) {
+        if (const std::optional<LinkChain> chain =
+                readLinkChain(statement, unreadable, haveSyntax ? &bodySyntax.at(i) : nullptr)) {
             for (const QString &member : std::as_const(unreadable)) {
                 const QStringView trimmedMember = DiagramText::trimmed(member);
                 if (trimmedMember.isEmpty())
@@ -361,7 +365,8 @@ std::optional<CountedFlowchart> FlowchartReader::read(const QString &header,
             addChain(*chain);
             continue;
         }
-        if (const std::optional<Node> node = parseNodeReference(statement)) {
+        if (const std::optional<Node> node =
+                parseNodeReference(statement, haveSyntax ? &bodySyntax.at(i) : nullptr)) {
             registerNode(*node);
             continue;
         }
@@ -435,9 +440,10 @@ SubgraphHeader parseSubgraphHeader(const QString &statement)
 std::optional<CountedFlowchart> parseFlowchartCounted(const QString &header,
                                                       const QList<QString> &body,
                                                       const FlowchartReport &report,
-                                                      qint64 edgeLimit)
+                                                      qint64 edgeLimit,
+                                                      const QList<QString> &bodySyntax)
 {
-    return FlowchartReader(report ? &report : nullptr, edgeLimit).read(header, body);
+    return FlowchartReader(report ? &report : nullptr, edgeLimit).read(header, body, bodySyntax);
 }
 
 std::optional<Flowchart> parseFlowchart(const QString &header, const QList<QString> &body)

@@ -32,10 +32,13 @@ struct CountedFlowchart
 // The grammar with a bound on the stored edges: once the text asks for more than `edgeLimit`
 // edges, further edges are counted (without being built) but not stored, so that a fan such as
 // "A1 & … & A999 --> B1 & … & B999" costs time linear in its text.
+// `bodySyntax`, when not empty, holds each body statement's syntax copy from the statement
+// splitter, in the order of `body`.
 std::optional<CountedFlowchart> parseFlowchartCounted(const QString &header,
                                                       const QList<QString> &body,
                                                       const FlowchartReport &report,
-                                                      qint64 edgeLimit);
+                                                      qint64 edgeLimit,
+                                                      const QList<QString> &bodySyntax = {});
 
 struct SubgraphHeader
 {

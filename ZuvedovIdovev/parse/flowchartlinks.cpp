@@ -383,7 +383,7 @@ const QHash<QString, Flowchart::NodeShape> &nodeShapeNames()
     return names;
 }
 
-std::optional<Flowchart::Node> parseNodeReference(const QString &input)
+std::optional<Flowchart::Node> parseNodeReference(const QString &input, const QString *inputSyntax)
 {
     QStringView text = DiagramText::trimmed(input);
     const qsizetype classSuffix = text.indexOf(u":::");
@@ -412,7 +412,9 @@ std::optional<Flowchart::Node> parseNodeReference(const QString &input)
     if (rest.isEmpty())
         return Flowchart::Node{id, id, Shape::rectangle};
 
-    const QString syntax = syntaxCopy(text);
+    const bool given = inputSyntax && inputSyntax->size() == input.size()
+        && text.size() == input.size();
+    const QString syntax = given ? *inputSyntax : syntaxCopy(text);
     const QStringView restSyntax = syntax.isEmpty() ? QStringView() : QStringView(syntax).sliced(idEnd);
     auto between = [&](qsizetype from, qsizetype to) {
         return restSyntax.isEmpty() || allLabelContent(restSyntax.sliced(from, to - from));
@@ -562,7 +564,8 @@ QList<Written> splitFan(const Written &group)
     return parts;
 }
 
-std::optional<LinkChain> readLinkChain(const QString &statement, QList<QString> &unreadable)
+std::optional<LinkChain> readLinkChain(const QString &statement, QList<QString> &unreadable,
+                                       const QString *syntax)
 {
     // Every link body holds "-", "=" or "~"; a statement without any (a node on its own) is
     // not a chain.
@@ -571,7 +574,9 @@ std::optional<LinkChain> readLinkChain(const QString &statement, QList<QString> 
         return std::nullopt;
     Written written;
     written.text = DiagramText::trimmed(statement).toString();
-    written.syntax = syntaxCopy(written.text);
+    const bool given = syntax && syntax->size() == statement.size()
+        && written.text.size() == statement.size();
+    written.syntax = given ? *syntax : syntaxCopy(written.text);
     if (written.syntax.isEmpty())
         written.syntax = written.text;
     written = rewriteInlineLabels(written);

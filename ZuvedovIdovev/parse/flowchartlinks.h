@@ -67,15 +67,19 @@ const QList<ShapeDelimiter> &nodeShapeDelimiters();
 // Shape names of the "@{ shape: … }" form, lower case.
 const QHash<QString, Flowchart::NodeShape> &nodeShapeNames();
 
-std::optional<Flowchart::Node> parseNodeReference(const QString &text);
+// `syntax`, when given, is the text's syntax copy as the statement splitter made it.
+std::optional<Flowchart::Node> parseNodeReference(const QString &text,
+                                                  const QString *syntax = nullptr);
 Flowchart::Node parseNodeObject(const QString &id, const QString &inside);
 
 // The links of a statement, fanned out from-major; no value when the statement is not a chain.
 // Fan members that give no node are appended to `unreadable`.
 std::optional<QList<ParsedEdge>> parseLinkChain(const QString &statement,
                                                 QList<QString> &unreadable);
-// The same reading without the fan-out.
-std::optional<LinkChain> readLinkChain(const QString &statement, QList<QString> &unreadable);
+// The same reading without the fan-out. `syntax`, when given, is the statement's syntax copy as
+// the statement splitter made it, so that it is not made again.
+std::optional<LinkChain> readLinkChain(const QString &statement, QList<QString> &unreadable,
+                                       const QString *syntax = nullptr);
 
 // The leftmost link of the syntax at or after `start`; positions in UTF-16 units.
 std::optional<FoundLink> nextLink(const Written &written, qsizetype start);

@@ -102,6 +102,7 @@ struct Statements
 {
     QString header;
     QList<QString> body;
+    QList<QString> bodySyntax;
     qint64 headerLine = 0;
     QList<qint64> bodyLines;
 };
@@ -118,6 +119,7 @@ std::optional<Statements> flowchartStatements(const QList<NumberedLine> &lines)
                 first = false;
             } else {
                 statements.body.append(statement.text);
+                statements.bodySyntax.append(statement.syntax);
                 statements.bodyLines.append(line.number);
             }
         }
@@ -149,7 +151,8 @@ std::optional<MermaidDiagram> dispatch(const QString &body)
         if (!statements)
             return std::nullopt;
         std::optional<CountedFlowchart> counted = parseFlowchartCounted(
-            statements->header, statements->body, FlowchartReport(), maxEdges + 1);
+            statements->header, statements->body, FlowchartReport(), maxEdges + 1,
+            statements->bodySyntax);
         if (!counted || counted->edgeCount > maxEdges)
             return std::nullopt;
         return MermaidDiagram(Kind::flowchart, std::move(counted->flowchart));
@@ -243,7 +246,8 @@ QList<ParseDiagnostic> flowchartNotes(const QString &source)
         notes.append(ParseDiagnostic{ParseDiagnostic::Severity::note, line, message});
     };
     const std::optional<CountedFlowchart> counted =
-        parseFlowchartCounted(statements->header, statements->body, report, maxEdges + 1);
+        parseFlowchartCounted(statements->header, statements->body, report, maxEdges + 1,
+                              statements->bodySyntax);
     if (counted && counted->flowchart.nodes.isEmpty() && counted->flowchart.subgraphs.isEmpty())
         notes.append(ParseDiagnostic{
             ParseDiagnostic::Severity::note, statements->headerLine,
@@ -396,7 +400,8 @@ QList<ParseDiagnostic> diagnose(QStringView text)
                     notes.append(ParseDiagnostic{ParseDiagnostic::Severity::note, line, message});
                 };
                 const std::optional<CountedFlowchart> counted = parseFlowchartCounted(
-                    statements->header, statements->body, report, maxEdges + 1);
+                    statements->header, statements->body, report, maxEdges + 1,
+                    statements->bodySyntax);
                 if (counted && counted->edgeCount > maxEdges)
                     return QList<ParseDiagnostic>{
                                error(std::nullopt,

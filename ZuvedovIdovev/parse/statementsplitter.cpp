@@ -2,6 +2,7 @@
 
 #include "ZuvedovIdovev/text/diagramtext.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -48,6 +49,12 @@ public:
     }
 
     QList<Written> run();
+    // The syntax copy of the whole line read as one statement, or nothing after a comment.
+    QString syntaxOnly()
+    {
+        scan();
+        return m_comment ? QString() : std::move(m_syntax);
+    }
 
 private:
     void visible(QStringView chars)
@@ -59,6 +66,36 @@ private:
     {
         m_text.append(c);
         m_syntax.append(c == u' ' || c == u'\t' ? c : QChar(Written::mask));
+    }
+    // Masks a run of characters at once; the run holds no character that ends the mode.
+    void maskedRun(QStringView chars)
+    {
+        m_text.append(chars);
+        const qsizetype at = m_syntax.size();
+        m_syntax.resize(at + chars.size());
+        QChar *out = m_syntax.data() + at;
+        for (QChar c : chars)
+            *out++ = c == u' ' || c == u'\t' ? c : QChar(Written::mask);
+    }
+    // The end of the run from `at` that holds neither `stop` nor any closer's first character.
+    qsizetype maskedEnd(qsizetype at, QChar stop) const
+    {
+        qsizetype end = at;
+        while (end < m_line.size()) {
+            const QChar c = m_line.at(end);
+            if (c == stop || (!m_closers[0].isEmpty() && c == m_closers[0].front())
+                || (!m_closers[1].isEmpty() && c == m_closers[1].front()))
+                break;
+            ++end;
+        }
+        return end;
+    }
+    qsizetype plainRunEnd(qsizetype at, QChar stop) const
+    {
+        qsizetype end = at;
+        while (end < m_line.size() && m_line.at(end) != stop)
+            ++end;
+        return end;
     }
     void endStatement()
     {
@@ -107,6 +144,25 @@ private:
         return i < m_text.size() && i > 0 && m_text.at(i - 1) == u'#';
     }
     void plain(qsizetype &i);
+    void scan();
+    static bool ordinary(QChar c)
+    {
+        switch (c.unicode()) {
+        case u';':
+        case u'%':
+        case u'"':
+        case u'[':
+        case u'(':
+        case u'{':
+        case u'>':
+        case u'|':
+        case u'-':
+        case u'=':
+            return false;
+        default:
+            return true;
+        }
+    }
 
     QStringView m_line;
     bool m_split;
@@ -203,13 +259,18 @@ void Splitter::plain(qsizetype &i)
         }
         return;
     }
-    visible(QStringView(&c, 1));
-    if (c != u' ' && c != u'\t')
-        m_atStart = false;
-    ++i;
+    // A run of characters none of the cases above looks at is copied in one go.
+    qsizetype end = i + 1;
+    while (end < m_line.size() && ordinary(m_line.at(end)))
+        ++end;
+    for (qsizetype k = i; k < end && m_atStart; ++k)
+        if (m_line.at(k) != u' ' && m_line.at(k) != u'\t')
+            m_atStart = false;
+    visible(m_line.sliced(i, end - i));
+    i = end;
 }
 
-QList<Written> Splitter::run()
+void Splitter::scan()
 {
     qsizetype i = 0;
     while (i < m_line.size() && !m_comment) {
@@ -227,10 +288,12 @@ QList<Written> Splitter::run()
                     visible(u"\"");
                     m_mode = Mode::plain;
                 }
+                ++i;
             } else {
-                masked(c);
+                const qsizetype end = std::max(i + 1, plainRunEnd(i, u'"'));
+                maskedRun(m_line.sliced(i, end - i));
+                i = end;
             }
-            ++i;
             break;
         case Mode::bracketed: {
             if (c == u'"') {
@@ -251,8 +314,9 @@ QList<Written> Splitter::run()
                 }
             }
             if (!closed) {
-                masked(c);
-                ++i;
+                const qsizetype end = std::max(i + 1, maskedEnd(i, u'"'));
+                maskedRun(m_line.sliced(i, end - i));
+                i = end;
             }
             break;
         }
@@ -260,10 +324,12 @@ QList<Written> Splitter::run()
             if (c == u'|') {
                 visible(u"|");
                 m_mode = Mode::plain;
+                ++i;
             } else {
-                masked(c);
+                const qsizetype end = std::max(i + 1, plainRunEnd(i, u'|'));
+                maskedRun(m_line.sliced(i, end - i));
+                i = end;
             }
-            ++i;
             break;
         case Mode::linkText:
             if (m_linkChar == u'.') {
@@ -294,6 +360,11 @@ QList<Written> Splitter::run()
             break;
         }
     }
+}
+
+QList<Written> Splitter::run()
+{
+    scan();
     if (!m_comment || !m_text.isEmpty()) {
         if (!m_comment)
             m_done.append(Written{m_text, m_syntax});
@@ -324,10 +395,12 @@ QList<Written> splitStatements(QStringView line, bool splitAtSemicolons)
 
 QString syntaxCopy(QStringView text)
 {
-    const QList<Written> statements = splitStatements(text, false);
-    if (statements.isEmpty() || statements.first().syntax.size() != text.size())
+    // Without cuts at semicolons the line is one statement holding every character, so only
+    // untrimmed text (whose statement would be shorter) and comments give nothing.
+    const QStringView trimmedText = DiagramText::trimmed(text);
+    if (trimmedText.isEmpty() || trimmedText.size() != text.size())
         return {};
-    return statements.first().syntax;
+    return Splitter(text, false).syntaxOnly();
 }
 
 } // namespace ZuvedovIdovev::MermaidParser

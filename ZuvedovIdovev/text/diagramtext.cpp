@@ -66,6 +66,9 @@ QStringView trimmed(QStringView text)
 
 bool startsWithKeyword(QStringView text, QStringView keyword)
 {
+    // Most statements differ from a keyword in their first character: settled without a call.
+    if (!keyword.isEmpty() && (text.isEmpty() || text.front() != keyword.front()))
+        return false;
     if (!text.startsWith(keyword))
         return false;
     if (text.size() == keyword.size())
@@ -76,6 +79,8 @@ bool startsWithKeyword(QStringView text, QStringView keyword)
 
 bool startsWithWord(QStringView text, QStringView keyword)
 {
+    if (!keyword.isEmpty() && (text.isEmpty() || text.front() != keyword.front()))
+        return false;
     if (!text.startsWith(keyword))
         return false;
     return text.size() == keyword.size() || !isIdCharacter(codePointAt(text, keyword.size()));

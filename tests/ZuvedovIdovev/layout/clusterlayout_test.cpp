@@ -217,6 +217,21 @@ TEST(ScopeReduction, BlocksGetPlaceholdersClipsAndLoops)
     EXPECT_EQ(top.nesting.value("B"), 0);
 }
 
+// In a scope where a subgraph is folded, an edge from one of its nodes to the subgraph itself
+// vanishes, while the subgraph's own self-loop stays, as does a plain node's.
+TEST(ScopeReduction, FoldingDropsEdgesIntoTheBoxButKeepsSelfLoops)
+{
+    const auto c = chart({"a", "b", "n"},
+                         {edge("n", "n"), edge("a", "S"), edge("S", "S"), edge("b", "n")},
+                         {sub("S", {"a", "b"})});
+    const auto context = contextOf(c);
+    const auto top = reduceScope(context, std::nullopt, Dir::topDown);
+    EXPECT_EQ(nodeIds(top.chart.nodes), (QList<QString>{"n", "S"}));
+    EXPECT_EQ(edgeEnds(top.chart.edges),
+              (QList<std::pair<QString, QString>>{{"n", "n"}, {"S", "S"}, {"S", "n"}}));
+    EXPECT_TRUE(top.loops.isEmpty());
+}
+
 TEST(ScopeReduction, NestedBlocksAndBoxesCountTheirNesting)
 {
     const auto c = chart({"a", "b", "c"}, {}, {sub("O", {"a"}, {"M"}), sub("M", {"b"}, {"I"}), sub("I", {"c"})});
