@@ -198,13 +198,17 @@ TEST_P(BatchSaveManagerTest, WritesInTableOrderWithUnlistedTablesLastInProducedO
 
 TEST_P(BatchSaveManagerTest, FlushWithNothingToWriteStartsNothing)
 {
+    // Events left posted by earlier tests in this program may schedule on the clock when they
+    // are delivered; only what the manager starts counts here.
+    QCoreApplication::processEvents();
+    const auto before = clock->pendingTimers();
     QSignalSpy spy(&manager, &BatchSaveManager::flushFinished);
     manager.flush();
     manager.saveNowAndWait({});
     QCoreApplication::processEvents();
     EXPECT_EQ(manager.writeCount(), 0);
     EXPECT_EQ(spy.count(), 0);
-    EXPECT_EQ(clock->pendingTimers(), 0);
+    EXPECT_EQ(clock->pendingTimers(), before);
 }
 
 TEST_P(BatchSaveManagerTest, UnsyncedWhileQueuedOrSavingAndForMergesOfOlderReads)
