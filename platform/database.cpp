@@ -204,6 +204,31 @@ std::expected<void, DatabaseError> prepareCached(sqlite3 *db, const QString &sql
     return bindAll(db, statement.handle, sql, params);
 }
 
+// The statement this thread's transaction ran last with parameters, reset and kept for the
+// next run of the same text: a write run once per row of a large flush skips the cache's
+// lookups. Given back to the cache when the transaction ends.
+struct KeptStatement
+{
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *handle = nullptr;
+    QString sql;
+    QByteArray utf8;
+};
+
+KeptStatement &keptStatement()
+{
+    thread_local KeptStatement kept;
+    return kept;
+}
+
+void releaseKeptStatement()
+{
+    KeptStatement &kept = keptStatement();
+    if (kept.handle)
+        StatementCache::shared().give(kept.db, kept.utf8, kept.handle);
+    kept = KeptStatement();
+}
+
 std::expected<void, DatabaseError> execPlain(sqlite3 *db, const char *sql)
 {
     char *message = nullptr;
@@ -313,16 +338,36 @@ std::expected<void, DatabaseError> Transaction::execute(const QString &sql, cons
     if (!m_db)
         return std::unexpected(errorOf(nullptr, sql));
     if (!params.isEmpty()) {
-        // With parameters there is exactly one statement: run it from the cache.
-        CachedStatement statement;
-        if (auto prepared = prepareCached(m_db, sql, params, statement); !prepared)
-            return prepared;
-        int rc;
-        while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW) {
+        // With parameters there is exactly one statement: the kept one when the text is the
+        // same (usually the very same string), else one from the cache, which is kept instead.
+        KeptStatement &kept = keptStatement();
+        bool fresh = false;
+        if (kept.db != m_db || !kept.handle || sql.size() != kept.sql.size()
+            || (sql.constData() != kept.sql.constData() && sql != kept.sql)) {
+            CachedStatement statement;
+            if (auto prepared = prepareCached(m_db, sql, params, statement); !prepared)
+                return prepared;
+            releaseKeptStatement();
+            kept.db = m_db;
+            kept.handle = std::exchange(statement.handle, nullptr);
+            kept.sql = sql;
+            kept.utf8 = std::move(statement.sql);
+            fresh = true;
         }
-        if (rc != SQLITE_DONE)
-            return std::unexpected(errorOf(m_db, sql));
-        return {};
+        auto bound = fresh ? std::expected<void, DatabaseError>() : bindAll(m_db, kept.handle, sql, params);
+        int rc = SQLITE_DONE;
+        if (bound) {
+            while ((rc = sqlite3_step(kept.handle)) == SQLITE_ROW) {
+            }
+        }
+        // The error is read before the reset, which may set its own.
+        std::expected<void, DatabaseError> result;
+        if (!bound)
+            result = std::unexpected(bound.error());
+        else if (rc != SQLITE_DONE)
+            result = std::unexpected(errorOf(m_db, sql));
+        sqlite3_reset(kept.handle);
+        return result;
     }
     // Several statements (a schema) are allowed when nothing is bound.
     const QByteArray utf8 = sql.toUtf8();
@@ -501,6 +546,7 @@ struct Database::Impl
             result = writePrologue(transaction);
         if (result && body)
             result = body(transaction);
+        releaseKeptStatement();
         if (!result) {
             if (!sqlite3_get_autocommit(writer))
                 (void)execPlain(writer, "ROLLBACK");
@@ -522,6 +568,7 @@ struct Database::Impl
             return begun;
         Transaction transaction(db);
         auto result = body ? body(transaction) : std::expected<void, DatabaseError>{};
+        releaseKeptStatement();
         // Nothing a read did is kept.
         if (!sqlite3_get_autocommit(db))
             (void)execPlain(db, "ROLLBACK");
@@ -533,9 +580,11 @@ namespace {
 
 std::expected<sqlite3 *, DatabaseError> openConnection(const QString &path)
 {
+    // No mutex of SQLite's own: the writer is used only on the worker thread and the reader
+    // only under readerMutex, so each connection is on one thread at a time.
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         DatabaseError error{rc, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc))};
         error.message += QStringLiteral(" (opening \"%1\")").arg(path);
