@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real-window tests of a test program (tooltip, popover, sheet, the main window's
-# modal host) under Xvfb (a virtual X
-# server), where floating windows are placed by a real window system. Skips, saying why, only when
-# Xvfb is missing.
+# modal host) under Xvfb (a virtual X server), where floating windows are placed by a real window
+# system. Skips, saying why, only when Xvfb is missing.
 set -euo pipefail
 program="$1"
 if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v Xvfb >/dev/null 2>&1; then
