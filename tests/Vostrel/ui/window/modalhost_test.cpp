@@ -221,6 +221,10 @@ TEST_F(ModalHostTest, TheWindowHostsEverySheetWithTheApplicationsManagers)
     for (const auto &[scheme, name] : {std::pair{ColorScheme::light, "modalhost-task-light.png"},
                                        std::pair{ColorScheme::dark, "modalhost-task-dark.png"}}) {
         Theme::setScheme(window.get(), scheme);
+        // The stand-in view's text follows the scheme the way a real sheet's does.
+        QPalette palette = sheet->content()->palette();
+        palette.setColor(QPalette::WindowText, Theme::primary(scheme));
+        sheet->content()->setPalette(palette);
         settle(2);
         const QImage image = window->grab().toImage();
         // The backdrop dims the window around the card; the card's middle is not the backdrop.
