@@ -68,6 +68,9 @@ protected:
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        // The space bar waits for the store's first load, which a signed-out start finishes
+        // once the session check answers.
+        ASSERT_TRUE(QTest::qWaitFor([data] { return data->hasCompletedFirstLoad(); }, 10000));
         QApplication::processEvents();
     }
 
