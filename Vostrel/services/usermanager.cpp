@@ -228,6 +228,16 @@ void UserManager::persistSession()
 
 void UserManager::restoreSession(std::function<void(bool)> done)
 {
+    // Without a backend there is no session to restore: answer at once rather than wait on a
+    // keyring that may be locked behind a password prompt.
+    if (!m_backendClient || !m_backendClient->isConfigured()) {
+        // Still on a later turn, as the keyring would answer.
+        QMetaObject::invokeMethod(this, [done = std::move(done)] {
+            if (done)
+                done(false);
+        }, Qt::QueuedConnection);
+        return;
+    }
     Platform::SecretStore &store = m_secretStore ? *m_secretStore : Platform::SecretStore::shared();
     store.read(sessionSecretKey, this, [this, done = std::move(done)](auto stored) {
         const auto answer = [&done](bool signedIn) {

@@ -243,3 +243,17 @@ TEST(UserManagerAuthChangeTest, SignedOutForgetsProfileAndDevicesButKeepsTheFlag
     EXPECT_TRUE(users.devices().isEmpty());
     EXPECT_TRUE(users.needsOnboardingSetUp());
 }
+
+TEST(RestoreSessionTest, WithoutABackendAnswersSignedOutOnALaterTurnWithoutTheKeyring)
+{
+    // No backend client and no secret store of its own: the answer must not wait on the shared
+    // keyring (which may sit behind a password prompt), yet still come from the event loop.
+    UserManager users;
+    std::optional<bool> restored;
+    users.restoreSession([&](bool signedIn) { restored = signedIn; });
+    EXPECT_FALSE(restored.has_value());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(restored.has_value());
+    EXPECT_FALSE(*restored);
+    EXPECT_FALSE(users.authUser());
+}
