@@ -6,7 +6,7 @@
 
 using namespace ZuvedovIdovev;
 
-namespace {
+namespace flowchartgrammar_test {
 
 struct FlowchartCase
 {
@@ -224,4 +224,4 @@ TEST(SubgraphHeader, ReadsIdAndTitle)
     }
 }
 
-} // namespace
+} // namespace flowchartgrammar_test
