@@ -1,16 +1,43 @@
-# The precompiled header holds the headers cmake/qt_pch.h names. They are handed over one by one
-# in angle brackets rather than as that file's path, so the generated header names no checkout
-# folder and a clone elsewhere still hits ccache for every file that uses it.
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/qt_pch.h vostrel_pch_lines REGEX "^#include <.+>")
-set(VOSTREL_PCH_HEADERS "")
-foreach(line IN LISTS vostrel_pch_lines)
-  string(REGEX REPLACE "^#include (<.+>).*$" "\\1" header "${line}")
-  list(APPEND VOSTREL_PCH_HEADERS "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
-endforeach()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/qt_pch.h)
+# A precompiled header holds the headers a list file names (cmake/qt_pch.h for the libraries and
+# benchmarks, cmake/test_pch.h for the test programs). They are handed over one by one in angle
+# brackets rather than as the file's path, so the generated header names no checkout folder and a
+# clone elsewhere still hits ccache for every file that uses it.
+function(vostrel_read_pch_headers list_file out)
+  file(STRINGS ${list_file} lines REGEX "^#include <.+>")
+  set(headers "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^#include (<.+>).*$" "\\1" header "${line}")
+    list(APPEND headers "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
+  endforeach()
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
+  set(${out} ${headers} PARENT_SCOPE)
+endfunction()
+
+# vostrel_add_pch(NAME <target> HEADERS <list files...> LIBS <targets...>)
+#
+# A target that only builds a precompiled header for others to reuse. Building one costs about
+# 10 CPU seconds, far more than parsing the same headers once, so every module shares one and
+# every test program another instead of each building its own. GCC checks that a user's flags
+# match (-Winvalid-pch with -Werror), so a target whose flags differ fails to build rather than
+# silently parsing the headers again. Declare it in the folder whose compile options its users
+# share.
+function(vostrel_add_pch)
+  cmake_parse_arguments(P "" "NAME" "HEADERS;LIBS" ${ARGN})
+  set(anchor ${CMAKE_CURRENT_BINARY_DIR}/${P_NAME}_anchor.cpp)
+  if(NOT EXISTS ${anchor})
+    file(WRITE ${anchor} "// Compiled only so that its target builds the shared precompiled header.\n")
+  endif()
+  add_library(${P_NAME} OBJECT ${anchor})
+  target_link_libraries(${P_NAME} PRIVATE ${P_LIBS})
+  set_target_properties(${P_NAME} PROPERTIES AUTOMOC OFF AUTORCC OFF UNITY_BUILD OFF)
+  foreach(list_file IN LISTS P_HEADERS)
+    vostrel_read_pch_headers(${list_file} headers)
+    target_precompile_headers(${P_NAME} PRIVATE ${headers})
+  endforeach()
+endfunction()
 
 function(vostrel_precompile_headers target)
-  target_precompile_headers(${target} PRIVATE ${VOSTREL_PCH_HEADERS})
+  target_precompile_headers(${target} REUSE_FROM vostrel_pch)
 endfunction()
 
 # vostrel_add_module(NAME <target> DIR <folder> [DEPENDS <targets...>] [EXCLUDE <regex>])
@@ -52,7 +79,7 @@ function(vostrel_add_test_suite)
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPENDS} vostrel_testsupport)
   # Absolute, so tests find their fixtures whatever folder they run in.
   target_compile_definitions(${T_NAME} PRIVATE VOSTREL_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
-  vostrel_precompile_headers(${T_NAME})
+  target_precompile_headers(${T_NAME} REUSE_FROM vostrel_test_pch)
   math(EXPR last "${T_SHARDS} - 1")
   foreach(shard RANGE ${last})
     set(test_name ${T_NAME}_${shard})

@@ -1,4 +1,4 @@
-// Precompiled for every module: the Qt and standard headers nearly every file includes.
+// Precompiled for every module and benchmark: the Qt and standard headers nearly every file includes.
 #pragma once
 #ifdef __cplusplus
 #include <QtCore/QByteArray>

@@ -52,7 +52,7 @@ using ZuvedovIdovev::PieLayout;
 using ZuvedovIdovev::SequenceLayout;
 using ZuvedovIdovev::StateLayout;
 
-namespace {
+namespace kinddrawing_test {
 
 DiagramTheme pinned(bool dark)
 {
@@ -225,8 +225,6 @@ const QList<KindCase> &kindCases()
     };
     return cases;
 }
-
-} // namespace
 
 // Each kind drawn by its own routine, in both themes: the frame takes in all it paints with the
 // margin to spare, the canvas stays transparent, and the labels are real text.
@@ -1198,3 +1196,5 @@ TEST(KindDrawing, XYChartLayersAndZenUMLMessages)
     EXPECT_TRUE(painted(zen, 157, 90));
     EXPECT_FALSE(painted(zen, 163, 90));
 }
+
+} // namespace kinddrawing_test

@@ -10,12 +10,11 @@
 
 using namespace NoteEditor;
 
-namespace {
+namespace noteexport_test {
 Block text(BlockKind kind, const QString &string)
 {
     return Block::makeText(kind, string);
 }
-} // namespace
 
 TEST(NoteExportBlocks, DropsBlankParagraphsKeepsEverythingElseAndRenamesPages)
 {
@@ -143,3 +142,5 @@ TEST(NoteExportFormat, TypesExtensionsAndData)
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().code, NoteExportError::Code::PageTooSmall);
 }
+
+} // namespace noteexport_test

@@ -14,7 +14,7 @@
 
 using namespace NoteEditor;
 
-namespace {
+namespace pdfrenderer_test {
 
 Block text(BlockKind kind, const QString &string)
 {
@@ -35,8 +35,6 @@ QString pdfToText(const QByteArray &pdf, const QTemporaryDir &dir)
         return {};
     return QString::fromUtf8(process.readAllStandardOutput());
 }
-
-} // namespace
 
 TEST(PdfRendering, PrintsRealTextWithMarkersAndListNumbers)
 {
@@ -173,3 +171,5 @@ TEST(PdfRendering, APageWithoutRoomIsAnError)
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().code, NoteExportError::Code::PageTooSmall);
 }
+
+} // namespace pdfrenderer_test

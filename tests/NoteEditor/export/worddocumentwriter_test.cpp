@@ -18,7 +18,7 @@
 
 using namespace NoteEditor;
 
-namespace {
+namespace worddocumentwriter_test {
 
 // Puts a renderer in place for one test and gives the previous one back afterwards, so that
 // the block views' renderer survives for the tests that follow.
@@ -100,8 +100,6 @@ int count(const QString &haystack, const QString &needle)
 {
     return int(haystack.count(needle));
 }
-
-} // namespace
 
 TEST(WordDocumentWriter, PackageHoldsTheSixPartsThenThePicturesInOrder)
 {
@@ -537,3 +535,5 @@ TEST(WordDocumentWriter, PackageThatDoesNotFitTheArchiveIsAnError)
     EXPECT_EQ(package.error().code, WordExportError::Code::ArchiveFailed);
     EXPECT_FALSE(package.error().message.isEmpty());
 }
+
+} // namespace worddocumentwriter_test

@@ -15,14 +15,12 @@
 
 using namespace Vostrel;
 
-namespace {
+namespace agentvalues_test {
 
 QJsonValue json(const char *text)
 {
     return QJsonDocument::fromJson(QByteArray(text)).object();
 }
-
-} // namespace
 
 TEST(AgentBrain, ModelKeyIsModelAndRequiredKeysHaveNoDefault)
 {
@@ -175,3 +173,5 @@ TEST(AgentMessage, TextsStatesAndEdits)
     badId.insert(QStringLiteral("id"), QStringLiteral("m1"));
     EXPECT_FALSE(AgentMessage::fromJson(badId)) << "an id that is no UUID is refused, never replaced";
 }
+
+} // namespace agentvalues_test

@@ -6,7 +6,7 @@
 
 using namespace Vostrel;
 
-namespace {
+namespace cronschedule_test {
 
 Platform::Date utc(const char *text)
 {
@@ -23,8 +23,6 @@ QString plain(QString text)
 {
     return text.replace(QChar(0x202F), QLatin1Char(' ')).replace(QChar(0x00A0), QLatin1Char(' '));
 }
-
-} // namespace
 
 TEST(CronSchedule, ReadsFieldsRangesStepsNamesAndShorthands)
 {
@@ -153,3 +151,5 @@ TEST(CronSchedule, NamesAndTimesComeFromTheLocale)
               QStringLiteral("Every Montag und Mittwoch at 09:00"));
     EXPECT_EQ(CronSchedule::parse(QStringLiteral("30 21 1 3 *"))->describe(de), QStringLiteral("März 1 at 21:30"));
 }
+
+} // namespace cronschedule_test

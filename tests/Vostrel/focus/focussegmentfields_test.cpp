@@ -13,11 +13,9 @@
 using namespace Vostrel;
 using Platform::Date;
 
-namespace {
+namespace focussegmentfields_test {
 
 const Date kStart = Date::fromMicrosecondsSinceEpoch(1'767'261'600'000'000);
-
-} // namespace
 
 TEST(FocusSegmentFieldsTest, RowCarriesTheStoredFieldsAndOneFocusedItemColumn)
 {
@@ -115,3 +113,5 @@ TEST(FocusManagerTimerTest, StopTimerEndsTheTickButKeepsTheSession)
     EXPECT_EQ(manager.currentSession(), nullptr);
     EXPECT_FALSE(manager.isTimerRunning());
 }
+
+} // namespace focussegmentfields_test

@@ -7,14 +7,12 @@
 
 using namespace Vostrel;
 
-namespace {
+namespace changelogupdate_test {
 
 QJsonValue parse(const char *json)
 {
     return QJsonDocument::fromJson(QByteArray(json)).object();
 }
-
-} // namespace
 
 TEST(ChangelogUpdate, DecodesRows)
 {
@@ -64,3 +62,5 @@ TEST(ChangelogUpdate, RefusesIncompleteOrWrongRows)
     for (const char *json : cases)
         EXPECT_FALSE(ChangelogUpdate::fromJson(parse(json), Platform::JsonCoder::row()).has_value()) << json;
 }
+
+} // namespace changelogupdate_test

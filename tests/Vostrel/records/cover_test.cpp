@@ -5,7 +5,7 @@
 
 using namespace Vostrel;
 
-namespace {
+namespace cover_test {
 
 QJsonValue parse(const char *text)
 {
@@ -13,8 +13,6 @@ QJsonValue parse(const char *text)
     EXPECT_TRUE(value.has_value()) << text;
     return value.value_or(QJsonValue());
 }
-
-} // namespace
 
 TEST(Cover, EncodesOnlyPresentCreditsAndSortedSource)
 {
@@ -73,3 +71,5 @@ TEST(Cover, EqualityComparesEveryField)
     EXPECT_NE(base, named);
     EXPECT_NE(base, other); // same text, different case
 }
+
+} // namespace cover_test

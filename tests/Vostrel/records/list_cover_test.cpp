@@ -9,14 +9,12 @@
 using Vostrel::Cover;
 using Vostrel::CoverSource;
 
-namespace {
+namespace list_cover_test {
 
 QJsonValue parse(const char *json)
 {
     return QJsonDocument::fromJson(QByteArray(json)).object();
 }
-
-} // namespace
 
 TEST(ListCover, ColumnTextHasSortedKeysAndLeavesOutAbsentCredits)
 {
@@ -77,3 +75,5 @@ TEST(ListCover, DecodingTable)
     }
     EXPECT_FALSE(Cover::fromJson(QJsonValue(QStringLiteral("dunes")), Platform::JsonCoder::row()).has_value());
 }
+
+} // namespace list_cover_test

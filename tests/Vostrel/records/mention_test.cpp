@@ -12,7 +12,7 @@ using Vostrel::Mention;
 using Vostrel::MentionIcon;
 using Vostrel::MentionKind;
 
-namespace {
+namespace mention_test {
 
 QList<Mention> mentionsIn(const QString &text)
 {
@@ -29,8 +29,6 @@ QJsonObject parse(const char *json)
 {
     return QJsonDocument::fromJson(QByteArray(json)).object();
 }
-
-} // namespace
 
 TEST(MentionKindText, RawValuesAreTheCaseNamesAndMatchExactly)
 {
@@ -218,3 +216,5 @@ TEST(MentionIconCoding, DecodingErrors)
     ASSERT_TRUE(nullPhoto.has_value());
     EXPECT_EQ(nullPhoto->memberPayload()->photoURL, std::nullopt);
 }
+
+} // namespace mention_test

@@ -15,7 +15,7 @@
 using namespace Vostrel;
 using namespace std::chrono_literals;
 
-namespace {
+namespace status_test {
 
 const QString kSchema = QStringLiteral(
     "CREATE TABLE statuses (id TEXT PRIMARY KEY, workspace_id TEXT, category TEXT NOT NULL, "
@@ -51,8 +51,6 @@ class StatusTest : public ::testing::Test
 protected:
     Platform::ScopedManualClock clock;
 };
-
-} // namespace
 
 TEST(StatusCategoryTest, TextsRoundTripAndUnknownTextsNameNoCategory)
 {
@@ -382,3 +380,5 @@ TEST_F(StatusTest, AutosaveWritesTheRowAfterTheDefaultDelay)
     manager.flushAndWait();
     manager.setDatabase(nullptr);
 }
+
+} // namespace status_test

@@ -7,14 +7,12 @@
 using Platform::Date;
 using Vostrel::DateScope;
 
-namespace {
+namespace task_datescope_test {
 
 Date local(int year, int month, int day, int hour = 0, int minute = 0)
 {
     return Platform::sharedCalendar().fromLocal(QDate(year, month, day), QTime(hour, minute));
 }
-
-} // namespace
 
 TEST(TaskDateScope, RawValuesMatchExactly)
 {
@@ -54,3 +52,5 @@ TEST(TaskDateScope, ScopesJudgeDaysAgainstTodayInTheSharedCalendar)
         EXPECT_EQ(Vostrel::contains(DateScope::overdue, c.date), c.overdue);
     }
 }
+
+} // namespace task_datescope_test

@@ -17,14 +17,12 @@ using Vostrel::Status;
 using Vostrel::StatusCategory;
 using Vostrel::Task;
 
-namespace {
+namespace task_derived_test {
 
 Date local(int year, int month, int day, int hour = 0, int minute = 0)
 {
     return Platform::sharedCalendar().fromLocal(QDate(year, month, day), QTime(hour, minute));
 }
-
-} // namespace
 
 class TaskDerived : public ::testing::Test
 {
@@ -263,3 +261,5 @@ TEST_F(TaskDerived, DisplayTitleAndEffectiveDate)
     task.setDate(local(2026, 1, 20));
     EXPECT_EQ(task.effectiveDate(), local(2026, 1, 20));
 }
+
+} // namespace task_derived_test

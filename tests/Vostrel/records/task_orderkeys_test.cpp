@@ -18,14 +18,12 @@ using namespace std::chrono_literals;
 using Platform::Date;
 using Vostrel::Task;
 
-namespace {
+namespace task_orderkeys_test {
 
 Date local(int year, int month, int day, int hour = 0, int minute = 0)
 {
     return Platform::sharedCalendar().fromLocal(QDate(year, month, day), QTime(hour, minute));
 }
-
-} // namespace
 
 class TaskOrderKeys : public ::testing::Test
 {
@@ -230,3 +228,5 @@ TEST_F(TaskOrderKeys, DroppingTasksOnAListKeepsTheirListOrder)
     EXPECT_LT(homeLast.rankInList(), workFirst.rankInList()) << "the home list ranks before work";
     EXPECT_EQ(homeLast.listId(), QStringLiteral("target"));
 }
+
+} // namespace task_orderkeys_test

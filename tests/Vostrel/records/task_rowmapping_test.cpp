@@ -19,7 +19,7 @@ using Vostrel::BatchSaveManager;
 using Vostrel::Task;
 using Vostrel::TaskAssignment;
 
-namespace {
+namespace task_rowmapping_test {
 
 Date local(int year, int month, int day, int hour = 0, int minute = 0)
 {
@@ -79,8 +79,6 @@ QStringList sorted(QStringList list)
     list.sort();
     return list;
 }
-
-} // namespace
 
 class TaskRowMapping : public ::testing::Test
 {
@@ -507,3 +505,5 @@ TEST_F(TaskRowMapping, ATaskDestroyedRightAfterAnEditStillWritesIt)
     EXPECT_EQ(rows[0].value(u"id").toString(), id);
     EXPECT_EQ(rows[0].value(u"title").toString(), QStringLiteral("Last words"));
 }
+
+} // namespace task_rowmapping_test

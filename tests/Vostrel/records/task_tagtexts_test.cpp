@@ -7,14 +7,12 @@
 using Platform::Date;
 using Vostrel::Task;
 
-namespace {
+namespace task_tagtexts_test {
 
 Date local(int year, int month, int day, int hour = 0, int minute = 0)
 {
     return Platform::sharedCalendar().fromLocal(QDate(year, month, day), QTime(hour, minute));
 }
-
-} // namespace
 
 TEST(TaskTagTexts, DateAndDurationSplitTheScheduleBetweenThem)
 {
@@ -75,3 +73,5 @@ TEST(TaskTagTexts, StreakTextCountsCompletedRepetitions)
     task.setCompletedDays({day(10)}); // the run broke on the 11th
     EXPECT_EQ(task.streakText(), std::nullopt);
 }
+
+} // namespace task_tagtexts_test

@@ -14,7 +14,7 @@ using Vostrel::TaskAgentIdentity;
 using Vostrel::TaskComment;
 using Vostrel::TaskCommentSegment;
 
-namespace {
+namespace taskcomment_test {
 
 const Date createdAt = Date::fromMicrosecondsSinceEpoch(1'767'258'000'000'000); // 2026-01-01T09:00:00Z
 
@@ -59,8 +59,6 @@ RowCursor row(const char *agent, const char *userId = "u1", const char *text = "
     }
     return RowCursor(columns, kept);
 }
-
-} // namespace
 
 TEST(TaskCommentSegments, SplitTheTextAtMentionLinks)
 {
@@ -184,3 +182,5 @@ TEST(TaskCommentEquality, CoversAllSixFields)
     EXPECT_EQ(edited, base);
     EXPECT_EQ(qHash(edited), qHash(base));
 }
+
+} // namespace taskcomment_test

@@ -14,7 +14,7 @@
 
 using namespace Vostrel;
 
-namespace {
+namespace workspace_test {
 
 const QStringList kSchema = {
     u"CREATE TABLE workspaces (id TEXT PRIMARY KEY, name TEXT NOT NULL, image_url TEXT, color TEXT NOT NULL, "
@@ -87,8 +87,6 @@ class WorkspaceTest : public ::testing::Test
 protected:
     Platform::ScopedManualClock clock;
 };
-
-} // namespace
 
 TEST(WorkspaceMemberRoleTest, Texts)
 {
@@ -527,3 +525,5 @@ TEST_F(WorkspaceTest, RowsRoundTripThroughTheWorkspaceQuery)
     EXPECT_EQ((*again)->invites()[0].role, WorkspaceMemberRole::owner);
     EXPECT_EQ((*again)->members(), (*read)->members());
 }
+
+} // namespace workspace_test

@@ -25,7 +25,7 @@
 using namespace Vostrel;
 using Platform::Date;
 
-namespace {
+namespace workspaceexport_test {
 
 const QString kBom = QStringLiteral("\uFEFF");
 const QString kListsHeader = QStringLiteral("Name,Parent List,Notes,Archived");
@@ -118,8 +118,6 @@ protected:
     std::vector<std::unique_ptr<Task>> tasks;
     std::vector<std::unique_ptr<FocusSegment>> segments;
 };
-
-} // namespace
 
 TEST(WorkspaceExportName, FolderNameReplacesSlashesAndColons)
 {
@@ -384,3 +382,5 @@ TEST_F(WorkspaceExportTest, AsynchronousArchiveAnswersOnTheContextThread)
     EXPECT_TRUE((*answer)->startsWith("PK"));
     EXPECT_TRUE(QDir(temp.path()).isEmpty());
 }
+
+} // namespace workspaceexport_test

@@ -24,7 +24,7 @@
 
 using namespace Vostrel;
 
-namespace {
+namespace agentrows_test {
 
 const QString ws = QStringLiteral("w1");
 const QString user = QStringLiteral("u1");
@@ -217,8 +217,6 @@ std::unique_ptr<Agent> fullAgent()
     agent->session()->setAutoSaveEnabled(true);
     return agent;
 }
-
-} // namespace
 
 TEST_F(AgentRowsTest, AnAgentAndItsCompanionsComeBackEqual)
 {
@@ -511,3 +509,5 @@ TEST_F(AgentRowsTest, SeededSoakWithUnencodableValuesLosesNoMessage)
     for (const AgentMessage &message : conversation.messages())
         EXPECT_EQ(stored.value(message.id), message);
 }
+
+} // namespace agentrows_test

@@ -26,7 +26,7 @@
 
 using namespace Vostrel;
 
-namespace {
+namespace agentwatcher_test {
 
 const QString ws = QStringLiteral("w1");
 const QString user = QStringLiteral("u1");
@@ -138,8 +138,6 @@ protected:
     AgentsManager agents;
     SyncManager sync;
 };
-
-} // namespace
 
 TEST_F(AgentWatchTest, AgentsCarryTheNewestSettledMessagesPlusThePendingOnes)
 {
@@ -566,3 +564,5 @@ TEST(AgentStatements, MessagesSubselectIsSharedAndTakesLimitThenOffset)
     EXPECT_EQ(SyncManager::groupConversationsStatement.count(QLatin1Char('?')), 5);
     EXPECT_TRUE(agentMessagesSubselect().contains(QStringLiteral("'approvalAnswers', json(coalesce(approval_answers, '{}'))")));
 }
+
+} // namespace agentwatcher_test

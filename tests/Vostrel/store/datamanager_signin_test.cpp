@@ -22,7 +22,7 @@
 
 using namespace Vostrel;
 
-namespace {
+namespace datamanager_signin_test {
 
 const QString kUser = QStringLiteral("8d0c6a0e-3b9c-4a55-9a0e-2f4b6f1d9c11");
 
@@ -264,4 +264,4 @@ TEST_F(DataManagerSignInTest, WithoutFeatureManagerNotesStayOff)
     EXPECT_FALSE(manager.loadsNotes());
 }
 
-} // namespace
+} // namespace datamanager_signin_test

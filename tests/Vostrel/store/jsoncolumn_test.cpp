@@ -14,7 +14,7 @@ using Vostrel::jsonColumnText;
 using Vostrel::JsonColumnText;
 using Vostrel::putJSONColumn;
 
-namespace {
+namespace jsoncolumn_test {
 
 enum class Shade { Red, Blue, Green };
 
@@ -53,8 +53,6 @@ QString textOf(const JsonColumnText &text)
 {
     return text ? *text : QStringLiteral("error: ") + text.error().message;
 }
-
-} // namespace
 
 TEST(JsonColumnTextTest, WritesCompactSortedTextWithRowDates)
 {
@@ -115,3 +113,5 @@ TEST(JsonColumnTextTest, PutLeavesOutColumnsThatCannotBeWritten)
     EXPECT_EQ(columns.value(QStringLiteral("present")), QStringLiteral("{\"at\":\"2026-02-03T04:05:06.789Z\",\"text\":\"p\"}"));
     EXPECT_EQ(columns.value(QStringLiteral("title")), QStringLiteral("t"));
 }
+
+} // namespace jsoncolumn_test

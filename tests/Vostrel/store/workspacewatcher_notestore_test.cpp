@@ -13,7 +13,7 @@
 
 using namespace Vostrel;
 
-namespace {
+namespace workspacewatcher_notestore_test {
 
 const QString ws = QStringLiteral("w1");
 const QUuid noteId = QUuid::fromString(QStringLiteral("6f1c2a4e-9b1d-4c1e-8a2b-3c4d5e6f7a8b"));
@@ -74,8 +74,6 @@ protected:
     SyncManager sync;
 };
 
-} // namespace
-
 TEST_F(NoteStoreWatchTest, NoteStoreFollowsEveryMergeOfNotes)
 {
     CacheNoteStorage storage(dm);
@@ -98,3 +96,5 @@ TEST_F(NoteStoreWatchTest, NoteStoreFollowsEveryMergeOfNotes)
     EXPECT_EQ(store.markdown(noteId), QStringLiteral("# Plan\nsecond"));
     EXPECT_GT(store.revision(noteId), revision);
 }
+
+} // namespace workspacewatcher_notestore_test

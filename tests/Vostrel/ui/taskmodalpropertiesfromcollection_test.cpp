@@ -12,7 +12,7 @@
 using namespace Vostrel;
 using Platform::Date;
 
-namespace {
+namespace taskmodalpropertiesfromcollection_test {
 
 Date local(int y, int m, int d, int h = 0, int min = 0)
 {
@@ -40,8 +40,6 @@ protected:
     std::unique_ptr<List> other;
     Task selected;
 };
-
-} // namespace
 
 TEST_F(NewTaskDefaultsTest, ListAndDateByCollectionWithoutSelection)
 {
@@ -109,3 +107,5 @@ TEST_F(NewTaskDefaultsTest, KeepsTheGivenSubtasks)
     EXPECT_TRUE(values.title.isEmpty());
     EXPECT_EQ(values.priority, std::nullopt);
 }
+
+} // namespace taskmodalpropertiesfromcollection_test

@@ -13,7 +13,7 @@ using Kind = MermaidDiagram::Kind;
 using Shape = Flowchart::NodeShape;
 using StateCase = StateDiagram::Kind::Case;
 
-namespace {
+namespace mermaidnarrative_test {
 
 std::string text(const QString &value)
 {
@@ -407,4 +407,4 @@ TEST(MermaidNarrative, MetadataAndSource)
     }
 }
 
-} // namespace
+} // namespace mermaidnarrative_test

@@ -19,7 +19,7 @@
 
 using namespace ZuvedovIdovev;
 
-namespace {
+namespace svgrenderer_test {
 
 const QString root = u"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\" viewBox=\"0 0 100 50\">\n"
                      "<rect x=\"0\" y=\"0\" width=\"100\" height=\"50\" fill=\"rgba(255, 255, 255, 1)\"/>\n"_qs;
@@ -48,8 +48,6 @@ RenderScene::Text text(QString string, RenderScene::FontWeight weight = RenderSc
     t.color = DiagramColor(0, 0, 0, 1);
     return t;
 }
-
-} // namespace
 
 TEST(SVGRenderer, NumberTextRoundsToThousandthsAndDropsZeros)
 {
@@ -287,3 +285,5 @@ TEST(SVGRenderer, SeededScenesAreWellFormedForBothConsumers)
         EXPECT_TRUE(outcome.rasterised) << seed << outcome.rsvgErrors.toStdString();
     }
 }
+
+} // namespace svgrenderer_test

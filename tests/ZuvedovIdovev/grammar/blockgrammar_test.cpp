@@ -8,7 +8,7 @@
 
 using namespace ZuvedovIdovev;
 
-namespace {
+namespace blockgrammar_test {
 
 // "cols N", then each block as id, "label" when it differs, (shape) unless a rectangle, "_" for
 // a spacer, then edges as "a -> b |label|".
@@ -215,4 +215,4 @@ TEST(BlockGrammar, LongHostileLinesStayOneTokenEach)
     EXPECT_EQ(chained->model<BlockDiagram>()->edges.size(), 5000);
 }
 
-} // namespace
+} // namespace blockgrammar_test

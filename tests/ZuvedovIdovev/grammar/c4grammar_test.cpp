@@ -6,7 +6,7 @@
 
 using namespace ZuvedovIdovev;
 
-namespace {
+namespace c4grammar_test {
 
 using Kind = C4Diagram::ElementKind;
 
@@ -232,4 +232,4 @@ TEST(C4Grammar, LongArgumentListsAndManyElements)
     EXPECT_EQ(model->elements.last().alias, u"p999");
 }
 
-} // namespace
+} // namespace c4grammar_test

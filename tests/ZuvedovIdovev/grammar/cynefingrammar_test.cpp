@@ -6,7 +6,7 @@
 
 using namespace ZuvedovIdovev;
 
-namespace {
+namespace cynefingrammar_test {
 
 // "title; domain[items|...]; from>to:label" in domain order, then transitions in source order.
 std::string describe(const CynefinDiagram &diagram)
@@ -125,4 +125,4 @@ TEST(CynefinDiagramModel, DomainsTextsAndEquality)
     EXPECT_TRUE(changed([](CynefinDiagram &d) { d.title.reset(); }));
 }
 
-} // namespace
+} // namespace cynefingrammar_test

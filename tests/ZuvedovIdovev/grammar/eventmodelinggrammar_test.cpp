@@ -6,7 +6,7 @@
 
 using namespace ZuvedovIdovev;
 
-namespace {
+namespace eventmodelinggrammar_test {
 
 // "timeframe kind entity" per frame, in model order.
 std::string describe(const EventModelingDiagram &diagram)
@@ -120,4 +120,4 @@ TEST(EventModelingDiagramModel, Equality)
     EXPECT_NE(copy, diagram);
 }
 
-} // namespace
+} // namespace eventmodelinggrammar_test

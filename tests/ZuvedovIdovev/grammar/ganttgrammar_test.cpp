@@ -10,7 +10,7 @@
 
 using namespace ZuvedovIdovev;
 
-namespace {
+namespace ganttgrammar_test {
 
 // "title; [sections]; section/label#id start+length flags" per task.
 std::string describe(const GanttChart &chart)
@@ -201,4 +201,4 @@ TEST(GanttChartModel, StatusTextAndEquality)
     EXPECT_TRUE(changed([](GanttChart &c) { c.sections.append(u"S"_qs); }));
 }
 
-} // namespace
+} // namespace ganttgrammar_test

@@ -6,7 +6,7 @@
 
 using namespace ZuvedovIdovev;
 
-namespace {
+namespace gitgraphgrammar_test {
 
 // "branches [main]; c1@main; c2@dev<0 #tag; *merge3@main<1,2; id!..."
 std::string describe(const GitGraph &graph)
@@ -105,4 +105,4 @@ TEST(GitGraphGrammar, ParentsAlwaysPointEarlierAndBranchesAreListed)
     EXPECT_NE(qHash(implicitId), qHash(*graph));
 }
 
-} // namespace
+} // namespace gitgraphgrammar_test

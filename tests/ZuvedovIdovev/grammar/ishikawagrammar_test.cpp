@@ -6,7 +6,7 @@
 
 using namespace ZuvedovIdovev;
 
-namespace {
+namespace ishikawagrammar_test {
 
 // "problem | cause(sub, sub); cause"
 std::string describe(const IshikawaDiagram &diagram)
@@ -122,4 +122,4 @@ TEST(IshikawaGrammar, LongBodyIsReadOnce)
     EXPECT_EQ(model->causes.last().subCauses, (QList<QString>{u"s2997"_qs, u"s2998"_qs, u"s2999"_qs}));
 }
 
-} // namespace
+} // namespace ishikawagrammar_test

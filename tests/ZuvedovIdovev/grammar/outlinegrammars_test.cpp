@@ -8,7 +8,7 @@
 
 using namespace ZuvedovIdovev;
 
-namespace {
+namespace outlinegrammars_test {
 
 struct TextCase
 {
@@ -179,4 +179,4 @@ TEST(OutlineGrammars, HelpersReadLabels)
     }
 }
 
-} // namespace
+} // namespace outlinegrammars_test

@@ -6,7 +6,7 @@
 
 using namespace ZuvedovIdovev;
 
-namespace {
+namespace radargrammar_test {
 
 std::string describe(const RadarChart &chart)
 {
@@ -61,4 +61,4 @@ TEST(RadarGrammar, SplitOutsideBracketsKeepsInnerSeparators)
     EXPECT_EQ(MermaidParser::splitOutsideBrackets(u"]],a", u','), (QList<QString>{u"]]"_qs, u"a"_qs}));
 }
 
-} // namespace
+} // namespace radargrammar_test

@@ -8,7 +8,7 @@
 
 using namespace ZuvedovIdovev;
 
-namespace {
+namespace requirementgrammar_test {
 
 using Kind = RequirementDiagram::Kind;
 using RelationKind = RequirementDiagram::RelationKind;
@@ -198,4 +198,4 @@ TEST(RequirementGrammar, LineEndsAndByteOrderMarkDoNotChangeTheModel)
     EXPECT_EQ(MermaidParser::parse(QString(QChar(0xFEFF)) += crlf), plain);
 }
 
-} // namespace
+} // namespace requirementgrammar_test

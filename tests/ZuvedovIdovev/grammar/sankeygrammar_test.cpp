@@ -6,7 +6,7 @@
 
 using namespace ZuvedovIdovev;
 
-namespace {
+namespace sankeygrammar_test {
 
 std::string describe(const SankeyDiagram &diagram)
 {
@@ -57,4 +57,4 @@ TEST(SankeyGrammar, ModelEqualityFollowsLinks)
     EXPECT_EQ(qHash(a), qHash(SankeyDiagram(a)));
 }
 
-} // namespace
+} // namespace sankeygrammar_test

@@ -8,7 +8,7 @@
 
 using namespace ZuvedovIdovev;
 
-namespace {
+namespace swimlanegrammar_test {
 
 using Shape = Flowchart::NodeShape;
 
@@ -194,4 +194,4 @@ TEST(SwimlaneGrammar, ManyNodesAndEdgesStayLinear)
     EXPECT_EQ(model->nodes.last().id, u"n2000");
 }
 
-} // namespace
+} // namespace swimlanegrammar_test

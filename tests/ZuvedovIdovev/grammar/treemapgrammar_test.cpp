@@ -6,7 +6,7 @@
 
 using namespace ZuvedovIdovev;
 
-namespace {
+namespace treemapgrammar_test {
 
 QString tree(const TreemapNode &node)
 {
@@ -62,4 +62,4 @@ TEST(TreemapGrammar, TreesCompareAtEveryDepth)
     EXPECT_EQ(a.root.children[0].children[0].label, u"g");
 }
 
-} // namespace
+} // namespace treemapgrammar_test

@@ -8,7 +8,7 @@
 
 using namespace ZuvedovIdovev;
 
-namespace {
+namespace treeviewgrammar_test {
 
 // "name (dir) ##"desc" [child, child]".
 QString node(const TreeViewNode &node)
@@ -21,7 +21,7 @@ QString node(const TreeViewNode &node)
     if (!node.children.isEmpty()) {
         QStringList children;
         for (const TreeViewNode &child : node.children)
-            children.append(::node(child));
+            children.append(treeviewgrammar_test::node(child));
         text += u" [" + children.join(u", ") + u']';
     }
     return text;
@@ -177,4 +177,4 @@ TEST(TreeViewGrammar, DeepAndWideTextsStayLinear)
               wide.count(u'f'));
 }
 
-} // namespace
+} // namespace treeviewgrammar_test

@@ -6,7 +6,7 @@
 
 using namespace ZuvedovIdovev;
 
-namespace {
+namespace venngrammar_test {
 
 std::string describe(const VennDiagram &diagram)
 {
@@ -52,4 +52,4 @@ TEST(VennGrammar, SplitBracketLabelKeepsTheOutsideUntrimmed)
     EXPECT_EQ(none, std::nullopt);
 }
 
-} // namespace
+} // namespace venngrammar_test

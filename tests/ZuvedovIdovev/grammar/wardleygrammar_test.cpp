@@ -8,7 +8,7 @@
 
 using namespace ZuvedovIdovev;
 
-namespace {
+namespace wardleygrammar_test {
 
 using ChartDescribe::number;
 
@@ -170,4 +170,4 @@ TEST(WardleyGrammar, MapsCompareAndHashByEveryField)
     }
 }
 
-} // namespace
+} // namespace wardleygrammar_test

@@ -6,7 +6,7 @@
 
 using namespace ZuvedovIdovev;
 
-namespace {
+namespace xychartgrammar_test {
 
 struct TextCase
 {
@@ -77,4 +77,4 @@ TEST(XYChartGrammar, BracketListNeedsAClosingBracketAfterTheOpening)
     EXPECT_EQ(MermaidParser::bracketList(u"[a, [b], c]"), (QList<QString>{u"a"_qs, u"[b]"_qs, u"c"_qs}));
 }
 
-} // namespace
+} // namespace xychartgrammar_test

@@ -8,7 +8,7 @@
 
 using namespace ZuvedovIdovev;
 
-namespace {
+namespace zenumlgrammar_test {
 
 // "title -; P A actor, B plain; A->B "text"; B->B "save()" self".
 std::string describe(const ZenUML &diagram)
@@ -160,4 +160,4 @@ TEST(ZenUMLGrammar, DiagramsCompareAndHashByEveryField)
     }
 }
 
-} // namespace
+} // namespace zenumlgrammar_test

@@ -20,7 +20,7 @@ using namespace ZuvedovIdovev;
 using namespace ZuvedovIdovev::DiagramLayoutEngine;
 using Dir = Flowchart::Direction;
 
-namespace {
+namespace clusterdigest_test {
 
 QSizeF fakeMeasure(const QString &text, double size)
 {
@@ -194,8 +194,6 @@ void expectStableDigest(const Flowchart &chart, const char *name)
     std::printf("digest %s %s\n", name, first.constData());
 }
 
-} // namespace
-
 TEST(ClusterDigest, BenchmarkCharts)
 {
     for (int edges : {100, 250, 500})
@@ -244,3 +242,5 @@ TEST(ClusterDigest, KeptReductionsMatchFreshOnes)
     EXPECT_GT(opened, 3);
     EXPECT_GT(changed, 0);  // closing must have made a difference somewhere
 }
+
+} // namespace clusterdigest_test

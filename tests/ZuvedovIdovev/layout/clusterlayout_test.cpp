@@ -15,7 +15,7 @@ using namespace ZuvedovIdovev;
 using namespace ZuvedovIdovev::DiagramLayoutEngine;
 using Dir = Flowchart::Direction;
 
-namespace {
+namespace clusterlayout_test {
 
 // 6 points per character at 12 points, line height size + 2; the empty text is 0 x 0.
 QSizeF fakeMeasure(const QString &text, double size)
@@ -166,8 +166,6 @@ void expectSoundClusters(const Flowchart &c, const char *what)
     for (qsizetype i = 0; i < layout.edges.size(); ++i)
         EXPECT_EQ(again.edges[i].points, layout.edges[i].points);
 }
-
-} // namespace
 
 TEST(ScopeReduction, TopLevelBoxesEdgesAndMerging)
 {
@@ -751,3 +749,5 @@ TEST(ClusterInput, BrokenMeasureGivesFiniteGeometry)
         for (const auto &p : e.points)
             EXPECT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()));
 }
+
+} // namespace clusterlayout_test

@@ -14,7 +14,7 @@ using namespace ZuvedovIdovev::DiagramLayoutEngine;
 using G = DiagramGeometry;
 using Shape = Flowchart::NodeShape;
 
-namespace {
+namespace flowchartpipeline_test {
 
 // Fixed fake measure: "L40" measures 40 x 14 at 12 points; otherwise 6 points per character
 // at 12 points and a line height of the size plus 2; the empty text is 0 x 0.
@@ -73,8 +73,6 @@ Flowchart randomChart(QRandomGenerator &random, int n, int m, Flowchart::Directi
     }
     return chart;
 }
-
-} // namespace
 
 TEST(FlowchartNodeSizes, ShapeTable)
 {
@@ -230,3 +228,5 @@ TEST(FlowchartLayout, RandomChartInvariants)
         }
     }
 }
+
+} // namespace flowchartpipeline_test

@@ -15,7 +15,7 @@ using G = DiagramGeometry;
 using Shape = Flowchart::NodeShape;
 using Routes = QList<QList<QPointF>>;
 
-namespace {
+namespace flowchartrouting_test {
 
 Flowchart::Edge edge(const QString &from, const QString &to, std::optional<QString> label = std::nullopt)
 {
@@ -42,8 +42,6 @@ bool axisParallel(const QList<QPointF> &route)
             return false;
     return true;
 }
-
-} // namespace
 
 TEST(NodePorts, SpreadingASide)
 {
@@ -329,3 +327,5 @@ TEST(FlowchartRouting, InvisibleEdgesTakeNoPortAndHorizontalChartsMirror)
         swapped.append({p.y(), p.x()});
     EXPECT_EQ(swapped, alone.edges[0].points);
 }
+
+} // namespace flowchartrouting_test

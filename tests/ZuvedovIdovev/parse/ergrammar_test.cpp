@@ -7,7 +7,7 @@
 
 using namespace ZuvedovIdovev;
 
-namespace {
+namespace ergrammar_test {
 
 const char *cardName(ERDiagram::Cardinality card)
 {
@@ -108,4 +108,4 @@ TEST(ERGrammar, Marks)
         EXPECT_EQ(MermaidParser::erCardinality(QString::fromLatin1(mark)), card) << mark;
 }
 
-} // namespace
+} // namespace ergrammar_test

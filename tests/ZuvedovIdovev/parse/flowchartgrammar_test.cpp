@@ -6,7 +6,7 @@
 
 using namespace ZuvedovIdovev;
 
-namespace {
+namespace flowchartgrammar_test {
 
 struct FlowchartCase
 {
@@ -229,4 +229,4 @@ TEST(SubgraphHeader, ReadsIdAndTitle)
     }
 }
 
-} // namespace
+} // namespace flowchartgrammar_test

@@ -9,7 +9,7 @@
 
 using namespace ZuvedovIdovev;
 
-namespace {
+namespace sequencegrammar_test {
 
 using Seq = SequenceDiagram;
 
@@ -260,4 +260,4 @@ TEST(SequenceGrammar, ThousandMessagesKeepTheirOrderAndNumbers)
     EXPECT_EQ(diagram->events.size(), 1000);
 }
 
-} // namespace
+} // namespace sequencegrammar_test

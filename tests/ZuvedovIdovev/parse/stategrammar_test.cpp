@@ -6,7 +6,7 @@
 
 using namespace ZuvedovIdovev;
 
-namespace {
+namespace stategrammar_test {
 
 struct StateCase
 {
@@ -110,4 +110,4 @@ TEST(StateDiagramModel, EqualityLooksIntoNestedDiagrams)
     EXPECT_NE(*a, *c);
 }
 
-} // namespace
+} // namespace stategrammar_test

@@ -7,7 +7,7 @@
 
 using namespace ZuvedovIdovev;
 
-namespace {
+namespace dotparser_test {
 
 std::string parsed(const QString &text)
 {
@@ -173,4 +173,4 @@ TEST(DOTParser, Tokens)
     EXPECT_EQ(tokens, expected);
 }
 
-} // namespace
+} // namespace dotparser_test

@@ -8,7 +8,7 @@
 
 using namespace ZuvedovIdovev;
 
-namespace {
+namespace gitlogparser_test {
 
 // "branches [main,dev]; aaaaaaa@main; *bbbbbbb@dev<0,1 #v1" — "*" marks a merge, "<" the
 // parent positions, "#" the tag.
@@ -260,4 +260,4 @@ TEST(GitLogParser, PlacesCommitsAsTheSortedReadyList)
     }
 }
 
-} // namespace
+} // namespace gitlogparser_test

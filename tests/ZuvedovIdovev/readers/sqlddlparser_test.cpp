@@ -6,7 +6,7 @@
 
 using namespace ZuvedovIdovev;
 
-namespace {
+namespace sqlddlparser_test {
 
 // "table{name type PK,FK;...}; from->to" with types and keys left out when empty.
 std::string describe(const ERDiagram &d)
@@ -137,4 +137,4 @@ TEST(SQLDDLParser, RelationsAreCappedAt500)
     EXPECT_FALSE(SQLDDLParser::parse(script(501)));
 }
 
-} // namespace
+} // namespace sqlddlparser_test

@@ -8,7 +8,7 @@
 
 using namespace ZuvedovIdovev;
 
-namespace {
+namespace workflowparser_test {
 
 std::string parsed(const QString &text)
 {
@@ -85,8 +85,6 @@ TEST(WorkflowParser, Caps)
     EXPECT_FALSE(TrellanParser::parse(QString(atSize + u' ')));
 }
 
-} // namespace
-
 TEST(WorkflowSourceEntry, CountsTheTextAsGiven)
 {
     using namespace ZuvedovIdovev;
@@ -125,3 +123,5 @@ TEST(WorkflowSourceEntry, SplitsPathsAtWholeSeparators)
     // A slash that carries a combining mark is part of the name.
     EXPECT_EQ(texts(splitAtPathSeparators(u"dir/\u0338x/file", all, true)), (QStringList{u"dir/\u0338x"_qs, u"file"_qs}));
 }
+
+} // namespace workflowparser_test

@@ -13,7 +13,7 @@
 using namespace ZuvedovIdovev;
 using SceneDescribe::describe;
 
-namespace {
+namespace renderscenebuilders_test {
 
 // Widths of 6 points per character at font size 10 (scaled with the size), heights 1.2 times
 // the size: simple enough to check the tables by hand.
@@ -29,8 +29,6 @@ void print(const char *name, double scale, const QStringList &lines)
     for (const QString &line : lines)
         std::printf("    u\"%s\"_qs,\n", line.toUtf8().replace("\"", "\\\"").constData());
 }
-
-} // namespace
 
 TEST(RenderSceneBuilders, EveryBuilderDrawsItsTable)
 {
@@ -152,3 +150,5 @@ TEST(RenderSceneBuilders, FlowchartLabelSitsWhereTheLinterLooks)
     ASSERT_EQ(scene.labels.size(), 1);
     EXPECT_EQ(scene.labels.first().frame.center(), text.center);
 }
+
+} // namespace renderscenebuilders_test

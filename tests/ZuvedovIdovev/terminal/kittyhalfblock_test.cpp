@@ -9,7 +9,7 @@
 
 using namespace ZuvedovIdovev;
 
-namespace {
+namespace kittyhalfblock_test {
 
 struct Chunk
 {
@@ -50,8 +50,6 @@ QByteArray pngOf(int w, int h)
 }
 
 const QByteArray reset = "\x1b[0m";
-
-} // namespace
 
 TEST(KittyGraphics, ChunksDecodeBackToThePng)
 {
@@ -132,3 +130,5 @@ TEST(HalfBlockRenderer, RasterLinesAndRefusals)
     EXPECT_TRUE(HalfBlockRenderer::render(pixels, std::numeric_limits<qint64>::max(), 2, clear).isEmpty());
     EXPECT_EQ(HalfBlockRenderer::render(pixels, 1, 1, clear), HalfBlockRenderer::render({a}, 1, 1, clear));
 }
+
+} // namespace kittyhalfblock_test

@@ -7,7 +7,7 @@
 using namespace AgentRuntime;
 using namespace LocalRuntime;
 
-namespace {
+namespace codexadapter_test {
 
 QJsonObject obj(const char *json)
 {
@@ -405,4 +405,4 @@ TEST(CodexItems, CommandsAndErrorsAreMadeReadable)
     EXPECT_EQ(CodexAdapter::readableError(QStringLiteral("[1]")), QStringLiteral("[1]"));
 }
 
-} // namespace
+} // namespace codexadapter_test

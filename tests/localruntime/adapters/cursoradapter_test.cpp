@@ -9,7 +9,7 @@
 using namespace AgentRuntime;
 using namespace LocalRuntime;
 
-namespace {
+namespace cursoradapter_test {
 
 QJsonObject obj(const char *json)
 {
@@ -342,4 +342,4 @@ TEST_F(CursorAdapterTest, AnIgnoredCancelEndsByShutdownAfterFiveSeconds)
     EXPECT_FALSE(adapter->hasConnection());
 }
 
-} // namespace
+} // namespace cursoradapter_test

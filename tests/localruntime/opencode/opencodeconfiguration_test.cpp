@@ -16,7 +16,7 @@
 using namespace AgentRuntime;
 using namespace LocalRuntime;
 
-namespace {
+namespace opencodeconfiguration_test {
 
 int mode(const QString &path)
 {
@@ -263,4 +263,4 @@ TEST(OpenCodeConfigurationDigest, IsLowerCaseHexOfEveryByte)
               QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
 }
 
-} // namespace
+} // namespace opencodeconfiguration_test

@@ -5,9 +5,9 @@
 
 using namespace ZuvedovIdovev;
 using namespace ZuvedovIdovev::DiagramLayoutEngine;
-using namespace ChartLayoutTesting;
+namespace architecturelayout_test {
 
-namespace {
+using namespace ChartLayoutTesting;
 
 using Side = ArchitectureDiagram::Side;
 
@@ -234,4 +234,4 @@ TEST(ArchitectureLayout, AnUnroutableEdgeTakesTheFivePointElbow)
                             {c.right(), c.center().y()}}));
 }
 
-} // namespace
+} // namespace architecturelayout_test

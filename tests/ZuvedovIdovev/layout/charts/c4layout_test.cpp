@@ -4,9 +4,9 @@
 
 using namespace ZuvedovIdovev;
 using namespace ZuvedovIdovev::DiagramLayoutEngine;
-using namespace ChartLayoutTesting;
+namespace c4layout_test {
 
-namespace {
+using namespace ChartLayoutTesting;
 
 using Kind = C4Diagram::ElementKind;
 
@@ -222,4 +222,4 @@ TEST(C4Layout, LabelsOnOneHeightFanOut)
     EXPECT_DOUBLE_EQ(layout.edges[0].labelPoint.y(), base + 15);
 }
 
-} // namespace
+} // namespace c4layout_test

@@ -31,9 +31,9 @@
 
 using namespace ZuvedovIdovev;
 using namespace ZuvedovIdovev::DiagramLayoutEngine;
-using namespace ChartLayoutTesting;
+namespace chartinvariants_test {
 
-namespace {
+using namespace ChartLayoutTesting;
 
 // Random models of a seed: ids from a small pool (so they repeat), references to ids that
 // exist nowhere, extreme and degenerate numbers, empty, tagged and very long labels.
@@ -708,4 +708,4 @@ TEST(ChartInvariants, SequencesFrameworksAndSets)
     });
 }
 
-} // namespace
+} // namespace chartinvariants_test

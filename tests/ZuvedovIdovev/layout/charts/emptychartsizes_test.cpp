@@ -31,9 +31,9 @@
 
 using namespace ZuvedovIdovev;
 using namespace ZuvedovIdovev::DiagramLayoutEngine;
-using namespace ChartLayoutTesting;
+namespace emptychartsizes_test {
 
-namespace {
+using namespace ChartLayoutTesting;
 
 struct EmptyCase
 {
@@ -131,4 +131,4 @@ TEST(EmptyChartSizes, ATextScaleBelowOneKeepsTheBuiltInSizes)
     }
 }
 
-} // namespace
+} // namespace emptychartsizes_test

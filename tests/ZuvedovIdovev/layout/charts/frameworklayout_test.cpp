@@ -8,9 +8,9 @@
 
 using namespace ZuvedovIdovev;
 using namespace ZuvedovIdovev::DiagramLayoutEngine;
-using namespace ChartLayoutTesting;
+namespace frameworklayout_test {
 
-namespace {
+using namespace ChartLayoutTesting;
 
 using Domain = CynefinDiagram::Domain;
 
@@ -254,4 +254,4 @@ TEST(WardleyLayout, LabelsAvoidEarlierLabelsAndStayOnTheCanvas)
     EXPECT_LE(layout.nodes[3].labelFrame.right(), 598 + 14);
 }
 
-} // namespace
+} // namespace frameworklayout_test

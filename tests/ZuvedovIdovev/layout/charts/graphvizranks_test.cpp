@@ -12,9 +12,9 @@
 
 using namespace ZuvedovIdovev;
 using namespace ZuvedovIdovev::DiagramLayoutEngine;
-using namespace ChartLayoutTesting;
+namespace graphvizranks_test {
 
-namespace {
+using namespace ChartLayoutTesting;
 
 // A graph for both sides: nodes 0..n-1, edges as index pairs, and an optional lane per node.
 struct RankGraph
@@ -214,4 +214,4 @@ TEST(GraphvizRanks, SwimlaneColumnsBesideGraphvizRanks)
     }
 }
 
-} // namespace
+} // namespace graphvizranks_test

@@ -5,9 +5,9 @@
 
 using namespace ZuvedovIdovev;
 using namespace ZuvedovIdovev::DiagramLayoutEngine;
-using namespace ChartLayoutTesting;
+namespace gridlayout_test {
 
-namespace {
+using namespace ChartLayoutTesting;
 
 using Shape = BlockDiagram::Shape;
 
@@ -171,4 +171,4 @@ TEST(RequirementLayout, RelationsRunThroughTheGaps)
     expectSize(layout.size, 16 + 3 * 204 + 2 * 40 + 16, 16 + 3 * height + 2 * 44 + 16);
 }
 
-} // namespace
+} // namespace gridlayout_test

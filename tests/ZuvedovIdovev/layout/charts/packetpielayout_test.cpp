@@ -8,9 +8,9 @@
 
 using namespace ZuvedovIdovev;
 using namespace ZuvedovIdovev::DiagramLayoutEngine;
-using namespace ChartLayoutTesting;
+namespace packetpielayout_test {
 
-namespace {
+using namespace ChartLayoutTesting;
 
 using Mode = PacketLayout::LabelMode;
 
@@ -153,4 +153,4 @@ TEST(PieLayout, AWideTitleMovesTheCircleRight)
     EXPECT_DOUBLE_EQ(layout.size.width(), layout.center.x() + 200 + 14);
 }
 
-} // namespace
+} // namespace packetpielayout_test

@@ -8,9 +8,9 @@
 
 using namespace ZuvedovIdovev;
 using namespace ZuvedovIdovev::DiagramLayoutEngine;
-using namespace ChartLayoutTesting;
+namespace plotchartlayout_test {
 
-namespace {
+using namespace ChartLayoutTesting;
 
 TEST(QuadrantLayout, PointsStandOnThePlotWithYGrowingUpwards)
 {
@@ -167,4 +167,4 @@ TEST(XYChartLayout, BarsHangFromTheZeroLineAndLinesStopAtTheCategories)
     }
 }
 
-} // namespace
+} // namespace plotchartlayout_test

@@ -7,9 +7,9 @@
 
 using namespace ZuvedovIdovev;
 using namespace ZuvedovIdovev::DiagramLayoutEngine;
-using namespace ChartLayoutTesting;
+namespace rowchartlayout_test {
 
-namespace {
+using namespace ChartLayoutTesting;
 
 GanttChart::Task task(double start, double length, const QString &section = {},
                       bool milestone = false)
@@ -194,4 +194,4 @@ TEST(KanbanLayout, ColumnsAndCardsStackDownwards)
     }
 }
 
-} // namespace
+} // namespace rowchartlayout_test

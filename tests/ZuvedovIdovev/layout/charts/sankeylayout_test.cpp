@@ -4,9 +4,9 @@
 
 using namespace ZuvedovIdovev;
 using namespace ZuvedovIdovev::DiagramLayoutEngine;
-using namespace ChartLayoutTesting;
+namespace sankeylayout_test {
 
-namespace {
+using namespace ChartLayoutTesting;
 
 using Link = SankeyDiagram::Link;
 
@@ -113,4 +113,4 @@ TEST(SankeyLayout, ScaleCapAndFloor)
     EXPECT_DOUBLE_EQ(large.size.height(), 3800);
 }
 
-} // namespace
+} // namespace sankeylayout_test

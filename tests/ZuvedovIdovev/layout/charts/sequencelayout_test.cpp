@@ -4,9 +4,9 @@
 
 using namespace ZuvedovIdovev;
 using namespace ZuvedovIdovev::DiagramLayoutEngine;
-using namespace ChartLayoutTesting;
+namespace sequencelayout_test {
 
-namespace {
+using namespace ChartLayoutTesting;
 
 using Diagram = SequenceDiagram;
 using Event = SequenceDiagram::Event;
@@ -210,4 +210,4 @@ TEST(SequenceLayout, BoxesLowerTheirMembersAndColourByPosition)
     EXPECT_DOUBLE_EQ(layout.boxBands[0].rect.height(), layout.lifelineBottom);
 }
 
-} // namespace
+} // namespace sequencelayout_test

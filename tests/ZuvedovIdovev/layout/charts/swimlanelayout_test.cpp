@@ -5,9 +5,9 @@
 
 using namespace ZuvedovIdovev;
 using namespace ZuvedovIdovev::DiagramLayoutEngine;
-using namespace ChartLayoutTesting;
+namespace swimlanelayout_test {
 
-namespace {
+using namespace ChartLayoutTesting;
 
 using Shape = Flowchart::NodeShape;
 
@@ -133,4 +133,4 @@ TEST(SwimlaneLayout, RoutesGoAroundEveryBox)
     }
 }
 
-} // namespace
+} // namespace swimlanelayout_test

@@ -7,9 +7,9 @@
 
 using namespace ZuvedovIdovev;
 using namespace ZuvedovIdovev::DiagramLayoutEngine;
-using namespace ChartLayoutTesting;
+namespace treelayout_test {
 
-namespace {
+using namespace ChartLayoutTesting;
 
 GitGraph::Commit commit(const QString &id, const QString &branch, QList<qint64> parents = {},
                         bool explicitID = false)
@@ -221,4 +221,4 @@ TEST(TreeViewLayout, RowsIndentAndConnectorsFollowSubtrees)
     }
 }
 
-} // namespace
+} // namespace treelayout_test

@@ -8,9 +8,9 @@
 
 using namespace ZuvedovIdovev;
 using namespace ZuvedovIdovev::DiagramLayoutEngine;
-using namespace ChartLayoutTesting;
+namespace vennzenumllayout_test {
 
-namespace {
+using namespace ChartLayoutTesting;
 
 TEST(VennLayout, RadiiFollowTheSizesWithinTheirBounds)
 {
@@ -187,4 +187,4 @@ TEST(ZenUMLLayout, SizesAreCapped)
     EXPECT_DOUBLE_EQ(zenUMLMetrics().boxHeight, 38);
 }
 
-} // namespace
+} // namespace vennzenumllayout_test
