@@ -115,7 +115,19 @@ TEST(WindowDragArea, ADoubleClickOnTheEmptyStripZoomsAndRestores)
     EXPECT_TRUE(w.systemMoves.isEmpty());
     QTest::mouseDClick(w.strip, Qt::LeftButton, Qt::NoModifier, w.empty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window.isMaximized(); }, 5000));
-    // The right button neither zooms nor drags.
-    QTest::mouseDClick(w.strip, Qt::RightButton, Qt::NoModifier, w.empty());
+    // The right button neither zooms nor drags. Its events are sent directly: a right-button
+    // double click through the test library leaves pressed-button state that later tests in the
+    // same program trip over.
+    const QPoint at = w.empty();
+    const QPoint global = w.strip->mapToGlobal(at);
+    for (const auto &[type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::RightButton},
+                                        std::pair{QEvent::MouseButtonRelease, Qt::NoButton},
+                                        std::pair{QEvent::MouseButtonDblClick, Qt::RightButton},
+                                        std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
+        QMouseEvent event(type, at, global, Qt::RightButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w.strip, &event);
+    }
+    QApplication::processEvents();
     EXPECT_FALSE(w.window.isMaximized());
+    EXPECT_TRUE(w.systemMoves.isEmpty());
 }
