@@ -80,6 +80,9 @@ function(vostrel_add_test_suite)
   # Absolute, so tests find their fixtures whatever folder they run in.
   target_compile_definitions(${T_NAME} PRIVATE VOSTREL_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
   target_precompile_headers(${T_NAME} REUSE_FROM vostrel_test_pch)
+  # Test files are small beside the headers every one of them loads: larger batches load them
+  # fewer times.
+  set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
   math(EXPR last "${T_SHARDS} - 1")
   foreach(shard RANGE ${last})
     set(test_name ${T_NAME}_${shard})
