@@ -6,6 +6,7 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QRandomGenerator>
 
+#include "ZuvedovIdovev/layout/flowchartfixtures.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,22 +23,8 @@ using Dir = Flowchart::Direction;
 
 namespace clusterdigest_test {
 
-QSizeF fakeMeasure(const QString &text, double size)
-{
-    if (text.isEmpty())
-        return {0, 0};
-    return {double(text.size()) * size / 2, size + 2};
-}
-
-Flowchart::Edge edge(const QString &from, const QString &to, std::optional<QString> label = std::nullopt)
-{
-    Flowchart::Edge e;
-    e.from = from;
-    e.to = to;
-    e.label = std::move(label);
-    e.hasArrow = true;
-    return e;
-}
+using flowchartfixtures::fakeMeasure;
+using flowchartfixtures::edge;
 
 Flowchart::Node node(const QString &id) { return {id, QStringLiteral("Step ") + id, Flowchart::NodeShape::rectangle}; }
 

@@ -6,6 +6,7 @@
 
 #include <QtCore/QRandomGenerator>
 
+#include "ZuvedovIdovev/layout/flowchartfixtures.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,23 +18,8 @@ using Dir = Flowchart::Direction;
 
 namespace clusterlayout_test {
 
-// 6 points per character at 12 points, line height size + 2; the empty text is 0 x 0.
-QSizeF fakeMeasure(const QString &text, double size)
-{
-    if (text.isEmpty())
-        return {0, 0};
-    return {double(text.size()) * size / 2, size + 2};
-}
-
-Flowchart::Edge edge(const QString &from, const QString &to, std::optional<QString> label = std::nullopt)
-{
-    Flowchart::Edge e;
-    e.from = from;
-    e.to = to;
-    e.label = std::move(label);
-    e.hasArrow = true;
-    return e;
-}
+using flowchartfixtures::fakeMeasure;
+using flowchartfixtures::edge;
 
 Flowchart::Node node(const QString &id) { return {id, id, Flowchart::NodeShape::rectangle}; }
 

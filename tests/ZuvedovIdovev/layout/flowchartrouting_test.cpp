@@ -5,6 +5,7 @@
 
 #include <QtCore/QRandomGenerator>
 
+#include "ZuvedovIdovev/layout/flowchartfixtures.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,15 +18,7 @@ using Routes = QList<QList<QPointF>>;
 
 namespace flowchartrouting_test {
 
-Flowchart::Edge edge(const QString &from, const QString &to, std::optional<QString> label = std::nullopt)
-{
-    Flowchart::Edge e;
-    e.from = from;
-    e.to = to;
-    e.label = std::move(label);
-    e.hasArrow = true;
-    return e;
-}
+using flowchartfixtures::edge;
 
 Flowchart::Node node(const QString &id, Shape shape = Shape::rectangle) { return {id, id, shape}; }
 
