@@ -407,89 +407,327 @@ std::optional<ReducedScope> ScopeReductions::find(const std::optional<QString> &
     return out;
 }
 
+namespace {
+
+// One pass of the unfolding decision: the scope's reduced chart as the back-edge search sees it,
+// its ids numbered nodes first, then edge ends, each in order.
+struct PassOutline
+{
+    int starts = 0;
+    int vertices = 0;
+    std::vector<int> from;
+    std::vector<int> to;
+    std::vector<char> joins;    // per reduced edge: one of the chart edges it stands for joins two components
+    std::vector<int> boxAt;     // per vertex: its place in `boxes` when it is a closed subgraph, else -1
+    QList<QString> boxes;
+};
+
+// The outline from a full reduction, numbering its ids by their text.
+void outlineFromReduction(const ReducedScope &reduced, const QList<bool> &joinsComponents, PassOutline &out)
+{
+    QHash<QString, int> number;
+    number.reserve(reduced.chart.nodes.size());
+    int count = 0;
+    auto numberOf = [&number, &count](const QString &id) {
+        const auto it = number.constFind(id);
+        if (it != number.constEnd())
+            return *it;
+        number.insert(id, count);
+        return count++;
+    };
+    for (const auto &node : reduced.chart.nodes)
+        numberOf(node.id);
+    out.starts = count;
+    const auto &edges = reduced.chart.edges;
+    out.from.assign(size_t(edges.size()), 0);
+    out.to.assign(size_t(edges.size()), 0);
+    out.joins.assign(size_t(edges.size()), 0);
+    for (qsizetype i = 0; i < edges.size(); ++i) {
+        out.from[size_t(i)] = numberOf(edges[i].from);
+        out.to[size_t(i)] = numberOf(edges[i].to);
+        for (qsizetype origin : reduced.origins.value(i))
+            if (joinsComponents.value(origin))
+                out.joins[size_t(i)] = 1;
+    }
+    out.vertices = count;
+    out.boxes = reduced.boxes;
+    out.boxAt.assign(size_t(count), -1);
+    for (qsizetype b = reduced.boxes.size() - 1; b >= 0; --b)
+        if (const auto it = number.constFind(reduced.boxes[b]); it != number.constEnd())
+            out.boxAt[size_t(*it)] = int(b);
+}
+
+// The same outline made on the index's numbers, without writing the reduced chart: the decision
+// asks for it again after every subgraph it opens. Ids are told apart by number, which matches
+// telling them apart by text as long as no placeholder text can equal an id; the caller makes sure
+// of that. Nothing when a closed subgraph shares its id with a node (its box gets a text of its own).
+class NumberedPasses
+{
+public:
+    NumberedPasses(const ClusterContext &context, const ClusterIndex &index, const QList<bool> &joinsComponents)
+        : m_context(context), m_index(index), m_joins(joinsComponents)
+    {
+        const qsizetype n = index.names.size();
+        m_isNode.assign(size_t(n), 0);
+        for (qsizetype i = 0; i < n; ++i)
+            m_isNode[size_t(i)] = context.nodeByID.contains(index.names[i]) ? 1 : 0;
+        m_open.assign(size_t(n), 0);
+        m_blockAt.assign(size_t(n), -1);
+        m_vertexOf.assign(size_t(2 * n), -1);
+        m_standInSeen.assign(size_t(n), 0);
+    }
+
+    void open(const QString &id)
+    {
+        if (const auto it = m_index.indexOf.constFind(id); it != m_index.indexOf.constEnd())
+            m_open[size_t(*it)] = 1;
+    }
+
+    bool outline(const ClusterContext &working, const std::optional<QString> &scope, PassOutline &out)
+    {
+        const int idCount = int(m_index.names.size());
+        ReducedScope shape;
+        Collector collector{working, shape, {}, {}, {}};
+        collector.collect(scope, std::nullopt, 0);
+
+        std::fill(m_vertexOf.begin(), m_vertexOf.end(), -1);
+        int count = 0;
+        auto numberOf = [&](int key) {
+            int &v = m_vertexOf[size_t(key)];
+            if (v < 0) {
+                v = count++;
+            }
+            return v;
+        };
+        for (const auto &id : collector.items) {
+            const auto it = m_index.indexOf.constFind(id);
+            if (it == m_index.indexOf.constEnd())
+                return false;
+            if (m_isNode[size_t(*it)])
+                numberOf(*it);
+        }
+        out.boxes = shape.boxes;
+        m_boxKeys.clear();
+        for (const auto &box : shape.boxes) {
+            const auto it = m_index.indexOf.constFind(box);
+            if (it == m_index.indexOf.constEnd() || m_isNode[size_t(*it)])
+                return false;
+            m_boxKeys.push_back(*it);
+            numberOf(*it);
+        }
+
+        for (int &b : m_touchedBlocks)
+            m_blockAt[size_t(b)] = -1;
+        m_touchedBlocks.clear();
+        for (auto it = collector.blockIndex.cbegin(); it != collector.blockIndex.cend(); ++it)
+            if (const auto at = m_index.indexOf.constFind(it.key()); at != m_index.indexOf.constEnd()) {
+                m_blockAt[size_t(*at)] = it.value();
+                m_touchedBlocks.push_back(*at);
+            }
+        const int scopeIndex = scope ? m_index.indexOf.value(*scope, -2) : -1;
+        const auto &index = m_index;
+        const auto &isOpen = m_open;
+        auto within = [&index](int id, int subgraph) {
+            int current = id;
+            for (qsizetype steps = 0; current != subgraph; ++steps) {
+                if (steps > index.containments || current < 0)
+                    return false;
+                current = index.parent[current];
+            }
+            return true;
+        };
+        auto representative = [&](int id) {
+            const QList<int> &around = index.ancestors[id];
+            qsizetype count = around.size();
+            if (scope) {
+                const qsizetype at = around.indexOf(scopeIndex);
+                if (at >= 0)
+                    count = at;
+            }
+            for (qsizetype i = count - 1; i >= 0; --i)
+                if (!isOpen[size_t(around[i])])
+                    return around[i];
+            return id;
+        };
+
+        QList<qsizetype> candidates = scope ? m_context.edgesByLCA.value(*scope) : m_context.topEdges;
+        for (const auto &block : shape.blocks)
+            candidates.append(m_context.edgesByLCA.value(block.id));
+        std::sort(candidates.begin(), candidates.end());
+        const auto &edges = m_context.chart.edges;
+        const QList<qsizetype> &styles = m_context.edgeStyle;
+        m_seen.clear();
+        m_seen.reserve(candidates.size());
+        m_fromKey.clear();
+        m_toKey.clear();
+        out.joins.clear();
+        m_standIns.clear();
+        for (qsizetype i : candidates) {
+            if (i < 0 || i >= edges.size())
+                continue;
+            int owner = index.edgeLCA[i];
+            for (qsizetype steps = 0; owner >= 0 && isOpen[size_t(owner)]; ++steps) {
+                if (steps > index.containments) {
+                    owner = -1;
+                    break;
+                }
+                owner = index.parent[owner];
+            }
+            if (owner != scopeIndex)
+                continue;
+            const int fromIndex = index.edgeFrom[i];
+            const int toIndex = index.edgeTo[i];
+            const bool fromBlock = m_blockAt[size_t(fromIndex)] >= 0;
+            const bool toBlock = m_blockAt[size_t(toIndex)] >= 0;
+            if (fromIndex == toIndex && fromBlock)
+                continue;
+            if (isOpen[size_t(toIndex)] && within(fromIndex, toIndex))
+                continue;
+            if (isOpen[size_t(fromIndex)] && within(toIndex, fromIndex))
+                continue;
+            auto keyOf = [&](int end, bool block) {
+                if (!block)
+                    return representative(end);
+                if (!m_standInSeen[size_t(end)]) {
+                    m_standInSeen[size_t(end)] = 1;
+                    m_standIns.push_back(end);
+                }
+                return idCount + end;
+            };
+            const int fromKey = keyOf(fromIndex, fromBlock);
+            const int toKey = keyOf(toIndex, toBlock);
+            if (fromIndex != toIndex && fromKey == toKey)
+                continue;
+            const char joins = m_joins[i] ? 1 : 0;
+            if (!fromBlock && !toBlock) {
+                const ReducedKey key{fromKey, toKey, styles[i]};
+                if (const auto earlier = m_seen.constFind(key); earlier != m_seen.constEnd()) {
+                    out.joins[size_t(*earlier)] |= joins;
+                    continue;
+                }
+                m_seen.insert(key, qsizetype(m_fromKey.size()));
+            }
+            m_fromKey.push_back(fromKey);
+            m_toKey.push_back(toKey);
+            out.joins.push_back(joins);
+        }
+        for (int end : m_standIns) {
+            m_standInSeen[size_t(end)] = 0;
+            numberOf(idCount + end);
+        }
+        out.starts = count;
+        const size_t edgeCount = m_fromKey.size();
+        out.from.resize(edgeCount);
+        out.to.resize(edgeCount);
+        for (size_t e = 0; e < edgeCount; ++e) {
+            out.from[e] = numberOf(m_fromKey[e]);
+            out.to[e] = numberOf(m_toKey[e]);
+        }
+        out.vertices = count;
+        out.boxAt.assign(size_t(count), -1);
+        for (qsizetype b = qsizetype(m_boxKeys.size()) - 1; b >= 0; --b)
+            out.boxAt[size_t(m_vertexOf[size_t(m_boxKeys[size_t(b)])])] = int(b);
+        return true;
+    }
+
+private:
+    const ClusterContext &m_context;
+    const ClusterIndex &m_index;
+    const QList<bool> &m_joins;
+    std::vector<char> m_isNode;
+    std::vector<char> m_open;
+    std::vector<int> m_blockAt;
+    std::vector<int> m_touchedBlocks;
+    std::vector<int> m_vertexOf;
+    std::vector<char> m_standInSeen;
+    std::vector<int> m_standIns;
+    std::vector<int> m_boxKeys;
+    std::vector<int> m_fromKey;
+    std::vector<int> m_toKey;
+    QHash<ReducedKey, qsizetype> m_seen;
+};
+
+} // namespace
+
 QSet<QString> chooseUnfoldedSubgraphs(const ClusterContext &context, ScopeReductions *kept)
 {
-    QHash<QString, int> vertex;
-    QList<std::pair<int, int>> arcs;
-    auto vertexOf = [&vertex](const QString &id) {
-        const auto it = vertex.constFind(id);
-        if (it != vertex.constEnd())
-            return *it;
-        const int v = int(vertex.size());
-        vertex.insert(id, v);
-        return v;
-    };
-    for (const auto &edge : context.chart.edges) {
-        const int a = vertexOf(edge.from);
-        const int b = vertexOf(edge.to);
-        arcs.append({a, b});
-    }
-    const QList<int> component = stronglyConnectedComponents(int(vertex.size()), arcs);
-    auto componentOf = [&](const QString &id) { return component.value(vertex.value(id, -1), -1); };
-    // Whether each chart edge joins two components, asked on every pass.
+    const auto &chartEdges = context.chart.edges;
+    const bool indexed = context.index.edgeFrom.size() == chartEdges.size()
+                         && context.edgeStyle.size() == chartEdges.size();
+    // Whether each chart edge joins two components, asked on every pass. Components do not
+    // depend on how the ids are numbered.
     QList<bool> joinsComponents;
-    joinsComponents.reserve(context.chart.edges.size());
-    for (const auto &edge : context.chart.edges)
-        joinsComponents.append(componentOf(edge.from) != componentOf(edge.to));
+    joinsComponents.reserve(chartEdges.size());
+    if (indexed) {
+        QList<std::pair<int, int>> arcs;
+        arcs.reserve(chartEdges.size());
+        for (qsizetype i = 0; i < chartEdges.size(); ++i)
+            arcs.append({context.index.edgeFrom[i], context.index.edgeTo[i]});
+        const QList<int> component = stronglyConnectedComponents(int(context.index.names.size()), arcs);
+        for (const auto &[a, b] : arcs)
+            joinsComponents.append(component[a] != component[b]);
+    } else {
+        QHash<QString, int> vertex;
+        QList<std::pair<int, int>> arcs;
+        auto vertexOf = [&vertex](const QString &id) {
+            const auto it = vertex.constFind(id);
+            if (it != vertex.constEnd())
+                return *it;
+            const int v = int(vertex.size());
+            vertex.insert(id, v);
+            return v;
+        };
+        for (const auto &edge : chartEdges) {
+            const int a = vertexOf(edge.from);
+            const int b = vertexOf(edge.to);
+            arcs.append({a, b});
+        }
+        const QList<int> component = stronglyConnectedComponents(int(vertex.size()), arcs);
+        for (const auto &[a, b] : arcs)
+            joinsComponents.append(component[a] != component[b]);
+    }
+
+    // Numbers stand for texts only while no id could be taken for a placeholder.
+    bool numbered = indexed;
+    for (qsizetype i = 0; numbered && i < context.index.names.size(); ++i)
+        if (context.index.names[i].startsWith(QChar(0x00A7)))
+            numbered = false;
+    std::optional<NumberedPasses> passes;
+    if (numbered)
+        passes.emplace(context, context.index, joinsComponents);
 
     ClusterContext working = context;
     working.unfolded.clear();
     QList<std::optional<QString>> work{std::nullopt};
     QSet<QString> queued;
     QHash<QString, bool> holdsNodes; // does not change as subgraphs open
+    PassOutline pass;
     for (qsizetype w = 0; w < work.size(); ++w) {
         const auto scope = work[w];
-        ReducedScope reduced = reduceScope(working, scope, context.chart.direction);
         for (;;) {
-            // Ids numbered as the back-edge search numbers them: nodes in order, then edge ends.
-            QHash<QString, int> number;
-            QList<QString> names;
-            number.reserve(reduced.chart.nodes.size());
-            auto numberOf = [&number, &names](const QString &id) {
-                const auto it = number.constFind(id);
-                if (it != number.constEnd())
-                    return *it;
-                const int n = int(names.size());
-                number.insert(id, n);
-                names.append(id);
-                return n;
-            };
-            for (const auto &node : reduced.chart.nodes)
-                numberOf(node.id);
-            const int starts = int(names.size());
-            const auto &reducedEdges = reduced.chart.edges;
-            std::vector<int> from(size_t(reducedEdges.size())), to(size_t(reducedEdges.size()));
-            for (qsizetype i = 0; i < reducedEdges.size(); ++i) {
-                from[size_t(i)] = numberOf(reducedEdges[i].from);
-                to[size_t(i)] = numberOf(reducedEdges[i].to);
-            }
+            if (!passes || !passes->outline(working, scope, pass))
+                outlineFromReduction(reduceScope(working, scope, context.chart.direction), joinsComponents, pass);
             const QList<bool> back =
-                starts == 0 ? QList<bool>() : findBackEdges(starts, int(names.size()), from, to);
+                pass.starts == 0 ? QList<bool>() : findBackEdges(pass.starts, pass.vertices, pass.from, pass.to);
             std::optional<qsizetype> offending;
-            for (qsizetype k = 0; k < back.size() && !offending; ++k) {
-                if (!back[k])
-                    continue;
-                for (qsizetype origin : reduced.origins.value(k)) {
-                    if (joinsComponents[origin]) {
-                        offending = k;
-                        break;
-                    }
+            for (qsizetype k = 0; k < back.size(); ++k)
+                if (back[k] && pass.joins[size_t(k)]) {
+                    offending = k;
+                    break;
                 }
-            }
             if (!offending)
                 break;
-            const auto numbered =
-                shortestPath(to[size_t(*offending)], from[size_t(*offending)], int(names.size()), from, to);
-            if (!numbered)
+            const auto path = shortestPath(pass.to[size_t(*offending)], pass.from[size_t(*offending)],
+                                           pass.vertices, pass.from, pass.to);
+            if (!path)
                 break;
-            QList<QString> pathIds;
-            pathIds.reserve(numbered->size());
-            for (int v : *numbered)
-                pathIds.append(names[v]);
             // Only the ids on the path are asked whether they are boxes that can be opened.
-            const QSet<QString> boxes(reduced.boxes.cbegin(), reduced.boxes.cend());
-            auto candidate = [&](const QString &id) {
-                if (!boxes.contains(id) || !context.subByID.contains(id) || working.unfolded.contains(id))
+            auto candidate = [&](int v) {
+                const int at = pass.boxAt[size_t(v)];
+                if (at < 0)
+                    return false;
+                const QString &id = pass.boxes[at];
+                if (!context.subByID.contains(id) || working.unfolded.contains(id))
                     return false;
                 const auto known = holdsNodes.constFind(id);
                 if (known != holdsNodes.constEnd())
@@ -498,12 +736,15 @@ QSet<QString> chooseUnfoldedSubgraphs(const ClusterContext &context, ScopeReduct
                 holdsNodes.insert(id, holds);
                 return holds;
             };
-            const auto box = std::find_if(pathIds.cbegin(), pathIds.cend(), candidate);
-            if (box == pathIds.cend())
+            const auto box = std::find_if(path->cbegin(), path->cend(), candidate);
+            if (box == path->cend())
                 break;
-            working.unfolded.insert(*box);
-            reduced = reduceScope(working, scope, context.chart.direction);
+            const QString opened = pass.boxes[pass.boxAt[size_t(*box)]];
+            working.unfolded.insert(opened);
+            if (passes)
+                passes->open(opened);
         }
+        ReducedScope reduced = reduceScope(working, scope, context.chart.direction);
         for (const auto &box : reduced.boxes)
             if (!queued.contains(box)) {
                 queued.insert(box);

@@ -1,0 +1,129 @@
+#include "ZuvedovIdovev/layout/clustercontext.h"
+#include "ZuvedovIdovev/layout/cyclebreaking.h"
+#include "ZuvedovIdovev/layout/scopereduction.h"
+
+#include <QtCore/QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace ZuvedovIdovev;
+using namespace ZuvedovIdovev::DiagramLayoutEngine;
+
+namespace unfoldingdecision_test {
+
+// The decision taken the slow way: every pass reduces the scope in full and searches its chart by
+// id. The decision itself works on numbers; both must open the same subgraphs.
+QSet<QString> decideById(const ClusterContext &context)
+{
+    QHash<QString, int> vertex;
+    QList<std::pair<int, int>> arcs;
+    auto vertexOf = [&vertex](const QString &id) {
+        if (!vertex.contains(id))
+            vertex.insert(id, int(vertex.size()));
+        return vertex.value(id);
+    };
+    for (const auto &e : context.chart.edges) {
+        const int a = vertexOf(e.from);
+        arcs.append({a, vertexOf(e.to)});
+    }
+    const QList<int> component = stronglyConnectedComponents(int(vertex.size()), arcs);
+
+    ClusterContext working = context;
+    working.unfolded.clear();
+    QList<std::optional<QString>> work{std::nullopt};
+    QSet<QString> queued;
+    for (qsizetype w = 0; w < work.size(); ++w) {
+        for (;;) {
+            const ReducedScope reduced = reduceScope(working, work[w], context.chart.direction);
+            QList<QString> ids;
+            for (const auto &n : reduced.chart.nodes)
+                ids.append(n.id);
+            QList<IdPair> ends;
+            for (const auto &e : reduced.chart.edges)
+                ends.append({e.from, e.to});
+            QList<qsizetype> back = findBackEdges(ids, ends).values();
+            std::sort(back.begin(), back.end());
+            std::optional<qsizetype> offending;
+            for (qsizetype k : back) {
+                for (qsizetype origin : reduced.origins[k])
+                    if (component[arcs[origin].first] != component[arcs[origin].second])
+                        offending = k;
+                if (offending)
+                    break;
+            }
+            if (!offending)
+                break;
+            const auto &e = reduced.chart.edges[*offending];
+            const auto path = shortestPath(e.to, e.from, reduced.chart.edges);
+            if (!path)
+                break;
+            const auto box = std::find_if(path->cbegin(), path->cend(), [&](const QString &id) {
+                return reduced.boxes.contains(id) && context.subByID.contains(id) && !working.unfolded.contains(id)
+                       && subgraphHoldsNodes(id, working);
+            });
+            if (box == path->cend())
+                break;
+            working.unfolded.insert(*box);
+        }
+        for (const auto &box : reduceScope(working, work[w], context.chart.direction).boxes)
+            if (!queued.contains(box)) {
+                queued.insert(box);
+                work.append(box);
+            }
+    }
+    return working.unfolded;
+}
+
+// Seeded charts with nested subgraphs and cycles; some name subgraphs like nodes or use ids
+// spelled like the layout's placeholders, which the numbered passes must not confuse.
+TEST(UnfoldingDecision, NumberedPassesOpenWhatPassesByIdOpen)
+{
+    int opening = 0;
+    for (quint32 seed = 1; seed <= 120; ++seed) {
+        QRandomGenerator random(seed);
+        const bool large = seed > 110;
+        const int n = large ? 200 : 4 + int(random.bounded(18));
+        const int s = large ? 40 : 1 + int(random.bounded(7));
+        const int awkward = int(random.bounded(4)); // 0: none, 1: subgraph named like a node, 2: placeholder-like id
+        auto nodeName = [&](int i) {
+            if (awkward == 2 && i == 0)
+                return QStringLiteral("\u00A7sub:S0");
+            return QStringLiteral("n%1").arg(i);
+        };
+        auto subName = [&](int k) { return awkward == 1 && k == 0 ? nodeName(1) : QStringLiteral("S%1").arg(k); };
+        Flowchart c;
+        for (int i = 0; i < n; ++i)
+            c.nodes.append({nodeName(i), nodeName(i), Flowchart::NodeShape::rectangle});
+        for (int k = 0; k < s; ++k) {
+            Flowchart::Subgraph g{subName(k), subName(k), {}, {}, std::nullopt};
+            for (int i = 0; i < n; ++i)
+                if (random.bounded(large ? 15 : 3) == 0)
+                    g.nodeIDs.append(nodeName(i));
+            for (int j = k + 1; j < s; ++j)
+                if (random.bounded(large ? 25 : s + 1) == 0)
+                    g.childIDs.append(subName(j));
+            c.subgraphs.append(g);
+        }
+        const int m = large ? 500 : int(random.bounded(3 * n));
+        auto anyId = [&]() {
+            return random.bounded(8) == 0 ? subName(int(random.bounded(s))) : nodeName(int(random.bounded(n)));
+        };
+        for (int k = 0; k < m; ++k) {
+            Flowchart::Edge e;
+            e.from = anyId();
+            e.to = anyId();
+            c.edges.append(e);
+        }
+        const ClusterContext context = buildClusterContext(c.direction, c.nodes, c.edges, c.subgraphs);
+        const QSet<QString> expected = decideById(context);
+        EXPECT_EQ(context.unfolded, expected) << "seed " << seed;
+        EXPECT_EQ(chooseUnfoldedSubgraphs(context), expected) << "seed " << seed;
+        opening += expected.isEmpty() ? 0 : 1;
+    }
+    // The charts must exercise the decision, not only its way out.
+    EXPECT_GT(opening, 30);
+}
+
+} // namespace unfoldingdecision_test
