@@ -702,9 +702,39 @@ QSet<QString> chooseUnfoldedSubgraphs(const ClusterContext &context, ScopeReduct
     QSet<QString> queued;
     QHash<QString, bool> holdsNodes; // does not change as subgraphs open
     PassOutline pass;
+    // Cheap bounds that settle a scope without a pass: nothing opens in a scope without
+    // subgraphs, and no cycle needs explaining where no edge at or below the scope joins two
+    // components (its reduced edges stand only for those).
+    std::vector<char> joinsBelow;
+    bool anyJoins = false;
+    if (indexed) {
+        const auto &index = context.index;
+        joinsBelow.assign(size_t(index.names.size()), 0);
+        for (qsizetype i = 0; i < chartEdges.size(); ++i) {
+            if (!joinsComponents[i])
+                continue;
+            anyJoins = true;
+            int at = index.edgeLCA[i];
+            for (qsizetype steps = 0; at >= 0 && !joinsBelow[size_t(at)] && steps <= index.containments; ++steps) {
+                joinsBelow[size_t(at)] = 1;
+                at = index.parent[at];
+            }
+        }
+    }
+    auto settled = [&](const std::optional<QString> &scope) {
+        if ((scope ? context.membersOf.value(*scope).childIDs : context.topMembers.childIDs).isEmpty())
+            return true;
+        if (!indexed)
+            return false;
+        if (!scope)
+            return !anyJoins;
+        const int at = context.index.indexOf.value(*scope, -1);
+        return at >= 0 && !joinsBelow[size_t(at)];
+    };
     for (qsizetype w = 0; w < work.size(); ++w) {
         const auto scope = work[w];
-        for (;;) {
+        for (bool done = settled(scope); !done;) {
+            done = true;
             if (!passes || !passes->outline(working, scope, pass))
                 outlineFromReduction(reduceScope(working, scope, context.chart.direction), joinsComponents, pass);
             const QList<bool> back =
@@ -743,6 +773,7 @@ QSet<QString> chooseUnfoldedSubgraphs(const ClusterContext &context, ScopeReduct
             working.unfolded.insert(opened);
             if (passes)
                 passes->open(opened);
+            done = false;
         }
         ReducedScope reduced = reduceScope(working, scope, context.chart.direction);
         for (const auto &box : reduced.boxes)
