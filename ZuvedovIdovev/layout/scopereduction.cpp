@@ -338,9 +338,18 @@ std::optional<QList<int>> shortestPath(int start, int target, int vertexCount, c
     const size_t n = size_t(std::max(vertexCount, 0));
     if (start < 0 || target < 0 || size_t(start) >= n || size_t(target) >= n)
         return std::nullopt;
-    std::vector<std::vector<int>> next(n);
-    for (size_t i = 0; i < from.size(); ++i)
-        next[size_t(from[i])].push_back(to[i]);
+    // Each vertex's successors in edge order, in one array: `first[v]` to `first[v + 1]`.
+    std::vector<int> first(n + 1, 0);
+    for (int v : from)
+        ++first[size_t(v) + 1];
+    for (size_t v = 0; v < n; ++v)
+        first[v + 1] += first[v];
+    std::vector<int> next(from.size());
+    {
+        std::vector<int> fill(first.begin(), first.end() - 1);
+        for (size_t i = 0; i < from.size(); ++i)
+            next[size_t(fill[size_t(from[i])]++)] = to[i];
+    }
     std::vector<int> previous(n, -1);
     std::vector<char> marked(n, 0);
     std::vector<int> queue{start};
@@ -354,8 +363,8 @@ std::optional<QList<int>> shortestPath(int start, int target, int vertexCount, c
             std::reverse(path.begin(), path.end());
             return path;
         }
-        for (int w : next[size_t(current)])
-            if (!marked[size_t(w)]) {
+        for (int k = first[size_t(current)]; k < first[size_t(current) + 1]; ++k)
+            if (const int w = next[size_t(k)]; !marked[size_t(w)]) {
                 marked[size_t(w)] = 1;
                 previous[size_t(w)] = current;
                 queue.push_back(w);
