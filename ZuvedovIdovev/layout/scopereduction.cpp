@@ -482,8 +482,28 @@ public:
             m_isNode[size_t(i)] = context.nodeByID.contains(index.names[i]) ? 1 : 0;
         m_open.assign(size_t(n), 0);
         m_blockAt.assign(size_t(n), -1);
+        m_visited.assign(size_t(n), 0);
         m_vertexOf.assign(size_t(2 * n), -1);
         m_standInSeen.assign(size_t(n), 0);
+        // What each scope holds, by number; every member the containment gives is in the index.
+        m_nodesOf.assign(size_t(n), {});
+        m_childrenOf.assign(size_t(n), {});
+        auto numbers = [this](const QList<QString> &ids, std::vector<int> &out) {
+            out.reserve(size_t(ids.size()));
+            for (const auto &id : ids) {
+                const auto it = m_index.indexOf.constFind(id);
+                if (it == m_index.indexOf.constEnd())
+                    return false;
+                out.push_back(*it);
+            }
+            return true;
+        };
+        m_usable = numbers(context.topMembers.nodeIDs, m_topNodes) && numbers(context.topMembers.childIDs, m_topChildren);
+        for (auto it = context.membersOf.cbegin(); m_usable && it != context.membersOf.cend(); ++it) {
+            const auto at = m_index.indexOf.constFind(it.key());
+            m_usable = at != m_index.indexOf.constEnd() && numbers(it->nodeIDs, m_nodesOf[size_t(*at)])
+                       && numbers(it->childIDs, m_childrenOf[size_t(*at)]);
+        }
     }
 
     void open(const QString &id)
@@ -492,48 +512,36 @@ public:
             m_open[size_t(*it)] = 1;
     }
 
-    bool outline(const ClusterContext &working, const std::optional<QString> &scope, PassOutline &out)
+    bool outline(const std::optional<QString> &scope, PassOutline &out)
     {
+        if (!m_usable)
+            return false;
         const int idCount = int(m_index.names.size());
-        ReducedScope shape;
-        Collector collector{working, shape, {}, {}, {}};
-        collector.collect(scope, std::nullopt, 0);
+        const int scopeIndex = scope ? m_index.indexOf.value(*scope, -2) : -1;
+        if (scopeIndex == -2)
+            return false;
+        collect(scopeIndex);
 
         std::fill(m_vertexOf.begin(), m_vertexOf.end(), -1);
         int count = 0;
         auto numberOf = [&](int key) {
             int &v = m_vertexOf[size_t(key)];
-            if (v < 0) {
+            if (v < 0)
                 v = count++;
-            }
             return v;
         };
-        for (const auto &id : collector.items) {
-            const auto it = m_index.indexOf.constFind(id);
-            if (it == m_index.indexOf.constEnd())
+        for (int id : m_items)
+            if (m_isNode[size_t(id)])
+                numberOf(id);
+        out.boxes.clear();
+        for (int box : m_boxes) {
+            // A box named like a node gets a text of its own, which numbers cannot tell.
+            if (m_isNode[size_t(box)])
                 return false;
-            if (m_isNode[size_t(*it)])
-                numberOf(*it);
-        }
-        out.boxes = shape.boxes;
-        m_boxKeys.clear();
-        for (const auto &box : shape.boxes) {
-            const auto it = m_index.indexOf.constFind(box);
-            if (it == m_index.indexOf.constEnd() || m_isNode[size_t(*it)])
-                return false;
-            m_boxKeys.push_back(*it);
-            numberOf(*it);
+            out.boxes.append(m_index.names[box]);
+            numberOf(box);
         }
 
-        for (int &b : m_touchedBlocks)
-            m_blockAt[size_t(b)] = -1;
-        m_touchedBlocks.clear();
-        for (auto it = collector.blockIndex.cbegin(); it != collector.blockIndex.cend(); ++it)
-            if (const auto at = m_index.indexOf.constFind(it.key()); at != m_index.indexOf.constEnd()) {
-                m_blockAt[size_t(*at)] = it.value();
-                m_touchedBlocks.push_back(*at);
-            }
-        const int scopeIndex = scope ? m_index.indexOf.value(*scope, -2) : -1;
         const auto &index = m_index;
         const auto &isOpen = m_open;
         auto within = [&index](int id, int subgraph) {
@@ -559,19 +567,26 @@ public:
             return id;
         };
 
-        QList<qsizetype> candidates = scope ? m_context.edgesByLCA.value(*scope) : m_context.topEdges;
-        for (const auto &block : shape.blocks)
-            candidates.append(m_context.edgesByLCA.value(block.id));
-        std::sort(candidates.begin(), candidates.end());
+        // The scope's and its blocks' edges, each list already in edge order.
+        m_candidates.clear();
+        auto addEdges = [this](const QList<qsizetype> &edges) {
+            const size_t before = m_candidates.size();
+            m_candidates.insert(m_candidates.end(), edges.cbegin(), edges.cend());
+            std::inplace_merge(m_candidates.begin(), m_candidates.begin() + qsizetype(before), m_candidates.end());
+        };
+        addEdges(scope ? m_context.edgesByLCA.value(*scope) : m_context.topEdges);
+        for (int block : m_blocks)
+            addEdges(m_context.edgesByLCA.value(m_index.names[block]));
+        if (!std::is_sorted(m_candidates.cbegin(), m_candidates.cend()))
+            std::sort(m_candidates.begin(), m_candidates.end());
         const auto &edges = m_context.chart.edges;
         const QList<qsizetype> &styles = m_context.edgeStyle;
-        m_seen.clear();
-        m_seen.reserve(candidates.size());
+        m_seen.reset(m_candidates.size());
         m_fromKey.clear();
         m_toKey.clear();
         out.joins.clear();
         m_standIns.clear();
-        for (qsizetype i : candidates) {
+        for (qsizetype i : m_candidates) {
             if (i < 0 || i >= edges.size())
                 continue;
             int owner = index.edgeLCA[i];
@@ -609,12 +624,11 @@ public:
                 continue;
             const char joins = m_joins[i] ? 1 : 0;
             if (!fromBlock && !toBlock) {
-                const ReducedKey key{fromKey, toKey, styles[i]};
-                if (const auto earlier = m_seen.constFind(key); earlier != m_seen.constEnd()) {
-                    out.joins[size_t(*earlier)] |= joins;
+                const int earlier = m_seen.findOrAdd({fromKey, toKey, styles[i]}, int(m_fromKey.size()));
+                if (earlier >= 0) {
+                    out.joins[size_t(earlier)] |= joins;
                     continue;
                 }
-                m_seen.insert(key, qsizetype(m_fromKey.size()));
             }
             m_fromKey.push_back(fromKey);
             m_toKey.push_back(toKey);
@@ -634,26 +648,131 @@ public:
         }
         out.vertices = count;
         out.boxAt.assign(size_t(count), -1);
-        for (qsizetype b = qsizetype(m_boxKeys.size()) - 1; b >= 0; --b)
-            out.boxAt[size_t(m_vertexOf[size_t(m_boxKeys[size_t(b)])])] = int(b);
+        for (qsizetype b = qsizetype(m_boxes.size()) - 1; b >= 0; --b)
+            out.boxAt[size_t(m_vertexOf[size_t(m_boxes[size_t(b)])])] = int(b);
         return true;
     }
 
 private:
+    // As the text collector: the scope's nodes, then each opened child's in turn (depth first),
+    // closed children as boxes.
+    void collect(int scopeIndex)
+    {
+        for (int id : m_touched) {
+            m_visited[size_t(id)] = 0;
+            m_blockAt[size_t(id)] = -1;
+        }
+        m_touched.clear();
+        m_items.clear();
+        m_boxes.clear();
+        m_blocks.clear();
+        struct Frame
+        {
+            int scope;
+            size_t next;
+        };
+        std::vector<Frame> stack;
+        auto enter = [&](int scope) {
+            if (scope >= 0) {
+                if (m_visited[size_t(scope)])
+                    return false;
+                m_visited[size_t(scope)] = 1;
+                m_touched.push_back(scope);
+            }
+            const auto &nodes = scope >= 0 ? m_nodesOf[size_t(scope)] : m_topNodes;
+            m_items.insert(m_items.end(), nodes.cbegin(), nodes.cend());
+            stack.push_back({scope, 0});
+            return true;
+        };
+        enter(scopeIndex);
+        while (!stack.empty()) {
+            Frame &frame = stack.back();
+            const auto &children = frame.scope >= 0 ? m_childrenOf[size_t(frame.scope)] : m_topChildren;
+            if (frame.next == children.size()) {
+                stack.pop_back();
+                continue;
+            }
+            const int child = children[frame.next++];
+            if (!m_open[size_t(child)]) {
+                m_boxes.push_back(child);
+                continue;
+            }
+            if (m_blockAt[size_t(child)] >= 0 || m_visited[size_t(child)])
+                continue;
+            m_blockAt[size_t(child)] = int(m_blocks.size());
+            m_touched.push_back(child);
+            m_blocks.push_back(child);
+            enter(child);
+        }
+    }
+
+    // Reduced edges by their ends and style, on one reused table.
+    class SeenEdges
+    {
+    public:
+        void reset(size_t expected)
+        {
+            size_t capacity = 16;
+            while (capacity < 2 * expected)
+                capacity *= 2;
+            if (m_slots.size() != capacity)
+                m_slots.assign(capacity, Slot());
+            else
+                for (size_t at : m_used)
+                    m_slots[at] = Slot();
+            m_used.clear();
+        }
+        // The value kept for the key, or -1 after keeping `value` for it.
+        int findOrAdd(const ReducedKey &key, int value)
+        {
+            const size_t mask = m_slots.size() - 1;
+            size_t at = (size_t(quint32(key.from)) * 0x9E3779B1u ^ size_t(quint32(key.to)) * 0x85EBCA77u
+                         ^ size_t(key.style) * 0xC2B2AE3Du) & mask;
+            for (;; at = (at + 1) & mask) {
+                Slot &slot = m_slots[at];
+                if (slot.value < 0) {
+                    slot = {key, value};
+                    m_used.push_back(at);
+                    return -1;
+                }
+                if (slot.key == key)
+                    return slot.value;
+            }
+        }
+
+    private:
+        struct Slot
+        {
+            ReducedKey key;
+            int value = -1;
+        };
+        std::vector<Slot> m_slots;
+        std::vector<size_t> m_used;
+    };
+
     const ClusterContext &m_context;
     const ClusterIndex &m_index;
     const QList<bool> &m_joins;
+    bool m_usable = false;
     std::vector<char> m_isNode;
     std::vector<char> m_open;
+    std::vector<char> m_visited;
     std::vector<int> m_blockAt;
-    std::vector<int> m_touchedBlocks;
+    std::vector<int> m_touched;
+    std::vector<std::vector<int>> m_nodesOf;
+    std::vector<std::vector<int>> m_childrenOf;
+    std::vector<int> m_topNodes;
+    std::vector<int> m_topChildren;
+    std::vector<int> m_items;
+    std::vector<int> m_boxes;
+    std::vector<int> m_blocks;
+    std::vector<qsizetype> m_candidates;
     std::vector<int> m_vertexOf;
     std::vector<char> m_standInSeen;
     std::vector<int> m_standIns;
-    std::vector<int> m_boxKeys;
     std::vector<int> m_fromKey;
     std::vector<int> m_toKey;
-    QHash<ReducedKey, qsizetype> m_seen;
+    SeenEdges m_seen;
 };
 
 } // namespace
@@ -744,7 +863,7 @@ QSet<QString> chooseUnfoldedSubgraphs(const ClusterContext &context, ScopeReduct
         const auto scope = work[w];
         for (bool done = settled(scope); !done;) {
             done = true;
-            if (!passes || !passes->outline(working, scope, pass))
+            if (!passes || !passes->outline(scope, pass))
                 outlineFromReduction(reduceScope(working, scope, context.chart.direction), joinsComponents, pass);
             const QList<bool> back =
                 pass.starts == 0 ? QList<bool>() : findBackEdges(pass.starts, pass.vertices, pass.from, pass.to);
