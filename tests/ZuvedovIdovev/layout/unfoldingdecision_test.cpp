@@ -76,46 +76,52 @@ QSet<QString> decideById(const ClusterContext &context)
     return working.unfolded;
 }
 
-// Seeded charts with nested subgraphs and cycles; some name subgraphs like nodes or use ids
-// spelled like the layout's placeholders, which the numbered passes must not confuse.
+// A seeded chart with nested subgraphs and cycles; some name subgraphs like nodes, use ids spelled
+// like the layout's placeholders, or let subgraphs list their ancestors.
+Flowchart randomChart(quint32 seed)
+{
+    QRandomGenerator random(seed);
+    const bool large = seed > 110;
+    const int n = large ? 200 : 4 + int(random.bounded(18));
+    const int s = large ? 40 : 1 + int(random.bounded(7));
+    const int awkward = int(random.bounded(5)); // 1: subgraph named like a node, 2: placeholder-like id, 3: loops
+    auto nodeName = [&](int i) {
+        if (awkward == 2 && i == 0)
+            return QStringLiteral("\u00A7sub:S0");
+        return QStringLiteral("n%1").arg(i);
+    };
+    auto subName = [&](int k) { return awkward == 1 && k == 0 ? nodeName(1) : QStringLiteral("S%1").arg(k); };
+    Flowchart c;
+    for (int i = 0; i < n; ++i)
+        c.nodes.append({nodeName(i), nodeName(i), Flowchart::NodeShape::rectangle});
+    for (int k = 0; k < s; ++k) {
+        Flowchart::Subgraph g{subName(k), subName(k), {}, {}, std::nullopt};
+        for (int i = 0; i < n; ++i)
+            if (random.bounded(large ? 15 : 3) == 0)
+                g.nodeIDs.append(nodeName(i));
+        for (int j = awkward == 3 ? 0 : k + 1; j < s; ++j)
+            if (random.bounded(large ? 25 : s + 1) == 0)
+                g.childIDs.append(subName(j));
+        c.subgraphs.append(g);
+    }
+    const int m = large ? 500 : int(random.bounded(3 * n));
+    auto anyId = [&]() {
+        return random.bounded(8) == 0 ? subName(int(random.bounded(s))) : nodeName(int(random.bounded(n)));
+    };
+    for (int k = 0; k < m; ++k) {
+        Flowchart::Edge e;
+        e.from = anyId();
+        e.to = anyId();
+        c.edges.append(e);
+    }
+    return c;
+}
+
 TEST(UnfoldingDecision, NumberedPassesOpenWhatPassesByIdOpen)
 {
     int opening = 0;
     for (quint32 seed = 1; seed <= 120; ++seed) {
-        QRandomGenerator random(seed);
-        const bool large = seed > 110;
-        const int n = large ? 200 : 4 + int(random.bounded(18));
-        const int s = large ? 40 : 1 + int(random.bounded(7));
-        const int awkward = int(random.bounded(4)); // 0: none, 1: subgraph named like a node, 2: placeholder-like id
-        auto nodeName = [&](int i) {
-            if (awkward == 2 && i == 0)
-                return QStringLiteral("\u00A7sub:S0");
-            return QStringLiteral("n%1").arg(i);
-        };
-        auto subName = [&](int k) { return awkward == 1 && k == 0 ? nodeName(1) : QStringLiteral("S%1").arg(k); };
-        Flowchart c;
-        for (int i = 0; i < n; ++i)
-            c.nodes.append({nodeName(i), nodeName(i), Flowchart::NodeShape::rectangle});
-        for (int k = 0; k < s; ++k) {
-            Flowchart::Subgraph g{subName(k), subName(k), {}, {}, std::nullopt};
-            for (int i = 0; i < n; ++i)
-                if (random.bounded(large ? 15 : 3) == 0)
-                    g.nodeIDs.append(nodeName(i));
-            for (int j = k + 1; j < s; ++j)
-                if (random.bounded(large ? 25 : s + 1) == 0)
-                    g.childIDs.append(subName(j));
-            c.subgraphs.append(g);
-        }
-        const int m = large ? 500 : int(random.bounded(3 * n));
-        auto anyId = [&]() {
-            return random.bounded(8) == 0 ? subName(int(random.bounded(s))) : nodeName(int(random.bounded(n)));
-        };
-        for (int k = 0; k < m; ++k) {
-            Flowchart::Edge e;
-            e.from = anyId();
-            e.to = anyId();
-            c.edges.append(e);
-        }
+        const Flowchart c = randomChart(seed);
         const ClusterContext context = buildClusterContext(c.direction, c.nodes, c.edges, c.subgraphs);
         const QSet<QString> expected = decideById(context);
         EXPECT_EQ(context.unfolded, expected) << "seed " << seed;
@@ -124,6 +130,34 @@ TEST(UnfoldingDecision, NumberedPassesOpenWhatPassesByIdOpen)
     }
     // The charts must exercise the decision, not only its way out.
     EXPECT_GT(opening, 30);
+}
+
+// Each id's enclosing subgraphs, made once per subgraph and shared down the containment, equal
+// the guarded walk up from the id itself.
+TEST(ClusterContext, EnclosingSubgraphsMatchTheWalkUp)
+{
+    qsizetype deep = 0;
+    for (quint32 seed = 1; seed <= 120; ++seed) {
+        const Flowchart c = randomChart(seed);
+        const ClusterContext context = buildClusterContext(c.direction, c.nodes, c.edges, c.subgraphs);
+        QSet<QString> ids;
+        for (const auto &node : c.nodes)
+            ids.insert(node.id);
+        for (const auto &sub : c.subgraphs)
+            ids.insert(sub.id);
+        for (const auto &e : c.edges)
+            ids.insert(e.from);
+        EXPECT_EQ(qsizetype(context.ancestors.size()), ids.size()) << "seed " << seed;
+        for (const auto &id : std::as_const(ids)) {
+            QList<QString> walked;
+            for (const auto &entry : containmentChain(id, context))
+                if (entry)
+                    walked.append(*entry);
+            EXPECT_EQ(context.ancestors.value(id), walked) << "seed " << seed << " id " << id.toStdString();
+            deep = std::max(deep, walked.size());
+        }
+    }
+    EXPECT_GE(deep, 3);
 }
 
 } // namespace unfoldingdecision_test
