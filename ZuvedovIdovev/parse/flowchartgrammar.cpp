@@ -284,14 +284,18 @@ void FlowchartReader::addChain(const LinkChain &chain)
         registerNode(from.first());
         for (const Node &node : to)
             registerNode(node);
-        for (qsizetype i = 1; i < from.size(); ++i)
-            registerNode(from.at(i));
-        for (qsizetype i = 0; i + 1 < from.size(); ++i)
-            registerNode(from.at(i));
-        for (qsizetype j = 0; j + 1 < to.size(); ++j)
-            registerNode(to.at(j));
-        registerNode(from.last());
-        registerNode(to.last());
+        // With one node on each side the second order is the first again (a1, b1), and
+        // registering the same two nodes again changes nothing.
+        if (from.size() > 1 || to.size() > 1) {
+            for (qsizetype i = 1; i < from.size(); ++i)
+                registerNode(from.at(i));
+            for (qsizetype i = 0; i + 1 < from.size(); ++i)
+                registerNode(from.at(i));
+            for (qsizetype j = 0; j + 1 < to.size(); ++j)
+                registerNode(to.at(j));
+            registerNode(from.last());
+            registerNode(to.last());
+        }
 
         const Link &link = chain.links.at(k);
         for (const Node &a : from) {
