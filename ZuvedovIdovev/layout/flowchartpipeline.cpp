@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <tuple>
+#include <vector>
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
 
@@ -135,34 +136,46 @@ PlacedLayers placeLayers(const Layers &layers, const QHash<QString, QSizeF> &siz
         out.mainExtent = topExtra + 12 + bottomExtra + 12;
         return out;
     }
+    // Each id's position across and size, looked up once.
+    qsizetype total = 0;
+    for (const auto &layer : layers)
+        total += layer.size();
+    std::vector<std::pair<double, QSizeF>> placed;
+    placed.reserve(size_t(total));
+    for (const auto &layer : layers)
+        for (const auto &id : layer)
+            placed.push_back({cross.value(id, 0), sizes.value(id)});
     double low = std::numeric_limits<double>::max();
     double high = -std::numeric_limits<double>::max();
-    for (const auto &layer : layers)
-        for (const auto &id : layer) {
-            const double c = cross.value(id, 0);
-            const QSizeF s = sizes.value(id);
-            const double half = (horizontal ? s.height() : s.width()) / 2;
-            low = std::min(low, c - half);
-            high = std::max(high, c + half);
-        }
+    for (const auto &[c, s] : placed) {
+        const double half = (horizontal ? s.height() : s.width()) / 2;
+        low = std::min(low, c - half);
+        high = std::max(high, c + half);
+    }
     const double shift = std::isfinite(low) && low < std::numeric_limits<double>::max() ? 12 - low : 12;
     out.crossExtent = low < high ? high - low : 0;
+    out.frames.reserve(total);
+    out.bands.reserve(layers.size());
     double p = topExtra + 12;
+    size_t first = 0;
     for (qsizetype k = 0; k < layers.size(); ++k) {
+        const size_t count = size_t(layers[k].size());
         double thickness = 0;
-        for (const auto &id : layers[k]) {
-            const QSizeF s = sizes.value(id);
+        for (size_t j = first; j < first + count; ++j) {
+            const QSizeF &s = placed[j].second;
             thickness = std::max(thickness, horizontal ? s.width() : s.height());
         }
         out.bands.append({p, p + thickness});
-        for (const auto &id : layers[k]) {
-            const QSizeF s = sizes.value(id);
-            const double c = cross.value(id, 0) + shift;
-            out.frames.insert(id, horizontal ? QRectF(p + (thickness - s.width()) / 2, c - s.height() / 2,
-                                                      s.width(), s.height())
-                                             : QRectF(c - s.width() / 2, p + (thickness - s.height()) / 2,
-                                                      s.width(), s.height()));
+        for (size_t j = 0; j < count; ++j) {
+            const QSizeF &s = placed[first + j].second;
+            const double c = placed[first + j].first + shift;
+            out.frames.insert(layers[k][qsizetype(j)],
+                              horizontal ? QRectF(p + (thickness - s.width()) / 2, c - s.height() / 2,
+                                                  s.width(), s.height())
+                                         : QRectF(c - s.width() / 2, p + (thickness - s.height()) / 2,
+                                                  s.width(), s.height()));
         }
+        first += count;
         if (k + 1 < layers.size()) {
             const double g = k < gaps.size() ? gaps[k] : (gaps.isEmpty() ? 0 : gaps.last());
             p += thickness + g;
