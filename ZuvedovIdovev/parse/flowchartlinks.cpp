@@ -592,7 +592,9 @@ std::optional<LinkChain> readLinkChain(const QString &statement, QList<QString> 
                      [](QChar c) { return c == u'-' || c == u'=' || c == u'~'; }))
         return std::nullopt;
     Written written;
-    written.text = DiagramText::trimmed(statement).toString();
+    // Statements come trimmed from the splitter: the text is then shared, not copied.
+    const QStringView trimmedStatement = DiagramText::trimmed(statement);
+    written.text = trimmedStatement.size() == statement.size() ? statement : trimmedStatement.toString();
     const bool given = syntax && syntax->size() == statement.size()
         && written.text.size() == statement.size();
     written.syntax = given ? *syntax : syntaxCopy(written.text);
