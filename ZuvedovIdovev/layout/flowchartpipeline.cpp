@@ -117,6 +117,8 @@ std::map<qsizetype, SelfLoopPath> selfLoopPaths(const QList<Flowchart::Edge> &ed
 EdgeEndGroups edgeEndGroups(const QList<Flowchart::Edge> &edges, const QList<QList<QString>> &chains)
 {
     EdgeEndGroups groups;
+    groups.byLast.reserve(edges.size());
+    groups.byFirst.reserve(edges.size());
     for (qsizetype i = 0; i < edges.size() && i < chains.size(); ++i) {
         const auto &chain = chains[i];
         if (edges[i].invisible || chain.size() < 2 || chain.first() == chain.last())
