@@ -254,6 +254,8 @@ public:
             copied = match->end;
             p = match->end;
         }
+        if (copied == 0)
+            return w; // nothing rewritten: the statement is shared, not copied
         out.text.append(QStringView(w.text).sliced(copied));
         out.syntax.append(s.sliced(copied));
         return out;
@@ -307,6 +309,8 @@ Written dropLinkIds(const Written &w)
         }
         p = std::max(p + 1, r);
     }
+    if (copied == 0)
+        return w;
     out.text.append(QStringView(w.text).sliced(copied));
     out.syntax.append(s.sliced(copied));
     return out;
