@@ -50,6 +50,12 @@ std::optional<QString> lowestCommonSubgraph(const QString &from, const QString &
 ClusterIndex indexCluster(const ClusterContext &context)
 {
     ClusterIndex index;
+    const qsizetype expected = context.ancestors.size() + context.chart.edges.size() / 4 + 16;
+    index.indexOf.reserve(expected);
+    index.names.reserve(expected);
+    index.edgeFrom.reserve(context.chart.edges.size());
+    index.edgeTo.reserve(context.chart.edges.size());
+    index.edgeLCA.reserve(context.chart.edges.size());
     auto add = [&index](const QString &id) {
         const auto it = index.indexOf.constFind(id);
         if (it != index.indexOf.constEnd())
@@ -101,6 +107,10 @@ ClusterContext buildClusterContext(Flowchart::Direction direction, const QList<F
     context.chart.nodes = nodes;
     context.chart.edges = edges;
     context.chart.subgraphs = subgraphs;
+    context.containerOf.reserve(nodes.size() + subgraphs.size());
+    context.nodeByID.reserve(nodes.size());
+    context.subByID.reserve(subgraphs.size());
+    context.edgeLCA.reserve(edges.size());
     for (const auto &sub : subgraphs) {
         for (const auto &id : sub.nodeIDs)
             context.containerOf.insert(id, sub.id);

@@ -321,6 +321,10 @@ std::optional<CountedFlowchart> FlowchartReader::read(const QString &header,
                                                       const QList<QString> &bodySyntax)
 {
     const bool haveSyntax = bodySyntax.size() == body.size();
+    // Most statements name a node or a link: room for one of each per statement.
+    m_nodeIndex.reserve(body.size());
+    m_result.nodes.reserve(body.size());
+    m_result.edges.reserve(body.size());
     readHeader(header);
     for (const QString &statement : body) {
         if (DiagramText::startsWithKeyword(statement, u"subgraph")) {

@@ -111,6 +111,9 @@ struct Statements
 std::optional<Statements> flowchartStatements(const QList<NumberedLine> &lines)
 {
     Statements statements;
+    statements.body.reserve(lines.size());
+    statements.bodySyntax.reserve(lines.size());
+    statements.bodyLines.reserve(lines.size());
     bool first = true;
     for (const NumberedLine &line : lines) {
         for (const Written &statement : splitStatements(line.text, true)) {
