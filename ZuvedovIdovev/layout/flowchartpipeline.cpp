@@ -32,6 +32,7 @@ bool hasText(const std::optional<QString> &label) { return label && !label->isEm
 QHash<QString, QSizeF> flowchartNodeSizes(const QList<Flowchart::Node> &nodes, const TextMeasure &measure)
 {
     QHash<QString, QSizeF> sizes;
+    sizes.reserve(nodes.size());
     for (const auto &node : nodes) {
         const QSizeF text = measure(node.label, nodeFontSize);
         const double w = text.width() + 28;
@@ -292,11 +293,14 @@ FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList
 
     QList<QString> ids;
     QSet<QString> real;
+    ids.reserve(nodes.size());
+    real.reserve(nodes.size());
     for (const auto &node : nodes) {
         ids.append(node.id);
         real.insert(node.id);
     }
     QList<IdPair> edgePairs;
+    edgePairs.reserve(edges.size());
     for (const auto &edge : edges)
         edgePairs.append({edge.from, edge.to});
     const QSet<qsizetype> backEdges = findBackEdges(ids, edgePairs);
@@ -304,6 +308,7 @@ FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList
     // Layering with edge-length placeholders (at most 100 in all).
     QList<QString> layeringIds = ids;
     QList<IdPair> layeringPairs;
+    layeringPairs.reserve(edges.size());
     int placeholders = 0;
     for (qsizetype i = 0; i < edges.size(); ++i) {
         if (backEdges.contains(i))
@@ -447,6 +452,7 @@ FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList
     }
 
     QHash<QString, double> breadth;
+    breadth.reserve(sizes.size());
     for (const auto &layer : layers)
         for (const auto &id : layer) {
             const QSizeF s = sizes.value(id);
@@ -482,6 +488,7 @@ FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList
     };
     QSet<IdPair> arrowPairs;
     QHash<QString, Shape> shapes;
+    shapes.reserve(nodes.size());
     for (const auto &node : nodes)
         shapes.insert(node.id, node.shape);
     for (const auto &e : edges)
