@@ -121,6 +121,8 @@ ReducedScope reduceScope(const ClusterContext &context, const std::optional<QStr
     collector.collect(scope, std::nullopt, 0);
 
     QSet<QString> placed;
+    placed.reserve(collector.items.size());
+    out.chart.nodes.reserve(collector.items.size() + out.boxes.size());
     for (const auto &id : collector.items) {
         const auto node = context.nodeByID.constFind(id);
         if (node == context.nodeByID.constEnd() || placed.contains(id))
@@ -283,50 +285,61 @@ bool subgraphHoldsNodes(const QString &id, const ClusterContext &context)
 QList<int> stronglyConnectedComponents(int vertexCount, const QList<std::pair<int, int>> &arcs)
 {
     const int n = std::max(vertexCount, 0);
-    QList<QList<int>> next(n);
+    // Each vertex's successors in arc order, in one array: `first[v]` to `first[v + 1]`.
+    std::vector<int> first(size_t(n) + 1, 0);
     for (const auto &[a, b] : arcs)
         if (a >= 0 && a < n && b >= 0 && b < n)
-            next[a].append(b);
+            ++first[size_t(a) + 1];
+    for (int v = 0; v < n; ++v)
+        first[size_t(v) + 1] += first[size_t(v)];
+    std::vector<int> next(static_cast<size_t>(first[size_t(n)]));
+    {
+        std::vector<int> fill(first.begin(), first.end() - 1);
+        for (const auto &[a, b] : arcs)
+            if (a >= 0 && a < n && b >= 0 && b < n)
+                next[size_t(fill[size_t(a)]++)] = b;
+    }
     QList<int> index(n, -1), low(n, 0), component(n, -1);
-    QList<bool> onStack(n, false);
-    QList<int> stack;
-    QList<std::pair<int, qsizetype>> work;
+    std::vector<char> onStack(size_t(n), 0);
+    std::vector<int> stack;
+    std::vector<std::pair<int, int>> work;
     int counter = 0;
     int components = 0;
     for (int root = 0; root < n; ++root) {
         if (index[root] >= 0)
             continue;
-        work.append({root, 0});
+        work.push_back({root, first[size_t(root)]});
         index[root] = low[root] = counter++;
-        stack.append(root);
-        onStack[root] = true;
-        while (!work.isEmpty()) {
-            auto &[v, k] = work.last();
-            if (k < next[v].size()) {
-                const int w = next[v][k++];
+        stack.push_back(root);
+        onStack[size_t(root)] = 1;
+        while (!work.empty()) {
+            auto &[v, k] = work.back();
+            if (k < first[size_t(v) + 1]) {
+                const int w = next[size_t(k++)];
                 if (index[w] < 0) {
                     index[w] = low[w] = counter++;
-                    stack.append(w);
-                    onStack[w] = true;
-                    work.append({w, 0});
-                } else if (onStack[w]) {
+                    stack.push_back(w);
+                    onStack[size_t(w)] = 1;
+                    work.push_back({w, first[size_t(w)]});
+                } else if (onStack[size_t(w)]) {
                     low[v] = std::min(low[v], index[w]);
                 }
                 continue;
             }
             const int done = v;
-            work.removeLast();
+            work.pop_back();
             if (low[done] == index[done]) {
                 int w = -1;
                 do {
-                    w = stack.takeLast();
-                    onStack[w] = false;
+                    w = stack.back();
+                    stack.pop_back();
+                    onStack[size_t(w)] = 0;
                     component[w] = components;
                 } while (w != done);
                 ++components;
             }
-            if (!work.isEmpty())
-                low[work.last().first] = std::min(low[work.last().first], low[done]);
+            if (!work.empty())
+                low[work.back().first] = std::min(low[work.back().first], low[done]);
         }
     }
     return component;
