@@ -250,15 +250,45 @@ ReducedScope reduceScope(const ClusterContext &context, const std::optional<QStr
     return out;
 }
 
+namespace {
+
+// What an edge is but for its ends.
+struct EdgeStyle
+{
+    std::optional<QString> label;
+    bool dashed = false;
+    bool hasArrow = false;
+    bool backArrow = false;
+    Flowchart::Edge::Head head = Flowchart::Edge::Head::arrow;
+    bool thick = false;
+    bool invisible = false;
+    qint64 length = 1;
+
+    explicit EdgeStyle(const Flowchart::Edge &edge)
+        : label(edge.label), dashed(edge.dashed), hasArrow(edge.hasArrow), backArrow(edge.backArrow),
+          head(edge.head), thick(edge.thick), invisible(edge.invisible), length(edge.length)
+    {
+    }
+    friend bool operator==(const EdgeStyle &, const EdgeStyle &) = default;
+};
+
+size_t qHash(const EdgeStyle &style, size_t seed = 0)
+{
+    return qHashMulti(seed, style.label.has_value(), style.label.value_or(QString()), style.dashed,
+                      style.hasArrow, style.backArrow, int(style.head), style.thick, style.invisible,
+                      style.length);
+}
+
+} // namespace
+
 QList<qsizetype> edgeStyles(const QList<Flowchart::Edge> &edges)
 {
-    QHash<Flowchart::Edge, qsizetype> first;
+    QHash<EdgeStyle, qsizetype> first;
+    first.reserve(edges.size());
     QList<qsizetype> out;
     out.reserve(edges.size());
     for (qsizetype i = 0; i < edges.size(); ++i) {
-        Flowchart::Edge style = edges[i];
-        style.from.clear();
-        style.to.clear();
+        const EdgeStyle style(edges[i]);
         const auto it = first.constFind(style);
         out.append(it == first.constEnd() ? first.insert(style, i).value() : *it);
     }

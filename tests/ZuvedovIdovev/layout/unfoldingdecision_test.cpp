@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace ZuvedovIdovev;
 using namespace ZuvedovIdovev::DiagramLayoutEngine;
@@ -158,6 +159,51 @@ TEST(ClusterContext, EnclosingSubgraphsMatchTheWalkUp)
         }
     }
     EXPECT_GE(deep, 3);
+}
+
+// Edges merge in a reduced scope only when they differ in nothing but their ends: each field of
+// the style sets an edge apart, a missing label differs from an empty one.
+TEST(ScopeReduction, EdgeStylesTellEdgesApartByEverythingButTheirEnds)
+{
+    auto make = [](const char *from, const char *to) {
+        Flowchart::Edge e;
+        e.from = QString::fromUtf8(from);
+        e.to = QString::fromUtf8(to);
+        return e;
+    };
+    QList<Flowchart::Edge> edges;
+    edges.append(make("a", "b"));                      // 0
+    edges.append(make("c", "d"));                      // same style as 0
+    Flowchart::Edge labelled = make("a", "b");
+    labelled.label = QStringLiteral("go");
+    edges.append(labelled);                            // 2
+    Flowchart::Edge empty = make("a", "b");
+    empty.label = QString();
+    edges.append(empty);                               // 3: empty label, not none
+    Flowchart::Edge otherLabel = labelled;
+    otherLabel.from = QStringLiteral("x");
+    edges.append(otherLabel);                          // same style as 2
+    const QList<std::function<void(Flowchart::Edge &)>> changes{
+        [](Flowchart::Edge &e) { e.dashed = true; },
+        [](Flowchart::Edge &e) { e.hasArrow = true; },
+        [](Flowchart::Edge &e) { e.backArrow = true; },
+        [](Flowchart::Edge &e) { e.head = Flowchart::Edge::Head::circle; },
+        [](Flowchart::Edge &e) { e.thick = true; },
+        [](Flowchart::Edge &e) { e.invisible = true; },
+        [](Flowchart::Edge &e) { e.length = 3; },
+    };
+    for (const auto &change : changes) {
+        Flowchart::Edge e = make("p", "q");
+        change(e);
+        edges.append(e);
+        e.from = QStringLiteral("r");
+        edges.append(e);
+    }
+    const QList<qsizetype> styles = edgeStyles(edges);
+    QList<qsizetype> expected{0, 0, 2, 3, 2};
+    for (qsizetype k = 0; k < changes.size(); ++k)
+        expected << 5 + 2 * k << 5 + 2 * k;
+    EXPECT_EQ(styles, expected);
 }
 
 } // namespace unfoldingdecision_test
