@@ -217,6 +217,7 @@ ClusterContext buildClusterContext(Flowchart::Direction direction, const QList<F
         QSet<QString> takenChildren;
         auto collect = [&](const QString &scope, const QList<QString> &ids, bool nodesList) {
             QSet<QString> &taken = nodesList ? takenNodes : takenChildren;
+            QList<QString> *into = nullptr; // the scope's list, made on its first member
             for (const auto &id : ids) {
                 const auto it = context.containerOf.constFind(id);
                 if (it == context.containerOf.constEnd() || *it != scope || id == scope)
@@ -224,8 +225,11 @@ ClusterContext buildClusterContext(Flowchart::Direction direction, const QList<F
                 if (taken.contains(id))
                     continue;
                 taken.insert(id);
-                auto &members = context.membersOf[scope];
-                (nodesList ? members.nodeIDs : members.childIDs).append(id);
+                if (!into) {
+                    auto &members = context.membersOf[scope];
+                    into = nodesList ? &members.nodeIDs : &members.childIDs;
+                }
+                into->append(id);
             }
         };
         for (const auto &sub : subgraphs)

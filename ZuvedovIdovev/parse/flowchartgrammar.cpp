@@ -383,15 +383,17 @@ std::optional<CountedFlowchart> FlowchartReader::read(const QString &header,
     }
 
     // A link may name a subgraph: the subgraph stands for the node.
-    QList<Node> nodes;
-    nodes.reserve(m_result.nodes.size());
-    for (const Node &node : std::as_const(m_result.nodes)) {
-        if (!m_subgraphIndex.contains(node.id))
-            nodes.append(node);
-    }
-    m_result.nodes = nodes;
-    for (Subgraph &subgraph : m_result.subgraphs) {
-        subgraph.nodeIDs.removeIf([this](const QString &id) { return m_subgraphIndex.contains(id); });
+    if (!m_subgraphIndex.isEmpty()) {
+        QList<Node> nodes;
+        nodes.reserve(m_result.nodes.size());
+        for (const Node &node : std::as_const(m_result.nodes)) {
+            if (!m_subgraphIndex.contains(node.id))
+                nodes.append(node);
+        }
+        m_result.nodes = nodes;
+        for (Subgraph &subgraph : m_result.subgraphs) {
+            subgraph.nodeIDs.removeIf([this](const QString &id) { return m_subgraphIndex.contains(id); });
+        }
     }
 
     if (m_result.nodes.isEmpty() && m_result.subgraphs.isEmpty() && m_problems > 0)
