@@ -50,6 +50,12 @@ std::optional<QString> lowestCommonSubgraph(const QString &from, const QString &
 ClusterIndex indexCluster(const ClusterContext &context)
 {
     ClusterIndex index;
+    const qsizetype expected = context.ancestors.size() + context.chart.edges.size() / 4 + 16;
+    index.indexOf.reserve(expected);
+    index.names.reserve(expected);
+    index.edgeFrom.reserve(context.chart.edges.size());
+    index.edgeTo.reserve(context.chart.edges.size());
+    index.edgeLCA.reserve(context.chart.edges.size());
     auto add = [&index](const QString &id) {
         const auto it = index.indexOf.constFind(id);
         if (it != index.indexOf.constEnd())
@@ -101,6 +107,10 @@ ClusterContext buildClusterContext(Flowchart::Direction direction, const QList<F
     context.chart.nodes = nodes;
     context.chart.edges = edges;
     context.chart.subgraphs = subgraphs;
+    context.containerOf.reserve(nodes.size() + subgraphs.size());
+    context.nodeByID.reserve(nodes.size());
+    context.subByID.reserve(subgraphs.size());
+    context.edgeLCA.reserve(edges.size());
     for (const auto &sub : subgraphs) {
         for (const auto &id : sub.nodeIDs)
             context.containerOf.insert(id, sub.id);
@@ -128,17 +138,47 @@ ClusterContext buildClusterContext(Flowchart::Direction direction, const QList<F
     for (const auto &sub : subgraphs)
         if (!context.subByID.contains(sub.id))
             context.subByID.insert(sub.id, sub);
-    QSet<QString> known;
+    // The containment has no loops left: an id's enclosing subgraphs are its container followed
+    // by the container's, each list made once. A walk longer than the containment (a loop after
+    // all) falls back to the guarded walk.
+    context.ancestors.reserve(nodes.size() + subgraphs.size());
+    QList<QString> pending;
+    auto chainOf = [&context, &pending](const QString &id) {
+        if (context.ancestors.contains(id))
+            return;
+        pending.clear();
+        pending.append(id);
+        for (;;) {
+            const auto up = context.containerOf.constFind(pending.last());
+            if (up == context.containerOf.constEnd() || context.ancestors.contains(*up))
+                break;
+            if (pending.size() > context.containerOf.size()) {
+                for (const auto &each : std::as_const(pending))
+                    context.ancestors.insert(each, enclosing(each, context.containerOf));
+                return;
+            }
+            pending.append(*up);
+        }
+        for (qsizetype k = pending.size() - 1; k >= 0; --k) {
+            const auto up = context.containerOf.constFind(pending[k]);
+            QList<QString> chain;
+            if (up != context.containerOf.constEnd()) {
+                const QList<QString> &above = *context.ancestors.constFind(*up);
+                chain.reserve(above.size() + 1);
+                chain.append(*up);
+                chain.append(above);
+            }
+            context.ancestors.insert(pending[k], chain);
+        }
+    };
     for (const auto &node : nodes)
-        known.insert(node.id);
+        chainOf(node.id);
     for (const auto &sub : subgraphs)
-        known.insert(sub.id);
+        chainOf(sub.id);
     for (const auto &edge : edges) {
-        known.insert(edge.from);
-        known.insert(edge.to);
+        chainOf(edge.from);
+        chainOf(edge.to);
     }
-    for (const auto &id : known)
-        context.ancestors.insert(id, enclosing(id, context.containerOf));
     // As lowestCommonSubgraph, on the chains just made: the first of the one's enclosing
     // subgraphs that also encloses the other.
     for (const auto &edge : edges) {
@@ -171,19 +211,25 @@ ClusterContext buildClusterContext(Flowchart::Direction direction, const QList<F
                 context.topMembers.childIDs.append(sub.id);
             }
         // Every subgraph of an id lists members; each id goes to the subgraph the containment
-        // gives it, once, and never to itself.
-        QSet<std::pair<QString, QString>> taken;
+        // gives it, once, and never to itself. Only that one subgraph can take an id, so the id
+        // alone tells whether it was taken.
+        QSet<QString> takenNodes;
+        QSet<QString> takenChildren;
         auto collect = [&](const QString &scope, const QList<QString> &ids, bool nodesList) {
+            QSet<QString> &taken = nodesList ? takenNodes : takenChildren;
+            QList<QString> *into = nullptr; // the scope's list, made on its first member
             for (const auto &id : ids) {
                 const auto it = context.containerOf.constFind(id);
                 if (it == context.containerOf.constEnd() || *it != scope || id == scope)
                     continue;
-                const std::pair<QString, QString> key{scope, (nodesList ? QStringLiteral("n:") : QStringLiteral("c:")) + id};
-                if (taken.contains(key))
+                if (taken.contains(id))
                     continue;
-                taken.insert(key);
-                auto &members = context.membersOf[scope];
-                (nodesList ? members.nodeIDs : members.childIDs).append(id);
+                taken.insert(id);
+                if (!into) {
+                    auto &members = context.membersOf[scope];
+                    into = nodesList ? &members.nodeIDs : &members.childIDs;
+                }
+                into->append(id);
             }
         };
         for (const auto &sub : subgraphs)

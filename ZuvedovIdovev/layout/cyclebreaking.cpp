@@ -11,9 +11,18 @@ QList<bool> findBackEdges(int starts, int vertexCount, const std::vector<int> &f
 {
     const size_t n = size_t(std::max(vertexCount, 0));
     QList<bool> back(qsizetype(from.size()), false);
-    std::vector<std::vector<int>> out(n);
-    for (size_t i = 0; i < from.size(); ++i)
-        out[size_t(from[i])].push_back(int(i));
+    // Each vertex's edges in list order, in one array: `first[v]` to `first[v + 1]`.
+    std::vector<int> first(n + 1, 0);
+    for (int v : from)
+        ++first[size_t(v) + 1];
+    for (size_t v = 0; v < n; ++v)
+        first[v + 1] += first[v];
+    std::vector<int> out(from.size());
+    {
+        std::vector<int> fill(first.begin(), first.end() - 1);
+        for (size_t i = 0; i < from.size(); ++i)
+            out[size_t(fill[size_t(from[i])]++)] = int(i);
+    }
 
     // 0 unvisited, 1 on the search path, 2 finished. The stack holds (node, next edge slot), so
     // a long path cannot exhaust the call stack.
@@ -23,21 +32,21 @@ QList<bool> findBackEdges(int starts, int vertexCount, const std::vector<int> &f
         if (state[size_t(start)] != 0)
             continue;
         state[size_t(start)] = 1;
-        stack.push_back({start, 0});
+        stack.push_back({start, size_t(first[size_t(start)])});
         while (!stack.empty()) {
             auto &[node, slot] = stack.back();
-            if (slot == out[size_t(node)].size()) {
+            if (slot == size_t(first[size_t(node) + 1])) {
                 state[size_t(node)] = 2;
                 stack.pop_back();
                 continue;
             }
-            const int e = out[size_t(node)][slot++];
+            const int e = out[slot++];
             const int target = to[size_t(e)];
             if (state[size_t(target)] == 1) {
                 back[e] = true;
             } else if (state[size_t(target)] == 0) {
                 state[size_t(target)] = 1;
-                stack.push_back({target, 0});
+                stack.push_back({target, size_t(first[size_t(target)])});
             }
         }
     }

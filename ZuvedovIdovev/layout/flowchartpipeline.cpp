@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <tuple>
+#include <vector>
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
 
@@ -31,6 +32,7 @@ bool hasText(const std::optional<QString> &label) { return label && !label->isEm
 QHash<QString, QSizeF> flowchartNodeSizes(const QList<Flowchart::Node> &nodes, const TextMeasure &measure)
 {
     QHash<QString, QSizeF> sizes;
+    sizes.reserve(nodes.size());
     for (const auto &node : nodes) {
         const QSizeF text = measure(node.label, nodeFontSize);
         const double w = text.width() + 28;
@@ -116,6 +118,8 @@ std::map<qsizetype, SelfLoopPath> selfLoopPaths(const QList<Flowchart::Edge> &ed
 EdgeEndGroups edgeEndGroups(const QList<Flowchart::Edge> &edges, const QList<QList<QString>> &chains)
 {
     EdgeEndGroups groups;
+    groups.byLast.reserve(edges.size());
+    groups.byFirst.reserve(edges.size());
     for (qsizetype i = 0; i < edges.size() && i < chains.size(); ++i) {
         const auto &chain = chains[i];
         if (edges[i].invisible || chain.size() < 2 || chain.first() == chain.last())
@@ -135,34 +139,46 @@ PlacedLayers placeLayers(const Layers &layers, const QHash<QString, QSizeF> &siz
         out.mainExtent = topExtra + 12 + bottomExtra + 12;
         return out;
     }
+    // Each id's position across and size, looked up once.
+    qsizetype total = 0;
+    for (const auto &layer : layers)
+        total += layer.size();
+    std::vector<std::pair<double, QSizeF>> placed;
+    placed.reserve(size_t(total));
+    for (const auto &layer : layers)
+        for (const auto &id : layer)
+            placed.push_back({cross.value(id, 0), sizes.value(id)});
     double low = std::numeric_limits<double>::max();
     double high = -std::numeric_limits<double>::max();
-    for (const auto &layer : layers)
-        for (const auto &id : layer) {
-            const double c = cross.value(id, 0);
-            const QSizeF s = sizes.value(id);
-            const double half = (horizontal ? s.height() : s.width()) / 2;
-            low = std::min(low, c - half);
-            high = std::max(high, c + half);
-        }
+    for (const auto &[c, s] : placed) {
+        const double half = (horizontal ? s.height() : s.width()) / 2;
+        low = std::min(low, c - half);
+        high = std::max(high, c + half);
+    }
     const double shift = std::isfinite(low) && low < std::numeric_limits<double>::max() ? 12 - low : 12;
     out.crossExtent = low < high ? high - low : 0;
+    out.frames.reserve(total);
+    out.bands.reserve(layers.size());
     double p = topExtra + 12;
+    size_t first = 0;
     for (qsizetype k = 0; k < layers.size(); ++k) {
+        const size_t count = size_t(layers[k].size());
         double thickness = 0;
-        for (const auto &id : layers[k]) {
-            const QSizeF s = sizes.value(id);
+        for (size_t j = first; j < first + count; ++j) {
+            const QSizeF &s = placed[j].second;
             thickness = std::max(thickness, horizontal ? s.width() : s.height());
         }
         out.bands.append({p, p + thickness});
-        for (const auto &id : layers[k]) {
-            const QSizeF s = sizes.value(id);
-            const double c = cross.value(id, 0) + shift;
-            out.frames.insert(id, horizontal ? QRectF(p + (thickness - s.width()) / 2, c - s.height() / 2,
-                                                      s.width(), s.height())
-                                             : QRectF(c - s.width() / 2, p + (thickness - s.height()) / 2,
-                                                      s.width(), s.height()));
+        for (size_t j = 0; j < count; ++j) {
+            const QSizeF &s = placed[first + j].second;
+            const double c = placed[first + j].first + shift;
+            out.frames.insert(layers[k][qsizetype(j)],
+                              horizontal ? QRectF(p + (thickness - s.width()) / 2, c - s.height() / 2,
+                                                  s.width(), s.height())
+                                         : QRectF(c - s.width() / 2, p + (thickness - s.height()) / 2,
+                                                  s.width(), s.height()));
         }
+        first += count;
         if (k + 1 < layers.size()) {
             const double g = k < gaps.size() ? gaps[k] : (gaps.isEmpty() ? 0 : gaps.last());
             p += thickness + g;
@@ -277,11 +293,14 @@ FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList
 
     QList<QString> ids;
     QSet<QString> real;
+    ids.reserve(nodes.size());
+    real.reserve(nodes.size());
     for (const auto &node : nodes) {
         ids.append(node.id);
         real.insert(node.id);
     }
     QList<IdPair> edgePairs;
+    edgePairs.reserve(edges.size());
     for (const auto &edge : edges)
         edgePairs.append({edge.from, edge.to});
     const QSet<qsizetype> backEdges = findBackEdges(ids, edgePairs);
@@ -289,6 +308,7 @@ FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList
     // Layering with edge-length placeholders (at most 100 in all).
     QList<QString> layeringIds = ids;
     QList<IdPair> layeringPairs;
+    layeringPairs.reserve(edges.size());
     int placeholders = 0;
     for (qsizetype i = 0; i < edges.size(); ++i) {
         if (backEdges.contains(i))
@@ -432,6 +452,7 @@ FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList
     }
 
     QHash<QString, double> breadth;
+    breadth.reserve(sizes.size());
     for (const auto &layer : layers)
         for (const auto &id : layer) {
             const QSizeF s = sizes.value(id);
@@ -467,6 +488,7 @@ FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList
     };
     QSet<IdPair> arrowPairs;
     QHash<QString, Shape> shapes;
+    shapes.reserve(nodes.size());
     for (const auto &node : nodes)
         shapes.insert(node.id, node.shape);
     for (const auto &e : edges)

@@ -228,37 +228,84 @@ bool networkSimplexLayers(const std::vector<int> &members, const std::vector<int
     }
 }
 
-QHash<QString, int> assignLayers(const QList<QString> &nodes, const QList<IdPair> &edges,
-                                 qint64 workBudget)
-{
-    const auto longest = longestPathLayers(nodes, edges);
-    if (nodes.size() <= 2 || edges.isEmpty())
-        return longest;
+namespace {
 
-    QHash<QString, int> position;
+// The ids numbered in first-mention order and the edges between two of them, self-loops left out.
+struct NumberedGraph
+{
+    QHash<QString, int> number;
     QList<QString> ids;
-    for (const auto &id : nodes) {
-        if (!position.contains(id)) {
-            position.insert(id, int(ids.size()));
-            ids.append(id);
+    std::vector<std::pair<int, int>> edges;
+};
+
+NumberedGraph numbered(const QList<QString> &nodes, const QList<IdPair> &edges)
+{
+    NumberedGraph g;
+    g.number.reserve(nodes.size());
+    g.ids.reserve(nodes.size());
+    for (const auto &id : nodes)
+        if (const auto it = g.number.constFind(id); it == g.number.constEnd()) {
+            g.number.insert(id, int(g.ids.size()));
+            g.ids.append(id);
         }
-    }
-    std::vector<std::pair<int, int>> edgeList;
+    g.edges.reserve(size_t(edges.size()));
     for (const auto &[from, to] : edges) {
         if (from == to)
             continue;
-        const auto f = position.constFind(from);
-        const auto t = position.constFind(to);
-        if (f != position.constEnd() && t != position.constEnd())
-            edgeList.push_back({*f, *t});
+        const auto f = g.number.constFind(from);
+        const auto t = g.number.constFind(to);
+        if (f != g.number.constEnd() && t != g.number.constEnd())
+            g.edges.push_back({*f, *t});
     }
-    if (edgeList.empty())
-        return longest;
+    return g;
+}
+
+// As longestPathLayers, on the numbered graph: `passLimit` changing passes at most.
+std::vector<int> longestPathNumbered(const NumberedGraph &g, qsizetype passLimit)
+{
+    std::vector<int> layer(size_t(g.ids.size()), 0);
+    if (g.edges.empty())
+        return layer;
+    for (qsizetype pass = 0; pass < passLimit; ++pass) {
+        bool changed = false;
+        for (const auto &[f, t] : g.edges) {
+            if (layer[size_t(t)] < layer[size_t(f)] + 1) {
+                layer[size_t(t)] = layer[size_t(f)] + 1;
+                changed = true;
+            }
+        }
+        if (!changed)
+            break;
+    }
+    return layer;
+}
+
+QHash<QString, int> byId(const QList<QString> &ids, const std::vector<int> &layers)
+{
+    QHash<QString, int> result;
+    result.reserve(ids.size());
+    for (qsizetype v = 0; v < ids.size(); ++v)
+        result.insert(ids[v], layers[size_t(v)]);
+    return result;
+}
+
+} // namespace
+
+QHash<QString, int> assignLayers(const QList<QString> &nodes, const QList<IdPair> &edges,
+                                 qint64 workBudget)
+{
+    // One numbering serves the longest-path stage and the network simplex.
+    const NumberedGraph g = numbered(nodes, edges);
+    const std::vector<int> longest = longestPathNumbered(g, nodes.size() + 1);
+    if (nodes.size() <= 2 || edges.isEmpty() || g.edges.empty())
+        return byId(g.ids, longest);
+    const QList<QString> &ids = g.ids;
+    const std::vector<std::pair<int, int>> &edgeList = g.edges;
 
     const size_t n = size_t(ids.size());
     std::vector<int> layers(n), initial(n);
     for (size_t i = 0; i < n; ++i)
-        layers[i] = initial[i] = longest.value(ids[qsizetype(i)], 0);
+        layers[i] = initial[i] = longest[i];
     std::vector<std::vector<int>> incidence(n);
     for (size_t e = 0; e < edgeList.size(); ++e) {
         incidence[edgeList[e].first].push_back(int(e));

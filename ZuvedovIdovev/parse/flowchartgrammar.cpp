@@ -284,14 +284,18 @@ void FlowchartReader::addChain(const LinkChain &chain)
         registerNode(from.first());
         for (const Node &node : to)
             registerNode(node);
-        for (qsizetype i = 1; i < from.size(); ++i)
-            registerNode(from.at(i));
-        for (qsizetype i = 0; i + 1 < from.size(); ++i)
-            registerNode(from.at(i));
-        for (qsizetype j = 0; j + 1 < to.size(); ++j)
-            registerNode(to.at(j));
-        registerNode(from.last());
-        registerNode(to.last());
+        // With one node on each side the second order is the first again (a1, b1), and
+        // registering the same two nodes again changes nothing.
+        if (from.size() > 1 || to.size() > 1) {
+            for (qsizetype i = 1; i < from.size(); ++i)
+                registerNode(from.at(i));
+            for (qsizetype i = 0; i + 1 < from.size(); ++i)
+                registerNode(from.at(i));
+            for (qsizetype j = 0; j + 1 < to.size(); ++j)
+                registerNode(to.at(j));
+            registerNode(from.last());
+            registerNode(to.last());
+        }
 
         const Link &link = chain.links.at(k);
         for (const Node &a : from) {
@@ -317,6 +321,10 @@ std::optional<CountedFlowchart> FlowchartReader::read(const QString &header,
                                                       const QList<QString> &bodySyntax)
 {
     const bool haveSyntax = bodySyntax.size() == body.size();
+    // Most statements name a node or a link: room for one of each per statement.
+    m_nodeIndex.reserve(body.size());
+    m_result.nodes.reserve(body.size());
+    m_result.edges.reserve(body.size());
     readHeader(header);
     for (const QString &statement : body) {
         if (DiagramText::startsWithKeyword(statement, u"subgraph")) {
@@ -375,15 +383,17 @@ std::optional<CountedFlowchart> FlowchartReader::read(const QString &header,
     }
 
     // A link may name a subgraph: the subgraph stands for the node.
-    QList<Node> nodes;
-    nodes.reserve(m_result.nodes.size());
-    for (const Node &node : std::as_const(m_result.nodes)) {
-        if (!m_subgraphIndex.contains(node.id))
-            nodes.append(node);
-    }
-    m_result.nodes = nodes;
-    for (Subgraph &subgraph : m_result.subgraphs) {
-        subgraph.nodeIDs.removeIf([this](const QString &id) { return m_subgraphIndex.contains(id); });
+    if (!m_subgraphIndex.isEmpty()) {
+        QList<Node> nodes;
+        nodes.reserve(m_result.nodes.size());
+        for (const Node &node : std::as_const(m_result.nodes)) {
+            if (!m_subgraphIndex.contains(node.id))
+                nodes.append(node);
+        }
+        m_result.nodes = nodes;
+        for (Subgraph &subgraph : m_result.subgraphs) {
+            subgraph.nodeIDs.removeIf([this](const QString &id) { return m_subgraphIndex.contains(id); });
+        }
     }
 
     if (m_result.nodes.isEmpty() && m_result.subgraphs.isEmpty() && m_problems > 0)

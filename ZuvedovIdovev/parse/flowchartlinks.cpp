@@ -4,6 +4,8 @@
 #include "ZuvedovIdovev/text/diagramtext.h"
 #include "ZuvedovIdovev/text/labeldecoder.h"
 
+#include <QtCore/QVarLengthArray>
+
 #include <algorithm>
 
 namespace ZuvedovIdovev::MermaidParser {
@@ -252,6 +254,8 @@ public:
             copied = match->end;
             p = match->end;
         }
+        if (copied == 0)
+            return w; // nothing rewritten: the statement is shared, not copied
         out.text.append(QStringView(w.text).sliced(copied));
         out.syntax.append(s.sliced(copied));
         return out;
@@ -305,6 +309,8 @@ Written dropLinkIds(const Written &w)
         }
         p = std::max(p + 1, r);
     }
+    if (copied == 0)
+        return w;
     out.text.append(QStringView(w.text).sliced(copied));
     out.syntax.append(s.sliced(copied));
     return out;
@@ -313,13 +319,6 @@ Written dropLinkIds(const Written &w)
 Written slice(const Written &w, qsizetype from, qsizetype to)
 {
     return Written{w.text.sliced(from, to - from), w.syntax.sliced(from, to - from)};
-}
-
-Written trimmedWritten(const Written &w, qsizetype from, qsizetype to)
-{
-    const QStringView view = DiagramText::trimmed(QStringView(w.text).sliced(from, to - from));
-    const qsizetype begin = view.data() - w.text.constData();
-    return slice(w, begin, begin + view.size());
 }
 
 } // namespace
@@ -383,7 +382,10 @@ const QHash<QString, Flowchart::NodeShape> &nodeShapeNames()
     return names;
 }
 
-std::optional<Flowchart::Node> parseNodeReference(const QString &input, const QString *inputSyntax)
+namespace {
+
+// The reading of parseNodeReference on a view, so that parts of a statement need no copy.
+std::optional<Flowchart::Node> nodeReference(QStringView input, const QString *inputSyntax)
 {
     QStringView text = DiagramText::trimmed(input);
     const qsizetype classSuffix = text.indexOf(u":::");
@@ -435,6 +437,13 @@ std::optional<Flowchart::Node> parseNodeReference(const QString &input, const QS
         return Flowchart::Node{id, decodeLabel(trimQuotes(DiagramText::trimmed(label))), row.shape};
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Flowchart::Node> parseNodeReference(const QString &input, const QString *inputSyntax)
+{
+    return nodeReference(input, inputSyntax);
 }
 
 Flowchart::Node parseNodeObject(const QString &id, const QString &inside)
@@ -544,23 +553,37 @@ Written rewriteInlineLabels(const Written &written)
     return result;
 }
 
-QList<Written> splitFan(const Written &group)
+namespace {
+
+// The parts of a fan group split at its '&'s, as ranges of the group.
+void fanParts(QStringView text, QStringView syntax, QList<std::pair<qsizetype, qsizetype>> &parts)
 {
-    QList<Written> parts;
+    parts.clear();
     qsizetype start = 0;
-    const QStringView text = group.text;
-    for (qsizetype i = 0; i < group.syntax.size(); ++i) {
-        if (group.syntax.at(i) != u'&')
+    for (qsizetype i = 0; i < syntax.size(); ++i) {
+        if (syntax.at(i) != u'&')
             continue;
         const bool joined = i > 0 && i + 1 < text.size()
             && DiagramText::isIdCharacter(DiagramText::codePointBefore(text, i))
             && DiagramText::isIdCharacter(DiagramText::codePointAt(text, i + 1));
         if (joined)
             continue;
-        parts.append(slice(group, start, i));
+        parts.append({start, i});
         start = i + 1;
     }
-    parts.append(slice(group, start, group.syntax.size()));
+    parts.append({start, syntax.size()});
+}
+
+} // namespace
+
+QList<Written> splitFan(const Written &group)
+{
+    QList<std::pair<qsizetype, qsizetype>> ranges;
+    fanParts(group.text, group.syntax, ranges);
+    QList<Written> parts;
+    parts.reserve(ranges.size());
+    for (const auto &[from, to] : ranges)
+        parts.append(slice(group, from, to));
     return parts;
 }
 
@@ -573,7 +596,9 @@ std::optional<LinkChain> readLinkChain(const QString &statement, QList<QString> 
                      [](QChar c) { return c == u'-' || c == u'=' || c == u'~'; }))
         return std::nullopt;
     Written written;
-    written.text = DiagramText::trimmed(statement).toString();
+    // Statements come trimmed from the splitter: the text is then shared, not copied.
+    const QStringView trimmedStatement = DiagramText::trimmed(statement);
+    written.text = trimmedStatement.size() == statement.size() ? statement : trimmedStatement.toString();
     const bool given = syntax && syntax->size() == statement.size()
         && written.text.size() == statement.size();
     written.syntax = given ? *syntax : syntaxCopy(written.text);
@@ -582,12 +607,19 @@ std::optional<LinkChain> readLinkChain(const QString &statement, QList<QString> 
     written = rewriteInlineLabels(written);
 
     const QStringView s = written.syntax;
+    const QStringView t = written.text;
     qsizetype lastBar = s.lastIndexOf(u'|');
-    QList<Written> groups;
+    // Groups as ranges of the rewritten statement, trimmed.
+    QVarLengthArray<std::pair<qsizetype, qsizetype>, 8> groups;
+    auto addGroup = [&](qsizetype from, qsizetype to) {
+        const QStringView view = DiagramText::trimmed(t.sliced(from, to - from));
+        const qsizetype begin = view.data() - t.data();
+        groups.append({begin, begin + view.size()});
+    };
     LinkChain chain;
     qsizetype u = 0;
     while (std::optional<FoundLink> found = nextLink(written, u)) {
-        groups.append(trimmedWritten(written, u, found->start));
+        addGroup(u, found->start);
         qsizetype k = found->end;
         while (k < s.size() && s.at(k) == u' ')
             ++k;
@@ -603,15 +635,21 @@ std::optional<LinkChain> readLinkChain(const QString &statement, QList<QString> 
     }
     if (chain.links.isEmpty())
         return std::nullopt;
-    groups.append(trimmedWritten(written, u, s.size()));
+    addGroup(u, s.size());
 
-    for (const Written &group : std::as_const(groups)) {
+    chain.groups.reserve(groups.size());
+    QList<std::pair<qsizetype, qsizetype>> parts;
+    for (const auto &[from, to] : groups) {
+        const QStringView text = t.sliced(from, to - from);
+        fanParts(text, s.sliced(from, to - from), parts);
         QList<Flowchart::Node> nodes;
-        for (const Written &part : splitFan(group)) {
-            if (std::optional<Flowchart::Node> node = parseNodeReference(part.text))
+        nodes.reserve(parts.size());
+        for (const auto &[a, b] : std::as_const(parts)) {
+            const QStringView part = text.sliced(a, b - a);
+            if (std::optional<Flowchart::Node> node = nodeReference(part, nullptr))
                 nodes.append(*node);
             else
-                unreadable.append(part.text);
+                unreadable.append(part.toString());
         }
         if (nodes.isEmpty()) {
             unreadable.clear();

@@ -55,9 +55,10 @@ bool isContent(QStringView trimmedLine)
     return !trimmedLine.isEmpty() && !trimmedLine.startsWith(u"%%");
 }
 
+// A content line, viewed in the text it was read from (which outlives it).
 struct NumberedLine
 {
-    QString text;
+    QStringView text;
     qint64 number = 0;
 };
 
@@ -77,7 +78,7 @@ QList<NumberedLine> contentLines(QStringView text)
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const QStringView line = DiagramText::trimmed(pieces.at(i));
         if (isContent(line))
-            lines.append(NumberedLine{line.toString(), i + 1});
+            lines.append(NumberedLine{line, i + 1});
     }
     return lines;
 }
@@ -110,6 +111,9 @@ struct Statements
 std::optional<Statements> flowchartStatements(const QList<NumberedLine> &lines)
 {
     Statements statements;
+    statements.body.reserve(lines.size());
+    statements.bodySyntax.reserve(lines.size());
+    statements.bodyLines.reserve(lines.size());
     bool first = true;
     for (const NumberedLine &line : lines) {
         for (const Written &statement : splitStatements(line.text, true)) {
@@ -163,9 +167,9 @@ std::optional<MermaidDiagram> dispatch(const QString &body)
         return std::nullopt;
     }
     GrammarInput input;
-    input.headerLine = lines.first().text;
+    input.headerLine = lines.first().text.toString();
     for (qsizetype i = 1; i < lines.size(); ++i)
-        input.bodyLines.append(lines.at(i).text);
+        input.bodyLines.append(lines.at(i).text.toString());
     input.bodyText = body;
     return row->grammar(input);
 }
@@ -234,7 +238,7 @@ QList<ParseDiagnostic> flowchartNotes(const QString &source)
     for (const DiagramMetadata::Line &line : kept) {
         const QStringView trimmedLine = DiagramText::trimmed(line.text);
         if (isContent(trimmedLine))
-            lines.append(NumberedLine{trimmedLine.toString(), line.number});
+            lines.append(NumberedLine{trimmedLine, line.number});
     }
     if (lines.isEmpty() || !isFlowchartHeader(lines.first().text))
         return notes;
@@ -370,12 +374,12 @@ QList<ParseDiagnostic> diagnose(QStringView text)
     for (const DiagramMetadata::Line &line : kept) {
         const QStringView trimmedLine = DiagramText::trimmed(line.text);
         if (isContent(trimmedLine))
-            lines.append(NumberedLine{trimmedLine.toString(), line.number});
+            lines.append(NumberedLine{trimmedLine, line.number});
     }
     if (lines.isEmpty())
         return {error(std::nullopt, QStringLiteral("source contains only comments/blank lines"))};
     const NumberedLine &header = lines.first();
-    const QList<QStringView> pieces = QStringView(header.text).split(u' ', Qt::SkipEmptyParts);
+    const QList<QStringView> pieces = header.text.split(u' ', Qt::SkipEmptyParts);
     const QString word = pieces.isEmpty() ? QString() : pieces.first().toString();
 
     if (parse(source))

@@ -367,8 +367,16 @@ QList<Written> Splitter::run()
     scan();
     if (!m_comment || !m_text.isEmpty()) {
         if (!m_comment)
-            m_done.append(Written{m_text, m_syntax});
+            m_done.append(Written{std::move(m_text), std::move(m_syntax)});
     }
+
+    // Most lines hold statements with nothing to trim: they are returned as they stand.
+    const bool asTheyStand = std::all_of(m_done.cbegin(), m_done.cend(), [](const Written &statement) {
+        const QStringView trimmedText = DiagramText::trimmed(statement.text);
+        return !trimmedText.isEmpty() && trimmedText.size() == statement.text.size();
+    });
+    if (asTheyStand)
+        return std::move(m_done);
 
     QList<Written> statements;
     for (const Written &statement : std::as_const(m_done)) {

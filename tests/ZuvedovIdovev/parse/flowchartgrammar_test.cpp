@@ -126,6 +126,10 @@ const FlowchartCase linkCases[] = {
     {"graph TD\nA[a --> b] --> B", "TD; A \"a --> b\"; B; A --> B"},
     {"graph TD\nA --> B; B --> C", "TD; A; B; C; A --> B; B --> C"},
     {"graph TD\nA -->|#quot;hi#quot;| B", "TD; A; B; A -->|\"hi\"| B"},
+    // One node on each side of a link: the labelled mention stays, the later one winning.
+    {"graph TD\nA[x] --> A", "TD; A \"x\"; A --> A"},
+    {"graph TD\nA[x] --> A[y]", "TD; A \"y\"; A --> A"},
+    {"graph TD\nA[x] --> B[y] --> A", "TD; A \"x\"; B \"y\"; A --> B; B --> A"},
 };
 INSTANTIATE_TEST_SUITE_P(Links, FlowchartTable, ::testing::ValuesIn(linkCases));
 
