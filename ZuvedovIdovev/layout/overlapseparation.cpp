@@ -178,6 +178,8 @@ QList<SegmentRef> conflictingSegments(qsizetype edge, qsizetype segment, const Q
                 out.append(s);
         }
     }
+    if (out.size() < 2)
+        return out;
     std::stable_sort(out.begin(), out.end(), [](const SegmentRef &a, const SegmentRef &b) {
         return std::tie(a.edge, a.index) < std::tie(b.edge, b.index);
     });
@@ -391,9 +393,8 @@ struct Resolver
             const QPointF b = route[k + 1];
             const QRectF box(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(a.x() - b.x()),
                              std::abs(a.y() - b.y()));
-            for (int c : shrunkGrid.candidates(box))
-                if (G::intersects(box, shrunk[c]))
-                    return true;
+            if (shrunkGrid.anyCandidate(box, [&](int c) { return G::intersects(box, shrunk[c]); }))
+                return true;
         }
         return false;
     }
@@ -501,10 +502,15 @@ void separateOverlappingSegments(QList<QList<QPointF>> &routes, const QSet<qsize
 {
     SegmentIndex index;
     long long budget = 0;
+    for (const auto &route : routes)
+        budget += std::max<qsizetype>(route.size() - 1, 0);
+    // Filing room up front: growing the tables a segment at a time costs more than the filing.
+    index.lines.reserve(budget);
+    index.registered.resize(routes.size());
     for (qsizetype e = 0; e < routes.size(); ++e) {
-        budget += std::max<qsizetype>(routes[e].size() - 1, 0);
         if (invisible.contains(e) || routes[e].size() < 2)
             continue;
+        index.registered[e].resize(routes[e].size() - 1);
         for (qsizetype s = 0; s + 1 < routes[e].size(); ++s)
             registerSegment(e, s, index, routes);
     }

@@ -21,6 +21,7 @@ PlacementGrid PlacementGrid::fromRects(const QList<QRectF> &rects)
     grid.size = 64;
     grid.pointsOnly = false;
     grid.entries.reserve(size_t(rects.size()));
+    grid.cells.reserve(rects.size());
     for (qsizetype i = 0; i < rects.size(); ++i)
         grid.insert(int(i), rects[i]);
     return grid;
@@ -32,6 +33,7 @@ PlacementGrid PlacementGrid::fromPoints(const QList<QPointF> &points)
     grid.size = 8;
     grid.pointsOnly = true;
     grid.entries.reserve(size_t(points.size()));
+    grid.cells.reserve(points.size());
     for (qsizetype i = 0; i < points.size(); ++i)
         grid.insert(int(i), QRectF(points[i], QSizeF(0, 0)));
     return grid;

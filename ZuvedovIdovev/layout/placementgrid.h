@@ -38,6 +38,31 @@ public:
     void insert(int item, const QRectF &rect);
     // Every item that may touch the rectangle, ascending, without repeats.
     QList<int> candidates(const QRectF &rect) const;
+    // Whether `test` holds for any item that may touch the rectangle. Items come in no set
+    // order and may repeat; nothing is allocated.
+    template<typename Test>
+    bool anyCandidate(const QRectF &rect, Test &&test) const
+    {
+        for (int item : everywhere)
+            if (test(item))
+                return true;
+        const auto range = cellRange(rect, size);
+        if (!range) {
+            for (const Entry &entry : entries)
+                if (test(entry.item))
+                    return true;
+            return false;
+        }
+        for (int x = range->x0; x <= range->x1; ++x)
+            for (int y = range->y0; y <= range->y1; ++y) {
+                const auto it = cells.constFind(Cell{x, y});
+                if (it != cells.constEnd())
+                    for (int e = *it - 1; e >= 0; e = entries[size_t(e)].next)
+                        if (test(entries[size_t(e)].item))
+                            return true;
+            }
+        return false;
+    }
     // Points-only grids: how many items' points lie in the rectangle (max edges outside).
     int countPoints(const QRectF &rect, const QList<QPointF> &points) const;
 
