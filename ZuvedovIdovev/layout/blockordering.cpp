@@ -385,63 +385,102 @@ void separateLayerNodes(QHash<QString, double> &coordinates, const Layers &layer
                         const QList<double> &minimumSideDistances, double gap,
                         const QList<std::tuple<QString, QString, double>> &extraSeparations)
 {
-    QList<QString> keys;
-    QHash<QString, double> value;
-    // Each id's key, made once for the three walks over the layers.
-    QList<QList<QString>> layerKeys;
-    for (const auto &layer : layers) {
-        QList<QString> &own = layerKeys.emplaceBack();
-        own.reserve(layer.size());
-        for (const auto &id : layer)
-            own.append(sideKey(id, markers));
-    }
-    for (qsizetype L = 0; L < layers.size(); ++L)
-        for (qsizetype k = 0; k < layers[L].size(); ++k) {
-            const QString &id = layers[L][k];
-            const QString &key = layerKeys[L][k];
+    // Keys are numbered in the order first met; the walks then read arrays. A block side's key
+    // is named once per side rather than once per marker.
+    QHash<QString, int> keyNumber;
+    QList<QString> keyNames;
+    QHash<std::pair<int, bool>, int> sideNumber;
+    auto numberOfKey = [&](const QString &key) {
+        const auto it = keyNumber.constFind(key);
+        if (it != keyNumber.constEnd())
+            return *it;
+        const int n = int(keyNames.size());
+        keyNumber.insert(key, n);
+        keyNames.append(key);
+        return n;
+    };
+    auto keyOf = [&](const QString &id, std::optional<bool> &leading) {
+        const auto it = markers.constFind(id);
+        if (it == markers.constEnd()) {
+            leading.reset();
+            return numberOfKey(id);
+        }
+        leading = it->second;
+        const auto known = sideNumber.constFind(*it);
+        if (known != sideNumber.constEnd())
+            return *known;
+        const int n = numberOfKey(sideKey(id, markers));
+        sideNumber.insert(*it, n);
+        return n;
+    };
+    struct Item
+    {
+        int key;
+        double extent;
+    };
+    std::vector<std::vector<Item>> layerItems(size_t(layers.size()));
+    std::vector<double> value;
+    std::vector<char> valued;
+    QList<int> keys;  // keys with a value, in the order first met
+    for (qsizetype L = 0; L < layers.size(); ++L) {
+        auto &items = layerItems[size_t(L)];
+        items.reserve(size_t(layers[L].size()));
+        for (const QString &id : layers[L]) {
+            std::optional<bool> leading;
+            const int key = keyOf(id, leading);
+            items.push_back({key, extents.value(id, 0)});
+            if (size_t(key) >= value.size()) {
+                value.resize(size_t(key) + 1, 0.0);
+                valued.resize(size_t(key) + 1, 0);
+            }
             const double c = coordinates.value(id, 0);
-            const auto known = value.find(key);
-            if (known == value.end()) {
-                value.insert(key, c);
+            if (!valued[size_t(key)]) {
+                valued[size_t(key)] = 1;
+                value[size_t(key)] = c;
                 keys.append(key);
                 continue;
             }
-            const auto marker = markers.constFind(id);
-            if (marker != markers.constEnd())
-                *known = marker->second ? std::min(*known, c) : std::max(*known, c);
+            if (leading)
+                value[size_t(key)] = *leading ? std::min(value[size_t(key)], c) : std::max(value[size_t(key)], c);
         }
-    SeparationGraph graph;
-    for (qsizetype L = 0; L < layers.size(); ++L) {
-        const auto &layer = layers[L];
-        for (qsizetype i = 0; i + 1 < layer.size(); ++i)
-            addSeparation(layerKeys[L][i], layerKeys[L][i + 1], graph,
-                          extents.value(layer[i], 0) / 2 + extents.value(layer[i + 1], 0) / 2 + gap);
     }
+    auto hasValue = [&](const QString &key) {
+        const auto it = keyNumber.constFind(key);
+        return it != keyNumber.constEnd() && size_t(*it) < valued.size() && valued[size_t(*it)] ? *it : -1;
+    };
+    std::vector<std::vector<std::pair<int, double>>> successors(value.size());
+    std::vector<int> incoming(value.size(), 0);
+    auto separate = [&](int first, int second, double distance) {
+        successors[size_t(first)].push_back({second, distance});
+        incoming[size_t(second)] += 1;
+    };
+    for (const auto &items : layerItems)
+        for (size_t i = 0; i + 1 < items.size(); ++i)
+            separate(items[i].key, items[i + 1].key, items[i].extent / 2 + items[i + 1].extent / 2 + gap);
     for (int b = 0; b < spans.size(); ++b) {
         if (!spans[b])
             continue;
-        const QString leading = QStringLiteral("§sidel") + QString::number(b);
-        const QString trailing = QStringLiteral("§sider") + QString::number(b);
-        if (value.contains(leading) && value.contains(trailing))
-            addSeparation(leading, trailing, graph, minimumSideDistances.value(b, 0));
+        const int leading = hasValue(QStringLiteral("§sidel") + QString::number(b));
+        const int trailing = hasValue(QStringLiteral("§sider") + QString::number(b));
+        if (leading >= 0 && trailing >= 0)
+            separate(leading, trailing, minimumSideDistances.value(b, 0));
     }
     for (const auto &[a, b, d] : extraSeparations) {
-        const QString ka = sideKey(a, markers);
-        const QString kb = sideKey(b, markers);
-        if (value.contains(ka) && value.contains(kb))
-            addSeparation(ka, kb, graph, d);
+        const int ka = hasValue(sideKey(a, markers));
+        const int kb = hasValue(sideKey(b, markers));
+        if (ka >= 0 && kb >= 0)
+            separate(ka, kb, d);
     }
-    QList<QString> work;
-    for (const auto &key : keys)
-        if (graph.incoming.value(key, 0) == 0)
+    QList<int> work;
+    for (int key : keys)
+        if (incoming[size_t(key)] == 0)
             work.append(key);
-    QHash<QString, int> incoming = graph.incoming;
     for (qsizetype i = 0; i < work.size(); ++i) {
-        const QString key = work[i];
-        const double base = value.value(key);
-        for (const auto &[next, d] : graph.successors.value(key)) {
-            value[next] = std::max(value.value(next), base + d);
-            if (--incoming[next] == 0)
+        const int key = work[i];
+        const double base = value[size_t(key)];
+        for (const auto &[next, d] : successors[size_t(key)]) {
+            value[size_t(next)] = std::max(value[size_t(next)], base + d);
+            if (--incoming[size_t(next)] == 0)
                 work.append(next);
         }
     }
@@ -449,7 +488,7 @@ void separateLayerNodes(QHash<QString, double> &coordinates, const Layers &layer
         return; // the constraints form a cycle
     for (qsizetype L = 0; L < layers.size(); ++L)
         for (qsizetype k = 0; k < layers[L].size(); ++k)
-            coordinates.insert(layers[L][k], value.value(layerKeys[L][k]));
+            coordinates.insert(layers[L][k], value[size_t(layerItems[size_t(L)][size_t(k)].key)]);
 }
 
 std::pair<QList<BlockLoopRun>, QList<double>> makeLoopRuns(const QList<std::pair<int, Flowchart::Edge>> &loops,
