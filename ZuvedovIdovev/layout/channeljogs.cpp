@@ -253,20 +253,25 @@ QList<int> improveOrder(const QList<int> &order, const std::vector<char> &fixed,
             int bestAt = 0;
             long long presentCost = base;
             if (linked.size() * 8 > current.size()) {
-                // Densely linked: walking every position beats sorting the links.
-                int at = 0;
+                // Densely linked: walking every position beats sorting the links. Position i of
+                // the order without v is current[i] before v and current[i + 1] from there on.
                 const int *delta = deltas.data() + size_t(v) * size_t(m.size());
-                for (int e : current) {
-                    if (e == v)
-                        continue;
-                    cost += delta[e];
-                    if (at < present)
-                        presentCost = cost;
+                const int *walk = current.data();
+                const int count = int(current.size());
+                for (int i = 0; i < present; ++i) {
+                    cost += delta[walk[i]];
                     if (cost < best) {
                         best = cost;
-                        bestAt = at + 1;
+                        bestAt = i + 1;
                     }
-                    ++at;
+                }
+                presentCost = cost;
+                for (int i = present + 1; i < count; ++i) {
+                    cost += delta[walk[i]];
+                    if (cost < best) {
+                        best = cost;
+                        bestAt = i;
+                    }
                 }
             } else {
                 steps.clear();
@@ -314,7 +319,8 @@ std::optional<JogAssignment> assignJogTracks(const QList<int> &order, const std:
                                              bool keep, const QList<Jog> &jogs,
                                              const QList<double> &tracks, double gap)
 {
-    JogAssignment out;
+    // Positions by place in the order while assigning; the map is made once at the end.
+    std::vector<double> placed(size_t(order.size()), 0.0);
     for (qsizetype p = 0; p < order.size(); ++p) {
         const int b = order[p];
         const Jog &jb = jogs[b];
@@ -323,7 +329,7 @@ std::optional<JogAssignment> assignJogTracks(const QList<int> &order, const std:
         for (qsizetype q = 0; q < p; ++q) {
             const Jog &o = jogs[order[q]];
             if (std::min(jb.hi, o.hi) - std::max(jb.lo, o.lo) > -0.5) {
-                const double v = out.at(order[q]) + 0.5;
+                const double v = placed[size_t(q)] + 0.5;
                 floor = overlapping ? std::max(floor, v) : v;
                 overlapping = true;
             }
@@ -336,14 +342,14 @@ std::optional<JogAssignment> assignJogTracks(const QList<int> &order, const std:
             for (qsizetype q = 0; q < p; ++q) {
                 const Jog &o = jogs[order[q]];
                 if (o.isBend && std::min(jb.hi, o.hi) - std::max(jb.lo, o.lo) > -0.5
-                    && e - out.at(order[q]) < gap / 2)
+                    && e - placed[size_t(q)] < gap / 2)
                     return std::nullopt;
             }
-            out[b] = e;
+            placed[size_t(p)] = e;
             continue;
         }
         if (keep && (!overlapping || jb.main > floor)) {
-            out[b] = jb.main;
+            placed[size_t(p)] = jb.main;
             continue;
         }
         std::optional<double> track;
@@ -354,8 +360,11 @@ std::optional<JogAssignment> assignJogTracks(const QList<int> &order, const std:
             }
         if (!track)
             return std::nullopt;
-        out[b] = *track;
+        placed[size_t(p)] = *track;
     }
+    JogAssignment out;
+    for (qsizetype p = 0; p < order.size(); ++p)
+        out[order[p]] = placed[size_t(p)];
     return out;
 }
 
@@ -407,19 +416,23 @@ void orderChannelJogs(QList<QList<QPointF>> &routes, const QList<std::pair<doubl
                       const QList<QRectF> &diamonds)
 {
     QList<QList<Jog>> perChannel = findChannelJogs(routes, channels, horizontal, hints, pinned, skipped);
-    for (auto &jogs : perChannel) {
-        const int n = int(jogs.size());
+    for (auto &channelJogs : perChannel) {
+        const int n = int(channelJogs.size());
         if (n < 2)
             continue;
-        for (int i = 0; i < n; ++i)
-            for (int k = 0; k < n; ++k)
-                if (i != k && jogs[i].edge != jogs[k].edge
-                    && (std::abs(jogs[i].top - jogs[k].top) < 0.5
-                        || std::abs(jogs[i].bottom - jogs[k].bottom) < 0.5)) {
-                    jogs[i].pinned = true;
-                    jogs[i].options.clear();
+        for (int i = 0; i < n; ++i) {
+            const Jog &ji = std::as_const(channelJogs)[i];
+            for (int k = 0; k < n; ++k) {
+                const Jog &jk = std::as_const(channelJogs)[k];
+                if (i != k && ji.edge != jk.edge
+                    && (std::abs(ji.top - jk.top) < 0.5 || std::abs(ji.bottom - jk.bottom) < 0.5)) {
+                    channelJogs[i].pinned = true;
+                    channelJogs[i].options.clear();
                     break;
                 }
+            }
+        }
+        const QList<Jog> &jogs = channelJogs;
         const JogMatrix m = jogCrossingMatrix(jogs);
         const bool any = std::any_of(m.cells.begin(), m.cells.end(), [](int v) { return v != 0; });
         if (!any)
