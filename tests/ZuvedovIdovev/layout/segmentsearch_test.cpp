@@ -149,3 +149,33 @@ TEST(SegmentSearch, AnyCandidateMatchesCandidateList)
     EXPECT_TRUE(grid.anyCandidate(QRectF(1e12, 0, 1, 1), [](int item) { return item == 3; }));
     EXPECT_FALSE(PlacementGrid::fromRects({}).anyCandidate(QRectF(0, 0, 10, 10), [](int) { return true; }));
 }
+
+// The cell table keeps every cell's number through growth, for negative and far cells alike,
+// and answers 0 for cells never filed.
+TEST(SegmentSearch, CellTableKeepsNumbersThroughGrowth)
+{
+    QRandomGenerator random(9);
+    PlacementGrid::CellTable table;
+    QHash<std::pair<int, int>, int> expected;
+    EXPECT_EQ(table.value({0, 0}), 0);
+    for (int i = 1; i <= 3000; ++i) {
+        // Clustered cells collide in the low bits; a few lie far out.
+        const int x = i % 50 == 0 ? int(random.generate()) : int(random.bounded(80)) - 40;
+        const int y = i % 50 == 0 ? -int(random.bounded(1 << 30)) : int(random.bounded(80)) - 40;
+        int &slot = table[{x, y}];
+        EXPECT_EQ(slot, expected.value({x, y}, 0));
+        slot = i;
+        expected[{x, y}] = i;
+    }
+    EXPECT_EQ(table.size(), expected.size());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_EQ(table.value({it.key().first, it.key().second}), it.value());
+    int missing = 0;
+    for (int x = -60; x < 60; ++x)
+        for (int y = -60; y < 60; ++y)
+            if (!expected.contains({x, y})) {
+                ++missing;
+                EXPECT_FALSE(table.contains({x, y}));
+            }
+    EXPECT_GT(missing, 0);
+}
