@@ -63,9 +63,16 @@ std::vector<double> candidate(const Graph &g, const std::vector<std::vector<int>
     for (const auto &layer : order) {
         int r = -1;
         for (int v : layer) {
-            ns = neighbours[size_t(v)];
-            std::stable_sort(ns.begin(), ns.end(),
-                             [&pos](int a, int b) { return pos[size_t(a)] < pos[size_t(b)]; });
+            // A stable insertion sort in reused room: neighbour lists are short, and a library
+            // stable sort takes a buffer from the heap for each.
+            ns.assign(neighbours[size_t(v)].begin(), neighbours[size_t(v)].end());
+            for (size_t i = 1; i < ns.size(); ++i) {
+                const int moving = ns[i];
+                size_t j = i;
+                for (; j > 0 && pos[size_t(moving)] < pos[size_t(ns[j - 1])]; --j)
+                    ns[j] = ns[j - 1];
+                ns[j] = moving;
+            }
             const int d = int(ns.size());
             if (d == 0)
                 continue;
@@ -200,9 +207,11 @@ QHash<QString, double> assignCoordinates(const Layers &layers, const QList<IdPai
     // An id listed twice stands at its last place only; the transformed layers keep every
     // occurrence, as the maps keyed by id see them.
     g.layers.resize(size_t(layers.size()));
-    for (qsizetype li = 0; li < layers.size(); ++li)
+    for (qsizetype li = 0; li < layers.size(); ++li) {
+        g.layers[size_t(li)].reserve(size_t(layers[li].size()));
         for (const auto &id : layers[li])
             g.layers[size_t(li)].push_back(number.value(id));
+    }
 
     for (const auto &[from, to] : edges) {
         const auto f = number.constFind(from);
