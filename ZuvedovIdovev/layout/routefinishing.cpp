@@ -268,24 +268,32 @@ void separateParallelSegments(QList<Route> &routes, bool horizontal, const QList
             if (std::isfinite(now) && std::abs(now) < 1e15)
                 buckets[bucketOf(now)].push_back(index);
         };
+        // The records near record i, ascending; gathered again only after a move refiles one.
+        std::vector<size_t> near;
         for (size_t i = 0; i < records.size(); ++i) {
             size_t j = i;
+            bool stale = true;
+            size_t at = 0;
             for (;;) {
                 const double c = records[i].coordinate;
                 if (!std::isfinite(c) || std::abs(c) >= 1e15)
                     break;
-                size_t next = records.size();
-                for (qint64 b = bucketOf(c) - 1; b <= bucketOf(c) + 1; ++b) {
-                    const auto it = buckets.constFind(b);
-                    if (it == buckets.constEnd())
-                        continue;
-                    for (size_t k : *it)
-                        if (k > j && k < next)
-                            next = k;
+                if (stale) {
+                    near.clear();
+                    for (qint64 b = bucketOf(c) - 1; b <= bucketOf(c) + 1; ++b) {
+                        const auto it = buckets.constFind(b);
+                        if (it != buckets.constEnd())
+                            near.insert(near.end(), it->begin(), it->end());
+                    }
+                    std::sort(near.begin(), near.end());
+                    stale = false;
+                    at = 0;
                 }
-                if (next == records.size())
+                while (at < near.size() && near[at] <= j)
+                    ++at;
+                if (at == near.size())
                     break;
-                j = next;
+                j = near[at];
                 SegmentRecord &a = records[i];
                 SegmentRecord &b = records[j];
                 if (a.route == b.route)
@@ -299,9 +307,11 @@ void separateParallelSegments(QList<Route> &routes, bool horizontal, const QList
                 if (tryMove(a, b)) {
                     refile(i, beforeA);
                     changed = true;
+                    stale = true;
                 } else if (tryMove(b, a)) {
                     refile(j, beforeB);
                     changed = true;
+                    stale = true;
                 }
             }
         }
