@@ -466,37 +466,46 @@ void orderChannelJogs(QList<QList<QPointF>> &routes, const QList<std::pair<doubl
             combinations = next;
             expanded.append(j);
         }
-        QList<JogCandidate> candidates;
+        // Candidates are scored on their orders alone; the positions they fix are written out
+        // only for those tried, in the same order.
+        struct Scored
+        {
+            qsizetype combination = 0;
+            QList<int> order;
+            int crossings = 0;
+            int cut = 0;
+            int moved = 0;
+        };
+        std::vector<Scored> candidates;
+        candidates.reserve(size_t(combinations.size()));
         // Every candidate fixes the same jogs, so equal starting orders improve alike.
-        std::map<QList<int>, QList<int>> improvedFrom;
+        std::map<QList<int>, std::pair<QList<int>, int>> improvedFrom;
         const auto links = m.linked();
         const auto deltas = passingDeltas(m);
         std::vector<char> fixedFlags(size_t(n), 0);
         for (int j : base)
             fixedFlags[size_t(j)] = jogs[j].isBend || jogs[j].pinned ? 1 : 0;
         std::vector<double> key(size_t(n), 0.0);
-        for (const auto &combination : combinations) {
-            JogCandidate c;
-            for (int j : base)
-                if (jogs[j].isBend || jogs[j].pinned)
-                    c.at[j] = jogs[j].main;
+        for (qsizetype ci = 0; ci < combinations.size(); ++ci) {
+            const auto &combination = combinations[ci];
+            Scored c;
+            c.combination = ci;
+            // Bends and pinned jogs stay at their place unless a choice moves them.
+            for (int j = 0; j < n; ++j)
+                key[size_t(j)] = jogs[j].main;
             for (qsizetype x = 0; x < expanded.size(); ++x) {
                 const int choice = combination[x];
                 if (choice < 1)
                     continue;
                 const int j = expanded[x];
                 const double v = jogs[j].options[choice - 1];
-                c.at[j] = v;
+                key[size_t(j)] = v;
                 const auto hint = hints.find(jogs[j].edge);
                 if (hint != hints.end() && std::abs(v - hint->second.home) <= 0.5)
                     ++c.cut;
                 ++c.moved;
             }
             c.order = base;
-            for (int j = 0; j < n; ++j) {
-                const auto it = c.at.find(j);
-                key[size_t(j)] = it != c.at.end() ? it->second : jogs[j].main;
-            }
             std::stable_sort(c.order.begin(), c.order.end(), [&key](int a, int b) {
                 const double ka = key[size_t(a)];
                 const double kb = key[size_t(b)];
@@ -504,25 +513,38 @@ void orderChannelJogs(QList<QList<QPointF>> &routes, const QList<std::pair<doubl
             });
             const auto known = improvedFrom.find(c.order);
             if (known != improvedFrom.end()) {
-                c.order = known->second;
+                c.order = known->second.first;
+                c.crossings = known->second.second;
             } else {
                 const QList<int> start = c.order;
                 c.order = improveOrder(c.order, fixedFlags, m, links, deltas);
-                improvedFrom.emplace(start, c.order);
+                c.crossings = jogCrossingCost(c.order, m);
+                improvedFrom.emplace(start, std::pair{c.order, c.crossings});
             }
-            c.crossings = jogCrossingCost(c.order, m);
-            candidates.append(std::move(c));
+            candidates.push_back(std::move(c));
         }
-        std::stable_sort(candidates.begin(), candidates.end(), [](const JogCandidate &a, const JogCandidate &b) {
+        std::stable_sort(candidates.begin(), candidates.end(), [](const Scored &a, const Scored &b) {
             return std::tie(a.crossings, a.cut, a.moved) < std::tie(b.crossings, b.cut, b.moved);
         });
         // The routes change only when an assignment is applied, which ends the channel.
         std::optional<MainRuns> runs;
-        for (const auto &candidate : candidates) {
-            if (candidate.crossings >= baseline)
+        for (const auto &scored : candidates) {
+            if (scored.crossings >= baseline)
                 break;
             if (!runs)
                 runs.emplace(routes, skipped, horizontal);
+            JogCandidate candidate;
+            candidate.order = scored.order;
+            candidate.crossings = scored.crossings;
+            candidate.cut = scored.cut;
+            candidate.moved = scored.moved;
+            for (int j : base)
+                if (jogs[j].isBend || jogs[j].pinned)
+                    candidate.at[j] = jogs[j].main;
+            const auto &combination = combinations[scored.combination];
+            for (qsizetype x = 0; x < expanded.size(); ++x)
+                if (combination[x] >= 1)
+                    candidate.at[expanded[x]] = jogs[expanded[x]].options[combination[x] - 1];
             const auto assignment = firstValid(candidate, jogs, tracks, gap, routes, *runs, horizontal, clearance,
                                                diamonds, stub);
             if (!assignment)
