@@ -232,14 +232,22 @@ std::pair<QList<double>, QList<double>> laneOffsets(const QList<Flowchart::Edge>
         std::sort(hubs.begin(), hubs.end());
         for (int rank = 0; rank < int(hubs.size()); ++rank) {
             const QString &hub = hubs[rank];
-            for (qsizetype e : byHub.value(hub)) {
+            const auto hubFrame = frames.constFind(hub);
+            if (hubFrame == frames.constEnd())
+                continue;
+            for (qsizetype e : *byHub.constFind(hub)) {
                 const auto &chain = chains[e];
                 const QString &neighbour = into ? chain[chain.size() - 2] : chain[1];
-                if (!frames.contains(hub) || !frames.contains(neighbour) || !frames.contains(chain.first())
-                    || !frames.contains(chain.last()))
+                // The hub is one end of the chain; the other end is looked up only when it is
+                // not the neighbour.
+                const auto neighbourFrame = frames.constFind(neighbour);
+                if (neighbourFrame == frames.constEnd())
                     continue;
-                const QRectF h = frames.value(hub);
-                const QRectF nb = frames.value(neighbour);
+                const QString &far = into ? chain.first() : chain.last();
+                if (&far != &neighbour && far != neighbour && !frames.contains(far))
+                    continue;
+                const QRectF h = *hubFrame;
+                const QRectF nb = *neighbourFrame;
                 const double P = horizontal ? G::midY(h) : G::midX(h);
                 const double X = horizontal ? G::midY(nb) : G::midX(nb);
                 const double Q = horizontal ? G::midX(h) : G::midY(h);
