@@ -13,7 +13,9 @@ using G = DiagramGeometry;
 
 size_t qHash(const Line &line, size_t seed)
 {
-    return ::qHash(std::pair<qint64, bool>(line.at, line.horizontal), seed);
+    // One integer mix: lines are looked up for every segment filed, checked and moved. Filed
+    // coordinates stay within 1e15, so doubling cannot overflow.
+    return ::qHash(quint64(line.at) * 2 + (line.horizontal ? 1 : 0), seed);
 }
 
 namespace {
