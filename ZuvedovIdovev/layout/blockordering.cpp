@@ -335,6 +335,11 @@ Layers orderLayers(Layers layers, const QList<IdPair> &edges, const BlockTable &
     Ordering o{table, {}, {}, {}, {}, {}, {}, {}, QList<double>(table.blocks.size(), 0.0), {}, {}};
     QList<std::vector<int>> rows;
     rows.reserve(layers.size());
+    // Room for every id up front: growing the table as ids come costs more than numbering them.
+    qsizetype idCount = edges.size();
+    for (const auto &layer : layers)
+        idCount += layer.size();
+    o.number.reserve(idCount);
     for (const auto &layer : layers) {
         std::vector<int> &row = rows.emplaceBack();
         row.reserve(size_t(layer.size()));
@@ -389,6 +394,12 @@ void separateLayerNodes(QHash<QString, double> &coordinates, const Layers &layer
     // is named once per side rather than once per marker.
     QHash<QString, int> keyNumber;
     QList<QString> keyNames;
+    {
+        qsizetype idCount = 0;
+        for (const auto &layer : layers)
+            idCount += layer.size();
+        keyNumber.reserve(idCount);
+    }
     QHash<std::pair<int, bool>, int> sideNumber;
     auto numberOfKey = [&](const QString &key) {
         const auto it = keyNumber.constFind(key);

@@ -177,6 +177,13 @@ QHash<QString, double> assignCoordinates(const Layers &layers, const QList<IdPai
     Graph g;
     QHash<QString, int> number;
     QList<QString> names;
+    {
+        qsizetype idCount = 0;
+        for (const auto &layer : layers)
+            idCount += layer.size();
+        number.reserve(idCount);
+        names.reserve(idCount);
+    }
     for (const auto &layer : layers)
         for (const auto &id : layer)
             if (!number.contains(id)) {

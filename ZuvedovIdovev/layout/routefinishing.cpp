@@ -72,6 +72,14 @@ void straightenSingleLinks(const Layers &layers, const QList<IdPair> &edges,
 {
     QHash<QString, int> number;
     QList<QString> ids;
+    {
+        // Room for every id up front: growing the table as ids come costs more than numbering.
+        qsizetype idCount = edges.size();
+        for (const auto &layer : layers)
+            idCount += layer.size();
+        number.reserve(idCount);
+        ids.reserve(idCount);
+    }
     auto numberOf = [&](const QString &id) {
         const auto it = number.constFind(id);
         if (it != number.constEnd())
