@@ -429,9 +429,15 @@ bool detourIsClear(const QList<QPointF> &route, const QSet<QString> &ends, const
         }
         return false;
     };
-    for (auto it = frames.constBegin(); it != frames.constEnd(); ++it)
-        if (nodeIds.contains(it.key()) && !ends.contains(it.key()) && blocks(*it))
+    for (auto it = frames.constBegin(); it != frames.constEnd(); ++it) {
+        // A frame beyond the route's bounds cannot block, whatever its id: the ids are looked
+        // up only for frames near the route.
+        const QRectF &raw = *it;
+        if (G::minX(raw) > x1 || G::maxX(raw) < x0 || G::minY(raw) > y1 || G::maxY(raw) < y0)
+            continue;
+        if (nodeIds.contains(it.key()) && !ends.contains(it.key()) && blocks(raw))
             return false;
+    }
     for (const auto &zone : loopZones)
         if (blocks(zone))
             return false;
