@@ -416,6 +416,8 @@ void orderChannelJogs(QList<QList<QPointF>> &routes, const QList<std::pair<doubl
                       const QList<QRectF> &diamonds)
 {
     QList<QList<Jog>> perChannel = findChannelJogs(routes, channels, horizontal, hints, pinned, skipped);
+    // The routes' runs, shared by the channels until an applied assignment changes the routes.
+    std::optional<MainRuns> runs;
     for (auto &channelJogs : perChannel) {
         const int n = int(channelJogs.size());
         if (n < 2)
@@ -526,8 +528,6 @@ void orderChannelJogs(QList<QList<QPointF>> &routes, const QList<std::pair<doubl
         std::stable_sort(candidates.begin(), candidates.end(), [](const Scored &a, const Scored &b) {
             return std::tie(a.crossings, a.cut, a.moved) < std::tie(b.crossings, b.cut, b.moved);
         });
-        // The routes change only when an assignment is applied, which ends the channel.
-        std::optional<MainRuns> runs;
         for (const auto &scored : candidates) {
             if (scored.crossings >= baseline)
                 break;
@@ -556,6 +556,7 @@ void orderChannelJogs(QList<QList<QPointF>> &routes, const QList<std::pair<doubl
                 auto &route = routes[jog.edge];
                 setMain(route[jog.at], horizontal, position);
                 setMain(route[jog.at + 1], horizontal, position);
+                runs.reset();
             }
             break;
         }
