@@ -517,16 +517,6 @@ void separateOverlappingSegments(QList<QList<QPointF>> &routes, const QSet<qsize
             registerSegment(e, s, index, routes);
     }
     budget *= 4;
-    QList<QRectF> shrunk;
-    for (const auto &f : nodeFrames)
-        shrunk.append(G::insetClamped(G::standardized(f), 1, 1));
-    const PlacementGrid grid = PlacementGrid::fromRects(shrunk);
-    QList<double> whole, half;
-    for (int k = 1; k <= 16; ++k)
-        whole << k * step << -k * step;
-    for (int k = 0; k <= 15; ++k)
-        half << (k + 0.5) * step << -(k + 0.5) * step;
-
     QList<Conflict> conflicts;
     for (qsizetype e = 0; e < routes.size(); ++e) {
         if (invisible.contains(e) || routes[e].size() < 2)
@@ -536,6 +526,19 @@ void separateOverlappingSegments(QList<QList<QPointF>> &routes, const QSet<qsize
                 if (e < other.edge)
                     conflicts.append({e, s, other.edge, other.index});
     }
+    // Without a conflict nothing moves, and the node grid is not needed.
+    if (conflicts.isEmpty() || budget <= 0)
+        return;
+    QList<QRectF> shrunk;
+    shrunk.reserve(nodeFrames.size());
+    for (const auto &f : nodeFrames)
+        shrunk.append(G::insetClamped(G::standardized(f), 1, 1));
+    const PlacementGrid grid = PlacementGrid::fromRects(shrunk);
+    QList<double> whole, half;
+    for (int k = 1; k <= 16; ++k)
+        whole << k * step << -k * step;
+    for (int k = 0; k <= 15; ++k)
+        half << (k + 0.5) * step << -(k + 0.5) * step;
     const Resolver resolver{routes, index, anchored, invisible, nodeFrames, diamonds, shrunk, grid, step, stub};
     for (qsizetype c = 0; c < conflicts.size() && budget > 0; ++c, --budget) {
         const Conflict k = conflicts[c];
