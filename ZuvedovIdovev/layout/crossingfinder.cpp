@@ -101,10 +101,12 @@ QList<QPointF> segmentCrossings(const QList<QList<QPointF>> &polylines)
             } else {
                 const double x0 = std::min(g.start.x(), g.end.x());
                 const double x1 = std::max(g.start.x(), g.end.x());
+                // Segments of one polyline never cross each other; its own corners are many.
                 for (auto it = std::lower_bound(active.begin(), active.end(),
                                                 std::pair{x0, std::numeric_limits<qsizetype>::min()});
                      it != active.end() && it->first <= x1; ++it)
-                    met.push_back({e.segment, it->second});
+                    if (segments[it->second].edge != g.edge)
+                        met.push_back({e.segment, it->second});
             }
         }
         std::sort(met.begin(), met.end());

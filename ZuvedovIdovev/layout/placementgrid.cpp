@@ -93,6 +93,19 @@ std::optional<PlacementGrid::CellRange> PlacementGrid::cellRange(const QRectF &r
 
 void PlacementGrid::insert(int item, const QRectF &rect)
 {
+    if (rect.width() == 0 && rect.height() == 0) {
+        // A point lies in one cell: the range worked out for its two coordinates only.
+        const double qx = rect.x() / size;
+        const double qy = rect.y() / size;
+        if (!std::isfinite(qx) || !std::isfinite(qy) || std::abs(qx) >= 1e9 || std::abs(qy) >= 1e9) {
+            everywhere.append(item);
+            return;
+        }
+        int &latest = cells[Cell{int(std::floor(qx)), int(std::floor(qy))}];
+        entries.push_back({item, latest - 1});
+        latest = int(entries.size());
+        return;
+    }
     const auto range = cellRange(rect, size);
     if (!range) {
         everywhere.append(item);
