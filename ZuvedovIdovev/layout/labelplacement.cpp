@@ -75,6 +75,8 @@ QList<std::optional<QPointF>> placeEdgeLabels(const QList<QList<QPointF>> &polyl
     }
     PlacementGrid labelGrid = PlacementGrid::fromRects({});
     QList<QRectF> placed;
+    std::vector<double> offsets;
+    std::vector<double> seen;
 
     for (qsizetype o = 0; o < polylines.size(); ++o) {
         if (!labelled(o))
@@ -141,11 +143,19 @@ QList<std::optional<QPointF>> placeEdgeLabels(const QList<QList<QPointF>> &polyl
                 const double half = along / 2;
                 const double mid = (run.lo + run.hi) / 2;
                 const double slack = std::max(0.0, (run.hi - run.lo) / 2 - half - endClearance);
-                std::vector<double> offsets{0};
-                auto addOffset = [&offsets](double s) {
-                    for (double existing : offsets)
-                        if (existing == s)
-                            return;
+                offsets.assign(1, 0.0);
+                seen.assign(1, 0.0);
+                // Offsets in the order first proposed, each once; `seen` holds them sorted so a
+                // repeat is found by halving rather than by walking them all.
+                auto addOffset = [&offsets, &seen](double s) {
+                    if (std::isnan(s)) {
+                        offsets.push_back(s);
+                        return;
+                    }
+                    const auto at = std::lower_bound(seen.begin(), seen.end(), s);
+                    if (at != seen.end() && *at == s)
+                        return;
+                    seen.insert(at, s);
                     offsets.push_back(s);
                 };
                 if (slack > 1) {
