@@ -184,12 +184,25 @@ QHash<QString, double> assignCoordinates(const Layers &layers, const QList<IdPai
         number.reserve(idCount);
         names.reserve(idCount);
     }
-    for (const auto &layer : layers)
-        for (const auto &id : layer)
-            if (!number.contains(id)) {
-                number.insert(id, int(names.size()));
-                names.append(id);
+    // Numbered in one walk that also writes the transformed layers. An id listed twice stands
+    // at its last place only; the transformed layers keep every occurrence, as the maps keyed
+    // by id see them.
+    g.layers.resize(size_t(layers.size()));
+    for (qsizetype li = 0; li < layers.size(); ++li) {
+        auto &row = g.layers[size_t(li)];
+        row.reserve(size_t(layers[li].size()));
+        for (const auto &id : layers[li]) {
+            const auto it = number.constFind(id);
+            if (it != number.constEnd()) {
+                row.push_back(*it);
+                continue;
             }
+            const int v = int(names.size());
+            number.insert(id, v);
+            names.append(id);
+            row.push_back(v);
+        }
+    }
     g.count = size_t(names.size());
     if (g.count == 0)
         return {};
@@ -204,21 +217,12 @@ QHash<QString, double> assignCoordinates(const Layers &layers, const QList<IdPai
         g.width[v] = widths.value(names[qsizetype(v)], 0);
         g.dummy[v] = dummies.contains(names[qsizetype(v)]);
     }
-    for (qsizetype li = 0; li < layers.size(); ++li) {
-        for (qsizetype i = 0; i < layers[li].size(); ++i) {
-            const int v = number.value(layers[li][i]);
+    for (size_t li = 0; li < g.layers.size(); ++li)
+        for (size_t i = 0; i < g.layers[li].size(); ++i) {
+            const int v = g.layers[li][i];
             g.layerOf[size_t(v)] = int(li);
             g.positionOf[size_t(v)] = int(i);
         }
-    }
-    // An id listed twice stands at its last place only; the transformed layers keep every
-    // occurrence, as the maps keyed by id see them.
-    g.layers.resize(size_t(layers.size()));
-    for (qsizetype li = 0; li < layers.size(); ++li) {
-        g.layers[size_t(li)].reserve(size_t(layers[li].size()));
-        for (const auto &id : layers[li])
-            g.layers[size_t(li)].push_back(number.value(id));
-    }
 
     for (const auto &[from, to] : edges) {
         const auto f = number.constFind(from);
