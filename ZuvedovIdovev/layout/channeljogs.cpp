@@ -198,11 +198,17 @@ int jogCrossingCost(const QList<int> &order, const JogMatrix &m)
 
 std::vector<std::vector<int>> JogMatrix::linked() const
 {
+    // Each pair is read once: row i takes its links below i while the earlier rows are walked,
+    // then its own links above i, so every row comes out ascending.
     std::vector<std::vector<int>> out(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i)
-        for (qsizetype j = 0; j < n; ++j)
-            if (i != j && ((*this)[i][j] != 0 || (*this)[j][i] != 0))
+    for (qsizetype i = 0; i < n; ++i) {
+        const int *row = (*this)[i];
+        for (qsizetype j = i + 1; j < n; ++j)
+            if (row[j] != 0 || (*this)[j][i] != 0) {
                 out[size_t(i)].push_back(int(j));
+                out[size_t(j)].push_back(int(i));
+            }
+    }
     return out;
 }
 
