@@ -225,6 +225,29 @@ std::vector<int> passingDeltas(const JogMatrix &m)
     return out;
 }
 
+// Adds the deltas of walk[from..to) to `cost` in turn, keeping the first lowest and its place
+// (index plus `shift`). Four at a time: this walk is the ordering's inner loop.
+inline void walkPositions(const int *walk, int from, int to, int shift, const int *delta, long long &cost,
+                          long long &best, int &bestAt)
+{
+    int i = from;
+    auto step = [&](int k) {
+        cost += delta[walk[k]];
+        if (cost < best) {
+            best = cost;
+            bestAt = k + shift;
+        }
+    };
+    for (; i + 4 <= to; i += 4) {
+        step(i);
+        step(i + 1);
+        step(i + 2);
+        step(i + 3);
+    }
+    for (; i < to; ++i)
+        step(i);
+}
+
 QList<int> improveOrder(const QList<int> &order, const std::vector<char> &fixed, const JogMatrix &m,
                         const std::vector<std::vector<int>> &links, const std::vector<int> &deltas)
 {
@@ -264,21 +287,9 @@ QList<int> improveOrder(const QList<int> &order, const std::vector<char> &fixed,
                 const int *delta = deltas.data() + size_t(v) * size_t(m.size());
                 const int *walk = current.data();
                 const int count = int(current.size());
-                for (int i = 0; i < present; ++i) {
-                    cost += delta[walk[i]];
-                    if (cost < best) {
-                        best = cost;
-                        bestAt = i + 1;
-                    }
-                }
+                walkPositions(walk, 0, present, 1, delta, cost, best, bestAt);
                 presentCost = cost;
-                for (int i = present + 1; i < count; ++i) {
-                    cost += delta[walk[i]];
-                    if (cost < best) {
-                        best = cost;
-                        bestAt = i;
-                    }
-                }
+                walkPositions(walk, present + 1, count, 0, delta, cost, best, bestAt);
             } else {
                 steps.clear();
                 for (int e : linked) {
