@@ -137,6 +137,10 @@ QList<std::optional<QPointF>> placeEdgeLabels(const QList<QList<QPointF>> &polyl
             });
             std::optional<double> bestCost;
             for (size_t w = 0; w < runs.size(); ++w) {
+                // Every cost term is at least 0, so a run whose rank alone costs as much as the
+                // best so far offers nothing better, nor does any later run.
+                if (bestCost && rankWeight * double(w) >= *bestCost)
+                    break;
                 const Run &run = runs[w];
                 const double along = run.horizontal ? box.width() : box.height();
                 const double across = run.horizontal ? box.height() : box.width();
@@ -176,6 +180,9 @@ QList<std::optional<QPointF>> placeEdgeLabels(const QList<QList<QPointF>> &polyl
                 }
                 const double sides[3] = {0, across / 2 + sideGap, -(across / 2 + sideGap)};
                 for (double s : offsets) {
+                    // Likewise an offset whose slide alone reaches the best.
+                    if (bestCost && rankWeight * double(w) + alongWeight * std::abs(s) >= *bestCost)
+                        continue;
                     for (double t : sides) {
                         const double c = mid + s;
                         const double f = run.fixed + t;
