@@ -199,6 +199,9 @@ QList<std::optional<QPointF>> placeEdgeLabels(const QList<QList<QPointF>> &polyl
                             continue;
                         for (int item : nodeGrid.candidates(candidate))
                             cost += nodeWeight * overlapArea(candidate, grownNodes[item]);
+                        // The terms still to come are never negative.
+                        if (bestCost && cost >= *bestCost)
+                            continue;
                         for (int item : labelGrid.candidates(grown(candidate, labelSpacing))) {
                             const QRectF &r = placed[item];
                             cost += labelOverlapWeight * overlapArea(candidate, r);
@@ -210,9 +213,13 @@ QList<std::optional<QPointF>> placeEdgeLabels(const QList<QList<QPointF>> &polyl
                             if (d < labelSpacing)
                                 cost += labelClosenessWeight * (labelSpacing - d);
                         }
+                        if (bestCost && cost >= *bestCost)
+                            continue;
                         const QRectF pointBox = grown(candidate, 1);
                         cost += bendWeight * bendGrid.countPoints(pointBox, bends);
                         cost += crossingWeight * crossingGrid.countPoints(pointBox, crossings);
+                        if (bestCost && cost >= *bestCost)
+                            continue;
                         for (int item : endGrid.candidates(grown(candidate, labelSpacing))) {
                             if (endEdge[item] == o)
                                 continue;
