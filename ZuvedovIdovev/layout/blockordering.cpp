@@ -28,12 +28,23 @@ std::optional<int> parentOf(const QList<FlowBlock> &blocks, int block)
 // first repeat.
 QList<int> enclosing(const QList<FlowBlock> &blocks, int block)
 {
+    // Chains are short: repeats are looked for in the chain itself, and in a set only once a
+    // chain grows long.
+    constexpr qsizetype shortChain = 16;
     QList<int> out;
     QSet<int> seen;
     std::optional<int> current = block;
-    while (current && !seen.contains(*current)) {
-        seen.insert(*current);
+    while (current) {
+        const bool repeated = out.size() <= shortChain ? out.contains(*current) : seen.contains(*current);
+        if (repeated)
+            break;
         out.append(*current);
+        if (out.size() == shortChain + 1) {
+            for (int b : out)
+                seen.insert(b);
+        } else if (out.size() > shortChain + 1) {
+            seen.insert(*current);
+        }
         current = parentOf(blocks, *current);
     }
     return out;
