@@ -58,8 +58,11 @@ QList<QPointF> segmentCrossings(const QList<QList<QPointF>> &polylines)
     }
     // Horizontal against vertical: one sweep down the drawing keeps the vertical segments that
     // span the current y ordered by x, so a horizontal segment meets only those in its x range.
-    // The meetings are (horizontal, vertical) pairs, put in segment order afterwards.
-    std::vector<std::pair<qsizetype, qsizetype>> met;
+    // The verticals each horizontal meets, as one run per horizontal in `met`; `runOf` gives a
+    // segment's run (begin, end). Runs are put in vertical order one by one, far cheaper than
+    // sorting every meeting at once.
+    std::vector<qsizetype> met;
+    std::vector<std::pair<size_t, size_t>> runOf(size_t(segments.size()), {0, 0});
     {
         struct Event
         {
@@ -102,14 +105,16 @@ QList<QPointF> segmentCrossings(const QList<QList<QPointF>> &polylines)
                 const double x0 = std::min(g.start.x(), g.end.x());
                 const double x1 = std::max(g.start.x(), g.end.x());
                 // Segments of one polyline never cross each other; its own corners are many.
+                const size_t begin = met.size();
                 for (auto it = std::lower_bound(active.begin(), active.end(),
                                                 std::pair{x0, std::numeric_limits<qsizetype>::min()});
                      it != active.end() && it->first <= x1; ++it)
                     if (segments[it->second].edge != g.edge)
-                        met.push_back({e.segment, it->second});
+                        met.push_back(it->second);
+                std::sort(met.begin() + qsizetype(begin), met.end());
+                runOf[size_t(e.segment)] = {begin, met.size()};
             }
         }
-        std::sort(met.begin(), met.end());
     }
     std::vector<qsizetype> slantedMembers;
     for (qsizetype i = 0; i < segments.size(); ++i)
@@ -174,10 +179,9 @@ QList<QPointF> segmentCrossings(const QList<QList<QPointF>> &polylines)
     };
     // Routes are mostly axis-parallel: without slanted segments there is nothing else to meet.
     const bool anySlanted = !slantedMembers.empty();
-    size_t next = 0;
     for (qsizetype j = 0; j < segments.size(); ++j) {
-        for (; next < met.size() && met[next].first == j; ++next)
-            test(j, met[next].second);
+        for (size_t m = runOf[size_t(j)].first; m < runOf[size_t(j)].second; ++m)
+            test(j, met[m]);
         if (!anySlanted)
             continue;
         switch (segments[j].kind) {
