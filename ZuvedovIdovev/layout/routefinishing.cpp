@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
@@ -142,7 +143,9 @@ Route orthogonalizeRoute(const Route &points, bool horizontalSteps,
 {
     if (points.size() < 2)
         return points;
-    Route out{points.first()};
+    Route out;
+    out.reserve(2 * points.size());
+    out.append(points.first());
     for (qsizetype i = 0; i + 1 < points.size(); ++i) {
         const QPointF a = points[i];
         const QPointF b = points[i + 1];
@@ -169,9 +172,11 @@ Route simplifyRoute(const Route &points)
 {
     if (points.size() < 3)
         return points;
-    Route out{points.first()};
+    Route out;
+    out.reserve(points.size());
+    out.append(points.first());
     for (qsizetype i = 1; i + 1 < points.size(); ++i) {
-        const QPointF q = out.last();
+        const QPointF q = std::as_const(out).last();
         const QPointF c = points[i];
         const QPointF n = points[i + 1];
         const bool sameX = std::abs(q.x() - c.x()) < 0.5;
