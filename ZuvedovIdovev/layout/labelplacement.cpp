@@ -56,6 +56,12 @@ QList<std::optional<QPointF>> placeEdgeLabels(const QList<QList<QPointF>> &polyl
         grownNodes.append(grown(o, nodeMargin));
     const auto nodeGrid = PlacementGrid::fromRects(grownNodes);
     QList<QPointF> bends;
+    {
+        qsizetype count = 0;
+        for (const auto &line : polylines)
+            count += std::max<qsizetype>(line.size() - 2, 0);
+        bends.reserve(count);
+    }
     for (const auto &line : polylines)
         if (line.size() >= 3)
             for (qsizetype k = 1; k + 1 < line.size(); ++k)
@@ -65,6 +71,8 @@ QList<std::optional<QPointF>> placeEdgeLabels(const QList<QList<QPointF>> &polyl
     const auto crossingGrid = PlacementGrid::fromPoints(crossings);
     QList<QPointF> ends;
     QList<qsizetype> endEdge;
+    ends.reserve(polylines.size());
+    endEdge.reserve(polylines.size());
     PlacementGrid endGrid = PlacementGrid::fromRects({});
     for (qsizetype i = 0; i < polylines.size(); ++i) {
         if (polylines[i].size() < 2)

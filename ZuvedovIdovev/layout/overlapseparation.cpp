@@ -101,7 +101,11 @@ void registerSegment(qsizetype edge, qsizetype segment, SegmentIndex &index, con
     const auto line = segmentLine(routes[edge][segment], routes[edge][segment + 1]);
     if (!line)
         return;
-    index.lines[*line].append(SegmentRef{edge, segment});
+    auto &filed = index.lines[*line];
+    // Most lines carry a few segments: room for them at once rather than growing by one.
+    if (filed.capacity() == 0)
+        filed.reserve(4);
+    filed.append(SegmentRef{edge, segment});
     if (index.registered.size() <= edge)
         index.registered.resize(edge + 1);
     auto &reg = index.registered[edge];
@@ -548,7 +552,10 @@ void separateOverlappingSegments(QList<QList<QPointF>> &routes, const QSet<qsize
             continue;
         if (!(overlapTolerance(ra, rb) < parallelOverlap(ra[k.i], ra[k.i + 1], rb[k.j], rb[k.j + 1])))
             continue;
-        QList<SegmentRef> candidates{{k.b, k.j}, {k.a, k.i}};
+        QList<SegmentRef> candidates;
+        candidates.reserve(6);
+        candidates.append({k.b, k.j});
+        candidates.append({k.a, k.i});
         if (k.j >= 1)
             candidates.append({k.b, k.j - 1});
         if (k.j + 2 < rb.size())
