@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
 
@@ -502,6 +504,54 @@ struct Resolver
 
 } // namespace
 
+QList<std::pair<SegmentRef, SegmentRef>> conflictingPairs(const QList<QList<QPointF>> &routes,
+                                                          const SegmentIndex &index)
+{
+    // Filed segments sorted by line, each paired with those on its line and the next: conflict
+    // is symmetric, so sorting the pairs gives the order of asking every segment in turn.
+    struct Filed
+    {
+        Line line;
+        qsizetype edge;
+        qsizetype segment;
+    };
+    std::vector<Filed> filed;
+    for (qsizetype e = 0; e < index.registered.size() && e < routes.size(); ++e)
+        for (qsizetype s = 0; s < index.registered[e].size(); ++s)
+            if (const auto &line = index.registered[e][s]; line && s + 1 < routes[e].size())
+                filed.push_back({*line, e, s});
+    std::sort(filed.begin(), filed.end(), [](const Filed &a, const Filed &b) {
+        return a.line.horizontal != b.line.horizontal ? a.line.horizontal < b.line.horizontal
+                                                      : a.line.at < b.line.at;
+    });
+    QList<std::pair<SegmentRef, SegmentRef>> out;
+    for (size_t p = 0; p < filed.size(); ++p) {
+        const Filed &x = filed[p];
+        const auto &route = routes[x.edge];
+        const Orientation o = x.line.horizontal ? Orientation::horizontal : Orientation::vertical;
+        for (size_t q = p + 1; q < filed.size(); ++q) {
+            const Filed &y = filed[q];
+            if (y.line.horizontal != x.line.horizontal || y.line.at > x.line.at + 1)
+                break;
+            if (y.edge == x.edge)
+                continue;
+            const auto &other = routes[y.edge];
+            const double overlap =
+                overlapOn(o, route[x.segment], route[x.segment + 1], other[y.segment], other[y.segment + 1]);
+            if (overlap > 8 || (overlap > 0.5 && overlap > overlapTolerance(route, other))) {
+                const SegmentRef a{x.edge, x.segment};
+                const SegmentRef b{y.edge, y.segment};
+                out.append(x.edge < y.edge ? std::pair{a, b} : std::pair{b, a});
+            }
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const auto &a, const auto &b) {
+        return std::tie(a.first.edge, a.first.index, a.second.edge, a.second.index)
+               < std::tie(b.first.edge, b.first.index, b.second.edge, b.second.index);
+    });
+    return out;
+}
+
 void separateOverlappingSegments(QList<QList<QPointF>> &routes, const QSet<qsizetype> &anchored,
                                  const QSet<qsizetype> &invisible, const QList<QRectF> &nodeFrames,
                                  const QList<QRectF> &diamonds, double step, double stub)
@@ -522,14 +572,8 @@ void separateOverlappingSegments(QList<QList<QPointF>> &routes, const QSet<qsize
     }
     budget *= 4;
     QList<Conflict> conflicts;
-    for (qsizetype e = 0; e < routes.size(); ++e) {
-        if (invisible.contains(e) || routes[e].size() < 2)
-            continue;
-        for (qsizetype s = 0; s + 1 < routes[e].size(); ++s)
-            for (const SegmentRef &other : conflictingSegments(e, s, routes, index))
-                if (e < other.edge)
-                    conflicts.append({e, s, other.edge, other.index});
-    }
+    for (const auto &[first, second] : conflictingPairs(routes, index))
+        conflicts.append({first.edge, first.index, second.edge, second.index});
     // Without a conflict nothing moves, and the node grid is not needed.
     if (conflicts.isEmpty() || budget <= 0)
         return;
