@@ -560,23 +560,33 @@ void separateOverlappingSegments(QList<QList<QPointF>> &routes, const QSet<qsize
     long long budget = 0;
     for (const auto &route : routes)
         budget += std::max<qsizetype>(route.size() - 1, 0);
-    // Filing room up front: growing the tables a segment at a time costs more than the filing.
-    index.lines.reserve(budget);
+    // Each visible segment's line first; the first conflicts need no more.
     index.registered.resize(routes.size());
     for (qsizetype e = 0; e < routes.size(); ++e) {
         if (invisible.contains(e) || routes[e].size() < 2)
             continue;
-        index.registered[e].resize(routes[e].size() - 1);
+        auto &lines = index.registered[e];
+        lines.resize(routes[e].size() - 1);
         for (qsizetype s = 0; s + 1 < routes[e].size(); ++s)
-            registerSegment(e, s, index, routes);
+            lines[s] = segmentLine(routes[e][s], routes[e][s + 1]);
     }
     budget *= 4;
     QList<Conflict> conflicts;
     for (const auto &[first, second] : conflictingPairs(routes, index))
         conflicts.append({first.edge, first.index, second.edge, second.index});
-    // Without a conflict nothing moves, and the node grid is not needed.
+    // Without a conflict nothing moves: the segments are filed by line, and the node grid
+    // made, only when something will.
     if (conflicts.isEmpty() || budget <= 0)
         return;
+    index.lines.reserve(budget / 4);
+    for (qsizetype e = 0; e < index.registered.size(); ++e)
+        for (qsizetype s = 0; s < index.registered[e].size(); ++s)
+            if (const auto &line = index.registered[e][s]) {
+                auto &filed = index.lines[*line];
+                if (filed.capacity() == 0)
+                    filed.reserve(4);
+                filed.append(SegmentRef{e, s});
+            }
     QList<QRectF> shrunk;
     shrunk.reserve(nodeFrames.size());
     for (const auto &f : nodeFrames)
