@@ -74,6 +74,7 @@ QList<std::optional<QPointF>> placeEdgeLabels(const QList<QList<QPointF>> &polyl
     ends.reserve(polylines.size());
     endEdge.reserve(polylines.size());
     PlacementGrid endGrid = PlacementGrid::fromRects({});
+    endGrid.cells.reserve(polylines.size());
     for (qsizetype i = 0; i < polylines.size(); ++i) {
         if (polylines[i].size() < 2)
             continue;
@@ -82,6 +83,12 @@ QList<std::optional<QPointF>> placeEdgeLabels(const QList<QList<QPointF>> &polyl
         endEdge.append(i);
     }
     PlacementGrid labelGrid = PlacementGrid::fromRects({});
+    {
+        qsizetype labels = 0;
+        for (qsizetype i = 0; i < polylines.size(); ++i)
+            labels += labelled(i) ? 1 : 0;
+        labelGrid.cells.reserve(labels * 4);
+    }
     QList<QRectF> placed;
     std::vector<double> offsets;
     std::vector<double> seen;

@@ -53,8 +53,9 @@ PlacementGrid PlacementGrid::fromRects(const QList<QRectF> &rects)
     PlacementGrid grid;
     grid.size = 64;
     grid.pointsOnly = false;
-    grid.entries.reserve(size_t(rects.size()));
-    grid.cells.reserve(rects.size());
+    // Rectangles often span a few cells.
+    grid.entries.reserve(size_t(rects.size()) * 2);
+    grid.cells.reserve(rects.size() * 2);
     for (qsizetype i = 0; i < rects.size(); ++i)
         grid.insert(int(i), rects[i]);
     return grid;
