@@ -171,19 +171,27 @@ JogMatrix jogCrossingMatrix(const QList<Jog> &jogs)
     const qsizetype n = jogs.size();
     JogMatrix m(n);
     const int collinear = int(2 * n * n);
-    for (qsizetype i = 0; i < n; ++i)
-        for (qsizetype j = 0; j < n; ++j) {
-            if (i == j || jogs[i].edge == jogs[j].edge)
+    // The cost of i before j; each pair is visited once for both ways.
+    auto cost = [collinear](const Jog &a, const Jog &b) {
+        int v = 0;
+        if (std::abs(a.bottom - b.top) < 0.5)
+            v += collinear;
+        if (b.lo + 0.5 < a.bottom && a.bottom < b.hi - 0.5)
+            v += 1;
+        if (a.lo + 0.5 < b.top && b.top < a.hi - 0.5)
+            v += 1;
+        return v;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const Jog &a = jogs[i];
+        for (qsizetype j = i + 1; j < n; ++j) {
+            const Jog &b = jogs[j];
+            if (a.edge == b.edge)
                 continue;
-            int v = 0;
-            if (std::abs(jogs[i].bottom - jogs[j].top) < 0.5)
-                v += collinear;
-            if (jogs[j].lo + 0.5 < jogs[i].bottom && jogs[i].bottom < jogs[j].hi - 0.5)
-                v += 1;
-            if (jogs[i].lo + 0.5 < jogs[j].top && jogs[j].top < jogs[i].hi - 0.5)
-                v += 1;
-            m[i][j] = v;
+            m[i][j] = cost(a, b);
+            m[j][i] = cost(b, a);
         }
+    }
     return m;
 }
 
