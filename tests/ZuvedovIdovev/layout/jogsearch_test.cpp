@@ -30,3 +30,40 @@ TEST(JogSearch, LinksAreEveryCostlyPartnerAscending)
         }
     }
 }
+
+// The crossing matrix holds, for every ordered pair of jogs of different edges, a large cost
+// when the first's bottom arm meets the second's top arm and one for each arm ending inside the
+// other's extent; jogs of one edge and a jog with itself cost nothing.
+TEST(JogSearch, CrossingMatrixCostsEveryOrderedPair)
+{
+    QRandomGenerator random(5);
+    for (int round = 0; round < 20; ++round) {
+        const int n = 1 + int(random.bounded(25));
+        QList<Jog> jogs;
+        for (int j = 0; j < n; ++j) {
+            Jog jog;
+            jog.edge = random.bounded(6);
+            jog.lo = 10.0 * random.bounded(10);
+            jog.hi = jog.lo + 10.0 * (1 + random.bounded(5));
+            const bool down = random.bounded(2) == 0;
+            jog.top = down ? jog.lo : jog.hi;
+            jog.bottom = down ? jog.hi : jog.lo;
+            jogs.append(jog);
+        }
+        const JogMatrix m = jogCrossingMatrix(jogs);
+        const int collinear = 2 * n * n;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                int expected = 0;
+                if (i != j && jogs[i].edge != jogs[j].edge) {
+                    if (std::abs(jogs[i].bottom - jogs[j].top) < 0.5)
+                        expected += collinear;
+                    if (jogs[j].lo + 0.5 < jogs[i].bottom && jogs[i].bottom < jogs[j].hi - 0.5)
+                        ++expected;
+                    if (jogs[i].lo + 0.5 < jogs[j].top && jogs[j].top < jogs[i].hi - 0.5)
+                        ++expected;
+                }
+                EXPECT_EQ(m[i][j], expected) << "round " << round << ", " << i << " before " << j;
+            }
+    }
+}
