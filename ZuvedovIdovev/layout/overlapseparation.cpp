@@ -340,41 +340,84 @@ SegmentMove slidePort(qsizetype edge, qsizetype segment, const QList<QList<QPoin
     return {K::moved, route, segment};
 }
 
-SegmentMove shiftInteriorSegment(qsizetype edge, qsizetype segment, const QList<QList<QPointF>> &routes,
-                                 const QSet<qsizetype> &anchored, const QList<QRectF> &diamonds, double d,
-                                 double stub)
+namespace {
+
+// An interior shift's kind and the two points it moves, without the moved route.
+struct Shift
+{
+    SegmentMove::Kind kind = SegmentMove::Kind::notApplicable;
+    QPointF a;
+    QPointF b;
+};
+
+Shift shiftInteriorPoints(qsizetype edge, qsizetype segment, const QList<QList<QPointF>> &routes,
+                          const QSet<qsizetype> &anchored, const QList<QRectF> &diamonds, double d, double stub)
 {
     using K = SegmentMove::Kind;
     const auto &P = routes[edge];
     const qsizetype n = P.size();
     const qsizetype s = segment;
     if (anchored.contains(edge) || s <= 0 || s + 2 >= n)
-        return {K::blockedBothWays, {}, 0};
+        return {K::blockedBothWays, {}, {}};
     const Orientation o = orientation(P[s], P[s + 1]);
     const Orientation other = o == Orientation::horizontal ? Orientation::vertical : Orientation::horizontal;
     if (o == Orientation::none || orientation(P[s - 1], P[s]) != other || orientation(P[s + 1], P[s + 2]) != other)
-        return {K::blockedBothWays, {}, 0};
+        return {K::blockedBothWays, {}, {}};
     const QPointF a = across(P[s], o, d);
     const QPointF b = across(P[s + 1], o, d);
     if (!keepsDirection(acrossOf(a, o) - acrossOf(P[s - 1], o), acrossOf(P[s], o) - acrossOf(P[s - 1], o))
         || !keepsDirection(acrossOf(b, o) - acrossOf(P[s + 2], o), acrossOf(P[s + 1], o) - acrossOf(P[s + 2], o)))
-        return {K::blockedThisWay, {}, 0};
+        return {K::blockedThisWay, {}, {}};
     if (s == 1 && !inGrown(P.first(), diamonds)) {
         const double before = G::distance(P[0], P[1]);
         const double after = G::distance(P[0], a);
         if (after < before && after < stub)
-            return {K::blockedThisWay, {}, 0};
+            return {K::blockedThisWay, {}, {}};
     }
     if (s + 2 == n - 1 && !inGrown(P.last(), diamonds)) {
         const double before = G::distance(P[n - 2], P[n - 1]);
         const double after = G::distance(b, P[n - 1]);
         if (after < before && after < stub)
-            return {K::blockedThisWay, {}, 0};
+            return {K::blockedThisWay, {}, {}};
     }
-    QList<QPointF> route = P;
-    route[s] = a;
-    route[s + 1] = b;
-    return {K::moved, route, s};
+    return {K::moved, a, b};
+}
+
+// A route with points s and s + 1 replaced, read without copying it. An interior shift never
+// moves the ends, so the ends are the base route's.
+struct ShiftedRoute
+{
+    const QList<QPointF> &base;
+    qsizetype s;
+    QPointF a;
+    QPointF b;
+    qsizetype size() const { return base.size(); }
+    QPointF operator[](qsizetype k) const { return k == s ? a : (k == s + 1 ? b : base[k]); }
+    const QList<QPointF> &ends() const { return base; }
+};
+
+// A whole route as the same reading.
+struct WholeRoute
+{
+    const QList<QPointF> &route;
+    qsizetype size() const { return route.size(); }
+    QPointF operator[](qsizetype k) const { return route[k]; }
+    const QList<QPointF> &ends() const { return route; }
+};
+
+} // namespace
+
+SegmentMove shiftInteriorSegment(qsizetype edge, qsizetype segment, const QList<QList<QPointF>> &routes,
+                                 const QSet<qsizetype> &anchored, const QList<QRectF> &diamonds, double d,
+                                 double stub)
+{
+    const Shift shift = shiftInteriorPoints(edge, segment, routes, anchored, diamonds, d, stub);
+    if (shift.kind != SegmentMove::Kind::moved)
+        return {shift.kind, {}, 0};
+    QList<QPointF> route = routes[edge];
+    route[segment] = shift.a;
+    route[segment + 1] = shift.b;
+    return {SegmentMove::Kind::moved, route, segment};
 }
 
 namespace {
@@ -392,7 +435,8 @@ struct Resolver
     double step;
     double stub;
 
-    bool hitsFrame(const QList<QPointF> &route, qsizetype g) const
+    template<typename Route>
+    bool hitsFrame(const Route &route, qsizetype g) const
     {
         const qsizetype first = std::max<qsizetype>(g - 1, 0);
         const qsizetype last = std::min<qsizetype>(route.size() - 2, g + 1);
@@ -411,8 +455,8 @@ struct Resolver
     // conflicts, 2 fewer conflicts than the baseline), or nothing when it is not below
     // `better`. The same answer as counting every pair of `segmentOverlaps`, stopping as soon
     // as the result is known.
-    std::optional<int> scoreMove(qsizetype edge, qsizetype g, const QList<QPointF> &route, int baseline,
-                                 int better) const
+    template<typename Route>
+    std::optional<int> scoreMove(qsizetype edge, qsizetype g, const Route &route, int baseline, int better) const
     {
         bool pairs = false;
         int conflicts = 0;
@@ -439,7 +483,7 @@ struct Resolver
                     pairs = true;
                     if (better <= 1)
                         return std::nullopt;
-                    if (overlap > 8 || overlap > overlapTolerance(route, other)) {
+                    if (overlap > 8 || overlap > overlapTolerance(route.ends(), other)) {
                         ++conflicts;
                         if (better <= 2 || conflicts >= baseline)
                             return std::nullopt;
@@ -474,8 +518,14 @@ struct Resolver
                     SegmentMove move = liftEndSegment(c.edge, c.index, routes, anchored, nodeFrames, d);
                     if (move.kind == SegmentMove::Kind::notApplicable)
                         move = slidePort(c.edge, c.index, routes, anchored, nodeFrames, diamonds, d, step, invisible);
-                    if (move.kind == SegmentMove::Kind::notApplicable)
-                        move = shiftInteriorSegment(c.edge, c.index, routes, anchored, diamonds, d, stub);
+                    // An interior shift is scored on the route as read with its two points moved;
+                    // the moved route is made only for a move kept.
+                    Shift shift;
+                    if (move.kind == SegmentMove::Kind::notApplicable) {
+                        shift = shiftInteriorPoints(c.edge, c.index, routes, anchored, diamonds, d, stub);
+                        move.kind = shift.kind;
+                        move.moved = c.index;
+                    }
                     if (move.kind == SegmentMove::Kind::blockedThisWay) {
                         (d > 0 ? blockedPositive : blockedNegative) = true;
                         continue;
@@ -486,11 +536,20 @@ struct Resolver
                     }
                     if (move.kind != SegmentMove::Kind::moved)
                         continue;
-                    const auto score = scoreMove(c.edge, move.moved, move.route, baseline, bestScore);
-                    if (!score)
-                        continue;
-                    if (hitsFrame(move.route, move.moved))
-                        continue;
+                    std::optional<int> score;
+                    if (shift.kind == SegmentMove::Kind::moved) {
+                        const ShiftedRoute shifted{current, c.index, shift.a, shift.b};
+                        score = scoreMove(c.edge, move.moved, shifted, baseline, bestScore);
+                        if (!score || hitsFrame(shifted, move.moved))
+                            continue;
+                        move.route = current;
+                        move.route[c.index] = shift.a;
+                        move.route[c.index + 1] = shift.b;
+                    } else {
+                        score = scoreMove(c.edge, move.moved, WholeRoute{move.route}, baseline, bestScore);
+                        if (!score || hitsFrame(WholeRoute{move.route}, move.moved))
+                            continue;
+                    }
                     if (*score == 0)
                         return Found{c.edge, move.route, move.moved};
                     best = Found{c.edge, move.route, move.moved};
