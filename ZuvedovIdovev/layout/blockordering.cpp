@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <vector>
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
 
@@ -27,12 +28,23 @@ std::optional<int> parentOf(const QList<FlowBlock> &blocks, int block)
 // first repeat.
 QList<int> enclosing(const QList<FlowBlock> &blocks, int block)
 {
+    // Chains are short: repeats are looked for in the chain itself, and in a set only once a
+    // chain grows long.
+    constexpr qsizetype shortChain = 16;
     QList<int> out;
     QSet<int> seen;
     std::optional<int> current = block;
-    while (current && !seen.contains(*current)) {
-        seen.insert(*current);
+    while (current) {
+        const bool repeated = out.size() <= shortChain ? out.contains(*current) : seen.contains(*current);
+        if (repeated)
+            break;
         out.append(*current);
+        if (out.size() == shortChain + 1) {
+            for (int b : out)
+                seen.insert(b);
+        } else if (out.size() > shortChain + 1) {
+            seen.insert(*current);
+        }
         current = parentOf(blocks, *current);
     }
     return out;
@@ -48,63 +60,115 @@ std::optional<int> groupParent(const QList<FlowBlock> &blocks, int block)
     return parent;
 }
 
-void recordPositions(const QList<QString> &layer, QHash<QString, int> &positions)
-{
-    for (qsizetype i = 0; i < layer.size(); ++i)
-        positions.insert(layer[i], int(i));
-}
-
 struct Entry
 {
     bool isBlock = false;
-    QString item;
+    int item = 0;  // the id's number
     int block = 0;
     // Sort keys, looked up once per entry rather than on every comparison.
     double key = 0;
     int tie = 0;
 };
 
+// The sweeps work on dense numbers for ids (layer members, edge ends and block markers), read
+// from arrays instead of hashed strings; only the finished layers turn back into ids.
 struct Ordering
 {
     const BlockTable &table;
-    QHash<QString, QList<QString>> predecessors;
-    QHash<QString, int> positions;
+    QHash<QString, int> number;
+    QList<QString> ids;
+    std::vector<std::vector<int>> predecessors;
+    std::vector<int> positions;  // -1: no position recorded
+    std::vector<char> marker;
+    std::vector<int> blockOfId;  // -1: in no block of the table
+    // Per block, the numbers of its leading and trailing markers from the first layer of its span.
+    std::vector<std::vector<int>> markerNumbers;
     QList<double> blockValues;
     // Per block, as enclosing() and groupParent() give them; the blocks never change here.
     QList<QList<int>> around;
     QList<std::optional<int>> groupOf;
 
-    void index()
+    int numberOf(const QString &id)
     {
-        for (int b = 0; b < table.blocks.size(); ++b) {
+        const auto it = number.constFind(id);
+        if (it != number.constEnd())
+            return *it;
+        const int n = int(ids.size());
+        number.insert(id, n);
+        ids.append(id);
+        return n;
+    }
+
+    void index(const QList<std::vector<int>> &layers, const QList<IdPair> &edges)
+    {
+        const int blockCount = int(table.blocks.size());
+        for (int b = 0; b < blockCount; ++b) {
             around.append(enclosing(table.blocks, b));
             groupOf.append(groupParent(table.blocks, b));
         }
+        std::vector<std::pair<int, int>> pairs;
+        pairs.reserve(size_t(edges.size()));
+        for (const auto &[from, to] : edges)
+            pairs.push_back({numberOf(from), numberOf(to)});
+        markerNumbers.resize(size_t(blockCount));
+        for (int b = 0; b < blockCount; ++b)
+            if (const auto span = table.spans.value(b))
+                for (int L = span->first; L <= span->second; ++L)
+                    for (bool leading : {true, false})
+                        markerNumbers[size_t(b)].push_back(numberOf(blockMarkerID(b, L, leading)));
+        const size_t n = size_t(ids.size());
+        predecessors.resize(n);
+        for (const auto &[from, to] : pairs)
+            predecessors[size_t(to)].push_back(from);
+        positions.assign(n, -1);
+        marker.resize(n);
+        blockOfId.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            marker[i] = table.markers.contains(ids[qsizetype(i)]) ? 1 : 0;
+            const auto it = table.blockOfNode.constFind(ids[qsizetype(i)]);
+            blockOfId[i] = it == table.blockOfNode.constEnd() || *it < 0 || *it >= blockCount ? -1 : *it;
+        }
+        for (const auto &layer : layers)
+            recordPositions(layer);
     }
 
-    bool isMarker(const QString &id) const { return table.markers.contains(id); }
-
-    std::optional<int> blockOf(const QString &id) const
+    void recordPositions(const std::vector<int> &layer)
     {
-        const auto it = table.blockOfNode.constFind(id);
-        if (it == table.blockOfNode.constEnd() || *it < 0 || *it >= table.blocks.size())
-            return std::nullopt;
-        return *it;
+        for (size_t i = 0; i < layer.size(); ++i)
+            positions[size_t(layer[i])] = int(i);
     }
 
-    void computeBlockValues(const Layers &layers)
+    int markerOf(int block, int layer, bool leading) const
+    {
+        const auto span = table.spans.value(block);
+        return markerNumbers[size_t(block)][size_t(2 * (layer - span->first) + (leading ? 0 : 1))];
+    }
+
+    double barycenter(int id) const
+    {
+        long long sum = 0;
+        long long count = 0;
+        for (int p : predecessors[size_t(id)]) {
+            if (positions[size_t(p)] < 0)
+                continue;
+            sum += positions[size_t(p)];
+            ++count;
+        }
+        if (count > 0)
+            return double(sum) / double(count);
+        return double(std::max(positions[size_t(id)], 0));
+    }
+
+    void computeBlockValues(const QList<std::vector<int>> &layers)
     {
         QList<double> sums(table.blocks.size(), 0.0);
         QList<int> counts(table.blocks.size(), 0);
         for (const auto &layer : layers)
-            for (const auto &id : layer) {
-                if (isMarker(id))
+            for (int id : layer) {
+                if (marker[size_t(id)] || blockOfId[size_t(id)] < 0)
                     continue;
-                const auto block = blockOf(id);
-                if (!block)
-                    continue;
-                const double b = barycenter(id, predecessors, positions);
-                for (int e : around[*block]) {
+                const double b = barycenter(id);
+                for (int e : around[blockOfId[size_t(id)]]) {
                     sums[e] += b;
                     counts[e] += 1;
                 }
@@ -115,60 +179,59 @@ struct Ordering
                 blockValues[i] = sums[i] / counts[i];
     }
 
-    QList<QString> orderLayer(const QList<QString> &layer, int L, bool useBarycenter) const
+    std::vector<int> orderLayer(const std::vector<int> &layer, int L, bool useBarycenter) const
     {
-        QList<QString> content;
-        for (const auto &id : layer)
-            if (!isMarker(id))
-                content.append(id);
-        std::map<int, QList<Entry>> groups;
-        for (const auto &id : content)
-            groups[blockOf(id).value_or(-1)].append({false, id, 0});
+        std::map<int, std::vector<Entry>> groups;
+        std::vector<double> sums(size_t(table.blocks.size()), 0.0);
+        std::vector<int> counts(size_t(table.blocks.size()), 0);
+        for (int id : layer) {
+            if (marker[size_t(id)])
+                continue;
+            const int block = blockOfId[size_t(id)];
+            const double key = useBarycenter ? barycenter(id) : double(std::max(positions[size_t(id)], 0));
+            groups[block].push_back({false, id, 0, key, std::max(positions[size_t(id)], 0)});
+            if (block >= 0)
+                for (int e : around[block]) {
+                    sums[size_t(e)] += key;
+                    counts[size_t(e)] += 1;
+                }
+        }
         for (int b = 0; b < table.blocks.size(); ++b) {
             const auto span = table.spans.value(b);
             if (span && span->first <= L && L <= span->second)
-                groups[groupOf[b].value_or(-1)].append({true, {}, b});
+                groups[groupOf[b].value_or(-1)].push_back({true, 0, b, 0, 0});
         }
-        QHash<QString, double> keys;
-        for (const auto &id : content)
-            keys.insert(id, useBarycenter ? barycenter(id, predecessors, positions) : double(positions.value(id, 0)));
-        QList<double> sums(table.blocks.size(), 0.0);
-        QList<int> counts(table.blocks.size(), 0);
-        for (const auto &id : content)
-            if (const auto block = blockOf(id))
-                for (int e : around[*block]) {
-                    sums[e] += keys.value(id);
-                    counts[e] += 1;
-                }
-        QHash<int, std::pair<double, int>> blockKeys;
+        std::vector<std::pair<double, int>> blockKeys(size_t(table.blocks.size()), {0.0, 0});
+        std::vector<int> blocks;
         for (const auto &[group, entries] : groups) {
-            QList<int> blocks;
+            blocks.clear();
             for (const auto &entry : entries)
                 if (entry.isBlock)
-                    blocks.append(entry.block);
+                    blocks.push_back(entry.block);
             std::stable_sort(blocks.begin(), blocks.end(), [this](int a, int b) {
                 return blockValues[a] < blockValues[b] || (blockValues[a] == blockValues[b] && a < b);
             });
             double running = -std::numeric_limits<double>::infinity();
-            for (qsizetype k = 0; k < blocks.size(); ++k) {
+            for (size_t k = 0; k < blocks.size(); ++k) {
                 const int b = blocks[k];
-                const double own = counts[b] > 0 ? sums[b] / counts[b] : blockValues[b];
+                const double own = counts[size_t(b)] > 0 ? sums[size_t(b)] / counts[size_t(b)] : blockValues[b];
                 running = std::max(running, own);
-                blockKeys.insert(b, {running, int(k)});
+                blockKeys[size_t(b)] = {running, int(k)};
             }
         }
-        QList<QString> out;
-        QSet<int> emitted;
+        std::vector<int> out;
+        out.reserve(layer.size());
+        std::vector<char> emitted(size_t(table.blocks.size()), 0);
         std::function<void(int)> flatten = [&](int group) {
             const auto it = groups.find(group);
             if (it == groups.end())
                 return;
-            QList<Entry> entries = it->second;
-            for (auto &e : entries) {
-                const auto blockKey = e.isBlock ? blockKeys.value(e.block) : std::pair<double, int>();
-                e.key = e.isBlock ? blockKey.first : keys.value(e.item);
-                e.tie = e.isBlock ? blockKey.second : positions.value(e.item, 0);
-            }
+            std::vector<Entry> entries = it->second;
+            for (auto &e : entries)
+                if (e.isBlock) {
+                    e.key = blockKeys[size_t(e.block)].first;
+                    e.tie = blockKeys[size_t(e.block)].second;
+                }
             std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
                 if (a.key != b.key || std::isnan(a.key) || std::isnan(b.key))
                     return a.key < b.key;
@@ -178,16 +241,16 @@ struct Ordering
             });
             for (const auto &entry : entries) {
                 if (!entry.isBlock) {
-                    out.append(entry.item);
+                    out.push_back(entry.item);
                     continue;
                 }
                 // A block reached twice (a parent chain that loops) is drawn once.
-                if (emitted.contains(entry.block))
+                if (emitted[size_t(entry.block)])
                     continue;
-                emitted.insert(entry.block);
-                out.append(blockMarkerID(entry.block, L, true));
+                emitted[size_t(entry.block)] = 1;
+                out.push_back(markerOf(entry.block, L, true));
                 flatten(entry.block);
-                out.append(blockMarkerID(entry.block, L, false));
+                out.push_back(markerOf(entry.block, L, false));
             }
         };
         flatten(-1);
@@ -280,23 +343,39 @@ std::optional<int> commonBlock(std::optional<int> a, std::optional<int> b, const
 Layers orderLayers(Layers layers, const QList<IdPair> &edges, const BlockTable &table, int sweeps)
 {
     layers.removeIf([](const QList<QString> &layer) { return layer.isEmpty(); });
-    Ordering o{table, {}, {}, QList<double>(table.blocks.size(), 0.0), {}, {}};
-    o.index();
-    for (const auto &[from, to] : edges)
-        o.predecessors[to].append(from);
+    Ordering o{table, {}, {}, {}, {}, {}, {}, {}, QList<double>(table.blocks.size(), 0.0), {}, {}};
+    QList<std::vector<int>> rows;
+    rows.reserve(layers.size());
+    // Room for every id up front: growing the table as ids come costs more than numbering them.
+    qsizetype idCount = edges.size();
     for (const auto &layer : layers)
-        recordPositions(layer, o.positions);
-    o.computeBlockValues(layers);
-    for (int L = 0; L < layers.size(); ++L)
-        layers[L] = o.orderLayer(layers[L], L, false);
-    for (const auto &layer : layers)
-        recordPositions(layer, o.positions);
+        idCount += layer.size();
+    o.number.reserve(idCount);
+    for (const auto &layer : layers) {
+        std::vector<int> &row = rows.emplaceBack();
+        row.reserve(size_t(layer.size()));
+        for (const auto &id : layer)
+            row.push_back(o.numberOf(id));
+    }
+    o.index(rows, edges);
+    o.computeBlockValues(rows);
+    for (int L = 0; L < rows.size(); ++L)
+        rows[L] = o.orderLayer(rows[L], L, false);
+    for (const auto &row : rows)
+        o.recordPositions(row);
     for (int sweep = 0; sweep < sweeps; ++sweep) {
-        o.computeBlockValues(layers);
-        for (int L = 0; L < layers.size(); ++L) {
-            layers[L] = o.orderLayer(layers[L], L, L > 0);
-            recordPositions(layers[L], o.positions);
+        o.computeBlockValues(rows);
+        for (int L = 0; L < rows.size(); ++L) {
+            rows[L] = o.orderLayer(rows[L], L, L > 0);
+            o.recordPositions(rows[L]);
         }
+    }
+    for (qsizetype L = 0; L < rows.size(); ++L) {
+        QList<QString> layer;
+        layer.reserve(qsizetype(rows[L].size()));
+        for (int id : rows[L])
+            layer.append(o.ids[id]);
+        layers[L] = std::move(layer);
     }
     return layers;
 }
@@ -322,63 +401,108 @@ void separateLayerNodes(QHash<QString, double> &coordinates, const Layers &layer
                         const QList<double> &minimumSideDistances, double gap,
                         const QList<std::tuple<QString, QString, double>> &extraSeparations)
 {
-    QList<QString> keys;
-    QHash<QString, double> value;
-    // Each id's key, made once for the three walks over the layers.
-    QList<QList<QString>> layerKeys;
-    for (const auto &layer : layers) {
-        QList<QString> &own = layerKeys.emplaceBack();
-        own.reserve(layer.size());
-        for (const auto &id : layer)
-            own.append(sideKey(id, markers));
+    // Keys are numbered in the order first met; the walks then read arrays. A block side's key
+    // is named once per side rather than once per marker.
+    QHash<QString, int> keyNumber;
+    QList<QString> keyNames;
+    {
+        qsizetype idCount = 0;
+        for (const auto &layer : layers)
+            idCount += layer.size();
+        keyNumber.reserve(idCount);
     }
-    for (qsizetype L = 0; L < layers.size(); ++L)
-        for (qsizetype k = 0; k < layers[L].size(); ++k) {
-            const QString &id = layers[L][k];
-            const QString &key = layerKeys[L][k];
+    QHash<std::pair<int, bool>, int> sideNumber;
+    auto numberOfKey = [&](const QString &key) {
+        const auto it = keyNumber.constFind(key);
+        if (it != keyNumber.constEnd())
+            return *it;
+        const int n = int(keyNames.size());
+        keyNumber.insert(key, n);
+        keyNames.append(key);
+        return n;
+    };
+    auto keyOf = [&](const QString &id, std::optional<bool> &leading) {
+        const auto it = markers.constFind(id);
+        if (it == markers.constEnd()) {
+            leading.reset();
+            return numberOfKey(id);
+        }
+        leading = it->second;
+        const auto known = sideNumber.constFind(*it);
+        if (known != sideNumber.constEnd())
+            return *known;
+        const int n = numberOfKey(sideKey(id, markers));
+        sideNumber.insert(*it, n);
+        return n;
+    };
+    struct Item
+    {
+        int key;
+        double extent;
+    };
+    std::vector<std::vector<Item>> layerItems(size_t(layers.size()));
+    std::vector<double> value;
+    std::vector<char> valued;
+    QList<int> keys;  // keys with a value, in the order first met
+    for (qsizetype L = 0; L < layers.size(); ++L) {
+        auto &items = layerItems[size_t(L)];
+        items.reserve(size_t(layers[L].size()));
+        for (const QString &id : layers[L]) {
+            std::optional<bool> leading;
+            const int key = keyOf(id, leading);
+            items.push_back({key, extents.value(id, 0)});
+            if (size_t(key) >= value.size()) {
+                value.resize(size_t(key) + 1, 0.0);
+                valued.resize(size_t(key) + 1, 0);
+            }
             const double c = coordinates.value(id, 0);
-            const auto known = value.find(key);
-            if (known == value.end()) {
-                value.insert(key, c);
+            if (!valued[size_t(key)]) {
+                valued[size_t(key)] = 1;
+                value[size_t(key)] = c;
                 keys.append(key);
                 continue;
             }
-            const auto marker = markers.constFind(id);
-            if (marker != markers.constEnd())
-                *known = marker->second ? std::min(*known, c) : std::max(*known, c);
+            if (leading)
+                value[size_t(key)] = *leading ? std::min(value[size_t(key)], c) : std::max(value[size_t(key)], c);
         }
-    SeparationGraph graph;
-    for (qsizetype L = 0; L < layers.size(); ++L) {
-        const auto &layer = layers[L];
-        for (qsizetype i = 0; i + 1 < layer.size(); ++i)
-            addSeparation(layerKeys[L][i], layerKeys[L][i + 1], graph,
-                          extents.value(layer[i], 0) / 2 + extents.value(layer[i + 1], 0) / 2 + gap);
     }
+    auto hasValue = [&](const QString &key) {
+        const auto it = keyNumber.constFind(key);
+        return it != keyNumber.constEnd() && size_t(*it) < valued.size() && valued[size_t(*it)] ? *it : -1;
+    };
+    std::vector<std::vector<std::pair<int, double>>> successors(value.size());
+    std::vector<int> incoming(value.size(), 0);
+    auto separate = [&](int first, int second, double distance) {
+        successors[size_t(first)].push_back({second, distance});
+        incoming[size_t(second)] += 1;
+    };
+    for (const auto &items : layerItems)
+        for (size_t i = 0; i + 1 < items.size(); ++i)
+            separate(items[i].key, items[i + 1].key, items[i].extent / 2 + items[i + 1].extent / 2 + gap);
     for (int b = 0; b < spans.size(); ++b) {
         if (!spans[b])
             continue;
-        const QString leading = QStringLiteral("§sidel") + QString::number(b);
-        const QString trailing = QStringLiteral("§sider") + QString::number(b);
-        if (value.contains(leading) && value.contains(trailing))
-            addSeparation(leading, trailing, graph, minimumSideDistances.value(b, 0));
+        const int leading = hasValue(QStringLiteral("§sidel") + QString::number(b));
+        const int trailing = hasValue(QStringLiteral("§sider") + QString::number(b));
+        if (leading >= 0 && trailing >= 0)
+            separate(leading, trailing, minimumSideDistances.value(b, 0));
     }
     for (const auto &[a, b, d] : extraSeparations) {
-        const QString ka = sideKey(a, markers);
-        const QString kb = sideKey(b, markers);
-        if (value.contains(ka) && value.contains(kb))
-            addSeparation(ka, kb, graph, d);
+        const int ka = hasValue(sideKey(a, markers));
+        const int kb = hasValue(sideKey(b, markers));
+        if (ka >= 0 && kb >= 0)
+            separate(ka, kb, d);
     }
-    QList<QString> work;
-    for (const auto &key : keys)
-        if (graph.incoming.value(key, 0) == 0)
+    QList<int> work;
+    for (int key : keys)
+        if (incoming[size_t(key)] == 0)
             work.append(key);
-    QHash<QString, int> incoming = graph.incoming;
     for (qsizetype i = 0; i < work.size(); ++i) {
-        const QString key = work[i];
-        const double base = value.value(key);
-        for (const auto &[next, d] : graph.successors.value(key)) {
-            value[next] = std::max(value.value(next), base + d);
-            if (--incoming[next] == 0)
+        const int key = work[i];
+        const double base = value[size_t(key)];
+        for (const auto &[next, d] : successors[size_t(key)]) {
+            value[size_t(next)] = std::max(value[size_t(next)], base + d);
+            if (--incoming[size_t(next)] == 0)
                 work.append(next);
         }
     }
@@ -386,7 +510,7 @@ void separateLayerNodes(QHash<QString, double> &coordinates, const Layers &layer
         return; // the constraints form a cycle
     for (qsizetype L = 0; L < layers.size(); ++L)
         for (qsizetype k = 0; k < layers[L].size(); ++k)
-            coordinates.insert(layers[L][k], value.value(layerKeys[L][k]));
+            coordinates.insert(layers[L][k], value[size_t(layerItems[size_t(L)][size_t(k)].key)]);
 }
 
 std::pair<QList<BlockLoopRun>, QList<double>> makeLoopRuns(const QList<std::pair<int, Flowchart::Edge>> &loops,

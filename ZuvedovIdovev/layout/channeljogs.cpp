@@ -171,19 +171,27 @@ JogMatrix jogCrossingMatrix(const QList<Jog> &jogs)
     const qsizetype n = jogs.size();
     JogMatrix m(n);
     const int collinear = int(2 * n * n);
-    for (qsizetype i = 0; i < n; ++i)
-        for (qsizetype j = 0; j < n; ++j) {
-            if (i == j || jogs[i].edge == jogs[j].edge)
+    // The cost of i before j; each pair is visited once for both ways.
+    auto cost = [collinear](const Jog &a, const Jog &b) {
+        int v = 0;
+        if (std::abs(a.bottom - b.top) < 0.5)
+            v += collinear;
+        if (b.lo + 0.5 < a.bottom && a.bottom < b.hi - 0.5)
+            v += 1;
+        if (a.lo + 0.5 < b.top && b.top < a.hi - 0.5)
+            v += 1;
+        return v;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const Jog &a = jogs[i];
+        for (qsizetype j = i + 1; j < n; ++j) {
+            const Jog &b = jogs[j];
+            if (a.edge == b.edge)
                 continue;
-            int v = 0;
-            if (std::abs(jogs[i].bottom - jogs[j].top) < 0.5)
-                v += collinear;
-            if (jogs[j].lo + 0.5 < jogs[i].bottom && jogs[i].bottom < jogs[j].hi - 0.5)
-                v += 1;
-            if (jogs[i].lo + 0.5 < jogs[j].top && jogs[j].top < jogs[i].hi - 0.5)
-                v += 1;
-            m[i][j] = v;
+            m[i][j] = cost(a, b);
+            m[j][i] = cost(b, a);
         }
+    }
     return m;
 }
 
@@ -198,11 +206,17 @@ int jogCrossingCost(const QList<int> &order, const JogMatrix &m)
 
 std::vector<std::vector<int>> JogMatrix::linked() const
 {
+    // Each pair is read once: row i takes its links below i while the earlier rows are walked,
+    // then its own links above i, so every row comes out ascending.
     std::vector<std::vector<int>> out(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i)
-        for (qsizetype j = 0; j < n; ++j)
-            if (i != j && ((*this)[i][j] != 0 || (*this)[j][i] != 0))
+    for (qsizetype i = 0; i < n; ++i) {
+        const int *row = (*this)[i];
+        for (qsizetype j = i + 1; j < n; ++j)
+            if (row[j] != 0 || (*this)[j][i] != 0) {
                 out[size_t(i)].push_back(int(j));
+                out[size_t(j)].push_back(int(i));
+            }
+    }
     return out;
 }
 
@@ -217,6 +231,29 @@ std::vector<int> passingDeltas(const JogMatrix &m)
         for (qsizetype e = 0; e < n; ++e)
             out[size_t(v * n + e)] = m[e][v] - m[v][e];
     return out;
+}
+
+// Adds the deltas of walk[from..to) to `cost` in turn, keeping the first lowest and its place
+// (index plus `shift`). Four at a time: this walk is the ordering's inner loop.
+inline void walkPositions(const int *walk, int from, int to, int shift, const int *delta, long long &cost,
+                          long long &best, int &bestAt)
+{
+    int i = from;
+    auto step = [&](int k) {
+        cost += delta[walk[k]];
+        if (cost < best) {
+            best = cost;
+            bestAt = k + shift;
+        }
+    };
+    for (; i + 4 <= to; i += 4) {
+        step(i);
+        step(i + 1);
+        step(i + 2);
+        step(i + 3);
+    }
+    for (; i < to; ++i)
+        step(i);
 }
 
 QList<int> improveOrder(const QList<int> &order, const std::vector<char> &fixed, const JogMatrix &m,
@@ -253,21 +290,14 @@ QList<int> improveOrder(const QList<int> &order, const std::vector<char> &fixed,
             int bestAt = 0;
             long long presentCost = base;
             if (linked.size() * 8 > current.size()) {
-                // Densely linked: walking every position beats sorting the links.
-                int at = 0;
+                // Densely linked: walking every position beats sorting the links. Position i of
+                // the order without v is current[i] before v and current[i + 1] from there on.
                 const int *delta = deltas.data() + size_t(v) * size_t(m.size());
-                for (int e : current) {
-                    if (e == v)
-                        continue;
-                    cost += delta[e];
-                    if (at < present)
-                        presentCost = cost;
-                    if (cost < best) {
-                        best = cost;
-                        bestAt = at + 1;
-                    }
-                    ++at;
-                }
+                const int *walk = current.data();
+                const int count = int(current.size());
+                walkPositions(walk, 0, present, 1, delta, cost, best, bestAt);
+                presentCost = cost;
+                walkPositions(walk, present + 1, count, 0, delta, cost, best, bestAt);
             } else {
                 steps.clear();
                 for (int e : linked) {
@@ -314,7 +344,8 @@ std::optional<JogAssignment> assignJogTracks(const QList<int> &order, const std:
                                              bool keep, const QList<Jog> &jogs,
                                              const QList<double> &tracks, double gap)
 {
-    JogAssignment out;
+    // Positions by place in the order while assigning; the map is made once at the end.
+    std::vector<double> placed(size_t(order.size()), 0.0);
     for (qsizetype p = 0; p < order.size(); ++p) {
         const int b = order[p];
         const Jog &jb = jogs[b];
@@ -323,7 +354,7 @@ std::optional<JogAssignment> assignJogTracks(const QList<int> &order, const std:
         for (qsizetype q = 0; q < p; ++q) {
             const Jog &o = jogs[order[q]];
             if (std::min(jb.hi, o.hi) - std::max(jb.lo, o.lo) > -0.5) {
-                const double v = out.at(order[q]) + 0.5;
+                const double v = placed[size_t(q)] + 0.5;
                 floor = overlapping ? std::max(floor, v) : v;
                 overlapping = true;
             }
@@ -336,14 +367,14 @@ std::optional<JogAssignment> assignJogTracks(const QList<int> &order, const std:
             for (qsizetype q = 0; q < p; ++q) {
                 const Jog &o = jogs[order[q]];
                 if (o.isBend && std::min(jb.hi, o.hi) - std::max(jb.lo, o.lo) > -0.5
-                    && e - out.at(order[q]) < gap / 2)
+                    && e - placed[size_t(q)] < gap / 2)
                     return std::nullopt;
             }
-            out[b] = e;
+            placed[size_t(p)] = e;
             continue;
         }
         if (keep && (!overlapping || jb.main > floor)) {
-            out[b] = jb.main;
+            placed[size_t(p)] = jb.main;
             continue;
         }
         std::optional<double> track;
@@ -354,8 +385,11 @@ std::optional<JogAssignment> assignJogTracks(const QList<int> &order, const std:
             }
         if (!track)
             return std::nullopt;
-        out[b] = *track;
+        placed[size_t(p)] = *track;
     }
+    JogAssignment out;
+    for (qsizetype p = 0; p < order.size(); ++p)
+        out[order[p]] = placed[size_t(p)];
     return out;
 }
 
@@ -407,19 +441,25 @@ void orderChannelJogs(QList<QList<QPointF>> &routes, const QList<std::pair<doubl
                       const QList<QRectF> &diamonds)
 {
     QList<QList<Jog>> perChannel = findChannelJogs(routes, channels, horizontal, hints, pinned, skipped);
-    for (auto &jogs : perChannel) {
-        const int n = int(jogs.size());
+    // The routes' runs, shared by the channels until an applied assignment changes the routes.
+    std::optional<MainRuns> runs;
+    for (auto &channelJogs : perChannel) {
+        const int n = int(channelJogs.size());
         if (n < 2)
             continue;
-        for (int i = 0; i < n; ++i)
-            for (int k = 0; k < n; ++k)
-                if (i != k && jogs[i].edge != jogs[k].edge
-                    && (std::abs(jogs[i].top - jogs[k].top) < 0.5
-                        || std::abs(jogs[i].bottom - jogs[k].bottom) < 0.5)) {
-                    jogs[i].pinned = true;
-                    jogs[i].options.clear();
+        for (int i = 0; i < n; ++i) {
+            const Jog &ji = std::as_const(channelJogs)[i];
+            for (int k = 0; k < n; ++k) {
+                const Jog &jk = std::as_const(channelJogs)[k];
+                if (i != k && ji.edge != jk.edge
+                    && (std::abs(ji.top - jk.top) < 0.5 || std::abs(ji.bottom - jk.bottom) < 0.5)) {
+                    channelJogs[i].pinned = true;
+                    channelJogs[i].options.clear();
                     break;
                 }
+            }
+        }
+        const QList<Jog> &jogs = channelJogs;
         const JogMatrix m = jogCrossingMatrix(jogs);
         const bool any = std::any_of(m.cells.begin(), m.cells.end(), [](int v) { return v != 0; });
         if (!any)
@@ -453,37 +493,46 @@ void orderChannelJogs(QList<QList<QPointF>> &routes, const QList<std::pair<doubl
             combinations = next;
             expanded.append(j);
         }
-        QList<JogCandidate> candidates;
+        // Candidates are scored on their orders alone; the positions they fix are written out
+        // only for those tried, in the same order.
+        struct Scored
+        {
+            qsizetype combination = 0;
+            QList<int> order;
+            int crossings = 0;
+            int cut = 0;
+            int moved = 0;
+        };
+        std::vector<Scored> candidates;
+        candidates.reserve(size_t(combinations.size()));
         // Every candidate fixes the same jogs, so equal starting orders improve alike.
-        std::map<QList<int>, QList<int>> improvedFrom;
+        std::map<QList<int>, std::pair<QList<int>, int>> improvedFrom;
         const auto links = m.linked();
         const auto deltas = passingDeltas(m);
         std::vector<char> fixedFlags(size_t(n), 0);
         for (int j : base)
             fixedFlags[size_t(j)] = jogs[j].isBend || jogs[j].pinned ? 1 : 0;
         std::vector<double> key(size_t(n), 0.0);
-        for (const auto &combination : combinations) {
-            JogCandidate c;
-            for (int j : base)
-                if (jogs[j].isBend || jogs[j].pinned)
-                    c.at[j] = jogs[j].main;
+        for (qsizetype ci = 0; ci < combinations.size(); ++ci) {
+            const auto &combination = combinations[ci];
+            Scored c;
+            c.combination = ci;
+            // Bends and pinned jogs stay at their place unless a choice moves them.
+            for (int j = 0; j < n; ++j)
+                key[size_t(j)] = jogs[j].main;
             for (qsizetype x = 0; x < expanded.size(); ++x) {
                 const int choice = combination[x];
                 if (choice < 1)
                     continue;
                 const int j = expanded[x];
                 const double v = jogs[j].options[choice - 1];
-                c.at[j] = v;
+                key[size_t(j)] = v;
                 const auto hint = hints.find(jogs[j].edge);
                 if (hint != hints.end() && std::abs(v - hint->second.home) <= 0.5)
                     ++c.cut;
                 ++c.moved;
             }
             c.order = base;
-            for (int j = 0; j < n; ++j) {
-                const auto it = c.at.find(j);
-                key[size_t(j)] = it != c.at.end() ? it->second : jogs[j].main;
-            }
             std::stable_sort(c.order.begin(), c.order.end(), [&key](int a, int b) {
                 const double ka = key[size_t(a)];
                 const double kb = key[size_t(b)];
@@ -491,25 +540,36 @@ void orderChannelJogs(QList<QList<QPointF>> &routes, const QList<std::pair<doubl
             });
             const auto known = improvedFrom.find(c.order);
             if (known != improvedFrom.end()) {
-                c.order = known->second;
+                c.order = known->second.first;
+                c.crossings = known->second.second;
             } else {
                 const QList<int> start = c.order;
                 c.order = improveOrder(c.order, fixedFlags, m, links, deltas);
-                improvedFrom.emplace(start, c.order);
+                c.crossings = jogCrossingCost(c.order, m);
+                improvedFrom.emplace(start, std::pair{c.order, c.crossings});
             }
-            c.crossings = jogCrossingCost(c.order, m);
-            candidates.append(std::move(c));
+            candidates.push_back(std::move(c));
         }
-        std::stable_sort(candidates.begin(), candidates.end(), [](const JogCandidate &a, const JogCandidate &b) {
+        std::stable_sort(candidates.begin(), candidates.end(), [](const Scored &a, const Scored &b) {
             return std::tie(a.crossings, a.cut, a.moved) < std::tie(b.crossings, b.cut, b.moved);
         });
-        // The routes change only when an assignment is applied, which ends the channel.
-        std::optional<MainRuns> runs;
-        for (const auto &candidate : candidates) {
-            if (candidate.crossings >= baseline)
+        for (const auto &scored : candidates) {
+            if (scored.crossings >= baseline)
                 break;
             if (!runs)
                 runs.emplace(routes, skipped, horizontal);
+            JogCandidate candidate;
+            candidate.order = scored.order;
+            candidate.crossings = scored.crossings;
+            candidate.cut = scored.cut;
+            candidate.moved = scored.moved;
+            for (int j : base)
+                if (jogs[j].isBend || jogs[j].pinned)
+                    candidate.at[j] = jogs[j].main;
+            const auto &combination = combinations[scored.combination];
+            for (qsizetype x = 0; x < expanded.size(); ++x)
+                if (combination[x] >= 1)
+                    candidate.at[expanded[x]] = jogs[expanded[x]].options[combination[x] - 1];
             const auto assignment = firstValid(candidate, jogs, tracks, gap, routes, *runs, horizontal, clearance,
                                                diamonds, stub);
             if (!assignment)
@@ -521,6 +581,7 @@ void orderChannelJogs(QList<QList<QPointF>> &routes, const QList<std::pair<doubl
                 auto &route = routes[jog.edge];
                 setMain(route[jog.at], horizontal, position);
                 setMain(route[jog.at + 1], horizontal, position);
+                runs.reset();
             }
             break;
         }

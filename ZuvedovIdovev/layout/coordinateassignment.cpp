@@ -63,9 +63,16 @@ std::vector<double> candidate(const Graph &g, const std::vector<std::vector<int>
     for (const auto &layer : order) {
         int r = -1;
         for (int v : layer) {
-            ns = neighbours[size_t(v)];
-            std::stable_sort(ns.begin(), ns.end(),
-                             [&pos](int a, int b) { return pos[size_t(a)] < pos[size_t(b)]; });
+            // A stable insertion sort in reused room: neighbour lists are short, and a library
+            // stable sort takes a buffer from the heap for each.
+            ns.assign(neighbours[size_t(v)].begin(), neighbours[size_t(v)].end());
+            for (size_t i = 1; i < ns.size(); ++i) {
+                const int moving = ns[i];
+                size_t j = i;
+                for (; j > 0 && pos[size_t(moving)] < pos[size_t(ns[j - 1])]; --j)
+                    ns[j] = ns[j - 1];
+                ns[j] = moving;
+            }
             const int d = int(ns.size());
             if (d == 0)
                 continue;
@@ -170,12 +177,32 @@ QHash<QString, double> assignCoordinates(const Layers &layers, const QList<IdPai
     Graph g;
     QHash<QString, int> number;
     QList<QString> names;
-    for (const auto &layer : layers)
-        for (const auto &id : layer)
-            if (!number.contains(id)) {
-                number.insert(id, int(names.size()));
-                names.append(id);
+    {
+        qsizetype idCount = 0;
+        for (const auto &layer : layers)
+            idCount += layer.size();
+        number.reserve(idCount);
+        names.reserve(idCount);
+    }
+    // Numbered in one walk that also writes the transformed layers. An id listed twice stands
+    // at its last place only; the transformed layers keep every occurrence, as the maps keyed
+    // by id see them.
+    g.layers.resize(size_t(layers.size()));
+    for (qsizetype li = 0; li < layers.size(); ++li) {
+        auto &row = g.layers[size_t(li)];
+        row.reserve(size_t(layers[li].size()));
+        for (const auto &id : layers[li]) {
+            const auto it = number.constFind(id);
+            if (it != number.constEnd()) {
+                row.push_back(*it);
+                continue;
             }
+            const int v = int(names.size());
+            number.insert(id, v);
+            names.append(id);
+            row.push_back(v);
+        }
+    }
     g.count = size_t(names.size());
     if (g.count == 0)
         return {};
@@ -190,19 +217,12 @@ QHash<QString, double> assignCoordinates(const Layers &layers, const QList<IdPai
         g.width[v] = widths.value(names[qsizetype(v)], 0);
         g.dummy[v] = dummies.contains(names[qsizetype(v)]);
     }
-    for (qsizetype li = 0; li < layers.size(); ++li) {
-        for (qsizetype i = 0; i < layers[li].size(); ++i) {
-            const int v = number.value(layers[li][i]);
+    for (size_t li = 0; li < g.layers.size(); ++li)
+        for (size_t i = 0; i < g.layers[li].size(); ++i) {
+            const int v = g.layers[li][i];
             g.layerOf[size_t(v)] = int(li);
             g.positionOf[size_t(v)] = int(i);
         }
-    }
-    // An id listed twice stands at its last place only; the transformed layers keep every
-    // occurrence, as the maps keyed by id see them.
-    g.layers.resize(size_t(layers.size()));
-    for (qsizetype li = 0; li < layers.size(); ++li)
-        for (const auto &id : layers[li])
-            g.layers[size_t(li)].push_back(number.value(id));
 
     for (const auto &[from, to] : edges) {
         const auto f = number.constFind(from);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <set>
 #include <tuple>
 #include <vector>
 
@@ -38,6 +37,12 @@ SegmentGrid segmentGrid(Kind kind, const QList<Segment> &segments)
 QList<QPointF> segmentCrossings(const QList<QList<QPointF>> &polylines)
 {
     QList<Segment> segments;
+    {
+        qsizetype count = 0;
+        for (const auto &line : polylines)
+            count += std::max<qsizetype>(line.size() - 1, 0);
+        segments.reserve(count);
+    }
     for (qsizetype i = 0; i < polylines.size(); ++i) {
         const auto &line = polylines[i];
         for (qsizetype k = 0; k + 1 < line.size(); ++k) {
@@ -53,7 +58,11 @@ QList<QPointF> segmentCrossings(const QList<QList<QPointF>> &polylines)
     }
     // Horizontal against vertical: one sweep down the drawing keeps the vertical segments that
     // span the current y ordered by x, so a horizontal segment meets only those in its x range.
-    std::vector<std::vector<qsizetype>> met(size_t(segments.size()));
+    // The verticals each horizontal meets, as one run per horizontal in `met`; `runOf` gives a
+    // segment's run (begin, end). Runs are put in vertical order one by one, far cheaper than
+    // sorting every meeting at once.
+    std::vector<qsizetype> met;
+    std::vector<std::pair<size_t, size_t>> runOf(size_t(segments.size()), {0, 0});
     {
         struct Event
         {
@@ -62,6 +71,7 @@ QList<QPointF> segmentCrossings(const QList<QList<QPointF>> &polylines)
             qsizetype segment;
         };
         std::vector<Event> events;
+        events.reserve(size_t(segments.size()) * 2);
         for (qsizetype i = 0; i < segments.size(); ++i) {
             const Segment &g = segments[i];
             if (!std::isfinite(g.start.x()) || !std::isfinite(g.start.y()) || !std::isfinite(g.end.x())
@@ -77,25 +87,44 @@ QList<QPointF> segmentCrossings(const QList<QList<QPointF>> &polylines)
         std::sort(events.begin(), events.end(), [](const Event &a, const Event &b) {
             return std::tie(a.y, a.kind, a.segment) < std::tie(b.y, b.kind, b.segment);
         });
-        std::set<std::pair<double, qsizetype>> active;
+        // Few verticals are open at once: a sorted array beats a tree.
+        std::vector<std::pair<double, qsizetype>> active;
         for (const Event &e : events) {
             const Segment &g = segments[e.segment];
             if (e.kind == 0) {
-                active.insert({g.start.x(), e.segment});
+                const std::pair<double, qsizetype> key{g.start.x(), e.segment};
+                const auto at = std::lower_bound(active.begin(), active.end(), key);
+                if (at == active.end() || *at != key)
+                    active.insert(at, key);
             } else if (e.kind == 2) {
-                active.erase({g.start.x(), e.segment});
+                const std::pair<double, qsizetype> key{g.start.x(), e.segment};
+                const auto at = std::lower_bound(active.begin(), active.end(), key);
+                if (at != active.end() && *at == key)
+                    active.erase(at);
             } else {
                 const double x0 = std::min(g.start.x(), g.end.x());
                 const double x1 = std::max(g.start.x(), g.end.x());
-                auto &list = met[size_t(e.segment)];
-                for (auto it = active.lower_bound({x0, std::numeric_limits<qsizetype>::min()});
+                // Segments of one polyline never cross each other; its own corners are many.
+                const size_t begin = met.size();
+                for (auto it = std::lower_bound(active.begin(), active.end(),
+                                                std::pair{x0, std::numeric_limits<qsizetype>::min()});
                      it != active.end() && it->first <= x1; ++it)
-                    list.push_back(it->second);
-                std::sort(list.begin(), list.end());
+                    if (segments[it->second].edge != g.edge)
+                        met.push_back(it->second);
+                std::sort(met.begin() + qsizetype(begin), met.end());
+                runOf[size_t(e.segment)] = {begin, met.size()};
             }
         }
     }
-    const auto slanted = segmentGrid(Kind::slanted, segments);
+    std::vector<qsizetype> slantedMembers;
+    for (qsizetype i = 0; i < segments.size(); ++i)
+        if (segments[i].kind == Kind::slanted)
+            slantedMembers.push_back(i);
+    // A few slanted segments are cheaper to scan than to file; boxes that are plainly apart
+    // cannot cross, so the scan tests the same pairs that cross as the grid would.
+    constexpr size_t scanLimit = 48;
+    const bool scanSlanted = slantedMembers.size() <= scanLimit;
+    const SegmentGrid slanted = scanSlanted ? SegmentGrid{} : segmentGrid(Kind::slanted, segments);
 
     QList<QPointF> crossings;
     auto test = [&](qsizetype j, qsizetype k) {
@@ -118,31 +147,50 @@ QList<QPointF> segmentCrossings(const QList<QList<QPointF>> &polylines)
         else
             crossings.append(b.start + s * u);
     };
-    // Routes are mostly axis-parallel: without slanted segments the grid has nothing to give.
-    const bool anySlanted = !slanted.members.isEmpty();
-    for (qsizetype j = 0; j < segments.size(); ++j) {
-        if (!anySlanted) {
-            for (qsizetype k : met[size_t(j)])
-                test(j, k);
-            continue;
+    // Only finite boxes are told apart: the grid hands out the others to every query.
+    auto finite = [](const QRectF &r) {
+        return std::isfinite(r.left()) && std::isfinite(r.top()) && std::isfinite(r.right())
+               && std::isfinite(r.bottom());
+    };
+    auto apart = [](const QRectF &a, const QRectF &b) {
+        return b.left() > a.right() || b.right() < a.left() || b.top() > a.bottom() || b.bottom() < a.top();
+    };
+    std::vector<QRectF> slantedBoxes;
+    std::vector<char> slantedFinite;
+    if (scanSlanted)
+        for (qsizetype k : slantedMembers) {
+            slantedBoxes.push_back(bounds(segments[k]));
+            slantedFinite.push_back(finite(slantedBoxes.back()) ? 1 : 0);
         }
+    // Slanted segments that may meet segment j, ascending; with `after`, only those past j.
+    auto testSlanted = [&](qsizetype j, bool after) {
         const QRectF box = bounds(segments[j]);
-        switch (segments[j].kind) {
-        case Kind::horizontal: {
-            for (qsizetype k : met[size_t(j)])
-                test(j, k);
-            for (int item : slanted.grid.candidates(box))
-                test(j, slanted.members[item]);
-            break;
+        if (scanSlanted) {
+            const bool boxFinite = finite(box);
+            for (size_t m = 0; m < slantedMembers.size(); ++m)
+                if ((!after || slantedMembers[m] > j)
+                    && !(boxFinite && slantedFinite[m] && apart(box, slantedBoxes[m])))
+                    test(j, slantedMembers[m]);
+            return;
         }
-        case Kind::vertical:
-            for (int item : slanted.grid.candidates(box))
+        for (int item : slanted.grid.candidates(box))
+            if (!after || slanted.members[item] > j)
                 test(j, slanted.members[item]);
+    };
+    // Routes are mostly axis-parallel: without slanted segments there is nothing else to meet.
+    const bool anySlanted = !slantedMembers.empty();
+    for (qsizetype j = 0; j < segments.size(); ++j) {
+        for (size_t m = runOf[size_t(j)].first; m < runOf[size_t(j)].second; ++m)
+            test(j, met[m]);
+        if (!anySlanted)
+            continue;
+        switch (segments[j].kind) {
+        case Kind::horizontal:
+        case Kind::vertical:
+            testSlanted(j, false);
             break;
         case Kind::slanted:
-            for (int item : slanted.grid.candidates(box))
-                if (slanted.members[item] > j)
-                    test(j, slanted.members[item]);
+            testSlanted(j, true);
             break;
         }
     }

@@ -232,14 +232,22 @@ std::pair<QList<double>, QList<double>> laneOffsets(const QList<Flowchart::Edge>
         std::sort(hubs.begin(), hubs.end());
         for (int rank = 0; rank < int(hubs.size()); ++rank) {
             const QString &hub = hubs[rank];
-            for (qsizetype e : byHub.value(hub)) {
+            const auto hubFrame = frames.constFind(hub);
+            if (hubFrame == frames.constEnd())
+                continue;
+            for (qsizetype e : *byHub.constFind(hub)) {
                 const auto &chain = chains[e];
                 const QString &neighbour = into ? chain[chain.size() - 2] : chain[1];
-                if (!frames.contains(hub) || !frames.contains(neighbour) || !frames.contains(chain.first())
-                    || !frames.contains(chain.last()))
+                // The hub is one end of the chain; the other end is looked up only when it is
+                // not the neighbour.
+                const auto neighbourFrame = frames.constFind(neighbour);
+                if (neighbourFrame == frames.constEnd())
                     continue;
-                const QRectF h = frames.value(hub);
-                const QRectF nb = frames.value(neighbour);
+                const QString &far = into ? chain.first() : chain.last();
+                if (&far != &neighbour && far != neighbour && !frames.contains(far))
+                    continue;
+                const QRectF h = *hubFrame;
+                const QRectF nb = *neighbourFrame;
                 const double P = horizontal ? G::midY(h) : G::midX(h);
                 const double X = horizontal ? G::midY(nb) : G::midX(nb);
                 const double Q = horizontal ? G::midX(h) : G::midY(h);
@@ -421,9 +429,15 @@ bool detourIsClear(const QList<QPointF> &route, const QSet<QString> &ends, const
         }
         return false;
     };
-    for (auto it = frames.constBegin(); it != frames.constEnd(); ++it)
-        if (nodeIds.contains(it.key()) && !ends.contains(it.key()) && blocks(*it))
+    for (auto it = frames.constBegin(); it != frames.constEnd(); ++it) {
+        // A frame beyond the route's bounds cannot block, whatever its id: the ids are looked
+        // up only for frames near the route.
+        const QRectF &raw = *it;
+        if (G::minX(raw) > x1 || G::maxX(raw) < x0 || G::minY(raw) > y1 || G::maxY(raw) < y0)
+            continue;
+        if (nodeIds.contains(it.key()) && !ends.contains(it.key()) && blocks(raw))
             return false;
+    }
     for (const auto &zone : loopZones)
         if (blocks(zone))
             return false;

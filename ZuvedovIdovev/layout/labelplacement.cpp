@@ -56,6 +56,12 @@ QList<std::optional<QPointF>> placeEdgeLabels(const QList<QList<QPointF>> &polyl
         grownNodes.append(grown(o, nodeMargin));
     const auto nodeGrid = PlacementGrid::fromRects(grownNodes);
     QList<QPointF> bends;
+    {
+        qsizetype count = 0;
+        for (const auto &line : polylines)
+            count += std::max<qsizetype>(line.size() - 2, 0);
+        bends.reserve(count);
+    }
     for (const auto &line : polylines)
         if (line.size() >= 3)
             for (qsizetype k = 1; k + 1 < line.size(); ++k)
@@ -65,7 +71,10 @@ QList<std::optional<QPointF>> placeEdgeLabels(const QList<QList<QPointF>> &polyl
     const auto crossingGrid = PlacementGrid::fromPoints(crossings);
     QList<QPointF> ends;
     QList<qsizetype> endEdge;
+    ends.reserve(polylines.size());
+    endEdge.reserve(polylines.size());
     PlacementGrid endGrid = PlacementGrid::fromRects({});
+    endGrid.cells.reserve(polylines.size());
     for (qsizetype i = 0; i < polylines.size(); ++i) {
         if (polylines[i].size() < 2)
             continue;
@@ -74,7 +83,15 @@ QList<std::optional<QPointF>> placeEdgeLabels(const QList<QList<QPointF>> &polyl
         endEdge.append(i);
     }
     PlacementGrid labelGrid = PlacementGrid::fromRects({});
+    {
+        qsizetype labels = 0;
+        for (qsizetype i = 0; i < polylines.size(); ++i)
+            labels += labelled(i) ? 1 : 0;
+        labelGrid.cells.reserve(labels * 4);
+    }
     QList<QRectF> placed;
+    std::vector<double> offsets;
+    std::vector<double> seen;
 
     for (qsizetype o = 0; o < polylines.size(); ++o) {
         if (!labelled(o))
@@ -135,17 +152,29 @@ QList<std::optional<QPointF>> placeEdgeLabels(const QList<QList<QPointF>> &polyl
             });
             std::optional<double> bestCost;
             for (size_t w = 0; w < runs.size(); ++w) {
+                // Every cost term is at least 0, so a run whose rank alone costs as much as the
+                // best so far offers nothing better, nor does any later run.
+                if (bestCost && rankWeight * double(w) >= *bestCost)
+                    break;
                 const Run &run = runs[w];
                 const double along = run.horizontal ? box.width() : box.height();
                 const double across = run.horizontal ? box.height() : box.width();
                 const double half = along / 2;
                 const double mid = (run.lo + run.hi) / 2;
                 const double slack = std::max(0.0, (run.hi - run.lo) / 2 - half - endClearance);
-                std::vector<double> offsets{0};
-                auto addOffset = [&offsets](double s) {
-                    for (double existing : offsets)
-                        if (existing == s)
-                            return;
+                offsets.assign(1, 0.0);
+                seen.assign(1, 0.0);
+                // Offsets in the order first proposed, each once; `seen` holds them sorted so a
+                // repeat is found by halving rather than by walking them all.
+                auto addOffset = [&offsets, &seen](double s) {
+                    if (std::isnan(s)) {
+                        offsets.push_back(s);
+                        return;
+                    }
+                    const auto at = std::lower_bound(seen.begin(), seen.end(), s);
+                    if (at != seen.end() && *at == s)
+                        return;
+                    seen.insert(at, s);
                     offsets.push_back(s);
                 };
                 if (slack > 1) {
@@ -166,6 +195,9 @@ QList<std::optional<QPointF>> placeEdgeLabels(const QList<QList<QPointF>> &polyl
                 }
                 const double sides[3] = {0, across / 2 + sideGap, -(across / 2 + sideGap)};
                 for (double s : offsets) {
+                    // Likewise an offset whose slide alone reaches the best.
+                    if (bestCost && rankWeight * double(w) + alongWeight * std::abs(s) >= *bestCost)
+                        continue;
                     for (double t : sides) {
                         const double c = mid + s;
                         const double f = run.fixed + t;
@@ -182,6 +214,9 @@ QList<std::optional<QPointF>> placeEdgeLabels(const QList<QList<QPointF>> &polyl
                             continue;
                         for (int item : nodeGrid.candidates(candidate))
                             cost += nodeWeight * overlapArea(candidate, grownNodes[item]);
+                        // The terms still to come are never negative.
+                        if (bestCost && cost >= *bestCost)
+                            continue;
                         for (int item : labelGrid.candidates(grown(candidate, labelSpacing))) {
                             const QRectF &r = placed[item];
                             cost += labelOverlapWeight * overlapArea(candidate, r);
@@ -193,9 +228,13 @@ QList<std::optional<QPointF>> placeEdgeLabels(const QList<QList<QPointF>> &polyl
                             if (d < labelSpacing)
                                 cost += labelClosenessWeight * (labelSpacing - d);
                         }
+                        if (bestCost && cost >= *bestCost)
+                            continue;
                         const QRectF pointBox = grown(candidate, 1);
                         cost += bendWeight * bendGrid.countPoints(pointBox, bends);
                         cost += crossingWeight * crossingGrid.countPoints(pointBox, crossings);
+                        if (bestCost && cost >= *bestCost)
+                            continue;
                         for (int item : endGrid.candidates(grown(candidate, labelSpacing))) {
                             if (endEdge[item] == o)
                                 continue;

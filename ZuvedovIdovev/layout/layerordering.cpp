@@ -36,6 +36,13 @@ Layers orderLayers(Layers layers, const QList<IdPair> &edges, int iterations)
     layers.removeIf([](const QList<QString> &layer) { return layer.isEmpty(); });
     // Dense numbers for ids: the sweeps then read arrays instead of hashed strings.
     QHash<QString, int> number;
+    {
+        // Room for every id up front: growing the table as ids come costs more than numbering.
+        qsizetype idCount = edges.size();
+        for (const auto &layer : layers)
+            idCount += layer.size();
+        number.reserve(idCount);
+    }
     auto numberOf = [&number](const QString &id) {
         const auto it = number.constFind(id);
         if (it != number.constEnd())

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
 
@@ -13,7 +15,9 @@ using G = DiagramGeometry;
 
 size_t qHash(const Line &line, size_t seed)
 {
-    return ::qHash(std::pair<qint64, bool>(line.at, line.horizontal), seed);
+    // One integer mix: lines are looked up for every segment filed, checked and moved. Filed
+    // coordinates stay within 1e15, so doubling cannot overflow.
+    return ::qHash(quint64(line.at) * 2 + (line.horizontal ? 1 : 0), seed);
 }
 
 namespace {
@@ -99,7 +103,11 @@ void registerSegment(qsizetype edge, qsizetype segment, SegmentIndex &index, con
     const auto line = segmentLine(routes[edge][segment], routes[edge][segment + 1]);
     if (!line)
         return;
-    index.lines[*line].append(SegmentRef{edge, segment});
+    auto &filed = index.lines[*line];
+    // Most lines carry a few segments: room for them at once rather than growing by one.
+    if (filed.capacity() == 0)
+        filed.reserve(4);
+    filed.append(SegmentRef{edge, segment});
     if (index.registered.size() <= edge)
         index.registered.resize(edge + 1);
     auto &reg = index.registered[edge];
@@ -178,6 +186,8 @@ QList<SegmentRef> conflictingSegments(qsizetype edge, qsizetype segment, const Q
                 out.append(s);
         }
     }
+    if (out.size() < 2)
+        return out;
     std::stable_sort(out.begin(), out.end(), [](const SegmentRef &a, const SegmentRef &b) {
         return std::tie(a.edge, a.index) < std::tie(b.edge, b.index);
     });
@@ -330,41 +340,84 @@ SegmentMove slidePort(qsizetype edge, qsizetype segment, const QList<QList<QPoin
     return {K::moved, route, segment};
 }
 
-SegmentMove shiftInteriorSegment(qsizetype edge, qsizetype segment, const QList<QList<QPointF>> &routes,
-                                 const QSet<qsizetype> &anchored, const QList<QRectF> &diamonds, double d,
-                                 double stub)
+namespace {
+
+// An interior shift's kind and the two points it moves, without the moved route.
+struct Shift
+{
+    SegmentMove::Kind kind = SegmentMove::Kind::notApplicable;
+    QPointF a;
+    QPointF b;
+};
+
+Shift shiftInteriorPoints(qsizetype edge, qsizetype segment, const QList<QList<QPointF>> &routes,
+                          const QSet<qsizetype> &anchored, const QList<QRectF> &diamonds, double d, double stub)
 {
     using K = SegmentMove::Kind;
     const auto &P = routes[edge];
     const qsizetype n = P.size();
     const qsizetype s = segment;
     if (anchored.contains(edge) || s <= 0 || s + 2 >= n)
-        return {K::blockedBothWays, {}, 0};
+        return {K::blockedBothWays, {}, {}};
     const Orientation o = orientation(P[s], P[s + 1]);
     const Orientation other = o == Orientation::horizontal ? Orientation::vertical : Orientation::horizontal;
     if (o == Orientation::none || orientation(P[s - 1], P[s]) != other || orientation(P[s + 1], P[s + 2]) != other)
-        return {K::blockedBothWays, {}, 0};
+        return {K::blockedBothWays, {}, {}};
     const QPointF a = across(P[s], o, d);
     const QPointF b = across(P[s + 1], o, d);
     if (!keepsDirection(acrossOf(a, o) - acrossOf(P[s - 1], o), acrossOf(P[s], o) - acrossOf(P[s - 1], o))
         || !keepsDirection(acrossOf(b, o) - acrossOf(P[s + 2], o), acrossOf(P[s + 1], o) - acrossOf(P[s + 2], o)))
-        return {K::blockedThisWay, {}, 0};
+        return {K::blockedThisWay, {}, {}};
     if (s == 1 && !inGrown(P.first(), diamonds)) {
         const double before = G::distance(P[0], P[1]);
         const double after = G::distance(P[0], a);
         if (after < before && after < stub)
-            return {K::blockedThisWay, {}, 0};
+            return {K::blockedThisWay, {}, {}};
     }
     if (s + 2 == n - 1 && !inGrown(P.last(), diamonds)) {
         const double before = G::distance(P[n - 2], P[n - 1]);
         const double after = G::distance(b, P[n - 1]);
         if (after < before && after < stub)
-            return {K::blockedThisWay, {}, 0};
+            return {K::blockedThisWay, {}, {}};
     }
-    QList<QPointF> route = P;
-    route[s] = a;
-    route[s + 1] = b;
-    return {K::moved, route, s};
+    return {K::moved, a, b};
+}
+
+// A route with points s and s + 1 replaced, read without copying it. An interior shift never
+// moves the ends, so the ends are the base route's.
+struct ShiftedRoute
+{
+    const QList<QPointF> &base;
+    qsizetype s;
+    QPointF a;
+    QPointF b;
+    qsizetype size() const { return base.size(); }
+    QPointF operator[](qsizetype k) const { return k == s ? a : (k == s + 1 ? b : base[k]); }
+    const QList<QPointF> &ends() const { return base; }
+};
+
+// A whole route as the same reading.
+struct WholeRoute
+{
+    const QList<QPointF> &route;
+    qsizetype size() const { return route.size(); }
+    QPointF operator[](qsizetype k) const { return route[k]; }
+    const QList<QPointF> &ends() const { return route; }
+};
+
+} // namespace
+
+SegmentMove shiftInteriorSegment(qsizetype edge, qsizetype segment, const QList<QList<QPointF>> &routes,
+                                 const QSet<qsizetype> &anchored, const QList<QRectF> &diamonds, double d,
+                                 double stub)
+{
+    const Shift shift = shiftInteriorPoints(edge, segment, routes, anchored, diamonds, d, stub);
+    if (shift.kind != SegmentMove::Kind::moved)
+        return {shift.kind, {}, 0};
+    QList<QPointF> route = routes[edge];
+    route[segment] = shift.a;
+    route[segment + 1] = shift.b;
+    return {SegmentMove::Kind::moved, route, segment};
 }
 
 namespace {
@@ -382,7 +435,8 @@ struct Resolver
     double step;
     double stub;
 
-    bool hitsFrame(const QList<QPointF> &route, qsizetype g) const
+    template<typename Route>
+    bool hitsFrame(const Route &route, qsizetype g) const
     {
         const qsizetype first = std::max<qsizetype>(g - 1, 0);
         const qsizetype last = std::min<qsizetype>(route.size() - 2, g + 1);
@@ -391,9 +445,8 @@ struct Resolver
             const QPointF b = route[k + 1];
             const QRectF box(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(a.x() - b.x()),
                              std::abs(a.y() - b.y()));
-            for (int c : shrunkGrid.candidates(box))
-                if (G::intersects(box, shrunk[c]))
-                    return true;
+            if (shrunkGrid.anyCandidate(box, [&](int c) { return G::intersects(box, shrunk[c]); }))
+                return true;
         }
         return false;
     }
@@ -402,8 +455,8 @@ struct Resolver
     // conflicts, 2 fewer conflicts than the baseline), or nothing when it is not below
     // `better`. The same answer as counting every pair of `segmentOverlaps`, stopping as soon
     // as the result is known.
-    std::optional<int> scoreMove(qsizetype edge, qsizetype g, const QList<QPointF> &route, int baseline,
-                                 int better) const
+    template<typename Route>
+    std::optional<int> scoreMove(qsizetype edge, qsizetype g, const Route &route, int baseline, int better) const
     {
         bool pairs = false;
         int conflicts = 0;
@@ -430,7 +483,7 @@ struct Resolver
                     pairs = true;
                     if (better <= 1)
                         return std::nullopt;
-                    if (overlap > 8 || overlap > overlapTolerance(route, other)) {
+                    if (overlap > 8 || overlap > overlapTolerance(route.ends(), other)) {
                         ++conflicts;
                         if (better <= 2 || conflicts >= baseline)
                             return std::nullopt;
@@ -465,8 +518,14 @@ struct Resolver
                     SegmentMove move = liftEndSegment(c.edge, c.index, routes, anchored, nodeFrames, d);
                     if (move.kind == SegmentMove::Kind::notApplicable)
                         move = slidePort(c.edge, c.index, routes, anchored, nodeFrames, diamonds, d, step, invisible);
-                    if (move.kind == SegmentMove::Kind::notApplicable)
-                        move = shiftInteriorSegment(c.edge, c.index, routes, anchored, diamonds, d, stub);
+                    // An interior shift is scored on the route as read with its two points moved;
+                    // the moved route is made only for a move kept.
+                    Shift shift;
+                    if (move.kind == SegmentMove::Kind::notApplicable) {
+                        shift = shiftInteriorPoints(c.edge, c.index, routes, anchored, diamonds, d, stub);
+                        move.kind = shift.kind;
+                        move.moved = c.index;
+                    }
                     if (move.kind == SegmentMove::Kind::blockedThisWay) {
                         (d > 0 ? blockedPositive : blockedNegative) = true;
                         continue;
@@ -477,11 +536,20 @@ struct Resolver
                     }
                     if (move.kind != SegmentMove::Kind::moved)
                         continue;
-                    const auto score = scoreMove(c.edge, move.moved, move.route, baseline, bestScore);
-                    if (!score)
-                        continue;
-                    if (hitsFrame(move.route, move.moved))
-                        continue;
+                    std::optional<int> score;
+                    if (shift.kind == SegmentMove::Kind::moved) {
+                        const ShiftedRoute shifted{current, c.index, shift.a, shift.b};
+                        score = scoreMove(c.edge, move.moved, shifted, baseline, bestScore);
+                        if (!score || hitsFrame(shifted, move.moved))
+                            continue;
+                        move.route = current;
+                        move.route[c.index] = shift.a;
+                        move.route[c.index + 1] = shift.b;
+                    } else {
+                        score = scoreMove(c.edge, move.moved, WholeRoute{move.route}, baseline, bestScore);
+                        if (!score || hitsFrame(WholeRoute{move.route}, move.moved))
+                            continue;
+                    }
                     if (*score == 0)
                         return Found{c.edge, move.route, move.moved};
                     best = Found{c.edge, move.route, move.moved};
@@ -495,21 +563,91 @@ struct Resolver
 
 } // namespace
 
+QList<std::pair<SegmentRef, SegmentRef>> conflictingPairs(const QList<QList<QPointF>> &routes,
+                                                          const SegmentIndex &index)
+{
+    // Filed segments sorted by line, each paired with those on its line and the next: conflict
+    // is symmetric, so sorting the pairs gives the order of asking every segment in turn.
+    struct Filed
+    {
+        Line line;
+        qsizetype edge;
+        qsizetype segment;
+    };
+    std::vector<Filed> filed;
+    for (qsizetype e = 0; e < index.registered.size() && e < routes.size(); ++e)
+        for (qsizetype s = 0; s < index.registered[e].size(); ++s)
+            if (const auto &line = index.registered[e][s]; line && s + 1 < routes[e].size())
+                filed.push_back({*line, e, s});
+    std::sort(filed.begin(), filed.end(), [](const Filed &a, const Filed &b) {
+        return a.line.horizontal != b.line.horizontal ? a.line.horizontal < b.line.horizontal
+                                                      : a.line.at < b.line.at;
+    });
+    QList<std::pair<SegmentRef, SegmentRef>> out;
+    for (size_t p = 0; p < filed.size(); ++p) {
+        const Filed &x = filed[p];
+        const auto &route = routes[x.edge];
+        const Orientation o = x.line.horizontal ? Orientation::horizontal : Orientation::vertical;
+        for (size_t q = p + 1; q < filed.size(); ++q) {
+            const Filed &y = filed[q];
+            if (y.line.horizontal != x.line.horizontal || y.line.at > x.line.at + 1)
+                break;
+            if (y.edge == x.edge)
+                continue;
+            const auto &other = routes[y.edge];
+            const double overlap =
+                overlapOn(o, route[x.segment], route[x.segment + 1], other[y.segment], other[y.segment + 1]);
+            if (overlap > 8 || (overlap > 0.5 && overlap > overlapTolerance(route, other))) {
+                const SegmentRef a{x.edge, x.segment};
+                const SegmentRef b{y.edge, y.segment};
+                out.append(x.edge < y.edge ? std::pair{a, b} : std::pair{b, a});
+            }
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const auto &a, const auto &b) {
+        return std::tie(a.first.edge, a.first.index, a.second.edge, a.second.index)
+               < std::tie(b.first.edge, b.first.index, b.second.edge, b.second.index);
+    });
+    return out;
+}
+
 void separateOverlappingSegments(QList<QList<QPointF>> &routes, const QSet<qsizetype> &anchored,
                                  const QSet<qsizetype> &invisible, const QList<QRectF> &nodeFrames,
                                  const QList<QRectF> &diamonds, double step, double stub)
 {
     SegmentIndex index;
     long long budget = 0;
+    for (const auto &route : routes)
+        budget += std::max<qsizetype>(route.size() - 1, 0);
+    // Each visible segment's line first; the first conflicts need no more.
+    index.registered.resize(routes.size());
     for (qsizetype e = 0; e < routes.size(); ++e) {
-        budget += std::max<qsizetype>(routes[e].size() - 1, 0);
         if (invisible.contains(e) || routes[e].size() < 2)
             continue;
+        auto &lines = index.registered[e];
+        lines.resize(routes[e].size() - 1);
         for (qsizetype s = 0; s + 1 < routes[e].size(); ++s)
-            registerSegment(e, s, index, routes);
+            lines[s] = segmentLine(routes[e][s], routes[e][s + 1]);
     }
     budget *= 4;
+    QList<Conflict> conflicts;
+    for (const auto &[first, second] : conflictingPairs(routes, index))
+        conflicts.append({first.edge, first.index, second.edge, second.index});
+    // Without a conflict nothing moves: the segments are filed by line, and the node grid
+    // made, only when something will.
+    if (conflicts.isEmpty() || budget <= 0)
+        return;
+    index.lines.reserve(budget / 4);
+    for (qsizetype e = 0; e < index.registered.size(); ++e)
+        for (qsizetype s = 0; s < index.registered[e].size(); ++s)
+            if (const auto &line = index.registered[e][s]) {
+                auto &filed = index.lines[*line];
+                if (filed.capacity() == 0)
+                    filed.reserve(4);
+                filed.append(SegmentRef{e, s});
+            }
     QList<QRectF> shrunk;
+    shrunk.reserve(nodeFrames.size());
     for (const auto &f : nodeFrames)
         shrunk.append(G::insetClamped(G::standardized(f), 1, 1));
     const PlacementGrid grid = PlacementGrid::fromRects(shrunk);
@@ -518,16 +656,6 @@ void separateOverlappingSegments(QList<QList<QPointF>> &routes, const QSet<qsize
         whole << k * step << -k * step;
     for (int k = 0; k <= 15; ++k)
         half << (k + 0.5) * step << -(k + 0.5) * step;
-
-    QList<Conflict> conflicts;
-    for (qsizetype e = 0; e < routes.size(); ++e) {
-        if (invisible.contains(e) || routes[e].size() < 2)
-            continue;
-        for (qsizetype s = 0; s + 1 < routes[e].size(); ++s)
-            for (const SegmentRef &other : conflictingSegments(e, s, routes, index))
-                if (e < other.edge)
-                    conflicts.append({e, s, other.edge, other.index});
-    }
     const Resolver resolver{routes, index, anchored, invisible, nodeFrames, diamonds, shrunk, grid, step, stub};
     for (qsizetype c = 0; c < conflicts.size() && budget > 0; ++c, --budget) {
         const Conflict k = conflicts[c];
@@ -537,7 +665,10 @@ void separateOverlappingSegments(QList<QList<QPointF>> &routes, const QSet<qsize
             continue;
         if (!(overlapTolerance(ra, rb) < parallelOverlap(ra[k.i], ra[k.i + 1], rb[k.j], rb[k.j + 1])))
             continue;
-        QList<SegmentRef> candidates{{k.b, k.j}, {k.a, k.i}};
+        QList<SegmentRef> candidates;
+        candidates.reserve(6);
+        candidates.append({k.b, k.j});
+        candidates.append({k.a, k.i});
         if (k.j >= 1)
             candidates.append({k.b, k.j - 1});
         if (k.j + 2 < rb.size())

@@ -60,6 +60,10 @@ double parallelOverlap(const QPointF &a0, const QPointF &a1, const QPointF &b0, 
 double overlapTolerance(const QList<QPointF> &a, const QList<QPointF> &b);
 QList<SegmentRef> conflictingSegments(qsizetype edge, qsizetype segment, const QList<QList<QPointF>> &routes,
                                    const SegmentIndex &index);
+// Every conflicting pair of filed segments of different routes (the lower route first), in
+// the order of asking conflictingSegments of every segment in turn.
+QList<std::pair<SegmentRef, SegmentRef>> conflictingPairs(const QList<QList<QPointF>> &routes,
+                                                          const SegmentIndex &index);
 QList<std::pair<double, double>> segmentOverlaps(qsizetype edge, qsizetype segment, const QList<QPointF> &route,
                                                  const SegmentIndex &index,
                                                  const QList<QList<QPointF>> &routes);

@@ -2,17 +2,50 @@
 
 #include "ZuvedovIdovev/geometry/diagramgeometry.h"
 
-#include <QtCore/QHashFunctions>
-
 #include <algorithm>
 #include <cmath>
 
 namespace ZuvedovIdovev {
 
-size_t qHash(const PlacementGrid::Cell &cell, size_t seed)
+int &PlacementGrid::CellTable::operator[](const Cell &cell)
 {
-    // One mix of both coordinates: cells are looked up for every item and query.
-    return ::qHash((quint64(quint32(cell.x)) << 32) | quint32(cell.y), seed);
+    // Kept at most half full, so probes stay short.
+    if (size_t(m_count + 1) * 2 > m_slots.size())
+        grow(std::max<size_t>(16, m_slots.size() * 2));
+    for (size_t i = home(cell);; i = (i + 1) & m_mask) {
+        Slot &slot = m_slots[i];
+        if (slot.value == 0) {
+            slot.cell = cell;
+            ++m_count;
+            return slot.value;
+        }
+        if (slot.cell == cell)
+            return slot.value;
+    }
+}
+
+void PlacementGrid::CellTable::reserve(qsizetype count)
+{
+    size_t capacity = 16;
+    while (capacity < size_t(std::max<qsizetype>(count, 0)) * 2)
+        capacity *= 2;
+    if (capacity > m_slots.size())
+        grow(capacity);
+}
+
+void PlacementGrid::CellTable::grow(size_t capacity)
+{
+    std::vector<Slot> old = std::move(m_slots);
+    m_slots.assign(capacity, Slot{});
+    m_mask = capacity - 1;
+    for (const Slot &slot : old) {
+        if (slot.value == 0)
+            continue;
+        size_t i = home(slot.cell);
+        while (m_slots[i].value != 0)
+            i = (i + 1) & m_mask;
+        m_slots[i] = slot;
+    }
 }
 
 PlacementGrid PlacementGrid::fromRects(const QList<QRectF> &rects)
@@ -20,7 +53,9 @@ PlacementGrid PlacementGrid::fromRects(const QList<QRectF> &rects)
     PlacementGrid grid;
     grid.size = 64;
     grid.pointsOnly = false;
-    grid.entries.reserve(size_t(rects.size()));
+    // Rectangles often span a few cells.
+    grid.entries.reserve(size_t(rects.size()) * 2);
+    grid.cells.reserve(rects.size() * 2);
     for (qsizetype i = 0; i < rects.size(); ++i)
         grid.insert(int(i), rects[i]);
     return grid;
@@ -32,6 +67,7 @@ PlacementGrid PlacementGrid::fromPoints(const QList<QPointF> &points)
     grid.size = 8;
     grid.pointsOnly = true;
     grid.entries.reserve(size_t(points.size()));
+    grid.cells.reserve(points.size());
     for (qsizetype i = 0; i < points.size(); ++i)
         grid.insert(int(i), QRectF(points[i], QSizeF(0, 0)));
     return grid;
@@ -39,8 +75,12 @@ PlacementGrid PlacementGrid::fromPoints(const QList<QPointF> &points)
 
 std::optional<PlacementGrid::CellRange> PlacementGrid::cellRange(const QRectF &rect, double size)
 {
-    const double q[4] = {DiagramGeometry::minX(rect) / size, DiagramGeometry::maxX(rect) / size,
-                         DiagramGeometry::minY(rect) / size, DiagramGeometry::maxY(rect) / size};
+    // The drawing helpers' edges (see DiagramGeometry), worked out here: this runs for every
+    // filing and query.
+    const double x0 = rect.x(), x1 = rect.x() + rect.width();
+    const double y0 = rect.y(), y1 = rect.y() + rect.height();
+    const double q[4] = {std::min(x0, x1) / size, std::max(x0, x1) / size, std::min(y0, y1) / size,
+                         std::max(y0, y1) / size};
     for (double v : q)
         if (!std::isfinite(v) || std::abs(v) >= 1e9)
             return std::nullopt;
@@ -54,6 +94,19 @@ std::optional<PlacementGrid::CellRange> PlacementGrid::cellRange(const QRectF &r
 
 void PlacementGrid::insert(int item, const QRectF &rect)
 {
+    if (rect.width() == 0 && rect.height() == 0) {
+        // A point lies in one cell: the range worked out for its two coordinates only.
+        const double qx = rect.x() / size;
+        const double qy = rect.y() / size;
+        if (!std::isfinite(qx) || !std::isfinite(qy) || std::abs(qx) >= 1e9 || std::abs(qy) >= 1e9) {
+            everywhere.append(item);
+            return;
+        }
+        int &latest = cells[Cell{int(std::floor(qx)), int(std::floor(qy))}];
+        entries.push_back({item, latest - 1});
+        latest = int(entries.size());
+        return;
+    }
     const auto range = cellRange(rect, size);
     if (!range) {
         everywhere.append(item);
@@ -70,10 +123,8 @@ void PlacementGrid::insert(int item, const QRectF &rect)
 QList<int> PlacementGrid::itemsIn(const Cell &cell) const
 {
     QList<int> out;
-    const auto it = cells.constFind(cell);
-    if (it != cells.constEnd())
-        for (int e = *it - 1; e >= 0; e = entries[e].next)
-            out.prepend(entries[e].item);
+    for (int e = cells.value(cell) - 1; e >= 0; e = entries[e].next)
+        out.prepend(entries[e].item);
     return out;
 }
 
@@ -87,12 +138,9 @@ QList<int> PlacementGrid::candidates(const QRectF &rect) const
         out.reserve(everywhere.size() + 32);
         out.append(everywhere);
         for (int x = range->x0; x <= range->x1; ++x)
-            for (int y = range->y0; y <= range->y1; ++y) {
-                const auto it = cells.constFind(Cell{x, y});
-                if (it != cells.constEnd())
-                    for (int e = *it - 1; e >= 0; e = entries[e].next)
-                        out.append(entries[e].item);
-            }
+            for (int y = range->y0; y <= range->y1; ++y)
+                for (int e = cells.value(Cell{x, y}) - 1; e >= 0; e = entries[e].next)
+                    out.append(entries[e].item);
     } else {
         out.reserve(everywhere.size() + qsizetype(entries.size()));
         out.append(everywhere);
@@ -107,8 +155,14 @@ QList<int> PlacementGrid::candidates(const QRectF &rect) const
 int PlacementGrid::countPoints(const QRectF &rect, const QList<QPointF> &points) const
 {
     int count = 0;
+    // DiagramGeometry::contains, with the edges worked out once.
+    const double x0 = DiagramGeometry::minX(rect), x1 = DiagramGeometry::maxX(rect);
+    const double y0 = DiagramGeometry::minY(rect), y1 = DiagramGeometry::maxY(rect);
     auto countItem = [&](int item) {
-        if (item >= 0 && item < points.size() && DiagramGeometry::contains(rect, points[item]))
+        if (item < 0 || item >= points.size())
+            return;
+        const QPointF &p = points[item];
+        if (p.x() >= x0 && p.x() < x1 && p.y() >= y0 && p.y() < y1)
             ++count;
     };
     for (int item : everywhere)
@@ -116,12 +170,9 @@ int PlacementGrid::countPoints(const QRectF &rect, const QList<QPointF> &points)
     const auto range = cellRange(rect, size);
     if (range) {
         for (int x = range->x0; x <= range->x1; ++x)
-            for (int y = range->y0; y <= range->y1; ++y) {
-                const auto it = cells.constFind(Cell{x, y});
-                if (it != cells.constEnd())
-                    for (int e = *it - 1; e >= 0; e = entries[e].next)
-                        countItem(entries[e].item);
-            }
+            for (int y = range->y0; y <= range->y1; ++y)
+                for (int e = cells.value(Cell{x, y}) - 1; e >= 0; e = entries[e].next)
+                    countItem(entries[e].item);
     } else {
         for (const Entry &entry : entries)
             countItem(entry.item);

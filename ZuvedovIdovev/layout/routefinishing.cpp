@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
@@ -72,6 +73,14 @@ void straightenSingleLinks(const Layers &layers, const QList<IdPair> &edges,
 {
     QHash<QString, int> number;
     QList<QString> ids;
+    {
+        // Room for every id up front: growing the table as ids come costs more than numbering.
+        qsizetype idCount = edges.size();
+        for (const auto &layer : layers)
+            idCount += layer.size();
+        number.reserve(idCount);
+        ids.reserve(idCount);
+    }
     auto numberOf = [&](const QString &id) {
         const auto it = number.constFind(id);
         if (it != number.constEnd())
@@ -134,7 +143,9 @@ Route orthogonalizeRoute(const Route &points, bool horizontalSteps,
 {
     if (points.size() < 2)
         return points;
-    Route out{points.first()};
+    Route out;
+    out.reserve(2 * points.size());
+    out.append(points.first());
     for (qsizetype i = 0; i + 1 < points.size(); ++i) {
         const QPointF a = points[i];
         const QPointF b = points[i + 1];
@@ -161,9 +172,11 @@ Route simplifyRoute(const Route &points)
 {
     if (points.size() < 3)
         return points;
-    Route out{points.first()};
+    Route out;
+    out.reserve(points.size());
+    out.append(points.first());
     for (qsizetype i = 1; i + 1 < points.size(); ++i) {
-        const QPointF q = out.last();
+        const QPointF q = std::as_const(out).last();
         const QPointF c = points[i];
         const QPointF n = points[i + 1];
         const bool sameX = std::abs(q.x() - c.x()) < 0.5;
@@ -268,24 +281,32 @@ void separateParallelSegments(QList<Route> &routes, bool horizontal, const QList
             if (std::isfinite(now) && std::abs(now) < 1e15)
                 buckets[bucketOf(now)].push_back(index);
         };
+        // The records near record i, ascending; gathered again only after a move refiles one.
+        std::vector<size_t> near;
         for (size_t i = 0; i < records.size(); ++i) {
             size_t j = i;
+            bool stale = true;
+            size_t at = 0;
             for (;;) {
                 const double c = records[i].coordinate;
                 if (!std::isfinite(c) || std::abs(c) >= 1e15)
                     break;
-                size_t next = records.size();
-                for (qint64 b = bucketOf(c) - 1; b <= bucketOf(c) + 1; ++b) {
-                    const auto it = buckets.constFind(b);
-                    if (it == buckets.constEnd())
-                        continue;
-                    for (size_t k : *it)
-                        if (k > j && k < next)
-                            next = k;
+                if (stale) {
+                    near.clear();
+                    for (qint64 b = bucketOf(c) - 1; b <= bucketOf(c) + 1; ++b) {
+                        const auto it = buckets.constFind(b);
+                        if (it != buckets.constEnd())
+                            near.insert(near.end(), it->begin(), it->end());
+                    }
+                    std::sort(near.begin(), near.end());
+                    stale = false;
+                    at = 0;
                 }
-                if (next == records.size())
+                while (at < near.size() && near[at] <= j)
+                    ++at;
+                if (at == near.size())
                     break;
-                j = next;
+                j = near[at];
                 SegmentRecord &a = records[i];
                 SegmentRecord &b = records[j];
                 if (a.route == b.route)
@@ -299,9 +320,11 @@ void separateParallelSegments(QList<Route> &routes, bool horizontal, const QList
                 if (tryMove(a, b)) {
                     refile(i, beforeA);
                     changed = true;
+                    stale = true;
                 } else if (tryMove(b, a)) {
                     refile(j, beforeB);
                     changed = true;
+                    stale = true;
                 }
             }
         }
