@@ -2,6 +2,9 @@
 
 #include "ZuvedovIdovev/layout/scopereduction.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace ZuvedovIdovev::DiagramLayoutEngine {
 
 namespace {
@@ -20,6 +23,53 @@ QList<QString> enclosing(const QString &id, const QHash<QString, QString> &conta
         it = containerOf.constFind(*it);
     }
     return out;
+}
+
+// The index's ids, containers and chains for a context whose chains are each a container
+// followed by the container's chain: every id with a chain, then ids only a subgraph lists.
+// Chains are made by number from the container's, shortest first.
+void numberContainment(const ClusterContext &context, ClusterIndex &index)
+{
+    index.indexOf.reserve(context.ancestors.size() + 16);
+    index.names.reserve(context.ancestors.size() + 16);
+    std::vector<qsizetype> depth;
+    depth.reserve(size_t(context.ancestors.size()));
+    qsizetype deepest = 0;
+    for (auto it = context.ancestors.cbegin(); it != context.ancestors.cend(); ++it) {
+        index.indexOf.insert(it.key(), int(index.names.size()));
+        index.names.append(it.key());
+        depth.push_back(it->size());
+        deepest = std::max(deepest, it->size());
+    }
+    const qsizetype chained = index.names.size();
+    for (auto it = context.containerOf.cbegin(); it != context.containerOf.cend(); ++it)
+        if (!index.indexOf.contains(it.key())) {
+            index.indexOf.insert(it.key(), int(index.names.size()));
+            index.names.append(it.key());
+        }
+    const qsizetype n = index.names.size();
+    index.parent = QList<int>(n, -1);
+    index.ancestors = QList<QList<int>>(n);
+    for (qsizetype i = 0; i < n; ++i)
+        if (const auto up = context.containerOf.constFind(index.names[i]); up != context.containerOf.constEnd())
+            index.parent[i] = index.indexOf.value(*up, -1);
+    std::vector<std::vector<int>> byDepth(size_t(deepest) + 1);
+    for (qsizetype i = 0; i < chained; ++i)
+        byDepth[size_t(depth[size_t(i)])].push_back(int(i));
+    for (size_t d = 1; d < byDepth.size(); ++d)
+        for (int i : byDepth[d]) {
+            const int p = index.parent[i];
+            QList<int> &chain = index.ancestors[i];
+            chain.reserve(qsizetype(d));
+            if (p < 0) { // not made from a container: looked up entry by entry
+                for (const auto &a : context.ancestors.value(index.names[i]))
+                    chain.append(index.indexOf.value(a));
+                continue;
+            }
+            chain.append(p);
+            chain.append(index.ancestors[p]);
+        }
+    index.containments = context.containerOf.size();
 }
 
 } // namespace
@@ -143,7 +193,8 @@ ClusterContext buildClusterContext(Flowchart::Direction direction, const QList<F
     // all) falls back to the guarded walk.
     context.ancestors.reserve(nodes.size() + subgraphs.size());
     QList<QString> pending;
-    auto chainOf = [&context, &pending](const QString &id) {
+    bool looped = false;
+    auto chainOf = [&context, &pending, &looped](const QString &id) {
         if (context.ancestors.contains(id))
             return;
         pending.clear();
@@ -153,6 +204,7 @@ ClusterContext buildClusterContext(Flowchart::Direction direction, const QList<F
             if (up == context.containerOf.constEnd() || context.ancestors.contains(*up))
                 break;
             if (pending.size() > context.containerOf.size()) {
+                looped = true;
                 for (const auto &each : std::as_const(pending))
                     context.ancestors.insert(each, enclosing(each, context.containerOf));
                 return;
@@ -180,16 +232,39 @@ ClusterContext buildClusterContext(Flowchart::Direction direction, const QList<F
         chainOf(edge.to);
     }
     // As lowestCommonSubgraph, on the chains just made: the first of the one's enclosing
-    // subgraphs that also encloses the other.
-    for (const auto &edge : edges) {
-        const QList<QString> &around = *context.ancestors.constFind(edge.to);
-        std::optional<QString> lca;
-        for (const auto &entry : *context.ancestors.constFind(edge.from))
-            if (around.contains(entry)) {
-                lca = entry;
-                break;
-            }
-        context.edgeLCA.append(lca);
+    // subgraphs that also encloses the other. Found by number once the ids are numbered.
+    if (looped) {
+        for (const auto &edge : edges) {
+            const QList<QString> &around = *context.ancestors.constFind(edge.to);
+            std::optional<QString> lca;
+            for (const auto &entry : *context.ancestors.constFind(edge.from))
+                if (around.contains(entry)) {
+                    lca = entry;
+                    break;
+                }
+            context.edgeLCA.append(lca);
+        }
+    } else {
+        ClusterIndex &index = context.index;
+        numberContainment(context, index);
+        index.edgeFrom.reserve(edges.size());
+        index.edgeTo.reserve(edges.size());
+        index.edgeLCA.reserve(edges.size());
+        for (const auto &edge : edges) {
+            const int from = index.indexOf.value(edge.from);
+            const int to = index.indexOf.value(edge.to);
+            index.edgeFrom.append(from);
+            index.edgeTo.append(to);
+            const QList<int> &around = index.ancestors[to];
+            int lca = -1;
+            for (int entry : index.ancestors[from])
+                if (around.contains(entry)) {
+                    lca = entry;
+                    break;
+                }
+            index.edgeLCA.append(lca);
+            context.edgeLCA.append(lca < 0 ? std::nullopt : std::optional<QString>(index.names[lca]));
+        }
     }
     for (qsizetype i = 0; i < context.edgeLCA.size(); ++i) {
         if (const auto &lca = context.edgeLCA[i])
@@ -238,7 +313,8 @@ ClusterContext buildClusterContext(Flowchart::Direction direction, const QList<F
             collect(sub.id, sub.childIDs, false);
     }
     context.edgeStyle = edgeStyles(edges);
-    context.index = indexCluster(context);
+    if (looped)
+        context.index = indexCluster(context);
     auto reductions = std::make_shared<ScopeReductions>();
     context.unfolded = chooseUnfoldedSubgraphs(context, reductions.get());
     context.reductions = std::move(reductions);

@@ -85,7 +85,8 @@ Flowchart randomChart(quint32 seed)
     const bool large = seed > 110;
     const int n = large ? 200 : 4 + int(random.bounded(18));
     const int s = large ? 40 : 1 + int(random.bounded(7));
-    const int awkward = int(random.bounded(5)); // 1: subgraph named like a node, 2: placeholder-like id, 3: loops
+    // 1: subgraph named like a node, 2: placeholder-like id, 3: loops, 4: members naming nothing
+    const int awkward = int(random.bounded(5));
     auto nodeName = [&](int i) {
         if (awkward == 2 && i == 0)
             return QStringLiteral("\u00A7sub:S0");
@@ -103,6 +104,10 @@ Flowchart randomChart(quint32 seed)
         for (int j = awkward == 3 ? 0 : k + 1; j < s; ++j)
             if (random.bounded(large ? 25 : s + 1) == 0)
                 g.childIDs.append(subName(j));
+        if (awkward == 4 && random.bounded(2) == 0) {
+            g.nodeIDs.append(QStringLiteral("ghost%1").arg(k));
+            g.childIDs.append(QStringLiteral("nowhere%1").arg(k));
+        }
         c.subgraphs.append(g);
     }
     const int m = large ? 500 : int(random.bounded(3 * n));
@@ -204,6 +209,45 @@ TEST(ScopeReduction, EdgeStylesTellEdgesApartByEverythingButTheirEnds)
     for (qsizetype k = 0; k < changes.size(); ++k)
         expected << 5 + 2 * k << 5 + 2 * k;
     EXPECT_EQ(styles, expected);
+}
+
+// The index the context makes while it builds holds what indexing the finished context holds:
+// the same ids, containers, chains and edge ends, whatever numbers they get.
+TEST(ClusterContext, IndexMatchesIndexingTheFinishedContext)
+{
+    for (quint32 seed = 1; seed <= 120; ++seed) {
+        const Flowchart c = randomChart(seed);
+        const ClusterContext context = buildClusterContext(c.direction, c.nodes, c.edges, c.subgraphs);
+        const ClusterIndex &built = context.index;
+        const ClusterIndex fresh = indexCluster(context);
+        auto name = [](const ClusterIndex &index, int i) { return i < 0 ? QStringLiteral("<none>") : index.names[i]; };
+        auto names = [](const ClusterIndex &index, const QList<int> &numbers) {
+            QList<QString> out;
+            for (int i : numbers)
+                out.append(index.names[i]);
+            return out;
+        };
+        ASSERT_EQ(QSet<QString>(built.names.cbegin(), built.names.cend()),
+                  QSet<QString>(fresh.names.cbegin(), fresh.names.cend())) << "seed " << seed;
+        ASSERT_EQ(built.names.size(), fresh.names.size()) << "seed " << seed;
+        for (qsizetype i = 0; i < built.names.size(); ++i) {
+            const QString &id = built.names[i];
+            ASSERT_EQ(built.indexOf.value(id, -1), int(i));
+            const int j = fresh.indexOf.value(id);
+            EXPECT_EQ(name(built, built.parent[i]), name(fresh, fresh.parent[j])) << "seed " << seed;
+            EXPECT_EQ(names(built, built.ancestors[i]), names(fresh, fresh.ancestors[j])) << "seed " << seed;
+        }
+        ASSERT_EQ(built.edgeFrom.size(), c.edges.size());
+        ASSERT_EQ(built.edgeLCA.size(), c.edges.size());
+        for (qsizetype e = 0; e < c.edges.size(); ++e) {
+            EXPECT_EQ(name(built, built.edgeFrom[e]), name(fresh, fresh.edgeFrom[e])) << "seed " << seed;
+            EXPECT_EQ(name(built, built.edgeTo[e]), name(fresh, fresh.edgeTo[e])) << "seed " << seed;
+            EXPECT_EQ(name(built, built.edgeLCA[e]), name(fresh, fresh.edgeLCA[e])) << "seed " << seed;
+            EXPECT_EQ(context.edgeLCA[e], lowestCommonSubgraph(c.edges[e].from, c.edges[e].to, context))
+                << "seed " << seed;
+        }
+        EXPECT_EQ(built.containments, fresh.containments);
+    }
 }
 
 } // namespace unfoldingdecision_test
