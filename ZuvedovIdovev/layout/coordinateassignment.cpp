@@ -42,24 +42,42 @@ struct PairSet
     }
 };
 
+struct Frame
+{
+    int v;
+    int w;
+    bool waiting;  // the left neighbour's block has just been placed
+};
+
+// Working arrays shared by the four candidates, so each takes no fresh heap room.
+struct Scratch
+{
+    std::vector<int> root, align, pos, ns, layerIndex, sink;
+    std::vector<char> placed;
+    std::vector<double> shift, x;
+    std::vector<Frame> stack;
+};
+
 // One candidate on transformed layers `order` with neighbour lists `neighbours`.
 std::vector<double> candidate(const Graph &g, const std::vector<std::vector<int>> &order,
                               const std::vector<std::vector<int>> &neighbours,
-                              const PairSet &conflicts, double gap)
+                              const PairSet &conflicts, double gap, Scratch &scratch)
 {
     const size_t n = g.count;
-    std::vector<int> root(n), align(n), pos(n, 0);
-    std::vector<char> hasPos(n, 0);
+    auto &root = scratch.root;
+    auto &align = scratch.align;
+    auto &pos = scratch.pos;
+    root.resize(n);
+    align.resize(n);
+    pos.assign(n, 0);
     for (size_t v = 0; v < n; ++v)
         root[v] = align[v] = int(v);
     for (const auto &layer : order)
-        for (size_t i = 0; i < layer.size(); ++i) {
+        for (size_t i = 0; i < layer.size(); ++i)
             pos[size_t(layer[i])] = int(i);
-            hasPos[size_t(layer[i])] = 1;
-        }
 
     // Vertical alignment to the median neighbours.
-    std::vector<int> ns;
+    auto &ns = scratch.ns;
     for (const auto &layer : order) {
         int r = -1;
         for (int v : layer) {
@@ -91,23 +109,24 @@ std::vector<double> candidate(const Graph &g, const std::vector<std::vector<int>
     }
 
     // Horizontal compaction; block placement with an explicit stack of (block, member, stage).
-    std::vector<int> layerIndex(n, 0);
+    auto &layerIndex = scratch.layerIndex;
+    layerIndex.assign(n, 0);
     for (size_t li = 0; li < order.size(); ++li)
         for (int v : order[li])
             layerIndex[size_t(v)] = int(li);
-    std::vector<int> sink(n);
-    std::vector<double> shift(n, noShift), x(n, 0);
-    std::vector<char> placed(n, 0);
+    auto &sink = scratch.sink;
+    auto &shift = scratch.shift;
+    auto &x = scratch.x;
+    auto &placed = scratch.placed;
+    sink.resize(n);
+    shift.assign(n, noShift);
+    x.assign(n, 0);
+    placed.assign(n, 0);
     for (size_t v = 0; v < n; ++v)
         sink[v] = int(v);
 
-    struct Frame
-    {
-        int v;
-        int w;
-        bool waiting;  // the left neighbour's block has just been placed
-    };
-    std::vector<Frame> stack;
+    auto &stack = scratch.stack;
+    stack.clear();
     auto placeBlock = [&](int start) {
         if (placed[size_t(start)])
             return;
@@ -287,10 +306,11 @@ QHash<QString, double> assignCoordinates(const Layers &layers, const QList<IdPai
         return ls;
     };
     std::array<std::vector<double>, 4> c;
-    c[0] = candidate(g, g.layers, g.upper, conflicts, gap);
-    c[1] = candidate(g, reversedLayers(g.layers, false, true), g.upper, conflicts, gap);
-    c[2] = candidate(g, reversedLayers(g.layers, true, false), g.lower, conflicts, gap);
-    c[3] = candidate(g, reversedLayers(g.layers, true, true), g.lower, conflicts, gap);
+    Scratch scratch;
+    c[0] = candidate(g, g.layers, g.upper, conflicts, gap, scratch);
+    c[1] = candidate(g, reversedLayers(g.layers, false, true), g.upper, conflicts, gap, scratch);
+    c[2] = candidate(g, reversedLayers(g.layers, true, false), g.lower, conflicts, gap, scratch);
+    c[3] = candidate(g, reversedLayers(g.layers, true, true), g.lower, conflicts, gap, scratch);
     for (double &value : c[1])
         value = -value;
     for (double &value : c[3])

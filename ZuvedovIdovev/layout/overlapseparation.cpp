@@ -512,19 +512,31 @@ struct Resolver
                     baseline += overlap > tolerance ? 1 : 0;
                 bool blockedPositive = false;
                 bool blockedNegative = false;
+                int mover = 0;  // not known yet, lift an end, slide a port, shift the interior
                 for (double d : *ladder) {
                     if ((d > 0 && blockedPositive) || (d < 0 && blockedNegative))
                         continue;
-                    SegmentMove move = liftEndSegment(c.edge, c.index, routes, anchored, nodeFrames, d);
-                    if (move.kind == SegmentMove::Kind::notApplicable)
+                    // Whether lifting an end or sliding a port applies does not depend on the
+                    // distance, so the first distance settles which way the segment moves.
+                    SegmentMove move;
+                    if (mover <= 1) {
+                        move = liftEndSegment(c.edge, c.index, routes, anchored, nodeFrames, d);
+                        if (move.kind != SegmentMove::Kind::notApplicable)
+                            mover = 1;
+                    }
+                    if (mover == 0 || mover == 2) {
                         move = slidePort(c.edge, c.index, routes, anchored, nodeFrames, diamonds, d, step, invisible);
+                        if (move.kind != SegmentMove::Kind::notApplicable)
+                            mover = 2;
+                    }
                     // An interior shift is scored on the route as read with its two points moved;
                     // the moved route is made only for a move kept.
                     Shift shift;
-                    if (move.kind == SegmentMove::Kind::notApplicable) {
+                    if (mover == 0 || mover == 3) {
                         shift = shiftInteriorPoints(c.edge, c.index, routes, anchored, diamonds, d, stub);
                         move.kind = shift.kind;
                         move.moved = c.index;
+                        mover = 3;
                     }
                     if (move.kind == SegmentMove::Kind::blockedThisWay) {
                         (d > 0 ? blockedPositive : blockedNegative) = true;

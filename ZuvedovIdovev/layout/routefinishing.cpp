@@ -267,19 +267,28 @@ void separateParallelSegments(QList<Route> &routes, bool horizontal, const QList
         };
         // Records filed by coordinate in 4-point buckets: a record meets only those in its own
         // and the two neighbouring buckets, taken in record order as an all-pairs scan would.
-        QHash<qint64, std::vector<size_t>> buckets;
+        // The filing is one array sorted by (bucket, record), so three buckets are one stretch
+        // of it; moves are few, and refiling one shifts the array.
+        using Filing = std::pair<qint64, size_t>;
+        std::vector<Filing> buckets;
+        buckets.reserve(records.size());
         auto bucketOf = [](double c) { return qint64(std::floor(c / 4)); };
         for (size_t i = 0; i < records.size(); ++i)
             if (std::isfinite(records[i].coordinate) && std::abs(records[i].coordinate) < 1e15)
-                buckets[bucketOf(records[i].coordinate)].push_back(i);
+                buckets.push_back({bucketOf(records[i].coordinate), i});
+        std::sort(buckets.begin(), buckets.end());
         auto refile = [&](size_t index, double before) {
             if (std::isfinite(before) && std::abs(before) < 1e15) {
-                auto &list = buckets[bucketOf(before)];
-                list.erase(std::remove(list.begin(), list.end(), index), list.end());
+                const Filing old{bucketOf(before), index};
+                const auto at = std::lower_bound(buckets.begin(), buckets.end(), old);
+                if (at != buckets.end() && *at == old)
+                    buckets.erase(at);
             }
             const double now = records[index].coordinate;
-            if (std::isfinite(now) && std::abs(now) < 1e15)
-                buckets[bucketOf(now)].push_back(index);
+            if (std::isfinite(now) && std::abs(now) < 1e15) {
+                const Filing filing{bucketOf(now), index};
+                buckets.insert(std::lower_bound(buckets.begin(), buckets.end(), filing), filing);
+            }
         };
         // The records near record i, ascending; gathered again only after a move refiles one.
         std::vector<size_t> near;
@@ -293,11 +302,11 @@ void separateParallelSegments(QList<Route> &routes, bool horizontal, const QList
                     break;
                 if (stale) {
                     near.clear();
-                    for (qint64 b = bucketOf(c) - 1; b <= bucketOf(c) + 1; ++b) {
-                        const auto it = buckets.constFind(b);
-                        if (it != buckets.constEnd())
-                            near.insert(near.end(), it->begin(), it->end());
-                    }
+                    const qint64 b = bucketOf(c);
+                    const auto from = std::lower_bound(buckets.begin(), buckets.end(), Filing{b - 1, 0});
+                    const auto to = std::lower_bound(from, buckets.end(), Filing{b + 2, 0});
+                    for (auto it = from; it != to; ++it)
+                        near.push_back(it->second);
                     std::sort(near.begin(), near.end());
                     stale = false;
                     at = 0;
