@@ -81,8 +81,16 @@ public:
 
 private:
     int indexOf(QStringView column) const;
+    QVariant valueAt(qsizetype index) const;
+    template<typename T, typename Convert>
+    std::expected<std::optional<T>, RowError> readOptional(QStringView column, const char *kind,
+                                                           Convert convert) const;
+
     QStringList m_columns;
+    // A row held in memory keeps its values; a row copied off a statement keeps one block
+    // (a cell per column, then the text and blob bytes) and makes values only when read.
     QVariantList m_values;
+    QByteArray m_packed;
 };
 
 } // namespace Platform
