@@ -177,8 +177,33 @@ RowCursor::RowCursor(sqlite3_stmt *statement)
 {
     if (!statement)
         return;
+    m_columns = statementColumnNames(statement, sqlite3_column_count(statement));
+    copyValues(statement);
+}
+
+RowCursor::RowCursor(sqlite3_stmt *statement, const QStringList &columns)
+{
+    if (!statement)
+        return;
     const int count = sqlite3_column_count(statement);
-    m_columns = statementColumnNames(statement, count);
+    // A statement prepared again (its schema changed) may have other columns than before.
+    m_columns = columns.size() == count ? columns : statementColumnNames(statement, count);
+    copyValues(statement);
+}
+
+QStringList RowCursor::columnNamesOf(sqlite3_stmt *statement)
+{
+    QStringList names;
+    const int count = statement ? sqlite3_column_count(statement) : 0;
+    names.reserve(count);
+    for (int i = 0; i < count; ++i)
+        names.append(QString::fromUtf8(sqlite3_column_name(statement, i)));
+    return names;
+}
+
+void RowCursor::copyValues(sqlite3_stmt *statement)
+{
+    const int count = int(m_columns.size());
     // A whole row is one allocation: at 100,000 rows a value per column (and a text for
     // most) cost more than the query itself. Values are made when read, on the reader's
     // thread.

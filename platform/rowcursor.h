@@ -27,8 +27,11 @@ class RowCursor
 public:
     // A row held in memory (tests, rows built from JSON, rows copied off a statement).
     RowCursor(QStringList columns, QVariantList values);
-    // A live statement row (valid only while the statement is on that row).
+    // A statement's current row, copied: it outlives the step.
     explicit RowCursor(sqlite3_stmt *statement);
+    // The same with the statement's column names read once (columnNamesOf) for all its rows.
+    RowCursor(sqlite3_stmt *statement, const QStringList &columns);
+    static QStringList columnNamesOf(sqlite3_stmt *statement);
 
     bool hasColumn(QStringView column) const;
     QStringList columnNames() const;
@@ -82,6 +85,7 @@ public:
 private:
     int indexOf(QStringView column) const;
     QVariant valueAt(qsizetype index) const;
+    void copyValues(sqlite3_stmt *statement);
     template<typename T, typename Convert>
     std::expected<std::optional<T>, RowError> readOptional(QStringView column, const char *kind,
                                                            Convert convert) const;
