@@ -1,5 +1,7 @@
 #include "platform/rowcursor.h"
 
+#include <QtCore/QJsonArray>
+
 #include <sqlite3.h>
 
 #include <cmath>
@@ -397,6 +399,22 @@ std::expected<bool, RowError> RowCursor::getBool(QStringView column) const
 
 std::expected<std::optional<Date>, RowError> RowCursor::getDateOptional(QStringView column) const
 {
+    // A short ASCII text is read where it lies, without making a string of it first.
+    if (const std::optional<QByteArrayView> bytes = packedText(column); bytes && bytes->size() <= 64) {
+        char16_t wide[64];
+        bool ascii = true;
+        for (qsizetype i = 0; ascii && i < bytes->size(); ++i) {
+            const auto byte = static_cast<unsigned char>(bytes->at(i));
+            ascii = byte < 0x80;
+            wide[i] = char16_t(byte);
+        }
+        if (ascii) {
+            auto date = Date::parseISO8601(QStringView(wide, bytes->size()));
+            if (!date)
+                return std::unexpected(RowError{column.toString(), date.error().message()});
+            return std::optional<Date>(*date);
+        }
+    }
     auto text = getStringOptional(column);
     if (!text)
         return std::unexpected(text.error());
@@ -416,6 +434,16 @@ std::expected<Date, RowError> RowCursor::getDate(QStringView column) const
 
 std::expected<std::optional<QJsonValue>, RowError> RowCursor::getJSONValueOptional(QStringView column) const
 {
+    // Stored UTF-8 goes to the parser as it is; an empty array, the commonest value of list
+    // columns, needs no parser.
+    if (const std::optional<QByteArrayView> bytes = packedText(column); bytes && bytes->isValidUtf8()) {
+        if (*bytes == QByteArrayView("[]"))
+            return std::optional<QJsonValue>(QJsonArray());
+        auto json = decodeJSONUtf8(*bytes);
+        if (!json)
+            return std::unexpected(RowError{column.toString(), json.error().message});
+        return std::optional<QJsonValue>(*json);
+    }
     auto text = getStringOptional(column);
     if (!text)
         return std::unexpected(text.error());
@@ -430,6 +458,19 @@ std::expected<std::optional<QJsonValue>, RowError> RowCursor::getJSONValueOption
 std::expected<QJsonValue, RowError> RowCursor::getJSONValue(QStringView column) const
 {
     return required(getJSONValueOptional(column), column);
+}
+
+std::optional<QByteArrayView> RowCursor::packedText(QStringView column) const
+{
+    if (m_packed.isNull())
+        return std::nullopt;
+    const qsizetype index = columnIndex(m_columns, column);
+    if (index < 0)
+        return std::nullopt;
+    const PackedCell &cell = packedCells(m_packed)[index];
+    if (cell.type != SQLITE_TEXT)
+        return std::nullopt;
+    return QByteArrayView(m_packed.constData() + cell.offset, cell.length);
 }
 
 RowCursor RowCursor::detached() const

@@ -86,6 +86,8 @@ private:
     int indexOf(QStringView column) const;
     QVariant valueAt(qsizetype index) const;
     void copyValues(sqlite3_stmt *statement);
+    // The stored bytes of a text column of a row copied off a statement.
+    std::optional<QByteArrayView> packedText(QStringView column) const;
     template<typename T, typename Convert>
     std::expected<std::optional<T>, RowError> readOptional(QStringView column, const char *kind,
                                                            Convert convert) const;
