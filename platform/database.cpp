@@ -420,8 +420,9 @@ std::expected<void, DatabaseError> Transaction::query(const QString &sql, const 
     if (auto prepared = prepareOne(m_db, sql, params, statement); !prepared)
         return prepared;
     int rc;
+    const QStringList columns = RowCursor::columnNamesOf(statement.handle);
     while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW) {
-        const RowCursor cursor(statement.handle);
+        const RowCursor cursor(statement.handle, columns);
         if (eachRow)
             eachRow(cursor);
     }
