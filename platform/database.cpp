@@ -281,10 +281,19 @@ void appendJsonString(std::string &out, const unsigned char *text, int size)
 }
 
 // Appends `value` as json_quote writes it; nullptr, or the reason it has no JSON form. Without
-// `strictNumbers` an infinity is written as json_object writes it ("Inf").
-const char *appendJsonValue(std::string &out, sqlite3_value *value, bool strictNumbers = true)
+// `strictNumbers` an infinity is written as json_object writes it ("Inf"); `real`: the value
+// is of a column with REAL affinity.
+const char *appendJsonValue(std::string &out, sqlite3_value *value, bool strictNumbers = true, bool real = false)
 {
-    switch (sqlite3_value_type(value)) {
+    const int type = sqlite3_value_type(value);
+    if (real && type == SQLITE_INTEGER) {
+        // A REAL column keeps a whole number as an integer on disk; SQL reads it as a real.
+        char number[64];
+        sqlite3_snprintf(int(sizeof number), number, "%!0.15g", double(sqlite3_value_int64(value)));
+        out.append(number);
+        return nullptr;
+    }
+    switch (type) {
     case SQLITE_NULL:
         out.append("null");
         return nullptr;
@@ -386,6 +395,7 @@ struct ChangeLogState
         std::vector<int> cids;          // each logged column's index in the table
         std::vector<std::string> keys;  // each logged column's JSON key with its colon
         std::vector<QString> columnNames;
+        std::vector<bool> real; // each logged column's affinity is REAL
         bool inserts = false;
         bool updates = false;
         bool deletes = false;
@@ -476,7 +486,7 @@ struct ChangeLogState
             return mapped;
         mappingFailed = true;
         sqlite3_stmt *info = nullptr;
-        if (sqlite3_prepare_v2(connection, "SELECT cid, name FROM pragma_table_info(?)", -1, &info, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(connection, "SELECT cid, name, upper(type) FROM pragma_table_info(?)", -1, &info, nullptr) != SQLITE_OK)
             return false;
         std::vector<Table> result;
         bool ok = true;
@@ -489,10 +499,16 @@ struct ChangeLogState
             table.deletes = logged.deletes;
             table.skipUnchanged = logged.skipUnchanged;
             QHash<QString, int> cids;
+            QHash<QString, bool> reals;
             sqlite3_bind_text(info, 1, table.name.constData(), int(table.name.size()), SQLITE_STATIC);
             while (sqlite3_step(info) == SQLITE_ROW) {
-                cids.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info, 1))),
-                            sqlite3_column_int(info, 0));
+                const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info, 1)));
+                const QByteArray type(reinterpret_cast<const char *>(sqlite3_column_text(info, 2)));
+                cids.insert(name, sqlite3_column_int(info, 0));
+                // SQLite's affinity rules: INT wins, then text and blob types, then REAL.
+                reals.insert(name, !type.contains("INT") && !type.contains("CHAR") && !type.contains("CLOB")
+                                       && !type.contains("TEXT") && !type.contains("BLOB")
+                                       && (type.contains("REAL") || type.contains("FLOA") || type.contains("DOUB")));
             }
             sqlite3_reset(info);
             table.idCid = cids.value(QStringLiteral("id"), -1);
@@ -507,6 +523,7 @@ struct ChangeLogState
                 key.push_back(':');
                 table.keys.push_back(std::move(key));
                 table.columnNames.push_back(column);
+                table.real.push_back(reals.value(column));
             }
             result.push_back(std::move(table));
         }
@@ -575,7 +592,7 @@ struct ChangeLogState
             if (entry.data.size() > 1)
                 entry.data.push_back(',');
             entry.data.append(table.keys[column]);
-            if (const char *error = appendJsonValue(entry.data, after, op == SQLITE_UPDATE)) {
+            if (const char *error = appendJsonValue(entry.data, after, op == SQLITE_UPDATE, table.real[column])) {
                 failure = error;
                 return false;
             }
