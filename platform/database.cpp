@@ -1,3 +1,7 @@
+// The update log reads the rows an UPDATE changes through SQLite's pre-update hook, which the
+// system library is built with but declares only on request.
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
+
 #include "platform/database.h"
 
 #include "platform/rowcursor.h"
@@ -9,7 +13,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <future>
 #include <mutex>
@@ -274,6 +280,49 @@ void appendJsonString(std::string &out, const unsigned char *text, int size)
     out.push_back('"');
 }
 
+// Appends `value` as json_quote writes it; nullptr, or the reason it has no JSON form. Without
+// `strictNumbers` an infinity is written as json_object writes it ("Inf"); `real`: the value
+// is of a column with REAL affinity.
+const char *appendJsonValue(std::string &out, sqlite3_value *value, bool strictNumbers = true, bool real = false)
+{
+    const int type = sqlite3_value_type(value);
+    if (real && type == SQLITE_INTEGER) {
+        // A REAL column keeps a whole number as an integer on disk; SQL reads it as a real.
+        char number[64];
+        sqlite3_snprintf(int(sizeof number), number, "%!0.15g", double(sqlite3_value_int64(value)));
+        out.append(number);
+        return nullptr;
+    }
+    switch (type) {
+    case SQLITE_NULL:
+        out.append("null");
+        return nullptr;
+    case SQLITE_INTEGER: {
+        char number[32];
+        sqlite3_snprintf(int(sizeof number), number, "%lld", sqlite3_value_int64(value));
+        out.append(number);
+        return nullptr;
+    }
+    case SQLITE_FLOAT: {
+        char number[64];
+        sqlite3_snprintf(int(sizeof number), number, "%!0.15g", sqlite3_value_double(value));
+        // An infinity prints as no JSON number; json_set's text would be refused the same way.
+        const char first = number[0] == '-' ? number[1] : number[0];
+        if (strictNumbers && (first < '0' || first > '9'))
+            return "malformed JSON";
+        out.append(number);
+        return nullptr;
+    }
+    case SQLITE_TEXT: {
+        const auto *text = sqlite3_value_text(value);
+        appendJsonString(out, text, text ? sqlite3_value_bytes(value) : 0);
+        return nullptr;
+    }
+    default:
+        return "JSON cannot hold BLOB values";
+    }
+}
+
 void changedColumnsJson(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     if (argc % 2 != 0) {
@@ -292,42 +341,313 @@ void changedColumnsJson(sqlite3_context *context, int argc, sqlite3_value **argv
         const auto *keyText = sqlite3_value_text(key);
         appendJsonString(out, keyText, keyText ? sqlite3_value_bytes(key) : 0);
         out.push_back(':');
-        sqlite3_value *value = argv[i + 1];
-        switch (sqlite3_value_type(value)) {
-        case SQLITE_NULL:
-            out.append("null");
-            break;
-        case SQLITE_INTEGER: {
-            char number[32];
-            sqlite3_snprintf(int(sizeof number), number, "%lld", sqlite3_value_int64(value));
-            out.append(number);
-            break;
-        }
-        case SQLITE_FLOAT: {
-            char number[64];
-            sqlite3_snprintf(int(sizeof number), number, "%!0.15g", sqlite3_value_double(value));
-            // An infinity prints as no JSON number; json_set's text would be refused the same way.
-            const char first = number[0] == '-' ? number[1] : number[0];
-            if (first < '0' || first > '9') {
-                sqlite3_result_error(context, "malformed JSON", -1);
-                return;
-            }
-            out.append(number);
-            break;
-        }
-        case SQLITE_TEXT: {
-            const auto *text = sqlite3_value_text(value);
-            appendJsonString(out, text, text ? sqlite3_value_bytes(value) : 0);
-            break;
-        }
-        default:
-            sqlite3_result_error(context, "JSON cannot hold BLOB values", -1);
+        if (const char *error = appendJsonValue(out, argv[i + 1])) {
+            sqlite3_result_error(context, error, -1);
             return;
         }
     }
     out.push_back('}');
     sqlite3_result_text64(context, out.data(), sqlite3_uint64(out.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
+
+// int64 against double as SQLite compares them (no precision lost either way).
+bool sameIntAndFloat(sqlite3_int64 i, double r)
+{
+    if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0))
+        return false;
+    return sqlite3_int64(r) == i && double(i) == r;
+}
+
+// `a IS b` for two values of one column without a collation of its own: numbers by value, text
+// and blobs byte for byte, other storage classes never alike.
+bool sameValue(sqlite3_value *a, sqlite3_value *b)
+{
+    const int ta = sqlite3_value_type(a);
+    const int tb = sqlite3_value_type(b);
+    if (ta == SQLITE_NULL || tb == SQLITE_NULL)
+        return ta == tb;
+    if (ta == SQLITE_INTEGER && tb == SQLITE_INTEGER)
+        return sqlite3_value_int64(a) == sqlite3_value_int64(b);
+    if (ta == SQLITE_FLOAT && tb == SQLITE_FLOAT)
+        return sqlite3_value_double(a) == sqlite3_value_double(b);
+    if (ta == SQLITE_INTEGER && tb == SQLITE_FLOAT)
+        return sameIntAndFloat(sqlite3_value_int64(a), sqlite3_value_double(b));
+    if (ta == SQLITE_FLOAT && tb == SQLITE_INTEGER)
+        return sameIntAndFloat(sqlite3_value_int64(b), sqlite3_value_double(a));
+    if (ta != tb)
+        return false;
+    const void *pa = ta == SQLITE_TEXT ? static_cast<const void *>(sqlite3_value_text(a)) : sqlite3_value_blob(a);
+    const int na = sqlite3_value_bytes(a);
+    const void *pb = tb == SQLITE_TEXT ? static_cast<const void *>(sqlite3_value_text(b)) : sqlite3_value_blob(b);
+    const int nb = sqlite3_value_bytes(b);
+    return na == nb && (na == 0 || std::memcmp(pa, pb, size_t(na)) == 0);
+}
+
+} // namespace
+
+// The change log of one writer connection (see ChangeLog), used on its worker thread only.
+struct ChangeLogState
+{
+    struct Table
+    {
+        QByteArray name;
+        QString sqlName;
+        std::vector<int> cids;          // each logged column's index in the table
+        std::vector<std::string> keys;  // each logged column's JSON key with its colon
+        std::vector<QString> columnNames;
+        std::vector<bool> real; // each logged column's affinity is REAL
+        bool inserts = false;
+        bool updates = false;
+        bool deletes = false;
+        bool skipUnchanged = false;
+        int idCid = -1;
+    };
+    struct Entry
+    {
+        int table = -1;
+        const char *op = nullptr;
+        std::string id;
+        bool idIsBlob = false;
+        std::string data; // empty: NULL
+    };
+
+    ChangeLog log;
+    bool configured = false;
+    bool mapped = false;
+    bool mappingFailed = false;
+    std::vector<Table> tables;
+    sqlite3_stmt *insert = nullptr;
+
+    // The running logged transaction.
+    sqlite3 *db = nullptr;
+    bool active = false;
+    qint64 number = 0;
+    int lastTable = -1;
+    // The columns the next statement sets, as positions in its table's logged columns.
+    int hintTable = -1;
+    bool hintSetsId = false;
+    std::vector<int> hint;
+    QString cachedHintTable;
+    QStringList cachedHintColumns;
+    int cachedHintIndex = -1;
+    bool cachedHintSetsId = false;
+    std::vector<int> cachedHint;
+    // What the running statement changed; entries past `used` are kept for their buffers.
+    std::vector<Entry> entries;
+    size_t used = 0;
+    int rowsSeen = 0;
+    // A row whose change has no log entry: its statement is failed and the row put back.
+    const char *failure = nullptr;
+    int failedTable = -1;
+    bool failedInsert = false;
+    sqlite3_int64 failedRowId = 0;
+    std::vector<std::pair<int, sqlite3_value *>> failedOld; // column index, old value
+
+    ~ChangeLogState()
+    {
+        clearFailure();
+        sqlite3_finalize(insert);
+    }
+
+    void clearFailure()
+    {
+        for (auto &[cid, value] : failedOld)
+            sqlite3_value_free(value);
+        failedOld.clear();
+        failure = nullptr;
+        failedTable = -1;
+    }
+
+    void clearStatement()
+    {
+        used = 0;
+        rowsSeen = 0;
+        hintTable = -1;
+        hintSetsId = false;
+        hint.clear();
+        clearFailure();
+    }
+
+    int tableIndex(const char *name)
+    {
+        if (lastTable >= 0 && std::strcmp(tables[size_t(lastTable)].name.constData(), name) == 0)
+            return lastTable;
+        for (size_t i = 0; i < tables.size(); ++i) {
+            if (std::strcmp(tables[i].name.constData(), name) == 0)
+                return lastTable = int(i);
+        }
+        return -1;
+    }
+
+    // Physical column positions, read once: columns added after a table was made come last.
+    bool map(sqlite3 *connection)
+    {
+        if (mapped || mappingFailed)
+            return mapped;
+        mappingFailed = true;
+        sqlite3_stmt *info = nullptr;
+        if (sqlite3_prepare_v2(connection, "SELECT cid, name, upper(type) FROM pragma_table_info(?)", -1, &info, nullptr) != SQLITE_OK)
+            return false;
+        std::vector<Table> result;
+        bool ok = true;
+        for (const ChangeLog::Table &logged : std::as_const(log.tables)) {
+            Table table;
+            table.sqlName = logged.name;
+            table.name = logged.name.toUtf8();
+            table.inserts = logged.inserts;
+            table.updates = logged.updates;
+            table.deletes = logged.deletes;
+            table.skipUnchanged = logged.skipUnchanged;
+            QHash<QString, int> cids;
+            QHash<QString, bool> reals;
+            sqlite3_bind_text(info, 1, table.name.constData(), int(table.name.size()), SQLITE_STATIC);
+            while (sqlite3_step(info) == SQLITE_ROW) {
+                const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info, 1)));
+                const QByteArray type(reinterpret_cast<const char *>(sqlite3_column_text(info, 2)));
+                cids.insert(name, sqlite3_column_int(info, 0));
+                // SQLite's affinity rules: INT wins, then text and blob types, then REAL.
+                reals.insert(name, !type.contains("INT") && !type.contains("CHAR") && !type.contains("CLOB")
+                                       && !type.contains("TEXT") && !type.contains("BLOB")
+                                       && (type.contains("REAL") || type.contains("FLOA") || type.contains("DOUB")));
+            }
+            sqlite3_reset(info);
+            table.idCid = cids.value(QStringLiteral("id"), -1);
+            ok = ok && table.idCid >= 0;
+            for (const QString &column : logged.columns) {
+                const int cid = cids.value(column, -1);
+                ok = ok && cid >= 0;
+                table.cids.push_back(cid);
+                std::string key;
+                const QByteArray name = column.toUtf8();
+                appendJsonString(key, reinterpret_cast<const unsigned char *>(name.constData()), int(name.size()));
+                key.push_back(':');
+                table.keys.push_back(std::move(key));
+                table.columnNames.push_back(column);
+                table.real.push_back(reals.value(column));
+            }
+            result.push_back(std::move(table));
+        }
+        sqlite3_finalize(info);
+        if (!ok)
+            return false;
+        const QByteArray insertSql = log.insertSql.toUtf8();
+        if (sqlite3_prepare_v3(connection, insertSql.constData(), int(insertSql.size()), SQLITE_PREPARE_PERSISTENT,
+                               &insert, nullptr)
+            != SQLITE_OK) {
+            insert = nullptr;
+            return false;
+        }
+        tables = std::move(result);
+        mappingFailed = false;
+        mapped = true;
+        return true;
+    }
+
+    // Inside the pre-update hook: notes the entry a trigger would file for this row.
+    void rowChanging(int op, const char *tableName, sqlite3_int64 rowId)
+    {
+        ++rowsSeen;
+        if (failure)
+            return; // the statement fails anyway
+        const int index = tableIndex(tableName);
+        if (index < 0)
+            return;
+        const Table &table = tables[size_t(index)];
+        if ((op == SQLITE_INSERT && !table.inserts) || (op == SQLITE_UPDATE && !table.updates)
+            || (op == SQLITE_DELETE && !table.deletes))
+            return;
+        if (used == entries.size())
+            entries.emplace_back();
+        Entry &entry = entries[used];
+        entry.table = index;
+        entry.data.clear();
+
+        sqlite3_value *id = nullptr;
+        const bool idFromNew = op == SQLITE_INSERT || (op == SQLITE_UPDATE && (hintTable != index || hintSetsId));
+        (idFromNew ? sqlite3_preupdate_new : sqlite3_preupdate_old)(db, table.idCid, &id);
+        entry.idIsBlob = id && sqlite3_value_type(id) == SQLITE_BLOB;
+        const void *idBytes = entry.idIsBlob ? sqlite3_value_blob(id) : static_cast<const void *>(id ? sqlite3_value_text(id) : nullptr);
+        entry.id.assign(static_cast<const char *>(idBytes ? idBytes : ""), idBytes ? size_t(sqlite3_value_bytes(id)) : 0);
+
+        if (op == SQLITE_DELETE) {
+            entry.op = "DELETE";
+            ++used;
+            return;
+        }
+        entry.op = op == SQLITE_INSERT ? "PUT" : "PATCH";
+        entry.data.push_back('{');
+        // A "PUT" carries every column as json_object writes it (an infinity as "Inf");
+        // a "PATCH" those whose value changed, as changed_columns_json writes them.
+        const auto add = [&](size_t column) -> bool {
+            sqlite3_value *before = nullptr;
+            sqlite3_value *after = nullptr;
+            const int cid = table.cids[column];
+            if (sqlite3_preupdate_new(db, cid, &after) != SQLITE_OK
+                || (op == SQLITE_UPDATE && sqlite3_preupdate_old(db, cid, &before) != SQLITE_OK)) {
+                failure = "the change log could not read the row";
+                return false;
+            }
+            if (op == SQLITE_UPDATE && sameValue(before, after))
+                return true;
+            if (entry.data.size() > 1)
+                entry.data.push_back(',');
+            entry.data.append(table.keys[column]);
+            if (const char *error = appendJsonValue(entry.data, after, op == SQLITE_UPDATE, table.real[column])) {
+                failure = error;
+                return false;
+            }
+            return true;
+        };
+        bool ok = true;
+        if (op == SQLITE_UPDATE && hintTable == index) {
+            for (int column : hint) {
+                if (!(ok = add(size_t(column))))
+                    break;
+            }
+        } else {
+            for (size_t column = 0; column < table.cids.size() && ok; ++column)
+                ok = add(column);
+        }
+        if (!ok) {
+            keepOldRow(op, index, rowId);
+            return;
+        }
+        if (op == SQLITE_UPDATE && entry.data.size() == 1 && table.skipUnchanged)
+            return;
+        entry.data.push_back('}');
+        ++used;
+    }
+
+    // The row as it was, so that the failed statement's change can be undone.
+    void keepOldRow(int op, int index, sqlite3_int64 rowId)
+    {
+        failedTable = index;
+        failedRowId = rowId;
+        failedInsert = op == SQLITE_INSERT;
+        if (failedInsert)
+            return; // undone by deleting it
+        const Table &table = tables[size_t(index)];
+        std::vector<int> cids = table.cids;
+        cids.push_back(table.idCid);
+        for (int cid : cids) {
+            sqlite3_value *before = nullptr;
+            if (sqlite3_preupdate_old(db, cid, &before) == SQLITE_OK && before)
+                failedOld.emplace_back(cid, sqlite3_value_dup(before));
+        }
+    }
+};
+
+namespace {
+
+void changeLogHook(void *data, sqlite3 *, int op, const char *database, const char *table, sqlite3_int64 rowId,
+                   sqlite3_int64)
+{
+    auto *state = static_cast<ChangeLogState *>(data);
+    if (!state->active || std::strcmp(database, "main") != 0)
+        return;
+    state->rowChanging(op, table, rowId);
+}
+
 
 } // namespace
 
@@ -345,8 +665,11 @@ std::expected<void, DatabaseError> Transaction::execute(const QString &sql, cons
         if (kept.db != m_db || !kept.handle || sql.size() != kept.sql.size()
             || (sql.constData() != kept.sql.constData() && sql != kept.sql)) {
             CachedStatement statement;
-            if (auto prepared = prepareCached(m_db, sql, params, statement); !prepared)
+            if (auto prepared = prepareCached(m_db, sql, params, statement); !prepared) {
+                if (m_log)
+                    m_log->clearStatement();
                 return prepared;
+            }
             releaseKeptStatement();
             kept.db = m_db;
             kept.handle = std::exchange(statement.handle, nullptr);
@@ -367,6 +690,10 @@ std::expected<void, DatabaseError> Transaction::execute(const QString &sql, cons
         else if (rc != SQLITE_DONE)
             result = std::unexpected(errorOf(m_db, sql));
         sqlite3_reset(kept.handle);
+        if (m_log && m_log->active) {
+            if (auto logged = statementEnded(bool(result), sql); !logged && result)
+                result = std::unexpected(logged.error());
+        }
         return result;
     }
     // Several statements (a schema) are allowed when nothing is bound.
@@ -377,8 +704,11 @@ std::expected<void, DatabaseError> Transaction::execute(const QString &sql, cons
     while (cursor < end) {
         Statement statement;
         const char *next = nullptr;
-        if (sqlite3_prepare_v2(m_db, cursor, int(end - cursor), &statement.handle, &next) != SQLITE_OK)
+        if (sqlite3_prepare_v2(m_db, cursor, int(end - cursor), &statement.handle, &next) != SQLITE_OK) {
+            if (m_log)
+                m_log->clearStatement();
             return std::unexpected(errorOf(m_db, sql));
+        }
         cursor = next ? next : end;
         if (!statement.handle)
             continue; // whitespace or a comment
@@ -391,8 +721,16 @@ std::expected<void, DatabaseError> Transaction::execute(const QString &sql, cons
         int rc;
         while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW) {
         }
+        std::expected<void, DatabaseError> result;
         if (rc != SQLITE_DONE)
-            return std::unexpected(errorOf(m_db, sql));
+            result = std::unexpected(errorOf(m_db, sql));
+        sqlite3_reset(statement.handle);
+        if (m_log && m_log->active) {
+            if (auto logged = statementEnded(bool(result), sql); !logged && result)
+                result = std::unexpected(logged.error());
+        }
+        if (!result)
+            return result;
     }
     return {};
 }
@@ -401,33 +739,57 @@ std::expected<std::optional<qint64>, DatabaseError> Transaction::queryInt64(cons
                                                                            const QVariantList &params)
 {
     CachedStatement statement;
-    if (auto prepared = prepareCached(m_db, sql, params, statement); !prepared)
+    if (auto prepared = prepareCached(m_db, sql, params, statement); !prepared) {
+        if (m_log)
+            m_log->clearStatement();
         return std::unexpected(prepared.error());
+    }
     const int rc = sqlite3_step(statement.handle);
-    if (rc == SQLITE_DONE)
-        return std::optional<qint64>{};
-    if (rc != SQLITE_ROW)
-        return std::unexpected(errorOf(m_db, sql));
-    if (sqlite3_column_count(statement.handle) < 1 || sqlite3_column_type(statement.handle, 0) == SQLITE_NULL)
-        return std::optional<qint64>{};
-    return std::optional<qint64>(sqlite3_column_int64(statement.handle, 0));
+    std::expected<std::optional<qint64>, DatabaseError> result = std::optional<qint64>{};
+    if (rc == SQLITE_ROW) {
+        if (sqlite3_column_count(statement.handle) >= 1 && sqlite3_column_type(statement.handle, 0) != SQLITE_NULL)
+            result = std::optional<qint64>(sqlite3_column_int64(statement.handle, 0));
+    } else if (rc != SQLITE_DONE) {
+        result = std::unexpected(errorOf(m_db, sql));
+    }
+    if (m_log && m_log->active) {
+        // Only the first row is read: the statement is finished before its changes are logged.
+        if (rc == SQLITE_ROW) {
+            while (sqlite3_step(statement.handle) == SQLITE_ROW) {
+            }
+        }
+        sqlite3_reset(statement.handle);
+        if (auto logged = statementEnded(bool(result), sql); !logged && result)
+            result = std::unexpected(logged.error());
+    }
+    return result;
 }
 
 std::expected<void, DatabaseError> Transaction::query(const QString &sql, const QVariantList &params,
                                                       const std::function<void(const RowCursor &)> &eachRow)
 {
     Statement statement;
-    if (auto prepared = prepareOne(m_db, sql, params, statement); !prepared)
+    if (auto prepared = prepareOne(m_db, sql, params, statement); !prepared) {
+        if (m_log)
+            m_log->clearStatement();
         return prepared;
+    }
     int rc;
+    const QStringList columns = RowCursor::columnNamesOf(statement.handle);
     while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW) {
-        const RowCursor cursor(statement.handle);
+        const RowCursor cursor(statement.handle, columns);
         if (eachRow)
             eachRow(cursor);
     }
+    std::expected<void, DatabaseError> result;
     if (rc != SQLITE_DONE)
-        return std::unexpected(errorOf(m_db, sql));
-    return {};
+        result = std::unexpected(errorOf(m_db, sql));
+    if (m_log && m_log->active) {
+        sqlite3_reset(statement.handle);
+        if (auto logged = statementEnded(bool(result), sql); !logged && result)
+            result = std::unexpected(logged.error());
+    }
+    return result;
 }
 
 qint64 Transaction::lastInsertRowId() const
@@ -438,6 +800,175 @@ qint64 Transaction::lastInsertRowId() const
 int Transaction::changes() const
 {
     return m_db ? sqlite3_changes(m_db) : 0;
+}
+
+std::expected<bool, DatabaseError> Transaction::beginLoggedChanges()
+{
+    if (!m_db || !m_log || !m_log->configured || sqlite3_get_autocommit(m_db))
+        return false;
+    if (m_log->active)
+        return true;
+    if (!m_log->map(m_db))
+        return false;
+    // Every trigger goes off while logging: each must be one the log stands in for.
+    Statement triggers;
+    if (auto prepared = prepareOne(m_db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'"), {}, triggers);
+        !prepared)
+        return std::unexpected(prepared.error());
+    int step;
+    while ((step = sqlite3_step(triggers.handle)) == SQLITE_ROW) {
+        const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(triggers.handle, 0)));
+        if (!m_log->log.triggers.contains(name))
+            return false;
+    }
+    if (step != SQLITE_DONE)
+        return std::unexpected(errorOf(m_db, QStringLiteral("SELECT name FROM sqlite_master")));
+    Statement state;
+    if (auto prepared = prepareOne(m_db, m_log->log.stateSql, {}, state); !prepared)
+        return std::unexpected(prepared.error());
+    const int rc = sqlite3_step(state.handle);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return std::unexpected(errorOf(m_db, m_log->log.stateSql));
+    if (rc != SQLITE_ROW || sqlite3_column_int64(state.handle, 1) == 0)
+        return false;
+    m_log->number = sqlite3_column_int64(state.handle, 0);
+    m_log->db = m_db;
+    m_log->clearStatement();
+    m_log->active = true;
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_preupdate_hook(m_db, &changeLogHook, m_log);
+    return true;
+}
+
+void Transaction::endLoggedChanges()
+{
+    if (!m_log || !m_log->active)
+        return;
+    m_log->active = false;
+    m_log->clearStatement();
+    sqlite3_preupdate_hook(m_db, nullptr, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, nullptr);
+}
+
+void Transaction::setUpdatedColumns(const QString &table, const QStringList &columns)
+{
+    if (!m_log || !m_log->active)
+        return;
+    // A flush names the same table and column list row after row.
+    if (m_log->cachedHintTable == table && m_log->cachedHintColumns == columns) {
+        m_log->hintTable = m_log->cachedHintIndex;
+        m_log->hintSetsId = m_log->cachedHintSetsId;
+        m_log->hint = m_log->cachedHint;
+        return;
+    }
+    m_log->cachedHintTable.clear();
+    const int index = m_log->tableIndex(table.toUtf8().constData());
+    m_log->hintTable = index;
+    m_log->hintSetsId = false;
+    m_log->hint.clear();
+    if (index < 0)
+        return;
+    const auto &names = m_log->tables[size_t(index)].columnNames;
+    for (const QString &column : columns) {
+        if (column == QLatin1String("id")) {
+            m_log->hintSetsId = true;
+            continue;
+        }
+        const auto found = std::find(names.begin(), names.end(), column);
+        if (found == names.end()) {
+            // Not a logged column (the statement will likely fail): compare them all.
+            m_log->hintTable = -1;
+            m_log->hint.clear();
+            return;
+        }
+        m_log->hint.push_back(int(found - names.begin()));
+    }
+    std::sort(m_log->hint.begin(), m_log->hint.end());
+    m_log->hint.erase(std::unique(m_log->hint.begin(), m_log->hint.end()), m_log->hint.end());
+    m_log->cachedHintTable = table;
+    m_log->cachedHintColumns = columns;
+    m_log->cachedHintIndex = m_log->hintTable;
+    m_log->cachedHintSetsId = m_log->hintSetsId;
+    m_log->cachedHint = m_log->hint;
+}
+
+std::expected<void, DatabaseError> Transaction::statementEnded(bool ok, const QString &sql)
+{
+    ChangeLogState &log = *m_log;
+    struct Reset
+    {
+        ChangeLogState &log;
+        ~Reset() { log.clearStatement(); }
+    } reset{log};
+    // A statement that failed was undone whole by SQLite: it changed nothing to log.
+    if (!ok)
+        return {};
+    if (log.failure) {
+        const DatabaseError error{SQLITE_ERROR, QString::fromUtf8(log.failure) + QStringLiteral(" (in \"%1\")").arg(sql)};
+        // As a failing trigger would have, the statement leaves no trace: its one row is put back.
+        bool undone = false;
+        if (log.rowsSeen == 1 && log.failedTable >= 0 && log.failedInsert) {
+            QByteArray tableName = log.tables[size_t(log.failedTable)].name;
+            const QByteArray undo = "DELETE FROM \"" + tableName.replace('"', "\"\"") + "\" WHERE rowid = ?";
+            Statement statement;
+            if (sqlite3_prepare_v2(m_db, undo.constData(), int(undo.size()), &statement.handle, nullptr) == SQLITE_OK) {
+                sqlite3_bind_int64(statement.handle, 1, log.failedRowId);
+                log.active = false;
+                undone = sqlite3_step(statement.handle) == SQLITE_DONE;
+                log.active = true;
+            }
+        } else if (log.rowsSeen == 1 && log.failedTable >= 0 && !log.failedOld.empty()) {
+            const auto &table = log.tables[size_t(log.failedTable)];
+            QByteArray tableName = table.name;
+            QByteArray undo = "UPDATE \"" + tableName.replace('"', "\"\"") + "\" SET ";
+            for (size_t i = 0; i < log.failedOld.size(); ++i) {
+                const int cid = log.failedOld[i].first;
+                const auto at = std::find(table.cids.begin(), table.cids.end(), cid);
+                QByteArray name = cid == table.idCid ? QByteArray("id") : table.columnNames[size_t(at - table.cids.begin())].toUtf8();
+                undo += (i > 0 ? ", \"" : "\"") + name.replace('"', "\"\"") + "\" = ?";
+            }
+            undo += " WHERE rowid = ?";
+            Statement statement;
+            if (sqlite3_prepare_v2(m_db, undo.constData(), int(undo.size()), &statement.handle, nullptr) == SQLITE_OK) {
+                int parameter = 1;
+                for (const auto &[cid, value] : log.failedOld)
+                    sqlite3_bind_value(statement.handle, parameter++, value);
+                sqlite3_bind_int64(statement.handle, parameter, log.failedRowId);
+                // The triggers are off while logging, and the hook ignores it.
+                log.active = false;
+                undone = sqlite3_step(statement.handle) == SQLITE_DONE;
+                log.active = true;
+            }
+        }
+        if (!undone && !sqlite3_get_autocommit(m_db))
+            (void)execPlain(m_db, "ROLLBACK");
+        return std::unexpected(error);
+    }
+    for (size_t i = 0; i < log.used; ++i) {
+        const ChangeLogState::Entry &entry = log.entries[i];
+        const auto &table = log.tables[size_t(entry.table)];
+        sqlite3_bind_int64(log.insert, 1, log.number);
+        sqlite3_bind_text(log.insert, 2, entry.op, -1, SQLITE_STATIC);
+        sqlite3_bind_text(log.insert, 3, table.name.constData(), int(table.name.size()), SQLITE_STATIC);
+        if (entry.idIsBlob)
+            sqlite3_bind_blob(log.insert, 4, entry.id.data(), int(entry.id.size()), SQLITE_STATIC);
+        else
+            sqlite3_bind_text(log.insert, 4, entry.id.data(), int(entry.id.size()), SQLITE_STATIC);
+        if (entry.data.empty())
+            sqlite3_bind_null(log.insert, 5);
+        else
+            sqlite3_bind_text(log.insert, 5, entry.data.data(), int(entry.data.size()), SQLITE_STATIC);
+        const int rc = sqlite3_step(log.insert);
+        const DatabaseError error = rc == SQLITE_DONE ? DatabaseError{} : errorOf(m_db, log.log.insertSql);
+        sqlite3_reset(log.insert);
+        if (rc != SQLITE_DONE) {
+            // The row is changed but its entry cannot be stored: nothing of the transaction may stay.
+            if (!sqlite3_get_autocommit(m_db))
+                (void)execPlain(m_db, "ROLLBACK");
+            return std::unexpected(error);
+        }
+    }
+    return {};
 }
 
 // ---- Database -------------------------------------------------------------------------
@@ -463,6 +994,8 @@ struct Database::Impl
     // transaction (including those reached through triggers); filled by the authorizer.
     QStringList touched;
     Body writePrologue;
+    // The writer's change log (Transaction::beginLoggedChanges).
+    std::unique_ptr<ChangeLogState> changeLog = std::make_unique<ChangeLogState>();
 
     ~Impl()
     {
@@ -479,6 +1012,7 @@ struct Database::Impl
         }
         if (writer) {
             StatementCache::shared().drop(writer);
+            changeLog.reset(); // finalises its statement before the connection closes
             sqlite3_close_v2(writer);
         }
     }
@@ -540,12 +1074,13 @@ struct Database::Impl
         touched.clear();
         if (auto begun = execPlain(writer, "BEGIN IMMEDIATE"); !begun)
             return begun;
-        Transaction transaction(writer);
+        Transaction transaction(writer, changeLog.get());
         std::expected<void, DatabaseError> result;
         if (writePrologue)
             result = writePrologue(transaction);
         if (result && body)
             result = body(transaction);
+        transaction.endLoggedChanges();
         releaseKeptStatement();
         if (!result) {
             if (!sqlite3_get_autocommit(writer))
@@ -610,6 +1145,12 @@ Database::Database(QString path) : d(std::make_unique<Impl>()), m_path(std::move
 void Database::setWritePrologue(Body prologue)
 {
     d->writePrologue = std::move(prologue);
+}
+
+void Database::setChangeLog(ChangeLog log)
+{
+    d->changeLog->log = std::move(log);
+    d->changeLog->configured = true;
 }
 
 Database::~Database()

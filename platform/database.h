@@ -2,6 +2,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
 #include <expected>
@@ -14,6 +15,32 @@ struct sqlite3;
 namespace Platform {
 
 class RowCursor;
+struct ChangeLogState;
+
+// What the triggers of a database record of each changed row in a log table (the sync store's
+// upload queue), for bulk writes that record it themselves: a trigger that compares every column
+// of every updated row costs more than the update itself. While a transaction logs its changes
+// (Transaction::beginLoggedChanges), the connection's triggers are off, so the log must stand in
+// for every trigger the database has (`triggers`); when it has others, the triggers go on.
+struct ChangeLog
+{
+    struct Table
+    {
+        QString name;
+        QStringList columns;        // logged in this order (the id aside)
+        bool inserts = false;       // "PUT" with every column
+        bool updates = false;       // "PATCH" with the columns whose value changed
+        bool deletes = false;       // "DELETE" without data
+        bool skipUnchanged = false; // no "PATCH" when no column changed
+    };
+    QList<Table> tables;
+    QStringList triggers;
+    // One row: the number entries are filed under, and whether they are logged at all (0: no).
+    QString stateSql;
+    // Parameters: that number, the operation, the table, the row's id, the JSON object of the
+    // columns (as json_object and changed_columns_json write it) or NULL.
+    QString insertSql;
+};
 
 struct DatabaseError
 {
@@ -27,7 +54,7 @@ struct DatabaseError
 class Transaction
 {
 public:
-    explicit Transaction(sqlite3 *db) : m_db(db) {}
+    explicit Transaction(sqlite3 *db, ChangeLogState *log = nullptr) : m_db(db), m_log(log) {}
 
     std::expected<void, DatabaseError> execute(const QString &sql, const QVariantList &params = {});
     // Column 0 of the first row as an integer; nullopt when there is no row or it is NULL.
@@ -40,8 +67,21 @@ public:
     qint64 lastInsertRowId() const;
     int changes() const;
 
+    // Until endLoggedChanges, the database's change log (Database::setChangeLog) records every
+    // change to its tables made through this transaction, in place of the triggers; false
+    // (nothing changes) when there is no log, its state says no or the database has triggers it
+    // does not stand in for. A change whose entry cannot be made (a BLOB in a column) fails its
+    // statement, which leaves no trace; an entry that cannot be stored ends the transaction.
+    std::expected<bool, DatabaseError> beginLoggedChanges();
+    void endLoggedChanges();
+    // While logging: the next statement sets only `columns` of `table`, so only they are compared.
+    void setUpdatedColumns(const QString &table, const QStringList &columns);
+
 private:
+    std::expected<void, DatabaseError> statementEnded(bool ok, const QString &sql);
+
     sqlite3 *m_db;
+    ChangeLogState *m_log;
 };
 
 // One SQLite database file. Every connection also knows the SQL function
@@ -82,6 +122,9 @@ public:
     // Runs inside every write transaction, before its body, on the worker thread; its failure
     // rolls the transaction back. Set it before the first job is submitted.
     void setWritePrologue(Body prologue);
+    // The log that write bodies may ask to keep (Transaction::beginLoggedChanges). Set it before
+    // the first job is submitted.
+    void setChangeLog(ChangeLog log);
 
     // Blocks until every submitted job has finished (quit, tests). The `done` callbacks of
     // those jobs are still delivered later by the event loop.

@@ -155,8 +155,15 @@ std::expected<QString, JsonError> encodeJSONText(const QJsonValue &value)
 
 std::expected<QJsonValue, JsonError> decodeJSONText(QStringView text)
 {
+    return decodeJSONUtf8(text.toUtf8());
+}
+
+std::expected<QJsonValue, JsonError> decodeJSONUtf8(QByteArrayView text)
+{
     // Wrapping accepts scalars at the top level, which QJsonDocument alone refuses.
-    const QByteArray wrapped = QByteArray("[") + text.toUtf8() + QByteArray("]");
+    QByteArray wrapped;
+    wrapped.reserve(text.size() + 2);
+    wrapped.append('[').append(text).append(']');
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(wrapped, &error);
     if (error.error != QJsonParseError::NoError || !document.isArray())

@@ -40,6 +40,8 @@ private:
 std::expected<QString, JsonError> encodeJSONText(const QJsonValue &value);
 // Parses a JSON text (object, array or scalar); refuses malformed text with the parser's message.
 std::expected<QJsonValue, JsonError> decodeJSONText(QStringView text);
+// The same for a text already in UTF-8.
+std::expected<QJsonValue, JsonError> decodeJSONUtf8(QByteArrayView text);
 
 // Codable convention for value types in this program:
 //   QJsonValue toJson(const Platform::JsonCoder &) const;

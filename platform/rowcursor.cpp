@@ -1,8 +1,13 @@
 #include "platform/rowcursor.h"
 
+#include <QtCore/QJsonArray>
+
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
+#include <type_traits>
+#include <vector>
 
 namespace Platform {
 
@@ -147,35 +152,127 @@ const QStringList &statementColumnNames(sqlite3_stmt *statement, int count)
 
 } // namespace
 
+namespace {
+
+// One column of a row copied off a statement. Text and blob bytes follow the cells in the
+// same block; `length` is -1 for a blob SQLite handed over without data.
+struct PackedCell
+{
+    int type;
+    int length;
+    union {
+        qint64 integer;
+        double real;
+        qint64 offset;
+    };
+};
+static_assert(std::is_trivially_copyable_v<PackedCell>);
+
+const PackedCell *packedCells(const QByteArray &packed)
+{
+    return reinterpret_cast<const PackedCell *>(packed.constData());
+}
+
+} // namespace
+
 RowCursor::RowCursor(sqlite3_stmt *statement)
 {
     if (!statement)
         return;
+    m_columns = statementColumnNames(statement, sqlite3_column_count(statement));
+    copyValues(statement);
+}
+
+RowCursor::RowCursor(sqlite3_stmt *statement, const QStringList &columns)
+{
+    if (!statement)
+        return;
     const int count = sqlite3_column_count(statement);
-    m_columns = statementColumnNames(statement, count);
-    m_values.reserve(count);
+    // A statement prepared again (its schema changed) may have other columns than before.
+    m_columns = columns.size() == count ? columns : statementColumnNames(statement, count);
+    copyValues(statement);
+}
+
+QStringList RowCursor::columnNamesOf(sqlite3_stmt *statement)
+{
+    QStringList names;
+    const int count = statement ? sqlite3_column_count(statement) : 0;
+    names.reserve(count);
+    for (int i = 0; i < count; ++i)
+        names.append(QString::fromUtf8(sqlite3_column_name(statement, i)));
+    return names;
+}
+
+void RowCursor::copyValues(sqlite3_stmt *statement)
+{
+    const int count = int(m_columns.size());
+    // A whole row is one allocation: at 100,000 rows a value per column (and a text for
+    // most) cost more than the query itself. Values are made when read, on the reader's
+    // thread.
+    thread_local std::vector<PackedCell> cells;
+    thread_local std::vector<const void *> sources;
+    cells.resize(size_t(count));
+    sources.assign(size_t(count), nullptr);
+    qint64 bytes = 0;
     for (int i = 0; i < count; ++i) {
-        switch (sqlite3_column_type(statement, i)) {
+        PackedCell &cell = cells[size_t(i)];
+        cell.type = sqlite3_column_type(statement, i);
+        cell.length = 0;
+        cell.offset = 0;
+        switch (cell.type) {
         case SQLITE_INTEGER:
-            m_values.append(QVariant(qint64(sqlite3_column_int64(statement, i))));
+            cell.integer = sqlite3_column_int64(statement, i);
             break;
         case SQLITE_FLOAT:
-            m_values.append(QVariant(sqlite3_column_double(statement, i)));
+            cell.real = sqlite3_column_double(statement, i);
             break;
-        case SQLITE_TEXT: {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
-            m_values.append(QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, i))));
+        case SQLITE_TEXT:
+            sources[size_t(i)] = sqlite3_column_text(statement, i);
+            cell.length = sqlite3_column_bytes(statement, i);
             break;
-        }
-        case SQLITE_BLOB: {
-            const auto *bytes = static_cast<const char *>(sqlite3_column_blob(statement, i));
-            m_values.append(QVariant(QByteArray(bytes, sqlite3_column_bytes(statement, i))));
+        case SQLITE_BLOB:
+            sources[size_t(i)] = sqlite3_column_blob(statement, i);
+            cell.length = sources[size_t(i)] ? sqlite3_column_bytes(statement, i) : -1;
             break;
-        }
         default:
-            m_values.append(QVariant());
+            cell.type = SQLITE_NULL;
             break;
         }
+        if (cell.type == SQLITE_TEXT || cell.type == SQLITE_BLOB) {
+            cell.offset = bytes;
+            bytes += std::max(cell.length, 0);
+        }
+    }
+    const qint64 header = qint64(sizeof(PackedCell)) * count;
+    m_packed = QByteArray(header + bytes, Qt::Uninitialized);
+    char *block = m_packed.data();
+    for (int i = 0; i < count; ++i) {
+        PackedCell &cell = cells[size_t(i)];
+        if ((cell.type == SQLITE_TEXT || cell.type == SQLITE_BLOB) && cell.length > 0)
+            std::memcpy(block + header + cell.offset, sources[size_t(i)], size_t(cell.length));
+        if (cell.type == SQLITE_TEXT || cell.type == SQLITE_BLOB)
+            cell.offset += header;
+    }
+    if (count > 0)
+        std::memcpy(block, cells.data(), size_t(header));
+}
+
+QVariant RowCursor::valueAt(qsizetype index) const
+{
+    if (m_packed.isNull())
+        return index < m_values.size() ? m_values.at(index) : QVariant();
+    const PackedCell &cell = packedCells(m_packed)[index];
+    switch (cell.type) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(cell.integer));
+    case SQLITE_FLOAT:
+        return QVariant(cell.real);
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(m_packed.constData() + cell.offset, cell.length));
+    case SQLITE_BLOB:
+        return QVariant(cell.length < 0 ? QByteArray() : QByteArray(m_packed.constData() + cell.offset, cell.length));
+    default:
+        return QVariant();
     }
 }
 
@@ -226,20 +323,18 @@ QStringList RowCursor::columnNames() const
 QVariant RowCursor::value(QStringView column) const
 {
     const int index = indexOf(column);
-    return index < 0 ? QVariant() : m_values.at(index);
+    return index < 0 ? QVariant() : valueAt(index);
 }
-
-namespace {
 
 // Shared shape of every reader: missing column fails, NULL gives nullopt, else convert.
 template<typename T, typename Convert>
-std::expected<std::optional<T>, RowError> readOptional(const QStringList &columns, const QVariantList &values,
-                                                       QStringView column, const char *kind, Convert convert)
+std::expected<std::optional<T>, RowError> RowCursor::readOptional(QStringView column, const char *kind,
+                                                                  Convert convert) const
 {
-    const qsizetype index = columnIndex(columns, column);
+    const qsizetype index = columnIndex(m_columns, column);
     if (index < 0)
         return std::unexpected(missingColumn(column));
-    const QVariant &value = values.at(index);
+    const QVariant value = valueAt(index);
     if (value.isNull())
         return std::optional<T>{};
     std::optional<T> converted = convert(value);
@@ -247,6 +342,8 @@ std::expected<std::optional<T>, RowError> readOptional(const QStringList &column
         return std::unexpected(notConvertible(column, kind));
     return converted;
 }
+
+namespace {
 
 template<typename T>
 std::expected<T, RowError> required(std::expected<std::optional<T>, RowError> optional, QStringView column)
@@ -262,7 +359,7 @@ std::expected<T, RowError> required(std::expected<std::optional<T>, RowError> op
 
 std::expected<std::optional<QString>, RowError> RowCursor::getStringOptional(QStringView column) const
 {
-    return readOptional<QString>(m_columns, m_values, column, "text", asText);
+    return readOptional<QString>(column, "text", asText);
 }
 
 std::expected<QString, RowError> RowCursor::getString(QStringView column) const
@@ -272,7 +369,7 @@ std::expected<QString, RowError> RowCursor::getString(QStringView column) const
 
 std::expected<std::optional<qint64>, RowError> RowCursor::getInt64Optional(QStringView column) const
 {
-    return readOptional<qint64>(m_columns, m_values, column, "an integer", asInt64);
+    return readOptional<qint64>(column, "an integer", asInt64);
 }
 
 std::expected<qint64, RowError> RowCursor::getInt64(QStringView column) const
@@ -282,7 +379,7 @@ std::expected<qint64, RowError> RowCursor::getInt64(QStringView column) const
 
 std::expected<std::optional<double>, RowError> RowCursor::getDoubleOptional(QStringView column) const
 {
-    return readOptional<double>(m_columns, m_values, column, "a number", asDouble);
+    return readOptional<double>(column, "a number", asDouble);
 }
 
 std::expected<double, RowError> RowCursor::getDouble(QStringView column) const
@@ -292,7 +389,7 @@ std::expected<double, RowError> RowCursor::getDouble(QStringView column) const
 
 std::expected<std::optional<bool>, RowError> RowCursor::getBoolOptional(QStringView column) const
 {
-    return readOptional<bool>(m_columns, m_values, column, "a boolean", asBool);
+    return readOptional<bool>(column, "a boolean", asBool);
 }
 
 std::expected<bool, RowError> RowCursor::getBool(QStringView column) const
@@ -302,6 +399,22 @@ std::expected<bool, RowError> RowCursor::getBool(QStringView column) const
 
 std::expected<std::optional<Date>, RowError> RowCursor::getDateOptional(QStringView column) const
 {
+    // A short ASCII text is read where it lies, without making a string of it first.
+    if (const std::optional<QByteArrayView> bytes = packedText(column); bytes && bytes->size() <= 64) {
+        char16_t wide[64];
+        bool ascii = true;
+        for (qsizetype i = 0; ascii && i < bytes->size(); ++i) {
+            const auto byte = static_cast<unsigned char>(bytes->at(i));
+            ascii = byte < 0x80;
+            wide[i] = char16_t(byte);
+        }
+        if (ascii) {
+            auto date = Date::parseISO8601(QStringView(wide, bytes->size()));
+            if (!date)
+                return std::unexpected(RowError{column.toString(), date.error().message()});
+            return std::optional<Date>(*date);
+        }
+    }
     auto text = getStringOptional(column);
     if (!text)
         return std::unexpected(text.error());
@@ -321,6 +434,16 @@ std::expected<Date, RowError> RowCursor::getDate(QStringView column) const
 
 std::expected<std::optional<QJsonValue>, RowError> RowCursor::getJSONValueOptional(QStringView column) const
 {
+    // Stored UTF-8 goes to the parser as it is; an empty array, the commonest value of list
+    // columns, needs no parser.
+    if (const std::optional<QByteArrayView> bytes = packedText(column); bytes && bytes->isValidUtf8()) {
+        if (*bytes == QByteArrayView("[]"))
+            return std::optional<QJsonValue>(QJsonArray());
+        auto json = decodeJSONUtf8(*bytes);
+        if (!json)
+            return std::unexpected(RowError{column.toString(), json.error().message});
+        return std::optional<QJsonValue>(*json);
+    }
     auto text = getStringOptional(column);
     if (!text)
         return std::unexpected(text.error());
@@ -337,9 +460,23 @@ std::expected<QJsonValue, RowError> RowCursor::getJSONValue(QStringView column) 
     return required(getJSONValueOptional(column), column);
 }
 
+std::optional<QByteArrayView> RowCursor::packedText(QStringView column) const
+{
+    if (m_packed.isNull())
+        return std::nullopt;
+    const qsizetype index = columnIndex(m_columns, column);
+    if (index < 0)
+        return std::nullopt;
+    const PackedCell &cell = packedCells(m_packed)[index];
+    if (cell.type != SQLITE_TEXT)
+        return std::nullopt;
+    return QByteArrayView(m_packed.constData() + cell.offset, cell.length);
+}
+
 RowCursor RowCursor::detached() const
 {
-    return RowCursor(m_columns, m_values);
+    // A packed row owns its bytes already.
+    return *this;
 }
 
 } // namespace Platform

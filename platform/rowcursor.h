@@ -27,8 +27,11 @@ class RowCursor
 public:
     // A row held in memory (tests, rows built from JSON, rows copied off a statement).
     RowCursor(QStringList columns, QVariantList values);
-    // A live statement row (valid only while the statement is on that row).
+    // A statement's current row, copied: it outlives the step.
     explicit RowCursor(sqlite3_stmt *statement);
+    // The same with the statement's column names read once (columnNamesOf) for all its rows.
+    RowCursor(sqlite3_stmt *statement, const QStringList &columns);
+    static QStringList columnNamesOf(sqlite3_stmt *statement);
 
     bool hasColumn(QStringView column) const;
     QStringList columnNames() const;
@@ -81,8 +84,19 @@ public:
 
 private:
     int indexOf(QStringView column) const;
+    QVariant valueAt(qsizetype index) const;
+    void copyValues(sqlite3_stmt *statement);
+    // The stored bytes of a text column of a row copied off a statement.
+    std::optional<QByteArrayView> packedText(QStringView column) const;
+    template<typename T, typename Convert>
+    std::expected<std::optional<T>, RowError> readOptional(QStringView column, const char *kind,
+                                                           Convert convert) const;
+
     QStringList m_columns;
+    // A row held in memory keeps its values; a row copied off a statement keeps one block
+    // (a cell per column, then the text and blob bytes) and makes values only when read.
     QVariantList m_values;
+    QByteArray m_packed;
 };
 
 } // namespace Platform

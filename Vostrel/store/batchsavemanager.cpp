@@ -252,9 +252,14 @@ void BatchSaveManager::runWrites(QList<RowWrite> writes, QList<FlushSource> sour
     // whole, so a failed write leaves no trace without a savepoint of its own. A savepoint
     // around the flush would make SQLite copy every page each statement touches to a
     // temporary file.
+    //
+    // The flush files the upload queue's entries itself instead of the triggers, whose
+    // column-by-column comparison of every updated row cost more than the updates: the same
+    // entries (without a change log, the triggers file them).
     auto failed = std::make_shared<FailedWrites>();
     Platform::Database::Body body = [writes = std::move(writes), failed](Platform::Transaction &transaction)
         -> std::expected<void, Platform::DatabaseError> {
+        (void)transaction.beginLoggedChanges();
         for (qsizetype i = 0; i < writes.size(); ++i) {
             auto done = execute(transaction, writes.at(i));
             if (done)
@@ -546,6 +551,7 @@ std::expected<void, Platform::DatabaseError> BatchSaveManager::execute(Platform:
         for (auto it = changes.cbegin(); it != changes.cend(); ++it)
             params.append(it.value());
         params.append(write.id);
+        transaction.setUpdatedColumns(write.table, lastUpdate.columns);
         return transaction.execute(lastUpdate.sql, params);
     };
 

@@ -10,7 +10,6 @@
 #include "platform/backend/backendclient.h"
 #include "platform/sync/syncdatabase.h"
 
-#include <QtCore/QSemaphore>
 #include <QtCore/QThreadPool>
 
 namespace Vostrel {
@@ -34,15 +33,7 @@ struct ReadResult
 
 // --- decoding
 
-int decodePartCount(qsizetype rows)
-{
-    // Below a few thousand rows the hand-over costs more than it saves.
-    constexpr qsizetype rowsPerPart = 4000;
-    const int threads = std::max(1, QThread::idealThreadCount());
-    return int(std::clamp<qsizetype>(rows / rowsPerPart, 1, std::min(threads, 8)));
-}
-
-void runDecodeParts(int parts, const std::function<void(int)> &work)
+void startDecodeJob(std::function<void()> job)
 {
     // A pool of our own: the database's work may itself run on the global pool.
     static QThreadPool *pool = [] {
@@ -50,15 +41,7 @@ void runDecodeParts(int parts, const std::function<void(int)> &work)
         threads->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 7));
         return threads;
     }();
-    QSemaphore done;
-    for (int part = 1; part < parts; ++part) {
-        pool->start([&work, &done, part] {
-            work(part);
-            done.release();
-        });
-    }
-    work(0);
-    done.acquire(parts - 1);
+    pool->start(std::move(job));
 }
 
 // --- Watcher

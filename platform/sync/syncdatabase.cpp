@@ -862,6 +862,22 @@ std::expected<std::unique_ptr<SyncDatabase>, SyncError> SyncDatabase::open(const
     // through the database object, which outlives every job of its worker.
     Database *raw = result->m_database.get();
     QPointer<SyncDatabase> self(result.get());
+    // What the triggers file, for bulk writes that log their changes themselves.
+    ChangeLog log;
+    for (const SyncTable &table : schema.tables()) {
+        if (table.options.localOnly)
+            continue;
+        const bool all = !table.options.insertOnly;
+        ChangeLog::Table logged{table.name, table.columnNames(), true, all, all,
+                                table.options.ignoreEmptyUpdates && !table.columns.isEmpty()};
+        log.tables << logged;
+        log.triggers << QStringLiteral("sync_%1_insert").arg(table.name);
+        if (all)
+            log.triggers << QStringLiteral("sync_%1_update").arg(table.name) << QStringLiteral("sync_%1_delete").arg(table.name);
+    }
+    log.stateSql = QStringLiteral("SELECT tx, suppress = 0 FROM sync_flags");
+    log.insertSql = QStringLiteral("INSERT INTO sync_crud(tx_id, op, tbl, row_id, data) VALUES (?, ?, ?, ?, ?)");
+    raw->setChangeLog(std::move(log));
     raw->setWritePrologue([raw, self](Transaction &tx) {
         QMetaObject::invokeMethod(raw, [self] {
             if (self)

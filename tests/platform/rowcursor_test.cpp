@@ -1,6 +1,8 @@
 #include "platform/database.h"
 #include "platform/rowcursor.h"
 
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
 #include <gtest/gtest.h>
@@ -234,4 +236,82 @@ TEST(RowCursorTest, LiveStatementRowKeepsStorageTypesAndDetachedCopiesOutliveIt)
     EXPECT_TRUE(first.value(u"n").isNull());
     EXPECT_EQ(copies.at(1).getInt64(u"i").value_or(-1), 2);
     EXPECT_EQ(copies.at(1).getString(u"t").value_or(QString()), QStringLiteral("y"));
+}
+
+namespace {
+
+QString jsonOutcome(const std::expected<std::optional<QJsonValue>, RowError> &result)
+{
+    if (!result)
+        return QStringLiteral("error[%1]: %2").arg(result.error().column, result.error().message);
+    if (!*result)
+        return QStringLiteral("ok: none");
+    return QStringLiteral("ok: ") + QString::fromUtf8(QJsonDocument(QJsonArray{**result}).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+// Rows copied off a statement read their texts where they lie; every reader must give what
+// the same values give in a row held in memory, bad and odd texts included.
+TEST(RowCursorTest, StatementRowsReadLikeTheSameValuesInMemory)
+{
+    const struct
+    {
+        const char *what;
+        const char *sql;
+    } values[] = {
+        {"empty array", "'[]'"},
+        {"spaced empty array", "' [ ] '"},
+        {"array", "'[1,\"a\",{\"b\":null}]'"},
+        {"object with date", "'{\"at\":\"2026-03-01T10:00:00Z\",\"name\":\"a\"}'"},
+        {"cut object", "'{\"at\":'"},
+        {"scalar text", "'\"text\"'"},
+        {"accented", "'[\"\xC3\xA9t\xC3\xA9\"]'"},
+        {"invalid UTF-8", "CAST(x'5B22FF225D' AS TEXT)"},
+        {"empty text", "''"},
+        {"date with fraction", "'2026-01-31T09:05:00.250Z'"},
+        {"date with offset", "'2026-01-31T09:05:00+02:00'"},
+        {"date without T", "'2026-01-31 09:05:00Z'"},
+        {"date without zone", "'2026-01-31T09:05:00'"},
+        {"local date", "'31.1.2026'"},
+        {"date and accent", "'2026-01-31T09:05:00Z\xC3\xA9'"},
+        {"date with long fraction", "'2026-01-31T09:05:00.123456789012345678901234567890123456789012345678901Z'"},
+        {"integer", "1234"},
+        {"real", "2.5"},
+        {"null", "NULL"},
+        {"blob", "x'5B5D'"},
+    };
+    QStringList columns;
+    QStringList selected;
+    for (int i = 0; i < int(std::size(values)); ++i) {
+        columns.append(QStringLiteral("c%1").arg(i));
+        selected.append(QStringLiteral("%1 AS c%2").arg(QString::fromUtf8(values[i].sql)).arg(i));
+    }
+    auto database = Platform::Database::open(QStringLiteral(":memory:"));
+    ASSERT_TRUE(database);
+    std::optional<RowCursor> live;
+    ASSERT_TRUE((*database)->readSync([&](Platform::Transaction &t) {
+        return t.query(QStringLiteral("SELECT ") + selected.join(u','), {},
+                       [&](const RowCursor &row) { live = row.detached(); });
+    }));
+    ASSERT_TRUE(live);
+    QVariantList held;
+    for (const QString &column : std::as_const(columns))
+        held.append(live->value(column));
+    const RowCursor memory(columns, held);
+
+    for (int i = 0; i < int(std::size(values)); ++i) {
+        const QString column = columns.at(i);
+        EXPECT_EQ(jsonOutcome(live->getJSONValueOptional(column)), jsonOutcome(memory.getJSONValueOptional(column)))
+            << values[i].what;
+        EXPECT_EQ(outcome(live->getDateOptional(column)), outcome(memory.getDateOptional(column))) << values[i].what;
+        EXPECT_EQ(outcome(live->getStringOptional(column)), outcome(memory.getStringOptional(column)))
+            << values[i].what;
+    }
+    // The shortcuts themselves give the right values, not only the same ones.
+    EXPECT_EQ(jsonOutcome(live->getJSONValueOptional(u"c0")), QStringLiteral("ok: [[]]"));
+    EXPECT_EQ(jsonOutcome(live->getJSONValueOptional(u"c6")), QString::fromUtf8("ok: [[\"\xC3\xA9t\xC3\xA9\"]]"));
+    EXPECT_EQ(outcome(live->getDateOptional(u"c10")), QStringLiteral("ok: 2026-01-31T07:05:00.000Z"));
+    EXPECT_FALSE(live->getDateOptional(u"c11"));
+    EXPECT_FALSE(live->getJSONValueOptional(u"c4"));
 }

@@ -189,3 +189,57 @@ TEST_F(BatchSaveFlushTest, AnErrorThatEndsTheTransactionKeepsEveryWriteOfTheFlus
     EXPECT_EQ(StoreTest::writeLog(database),
               (QStringList{QStringLiteral("tasks:t1"), QStringLiteral("zeta:z1"), QStringLiteral("zeta:z2")}));
 }
+
+TEST_F(BatchSaveFlushTest, AFlushQueuesExactlyWhatTheTriggersQueueForTheSameWrites)
+{
+    const QList<RowWrite> seed{RowWrite::upsert(tasks, QStringLiteral("a"), {}, taskRow(QStringLiteral("a"), QStringLiteral("A"))),
+                               RowWrite::upsert(tasks, QStringLiteral("b"), {}, taskRow(QStringLiteral("b"), QStringLiteral("B")))};
+    QVariantMap withDuration = taskRow(QStringLiteral("c"), QStringLiteral("C"));
+    withDuration.insert(QStringLiteral("duration_seconds"), 60); // a whole number in a REAL column
+    // In the flush's own table order.
+    const QList<RowWrite> writes{
+        RowWrite::upsert(QStringLiteral("lists"), QStringLiteral("l1"), {}, {{QStringLiteral("id"), QStringLiteral("l1")}, {QStringLiteral("title"), QStringLiteral("L")}}),
+        // A new row through an upsert whose update finds nothing.
+        RowWrite::upsert(tasks, QStringLiteral("c"), {{QStringLiteral("title"), QStringLiteral("C")}}, withDuration),
+        // Unchanged values are left out; a number equal to the stored one is unchanged.
+        RowWrite::upsert(tasks, QStringLiteral("a"),
+                         {{QStringLiteral("title"), QStringLiteral("A")}, {QStringLiteral("priority"), 2.0},
+                          {QStringLiteral("notes"), QStringLiteral("said \"so\"\n")}},
+                         taskRow(QStringLiteral("a"), QStringLiteral("A"))),
+        RowWrite::update(tasks, QStringLiteral("b"), {{QStringLiteral("priority"), 2}}),
+        RowWrite::update(tasks, QStringLiteral("c"), {{QStringLiteral("duration_seconds"), 90.5}}),
+        // Fails: a BLOB has no JSON form, the row keeps its title.
+        RowWrite::update(tasks, QStringLiteral("b"), {{QStringLiteral("title"), QByteArray("\x01\x02", 2)}}),
+        // Fails: the id is taken.
+        RowWrite::update(tasks, QStringLiteral("b"), {{QStringLiteral("id"), QStringLiteral("a")}}),
+        RowWrite::update(tasks, QStringLiteral("b"), {{QStringLiteral("id"), QStringLiteral("b2")}, {QStringLiteral("title"), QStringLiteral("B2")}}),
+        RowWrite::remove(tasks, QStringLiteral("a")),
+    };
+
+    auto flushed = openStore(QStringLiteral("flushed.sqlite"));
+    auto triggered = openStore(QStringLiteral("triggered.sqlite"));
+    ASSERT_TRUE(flushed && triggered);
+    BatchSaveManager manager;
+    flush(*flushed, seed, manager);
+    flush(*triggered, seed, manager);
+    manager.setDatabase(nullptr);
+
+    flush(*flushed, writes, manager);
+    // The same writes, one statement each, with the store's triggers filing the entries.
+    QList<bool> outcomes;
+    ASSERT_TRUE(triggered->database().writeTransactionSync([&](Platform::Transaction &t) -> std::expected<void, Platform::DatabaseError> {
+        for (const RowWrite &write : writes)
+            outcomes << bool(BatchSaveManager::execute(t, write));
+        return {};
+    }));
+    EXPECT_EQ(outcomes, (QList<bool>{true, true, true, true, true, false, false, true, true}));
+
+    const QList<QVariantMap> expected = StoreTest::rows(triggered->database(), QStringLiteral("SELECT tx_id, op, tbl, row_id, data FROM sync_crud ORDER BY id"));
+    ASSERT_EQ(expected.size(), 9); // the seed's two and seven of this flush
+    EXPECT_EQ(StoreTest::rows(flushed->database(), QStringLiteral("SELECT tx_id, op, tbl, row_id, data FROM sync_crud ORDER BY id")), expected);
+    EXPECT_EQ(taskRows(*flushed), taskRows(*triggered));
+    // Where it counts, the text itself: the REAL column's whole number and the changed columns only.
+    EXPECT_TRUE(expected.at(3).value(QStringLiteral("data")).toString().contains(QStringLiteral("\"duration_seconds\":60.0")));
+    EXPECT_EQ(expected.at(4).value(QStringLiteral("data")).toString(), QStringLiteral(R"({"notes":"said \"so\"\n"})"));
+    EXPECT_EQ(expected.at(5).value(QStringLiteral("data")).toString(), QStringLiteral("{}"));
+}

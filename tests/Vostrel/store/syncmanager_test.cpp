@@ -242,19 +242,29 @@ TEST_F(WatcherTest, DisconnectEmptiesTheLocalDatabase)
 
 TEST_F(WatcherTest, LargeReadsDecodedInPartsKeepQueryOrder)
 {
-    execute(QStringLiteral("DELETE FROM app_config"));
-    // Enough rows to be decoded on several threads; every 1000th row cannot be read.
-    execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
-                           "INSERT INTO app_config (id, value) "
-                           "SELECT printf('%05d', i), CASE WHEN i % 1000 = 0 THEN NULL ELSE printf('v%05d', i) END FROM n"));
-    auto watcher = manager.watchLoaders(true, {loader(QStringLiteral("1"))});
-    settle();
-    ASSERT_EQ(calls.size(), 1);
-    const QStringList &values = calls.first().values;
-    ASSERT_EQ(values.size(), 12000 - 12);
-    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
-    EXPECT_EQ(values.first(), QStringLiteral("v00001"));
-    EXPECT_EQ(values.last(), QStringLiteral("v11999"));
-    EXPECT_EQ(calls.first().unreadIds.size(), 12);
-    EXPECT_TRUE(calls.first().unreadIds.contains(QStringLiteral("05000")));
+    // Fewer rows than one block, whole blocks only, and whole blocks with a short one left
+    // for the reading thread; every 1000th row cannot be read.
+    for (const int count : {3999, 12000, 10001}) {
+        SCOPED_TRACE(count);
+        calls.clear();
+        execute(QStringLiteral("DELETE FROM app_config"));
+        execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                               "INSERT INTO app_config (id, value) "
+                               "SELECT printf('%05d', i), CASE WHEN i % 1000 = 0 THEN NULL ELSE printf('v%05d', i) "
+                               "END FROM n")
+                    .arg(count));
+        auto watcher = manager.watchLoaders(true, {loader(QStringLiteral("1"))});
+        settle();
+        ASSERT_EQ(calls.size(), 1);
+        QStringList expected;
+        QSet<QString> expectedUnread;
+        for (int i = 1; i <= count; ++i) {
+            if (i % 1000 == 0)
+                expectedUnread.insert(QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')));
+            else
+                expected.append(QStringLiteral("v%1").arg(i, 5, 10, QLatin1Char('0')));
+        }
+        EXPECT_EQ(calls.first().values, expected);
+        EXPECT_EQ(calls.first().unreadIds, expectedUnread);
+    }
 }

@@ -18,6 +18,7 @@
 #include "Vostrel/store/datamanager.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QThread>
 #include <QtTest/QSignalSpy>
 
 using namespace Vostrel;
@@ -343,4 +344,44 @@ TEST_F(WorkspaceWatchTest, TaskCreatedHereSurvivesPassesUntilItsRowArrives)
     EXPECT_EQ(dm.allTasks().size(), 2);
     BatchSaveManager::shared().flush();
     settle();
+}
+
+TEST_F(WorkspaceWatchTest, ManyTasksDecodedOnOtherThreadsReachTheCacheWholeAndLinked)
+{
+    // More rows than several decoding blocks, with a short block left over; every 500th row
+    // has a date that cannot be read.
+    constexpr int count = 9001;
+    insertList(QStringLiteral("l1"), QStringLiteral("Home"));
+    execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO tasks (id, workspace_id, created_at, title, has_time, rank_in_list, "
+                           "rank_in_date, subtasks, attachments, attached_note_ids, list_id, date) "
+                           "SELECT printf('t%05d', i), ?, ?, printf('Task %d', i), 0, 'm', 'm', "
+                           "'[{\"id\":\"8f0c1f6e-3c1a-4f5e-9d43-1b2c3d4e5f60\",\"title\":\"Step\",\"isCompleted\":true}]', "
+                           "'[]', '[]', CASE WHEN i % 2 = 0 THEN 'l1' END, "
+                           "CASE WHEN i % 500 = 0 THEN 'soon' ELSE '2026-02-01T09:00:00.000Z' END FROM n")
+                .arg(count),
+            {ws, created});
+
+    watch();
+
+    EXPECT_EQ(dm.allTasks().size(), count - count / 500);
+    int checked = 0;
+    for (int i = 1; i <= count; ++i) {
+        const QString id = QStringLiteral("t%1").arg(i, 5, 10, QLatin1Char('0'));
+        Task *task = dm.task(id);
+        if (i % 500 == 0) {
+            EXPECT_EQ(task, nullptr) << id.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(task) << id.toStdString();
+        EXPECT_EQ(task->thread(), QThread::currentThread()) << id.toStdString();
+        EXPECT_EQ(task->parent(), &dm) << id.toStdString();
+        EXPECT_EQ(task->title(), QStringLiteral("Task %1").arg(i));
+        ASSERT_EQ(task->subtasks().size(), 1);
+        EXPECT_TRUE(task->subtasks().first().isCompleted());
+        EXPECT_EQ(task->date(), Platform::Date::parseISO8601(u"2026-02-01T09:00:00.000Z").value());
+        EXPECT_EQ(task->list(), i % 2 == 0 ? dm.list(QStringLiteral("l1")) : nullptr) << id.toStdString();
+        ++checked;
+    }
+    EXPECT_EQ(checked, count - count / 500);
 }
