@@ -1,4 +1,4 @@
-// The update log reads the rows an UPDATE changes through SQLite's pre-update hook, which the
+// The change log reads the rows a statement changes through SQLite's pre-update hook, which the
 // system library is built with but declares only on request.
 #define SQLITE_ENABLE_PREUPDATE_HOOK 1
 
@@ -391,7 +391,6 @@ struct ChangeLogState
     struct Table
     {
         QByteArray name;
-        QString sqlName;
         std::vector<int> cids;          // each logged column's index in the table
         std::vector<std::string> keys;  // each logged column's JSON key with its colon
         std::vector<QString> columnNames;
@@ -500,7 +499,6 @@ struct ChangeLogState
         bool ok = true;
         for (const ChangeLog::Table &logged : std::as_const(log.tables)) {
             Table table;
-            table.sqlName = logged.name;
             table.name = logged.name.toUtf8();
             table.inserts = logged.inserts;
             table.updates = logged.updates;
