@@ -1,4 +1,4 @@
-// The update log reads the rows an UPDATE changes through SQLite's pre-update hook, which the
+// The change log reads the rows a statement changes through SQLite's pre-update hook, which the
 // system library is built with but declares only on request.
 #define SQLITE_ENABLE_PREUPDATE_HOOK 1
 
@@ -391,7 +391,6 @@ struct ChangeLogState
     struct Table
     {
         QByteArray name;
-        QString sqlName;
         std::vector<int> cids;          // each logged column's index in the table
         std::vector<std::string> keys;  // each logged column's JSON key with its colon
         std::vector<QString> columnNames;
@@ -417,6 +416,10 @@ struct ChangeLogState
     bool mappingFailed = false;
     std::vector<Table> tables;
     sqlite3_stmt *insert = nullptr;
+    // Entries are stored this many at a time: one statement per entry costs about as much as
+    // the update that made it.
+    static constexpr size_t batch = 64;
+    sqlite3_stmt *insertBatch = nullptr;
 
     // The running logged transaction.
     sqlite3 *db = nullptr;
@@ -432,9 +435,11 @@ struct ChangeLogState
     int cachedHintIndex = -1;
     bool cachedHintSetsId = false;
     std::vector<int> cachedHint;
-    // What the running statement changed; entries past `used` are kept for their buffers.
+    // Entries not stored yet: those of finished statements come before `statementStart`, the
+    // running statement's up to `used`; entries past it are kept for their buffers.
     std::vector<Entry> entries;
     size_t used = 0;
+    size_t statementStart = 0;
     int rowsSeen = 0;
     // A row whose change has no log entry: its statement is failed and the row put back.
     const char *failure = nullptr;
@@ -447,6 +452,7 @@ struct ChangeLogState
     {
         clearFailure();
         sqlite3_finalize(insert);
+        sqlite3_finalize(insertBatch);
     }
 
     void clearFailure()
@@ -458,9 +464,10 @@ struct ChangeLogState
         failedTable = -1;
     }
 
+    // Forgets what the running statement noted.
     void clearStatement()
     {
-        used = 0;
+        used = statementStart;
         rowsSeen = 0;
         hintTable = -1;
         hintSetsId = false;
@@ -492,7 +499,6 @@ struct ChangeLogState
         bool ok = true;
         for (const ChangeLog::Table &logged : std::as_const(log.tables)) {
             Table table;
-            table.sqlName = logged.name;
             table.name = logged.name.toUtf8();
             table.inserts = logged.inserts;
             table.updates = logged.updates;
@@ -531,9 +537,20 @@ struct ChangeLogState
         if (!ok)
             return false;
         const QByteArray insertSql = log.insertSql.toUtf8();
+        QByteArray batchSql = insertSql;
+        const qsizetype values = insertSql.lastIndexOf(" VALUES ");
+        if (values < 0)
+            return false;
+        const QByteArray row = insertSql.mid(values + 8);
+        for (size_t i = 1; i < batch; ++i)
+            batchSql += ", " + row;
         if (sqlite3_prepare_v3(connection, insertSql.constData(), int(insertSql.size()), SQLITE_PREPARE_PERSISTENT,
                                &insert, nullptr)
-            != SQLITE_OK) {
+                != SQLITE_OK
+            || sqlite3_prepare_v3(connection, batchSql.constData(), int(batchSql.size()), SQLITE_PREPARE_PERSISTENT,
+                                  &insertBatch, nullptr)
+                != SQLITE_OK) {
+            sqlite3_finalize(insert);
             insert = nullptr;
             return false;
         }
@@ -541,6 +558,44 @@ struct ChangeLogState
         mappingFailed = false;
         mapped = true;
         return true;
+    }
+
+    // Stores the entries of the finished statements, in order.
+    std::expected<void, DatabaseError> store(sqlite3 *connection)
+    {
+        size_t next = 0;
+        while (next < statementStart) {
+            sqlite3_stmt *statement = statementStart - next >= batch ? insertBatch : insert;
+            const size_t count = statement == insertBatch ? batch : 1;
+            int parameter = 1;
+            for (size_t i = next; i < next + count; ++i) {
+                const Entry &entry = entries[i];
+                const Table &table = tables[size_t(entry.table)];
+                sqlite3_bind_int64(statement, parameter++, number);
+                sqlite3_bind_text(statement, parameter++, entry.op, -1, SQLITE_STATIC);
+                sqlite3_bind_text(statement, parameter++, table.name.constData(), int(table.name.size()), SQLITE_STATIC);
+                if (entry.idIsBlob)
+                    sqlite3_bind_blob(statement, parameter++, entry.id.data(), int(entry.id.size()), SQLITE_STATIC);
+                else
+                    sqlite3_bind_text(statement, parameter++, entry.id.data(), int(entry.id.size()), SQLITE_STATIC);
+                if (entry.data.empty())
+                    sqlite3_bind_null(statement, parameter++);
+                else
+                    sqlite3_bind_text(statement, parameter++, entry.data.data(), int(entry.data.size()), SQLITE_STATIC);
+            }
+            const int rc = sqlite3_step(statement);
+            const DatabaseError error = rc == SQLITE_DONE ? DatabaseError{} : errorOf(connection, log.insertSql);
+            sqlite3_reset(statement);
+            if (rc != SQLITE_DONE)
+                return std::unexpected(error);
+            next += count;
+        }
+        // What the running statement noted moves to the front.
+        for (size_t i = statementStart; i < used; ++i)
+            std::swap(entries[i - statementStart], entries[i]);
+        used -= statementStart;
+        statementStart = 0;
+        return {};
     }
 
     // Inside the pre-update hook: notes the entry a trigger would file for this row.
@@ -833,6 +888,7 @@ std::expected<bool, DatabaseError> Transaction::beginLoggedChanges()
         return false;
     m_log->number = sqlite3_column_int64(state.handle, 0);
     m_log->db = m_db;
+    m_log->used = m_log->statementStart = 0;
     m_log->clearStatement();
     m_log->active = true;
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
@@ -840,14 +896,21 @@ std::expected<bool, DatabaseError> Transaction::beginLoggedChanges()
     return true;
 }
 
-void Transaction::endLoggedChanges()
+std::expected<void, DatabaseError> Transaction::endLoggedChanges()
 {
     if (!m_log || !m_log->active)
-        return;
-    m_log->active = false;
+        return {};
     m_log->clearStatement();
+    m_log->active = false;
+    std::expected<void, DatabaseError> stored;
+    if (!sqlite3_get_autocommit(m_db))
+        stored = m_log->store(m_db);
+    m_log->used = m_log->statementStart = 0;
     sqlite3_preupdate_hook(m_db, nullptr, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, nullptr);
+    if (!stored && !sqlite3_get_autocommit(m_db))
+        (void)execPlain(m_db, "ROLLBACK");
+    return stored;
 }
 
 void Transaction::setUpdatedColumns(const QString &table, const QStringList &columns)
@@ -944,29 +1007,14 @@ std::expected<void, DatabaseError> Transaction::statementEnded(bool ok, const QS
             (void)execPlain(m_db, "ROLLBACK");
         return std::unexpected(error);
     }
-    for (size_t i = 0; i < log.used; ++i) {
-        const ChangeLogState::Entry &entry = log.entries[i];
-        const auto &table = log.tables[size_t(entry.table)];
-        sqlite3_bind_int64(log.insert, 1, log.number);
-        sqlite3_bind_text(log.insert, 2, entry.op, -1, SQLITE_STATIC);
-        sqlite3_bind_text(log.insert, 3, table.name.constData(), int(table.name.size()), SQLITE_STATIC);
-        if (entry.idIsBlob)
-            sqlite3_bind_blob(log.insert, 4, entry.id.data(), int(entry.id.size()), SQLITE_STATIC);
-        else
-            sqlite3_bind_text(log.insert, 4, entry.id.data(), int(entry.id.size()), SQLITE_STATIC);
-        if (entry.data.empty())
-            sqlite3_bind_null(log.insert, 5);
-        else
-            sqlite3_bind_text(log.insert, 5, entry.data.data(), int(entry.data.size()), SQLITE_STATIC);
-        const int rc = sqlite3_step(log.insert);
-        const DatabaseError error = rc == SQLITE_DONE ? DatabaseError{} : errorOf(m_db, log.log.insertSql);
-        sqlite3_reset(log.insert);
-        if (rc != SQLITE_DONE) {
-            // The row is changed but its entry cannot be stored: nothing of the transaction may stay.
-            if (!sqlite3_get_autocommit(m_db))
-                (void)execPlain(m_db, "ROLLBACK");
-            return std::unexpected(error);
-        }
+    log.statementStart = log.used;
+    if (log.statementStart < 4 * ChangeLogState::batch)
+        return {};
+    if (auto stored = log.store(m_db); !stored) {
+        // A row is changed but its entry cannot be stored: nothing of the transaction may stay.
+        if (!sqlite3_get_autocommit(m_db))
+            (void)execPlain(m_db, "ROLLBACK");
+        return stored;
     }
     return {};
 }
@@ -1080,7 +1128,8 @@ struct Database::Impl
             result = writePrologue(transaction);
         if (result && body)
             result = body(transaction);
-        transaction.endLoggedChanges();
+        if (auto logged = transaction.endLoggedChanges(); !logged && result)
+            result = std::unexpected(logged.error());
         releaseKeptStatement();
         if (!result) {
             if (!sqlite3_get_autocommit(writer))

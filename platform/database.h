@@ -38,7 +38,8 @@ struct ChangeLog
     // One row: the number entries are filed under, and whether they are logged at all (0: no).
     QString stateSql;
     // Parameters: that number, the operation, the table, the row's id, the JSON object of the
-    // columns (as json_object and changed_columns_json write it) or NULL.
+    // columns (as json_object and changed_columns_json write it) or NULL. It ends with its one
+    // " VALUES (...)" row, which is repeated to store several entries at once.
     QString insertSql;
 };
 
@@ -73,7 +74,9 @@ public:
     // does not stand in for. A change whose entry cannot be made (a BLOB in a column) fails its
     // statement, which leaves no trace; an entry that cannot be stored ends the transaction.
     std::expected<bool, DatabaseError> beginLoggedChanges();
-    void endLoggedChanges();
+    // Stores the entries still held back (they are written in batches); its failure ends the
+    // transaction.
+    std::expected<void, DatabaseError> endLoggedChanges();
     // While logging: the next statement sets only `columns` of `table`, so only they are compared.
     void setUpdatedColumns(const QString &table, const QStringList &columns);
 

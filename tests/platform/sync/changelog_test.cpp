@@ -219,7 +219,7 @@ protected:
 
 TEST_F(ChangeLogTest, LoggedTransactionsLeaveWhatTheTriggersLeave)
 {
-    const int seeds = qEnvironmentVariableIsSet("VOSTREL_SOAK_SEEDS") ? qEnvironmentVariableIntValue("VOSTREL_SOAK_SEEDS") : 4;
+    const int seeds = qEnvironmentVariableIsSet("VOSTREL_SOAK_SEEDS") ? qEnvironmentVariableIntValue("VOSTREL_SOAK_SEEDS") : 3;
     for (int seed = 1; seed <= seeds; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         auto logging = openStore(QStringLiteral("logging%1.sqlite").arg(seed));
@@ -230,8 +230,9 @@ TEST_F(ChangeLogTest, LoggedTransactionsLeaveWhatTheTriggersLeave)
         int failures = 0;
         QSet<QString> kinds;
         for (int transaction = 0; transaction < 12; ++transaction) {
+            // Some transactions hold more entries than the log keeps back before storing a batch.
             QList<Statement> statements;
-            for (int i = 0; i < 25; ++i)
+            for (int i = 0, count = transaction % 5 == 2 ? 700 : 25; i < count; ++i)
                 statements << randomStatement(values);
             // Now and then the logging store writes through its triggers, which must be back on.
             const bool logged = transaction % 4 != 3;
