@@ -45,10 +45,12 @@ void DataManager::linkParentList(List &list)
 
 void DataManager::linkTaskList(Task &task)
 {
-    const std::optional<QString> listId = task.listId();
-    List *list = listId ? m_lists.value(*listId) : nullptr;
+    const std::optional<QString> &storedId = task.listId();
+    List *list = storedId ? m_lists.value(*storedId) : nullptr;
     if (task.list() == list)
         return;
+    // A copy: setting the list sets the stored id too.
+    const std::optional<QString> listId = storedId;
     assignWithoutSaving(task, [&] {
         task.setList(list);
         task.setListId(listId);
