@@ -140,7 +140,9 @@ void DataManager::relinkChangedTasks(const QSet<QString> &taskIds)
         daysByTask[*task->recurringTaskId()].insert(calendar.startOfDay(*task->date()));
     }
     for (Task *task : std::as_const(m_tasks)) {
-        const QSet<Platform::Date> days = daysByTask.value(task->id());
+        // Most workspaces have no done repetitions: then no id needs looking up.
+        const QSet<Platform::Date> days =
+            daysByTask.isEmpty() ? QSet<Platform::Date>() : daysByTask.value(task->id());
         if (task->completedDays() != days)
             task->setCompletedDays(days);
     }
