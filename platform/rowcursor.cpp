@@ -357,9 +357,25 @@ std::expected<T, RowError> required(std::expected<std::optional<T>, RowError> op
 
 } // namespace
 
+std::expected<std::optional<QString>, RowError> RowCursor::textAt(qsizetype index, QStringView column) const
+{
+    if (const std::optional<QByteArrayView> bytes = packedText(index))
+        return std::optional<QString>(QString::fromUtf8(*bytes));
+    const QVariant value = valueAt(index);
+    if (value.isNull())
+        return std::optional<QString>{};
+    std::optional<QString> text = asText(value);
+    if (!text)
+        return std::unexpected(notConvertible(column, "text"));
+    return text;
+}
+
 std::expected<std::optional<QString>, RowError> RowCursor::getStringOptional(QStringView column) const
 {
-    return readOptional<QString>(column, "text", asText);
+    const qsizetype index = columnIndex(m_columns, column);
+    if (index < 0)
+        return std::unexpected(missingColumn(column));
+    return textAt(index, column);
 }
 
 std::expected<QString, RowError> RowCursor::getString(QStringView column) const
@@ -399,8 +415,11 @@ std::expected<bool, RowError> RowCursor::getBool(QStringView column) const
 
 std::expected<std::optional<Date>, RowError> RowCursor::getDateOptional(QStringView column) const
 {
+    const qsizetype index = columnIndex(m_columns, column);
+    if (index < 0)
+        return std::unexpected(missingColumn(column));
     // A short ASCII text is read where it lies, without making a string of it first.
-    if (const std::optional<QByteArrayView> bytes = packedText(column); bytes && bytes->size() <= 64) {
+    if (const std::optional<QByteArrayView> bytes = packedText(index); bytes && bytes->size() <= 64) {
         char16_t wide[64];
         bool ascii = true;
         for (qsizetype i = 0; ascii && i < bytes->size(); ++i) {
@@ -415,7 +434,7 @@ std::expected<std::optional<Date>, RowError> RowCursor::getDateOptional(QStringV
             return std::optional<Date>(*date);
         }
     }
-    auto text = getStringOptional(column);
+    auto text = textAt(index, column);
     if (!text)
         return std::unexpected(text.error());
     if (!*text)
@@ -436,7 +455,10 @@ std::expected<std::optional<QJsonValue>, RowError> RowCursor::getJSONValueOption
 {
     // Stored UTF-8 goes to the parser as it is; an empty array, the commonest value of list
     // columns, needs no parser.
-    if (const std::optional<QByteArrayView> bytes = packedText(column); bytes && bytes->isValidUtf8()) {
+    const qsizetype index = columnIndex(m_columns, column);
+    if (index < 0)
+        return std::unexpected(missingColumn(column));
+    if (const std::optional<QByteArrayView> bytes = packedText(index); bytes && bytes->isValidUtf8()) {
         if (*bytes == QByteArrayView("[]"))
             return std::optional<QJsonValue>(QJsonArray());
         auto json = decodeJSONUtf8(*bytes);
@@ -444,7 +466,7 @@ std::expected<std::optional<QJsonValue>, RowError> RowCursor::getJSONValueOption
             return std::unexpected(RowError{column.toString(), json.error().message});
         return std::optional<QJsonValue>(*json);
     }
-    auto text = getStringOptional(column);
+    auto text = textAt(index, column);
     if (!text)
         return std::unexpected(text.error());
     if (!*text)
@@ -460,12 +482,9 @@ std::expected<QJsonValue, RowError> RowCursor::getJSONValue(QStringView column) 
     return required(getJSONValueOptional(column), column);
 }
 
-std::optional<QByteArrayView> RowCursor::packedText(QStringView column) const
+std::optional<QByteArrayView> RowCursor::packedText(qsizetype index) const
 {
     if (m_packed.isNull())
-        return std::nullopt;
-    const qsizetype index = columnIndex(m_columns, column);
-    if (index < 0)
         return std::nullopt;
     const PackedCell &cell = packedCells(m_packed)[index];
     if (cell.type != SQLITE_TEXT)

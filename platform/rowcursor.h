@@ -87,7 +87,9 @@ private:
     QVariant valueAt(qsizetype index) const;
     void copyValues(sqlite3_stmt *statement);
     // The stored bytes of a text column of a row copied off a statement.
-    std::optional<QByteArrayView> packedText(QStringView column) const;
+    std::optional<QByteArrayView> packedText(qsizetype index) const;
+    // The text reader's answer for the column at `index` (named `column` in errors).
+    std::expected<std::optional<QString>, RowError> textAt(qsizetype index, QStringView column) const;
     template<typename T, typename Convert>
     std::expected<std::optional<T>, RowError> readOptional(QStringView column, const char *kind,
                                                            Convert convert) const;

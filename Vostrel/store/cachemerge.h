@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Vostrel {
@@ -106,6 +107,10 @@ QSet<QString> mergeIntoCache(std::vector<std::unique_ptr<Record>> records, const
         else
             cache.insert(std::move(record));
     }
+    // The smaller set goes into the larger: a first load removes nothing and would otherwise
+    // copy every id once more.
+    if (touched.size() < incoming.size())
+        std::swap(touched, incoming);
     touched.unite(incoming);
     return touched;
 }

@@ -170,6 +170,8 @@ public:
     QList<Task *> tasks() const { return m_tasks.values(); }
     // Hands a cached task back to the caller; null when none has that id.
     std::unique_ptr<Task> takeTask(const QString &id);
+    // Room for `count` cached tasks, so a first load does not grow the cache step by step.
+    void reserveTasks(qsizetype count) { m_tasks.reserve(count); }
 
     Status *addStatus(std::unique_ptr<Status> status);
     Status *status(const QString &id) const;

@@ -45,10 +45,12 @@ void DataManager::linkParentList(List &list)
 
 void DataManager::linkTaskList(Task &task)
 {
-    const std::optional<QString> listId = task.listId();
-    List *list = listId ? m_lists.value(*listId) : nullptr;
+    const std::optional<QString> &storedId = task.listId();
+    List *list = storedId ? m_lists.value(*storedId) : nullptr;
     if (task.list() == list)
         return;
+    // A copy: setting the list sets the stored id too.
+    const std::optional<QString> listId = storedId;
     assignWithoutSaving(task, [&] {
         task.setList(list);
         task.setListId(listId);
@@ -138,7 +140,9 @@ void DataManager::relinkChangedTasks(const QSet<QString> &taskIds)
         daysByTask[*task->recurringTaskId()].insert(calendar.startOfDay(*task->date()));
     }
     for (Task *task : std::as_const(m_tasks)) {
-        const QSet<Platform::Date> days = daysByTask.value(task->id());
+        // Most workspaces have no done repetitions: then no id needs looking up.
+        const QSet<Platform::Date> days =
+            daysByTask.isEmpty() ? QSet<Platform::Date>() : daysByTask.value(task->id());
         if (task->completedDays() != days)
             task->setCompletedDays(days);
     }

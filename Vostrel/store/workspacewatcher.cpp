@@ -296,6 +296,8 @@ void SyncManager::applyTasks(std::vector<std::unique_ptr<Task>> records, const Q
     if (!dm)
         return;
     QSet<QString> touched;
+    if (dm->allTasks().isEmpty())
+        dm->reserveTasks(qsizetype(records.size()));
     {
         DataManager::CacheChangeScope scope(*dm);
         touched = mergeIntoCache(std::move(records),

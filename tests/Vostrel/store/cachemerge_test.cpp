@@ -106,6 +106,13 @@ TEST_F(CacheMergeTest, MissingRecordsLeaveUnlessTheyHaveUnsyncedChanges)
     EXPECT_FALSE(cached.contains(QStringLiteral("gone")));
     EXPECT_EQ(cached.find(QStringLiteral("queued")), queued);
     EXPECT_EQ(cached.find(QStringLiteral("kept"))->value, 30);
+
+    // More arrivals than departures, and the other way round: every id either way is touched.
+    cache("old1", 4);
+    cache("old2", 5);
+    EXPECT_EQ(merge(fresh({{"kept", 31}, {"new1", 6}, {"new2", 7}, {"new3", 8}})),
+              ids({"old1", "old2", "new1", "new2", "new3", "kept"}));
+    EXPECT_EQ(merge(fresh({{"kept", 32}})), ids({"new1", "new2", "new3", "kept"}));
 }
 
 TEST_F(CacheMergeTest, UnsyncedRecordKeepsItsLocalValuesOnlyWhenProtected)

@@ -202,6 +202,19 @@ TEST_F(DataManagerLinkingTest, CompletedDaysOfARecurringTask)
     manager.relinkChangedTasks({});
     EXPECT_EQ(changed.count(), 1) << "an unchanged set notifies nobody";
     EXPECT_TRUE(nothingQueued());
+
+    // Once no repetition is done any more, the series has no completed day left.
+    QStringList repetitions;
+    for (Task *task : manager.allTasks()) {
+        if (task->recurringTaskId())
+            repetitions.append(task->id());
+    }
+    ASSERT_EQ(repetitions.size(), 5);
+    for (const QString &id : std::as_const(repetitions))
+        manager.takeTask(id).reset();
+    manager.relinkChangedTasks({});
+    EXPECT_TRUE(series->completedDays().isEmpty());
+    EXPECT_EQ(changed.count(), 2);
 }
 
 TEST_F(DataManagerLinkingTest, SegmentsLinkTheirFocusedItem)
