@@ -115,7 +115,7 @@ struct Ordering
             if (const auto span = table.spans.value(b))
                 for (int L = span->first; L <= span->second; ++L)
                     for (bool leading : {true, false})
-                        markerNumbers[size_t(b)].push_back(numberOf(blockMarkerID(b, L, leading)));
+                        markerNumbers[size_t(b)].push_back(numberOf(table.marker(b, L, leading)));
         const size_t n = size_t(ids.size());
         predecessors.resize(n);
         for (const auto &[from, to] : pairs)
@@ -320,13 +320,28 @@ BlockTable makeBlockTable(const QList<FlowBlock> &blocks, const QHash<QString, i
         if (table.spans[b] && parent && *parent != b)
             widen(table.spans[*parent], table.spans[b]->first, table.spans[b]->second);
     }
+    table.markerIDs.resize(n);
     for (int b = 0; b < n; ++b)
-        if (const auto span = table.spans[b])
-            for (int L = span->first; L <= span->second; ++L) {
-                table.markers.insert(blockMarkerID(b, L, true), {b, true});
-                table.markers.insert(blockMarkerID(b, L, false), {b, false});
-            }
+        if (const auto span = table.spans[b]) {
+            auto &ids = table.markerIDs[b];
+            ids.reserve(2 * (span->second - span->first + 1));
+            for (int L = span->first; L <= span->second; ++L)
+                for (bool leading : {true, false}) {
+                    ids.append(blockMarkerID(b, L, leading));
+                    table.markers.insert(ids.last(), {b, leading});
+                }
+        }
     return table;
+}
+
+QString BlockTable::marker(int block, int layer, bool leading) const
+{
+    if (block >= 0 && block < markerIDs.size() && block < spans.size() && spans[block]) {
+        const qsizetype at = 2 * qsizetype(layer - spans[block]->first) + (leading ? 0 : 1);
+        if (at >= 0 && at < markerIDs[block].size())
+            return markerIDs[block][at];
+    }
+    return blockMarkerID(block, layer, leading);
 }
 
 std::optional<int> commonBlock(std::optional<int> a, std::optional<int> b, const QList<FlowBlock> &blocks)
