@@ -88,15 +88,16 @@ struct Ordering
     QList<QList<int>> around;
     QList<std::optional<int>> groupOf;
 
+    // One lookup per id: a new id is known by the table growing.
     int numberOf(const QString &id)
     {
-        const auto it = number.constFind(id);
-        if (it != number.constEnd())
-            return *it;
-        const int n = int(ids.size());
-        number.insert(id, n);
+        const qsizetype known = number.size();
+        int &slot = number[id];
+        if (number.size() == known)
+            return slot;
+        slot = int(ids.size());
         ids.append(id);
-        return n;
+        return slot;
     }
 
     void index(const QList<std::vector<int>> &layers, const QList<IdPair> &edges)
