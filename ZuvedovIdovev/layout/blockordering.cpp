@@ -3,6 +3,7 @@
 #include "ZuvedovIdovev/scene/diagramtextscale.h"
 
 #include <QtCore/QSet>
+#include <QtCore/QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -26,12 +27,12 @@ std::optional<int> parentOf(const QList<FlowBlock> &blocks, int block)
 
 // The block and its enclosing blocks, innermost first; a parent chain that loops ends at the
 // first repeat.
-QList<int> enclosing(const QList<FlowBlock> &blocks, int block)
+template<typename Chain>
+void fillEnclosing(const QList<FlowBlock> &blocks, int block, Chain &out)
 {
     // Chains are short: repeats are looked for in the chain itself, and in a set only once a
     // chain grows long.
     constexpr qsizetype shortChain = 16;
-    QList<int> out;
     QSet<int> seen;
     std::optional<int> current = block;
     while (current) {
@@ -47,6 +48,12 @@ QList<int> enclosing(const QList<FlowBlock> &blocks, int block)
         }
         current = parentOf(blocks, *current);
     }
+}
+
+QList<int> enclosing(const QList<FlowBlock> &blocks, int block)
+{
+    QList<int> out;
+    fillEnclosing(blocks, block, out);
     return out;
 }
 
@@ -349,8 +356,12 @@ std::optional<int> commonBlock(std::optional<int> a, std::optional<int> b, const
 {
     if (!a || !b || *a < 0 || *a >= blocks.size() || *b < 0 || *b >= blocks.size())
         return std::nullopt;
-    const QList<int> aroundB = enclosing(blocks, *b);
-    for (int block : enclosing(blocks, *a))
+    // Asked for every edge between blocks: the chains stay on the stack.
+    QVarLengthArray<int, 16> aroundA;
+    QVarLengthArray<int, 16> aroundB;
+    fillEnclosing(blocks, *a, aroundA);
+    fillEnclosing(blocks, *b, aroundB);
+    for (int block : aroundA)
         if (aroundB.contains(block))
             return block;
     return std::nullopt;
