@@ -227,15 +227,19 @@ std::pair<QList<double>, QList<double>> laneOffsets(const QList<Flowchart::Edge>
     const EdgeEndGroups ends = edgeEndGroups(edges, chains);
     for (bool into : {false, true}) {
         const auto &byHub = into ? ends.byLast : ends.byFirst;
-        // Hubs in a fixed order so the result never depends on hashing.
-        QList<QString> hubs = byHub.keys();
-        std::sort(hubs.begin(), hubs.end());
+        // Hubs in a fixed order so the result never depends on hashing; each with its edges, read
+        // in place.
+        std::vector<std::pair<const QString *, const QList<qsizetype> *>> hubs;
+        hubs.reserve(size_t(byHub.size()));
+        for (auto it = byHub.constBegin(); it != byHub.constEnd(); ++it)
+            hubs.push_back({&it.key(), &it.value()});
+        std::sort(hubs.begin(), hubs.end(), [](const auto &a, const auto &b) { return *a.first < *b.first; });
         for (int rank = 0; rank < int(hubs.size()); ++rank) {
-            const QString &hub = hubs[rank];
+            const QString &hub = *hubs[size_t(rank)].first;
             const auto hubFrame = frames.constFind(hub);
             if (hubFrame == frames.constEnd())
                 continue;
-            for (qsizetype e : *byHub.constFind(hub)) {
+            for (qsizetype e : *hubs[size_t(rank)].second) {
                 const auto &chain = chains[e];
                 const QString &neighbour = into ? chain[chain.size() - 2] : chain[1];
                 // The hub is one end of the chain; the other end is looked up only when it is
