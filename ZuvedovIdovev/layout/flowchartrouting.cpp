@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <tuple>
+#include <vector>
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
 
@@ -660,7 +661,20 @@ RoutedEdges routeFlowchartEdges(const QList<Flowchart::Node> &nodes, const QList
     auto fanOf = [&fans](qsizetype k) { return fans.value(k, {0, 1}); };
 
     QList<EdgeGeo> geos(edges.size());
-    std::map<std::pair<QString, bool>, QList<SideMember>> sides;
+    // Each node side's members in edge order; the sides are spread independently, so they are
+    // kept in the order first met and found by hashing.
+    std::vector<std::pair<QString, QList<SideMember>>> sides;
+    QHash<std::pair<QString, bool>, qsizetype> sideIndex;
+    sideIndex.reserve(2 * edges.size());
+    auto sideOf = [&sides, &sideIndex](const QString &node, bool bottom) -> QList<SideMember> & {
+        const qsizetype known = sideIndex.size();
+        qsizetype &slot = sideIndex[{node, bottom}];
+        if (sideIndex.size() != known) {
+            slot = qsizetype(sides.size());
+            sides.push_back({node, {}});
+        }
+        return sides[size_t(slot)].second;
+    };
     for (qsizetype k = 0; k < edges.size(); ++k) {
         const auto chain = chainOf(k);
         if (chain.size() < 2 || !frames.contains(chain.first()) || !frames.contains(chain.last()))
@@ -684,15 +698,15 @@ RoutedEdges routeFlowchartEdges(const QList<Flowchart::Node> &nodes, const QList
             g.enterBottom = false;
             if (!g.srcDiamond) {
                 const double c = 1000000.0 - loop->second.nest;
-                sides[{chain.first(), true}].append({k, true, c});
-                sides[{chain.first(), false}].append({k, false, c});
+                sideOf(chain.first(), true).append({k, true, c});
+                sideOf(chain.first(), false).append({k, false, c});
             }
             continue;
         }
         if (edges[k].invisible)
             continue;
         if (!g.srcDiamond)
-            sides[{chain.first(), g.exitBottom}].append({k, true, crossOf(g.firstNext, horizontal)});
+            sideOf(chain.first(), g.exitBottom).append({k, true, crossOf(g.firstNext, horizontal)});
         if (!g.dstDiamond) {
             double c = crossOf(g.lastPrev, horizontal);
             if (g.dummyCenters.isEmpty()) {
@@ -700,12 +714,12 @@ RoutedEdges routeFlowchartEdges(const QList<Flowchart::Node> &nodes, const QList
                 c = diamondPortCoordinate(g.srcDiamond, loopCounts.value(chain.first()), rank, count, horizontal,
                                           g.fromFrame, g.firstNext);
             }
-            sides[{chain.last(), g.enterBottom}].append({k, false, c});
+            sideOf(chain.last(), g.enterBottom).append({k, false, c});
         }
     }
     PortPositions ports;
-    for (auto &[side, members] : sides) {
-        const QList<double> positions = spreadSide(members, frames.value(side.first), horizontal);
+    for (auto &[node, members] : sides) {
+        const QList<double> positions = spreadSide(members, frames.value(node), horizontal);
         for (qsizetype i = 0; i < members.size(); ++i)
             ports.insert({members[i].edge, members[i].sourceEnd}, positions[i]);
     }
