@@ -403,7 +403,22 @@ std::optional<QRectF> selfLoopZone(qsizetype edge, const QList<EdgeGeo> &geos, b
     return QRectF(G::minX(F) - e, G::maxY(F), F.width() + 2 * e, c);
 }
 
-bool detourIsClear(const QList<QPointF> &route, const QSet<QString> &ends, const QHash<QString, QRectF> &frames,
+namespace {
+
+// The frames with their ids in a plain list, as the detour checks walk them.
+using FrameList = std::vector<std::pair<const QString *, QRectF>>;
+
+FrameList frameList(const QHash<QString, QRectF> &frames)
+{
+    FrameList out;
+    out.reserve(size_t(frames.size()));
+    for (auto it = frames.constBegin(); it != frames.constEnd(); ++it)
+        out.push_back({&it.key(), it.value()});
+    return out;
+}
+
+template<typename IsEnd>
+bool detourClearOf(const QList<QPointF> &route, const IsEnd &isEnd, const FrameList &frames,
                    const QSet<QString> &nodeIds, const QList<QRectF> &loopZones)
 {
     if (route.isEmpty())
@@ -434,19 +449,27 @@ bool detourIsClear(const QList<QPointF> &route, const QSet<QString> &ends, const
         }
         return false;
     };
-    for (auto it = frames.constBegin(); it != frames.constEnd(); ++it) {
+    for (const auto &[id, raw] : frames) {
         // A frame beyond the route's bounds cannot block, whatever its id: the ids are looked
         // up only for frames near the route.
-        const QRectF &raw = *it;
         if (G::minX(raw) > x1 || G::maxX(raw) < x0 || G::minY(raw) > y1 || G::maxY(raw) < y0)
             continue;
-        if (nodeIds.contains(it.key()) && !ends.contains(it.key()) && blocks(raw))
+        if (nodeIds.contains(*id) && !isEnd(*id) && blocks(raw))
             return false;
     }
     for (const auto &zone : loopZones)
         if (blocks(zone))
             return false;
     return true;
+}
+
+} // namespace
+
+bool detourIsClear(const QList<QPointF> &route, const QSet<QString> &ends, const QHash<QString, QRectF> &frames,
+                   const QSet<QString> &nodeIds, const QList<QRectF> &loopZones)
+{
+    return detourClearOf(route, [&ends](const QString &id) { return ends.contains(id); }, frameList(frames),
+                         nodeIds, loopZones);
 }
 
 bool overlapsOtherRoutes(const QList<QPointF> &route, qsizetype edge, const QList<QList<QPointF>> &routes)
@@ -548,6 +571,8 @@ void rerouteBackEdges(QList<QList<QPointF>> &routes, const QSet<qsizetype> &back
         nodeIds.insert(node.id);
     QList<qsizetype> order = backEdges.values();
     std::sort(order.begin(), order.end());
+    // Every candidate is checked against the same frames: they are listed once.
+    std::optional<FrameList> frameIndex;
     for (qsizetype k : order) {
         if (k < 0 || k >= routes.size() || k >= edges.size() || routes[k].size() <= 3)
             continue;
@@ -576,8 +601,10 @@ void rerouteBackEdges(QList<QList<QPointF>> &routes, const QSet<qsizetype> &back
                 candidate = {{G::midX(A), ay}, {G::midX(A), line}, {G::midX(B), line}, {G::midX(B), by}};
             }
             candidate = simplifyRoute(candidate);
-            if (!detourIsClear(candidate, {edge.from, edge.to}, frames, nodeIds, loopZones)
-                || candidate.size() >= routes[k].size() || overlapsOtherRoutes(candidate, k, routes))
+            if (!frameIndex)
+                frameIndex = frameList(frames);
+            const auto isEnd = [&edge](const QString &id) { return id == edge.from || id == edge.to; };
+            if (!detourClearOf(candidate, isEnd, *frameIndex, nodeIds, loopZones) || candidate.size() >= routes[k].size() || overlapsOtherRoutes(candidate, k, routes))
                 continue;
             if (!cost)
                 cost = crossingCount(routes[k], k, routes);
