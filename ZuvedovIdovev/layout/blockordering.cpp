@@ -3,6 +3,7 @@
 #include "ZuvedovIdovev/scene/diagramtextscale.h"
 
 #include <QtCore/QSet>
+#include <QtCore/QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -26,12 +27,12 @@ std::optional<int> parentOf(const QList<FlowBlock> &blocks, int block)
 
 // The block and its enclosing blocks, innermost first; a parent chain that loops ends at the
 // first repeat.
-QList<int> enclosing(const QList<FlowBlock> &blocks, int block)
+template<typename Chain>
+void fillEnclosing(const QList<FlowBlock> &blocks, int block, Chain &out)
 {
     // Chains are short: repeats are looked for in the chain itself, and in a set only once a
     // chain grows long.
     constexpr qsizetype shortChain = 16;
-    QList<int> out;
     QSet<int> seen;
     std::optional<int> current = block;
     while (current) {
@@ -47,6 +48,12 @@ QList<int> enclosing(const QList<FlowBlock> &blocks, int block)
         }
         current = parentOf(blocks, *current);
     }
+}
+
+QList<int> enclosing(const QList<FlowBlock> &blocks, int block)
+{
+    QList<int> out;
+    fillEnclosing(blocks, block, out);
     return out;
 }
 
@@ -88,15 +95,16 @@ struct Ordering
     QList<QList<int>> around;
     QList<std::optional<int>> groupOf;
 
+    // One lookup per id: a new id is known by the table growing.
     int numberOf(const QString &id)
     {
-        const auto it = number.constFind(id);
-        if (it != number.constEnd())
-            return *it;
-        const int n = int(ids.size());
-        number.insert(id, n);
+        const qsizetype known = number.size();
+        int &slot = number[id];
+        if (number.size() == known)
+            return slot;
+        slot = int(ids.size());
         ids.append(id);
-        return n;
+        return slot;
     }
 
     void index(const QList<std::vector<int>> &layers, const QList<IdPair> &edges)
@@ -115,7 +123,7 @@ struct Ordering
             if (const auto span = table.spans.value(b))
                 for (int L = span->first; L <= span->second; ++L)
                     for (bool leading : {true, false})
-                        markerNumbers[size_t(b)].push_back(numberOf(blockMarkerID(b, L, leading)));
+                        markerNumbers[size_t(b)].push_back(numberOf(table.marker(b, L, leading)));
         const size_t n = size_t(ids.size());
         predecessors.resize(n);
         for (const auto &[from, to] : pairs)
@@ -320,21 +328,40 @@ BlockTable makeBlockTable(const QList<FlowBlock> &blocks, const QHash<QString, i
         if (table.spans[b] && parent && *parent != b)
             widen(table.spans[*parent], table.spans[b]->first, table.spans[b]->second);
     }
+    table.markerIDs.resize(n);
     for (int b = 0; b < n; ++b)
-        if (const auto span = table.spans[b])
-            for (int L = span->first; L <= span->second; ++L) {
-                table.markers.insert(blockMarkerID(b, L, true), {b, true});
-                table.markers.insert(blockMarkerID(b, L, false), {b, false});
-            }
+        if (const auto span = table.spans[b]) {
+            auto &ids = table.markerIDs[b];
+            ids.reserve(2 * (span->second - span->first + 1));
+            for (int L = span->first; L <= span->second; ++L)
+                for (bool leading : {true, false}) {
+                    ids.append(blockMarkerID(b, L, leading));
+                    table.markers.insert(ids.last(), {b, leading});
+                }
+        }
     return table;
+}
+
+QString BlockTable::marker(int block, int layer, bool leading) const
+{
+    if (block >= 0 && block < markerIDs.size() && block < spans.size() && spans[block]) {
+        const qsizetype at = 2 * qsizetype(layer - spans[block]->first) + (leading ? 0 : 1);
+        if (at >= 0 && at < markerIDs[block].size())
+            return markerIDs[block][at];
+    }
+    return blockMarkerID(block, layer, leading);
 }
 
 std::optional<int> commonBlock(std::optional<int> a, std::optional<int> b, const QList<FlowBlock> &blocks)
 {
     if (!a || !b || *a < 0 || *a >= blocks.size() || *b < 0 || *b >= blocks.size())
         return std::nullopt;
-    const QList<int> aroundB = enclosing(blocks, *b);
-    for (int block : enclosing(blocks, *a))
+    // Asked for every edge between blocks: the chains stay on the stack.
+    QVarLengthArray<int, 16> aroundA;
+    QVarLengthArray<int, 16> aroundB;
+    fillEnclosing(blocks, *a, aroundA);
+    fillEnclosing(blocks, *b, aroundB);
+    for (int block : aroundA)
         if (aroundB.contains(block))
             return block;
     return std::nullopt;

@@ -43,6 +43,12 @@ struct BlockTable
     QList<std::optional<std::pair<int, int>>> spans;  // first and last layer, nested content included
     QHash<QString, std::pair<int, bool>> markers;     // marker id -> (block, leading)
     QList<int> depths;
+    // Per block, its marker ids over its span, leading then trailing for each layer: made once,
+    // as they are read many times per scope.
+    QList<QList<QString>> markerIDs;
+
+    // The id `blockMarkerID` gives, from the table where the span holds the layer.
+    QString marker(int block, int layer, bool leading) const;
 };
 
 BlockTable makeBlockTable(const QList<FlowBlock> &blocks, const QHash<QString, int> &layerOf);

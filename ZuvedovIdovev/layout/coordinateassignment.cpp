@@ -211,15 +211,13 @@ QHash<QString, double> assignCoordinates(const Layers &layers, const QList<IdPai
         auto &row = g.layers[size_t(li)];
         row.reserve(size_t(layers[li].size()));
         for (const auto &id : layers[li]) {
-            const auto it = number.constFind(id);
-            if (it != number.constEnd()) {
-                row.push_back(*it);
-                continue;
+            const qsizetype known = number.size();
+            int &slot = number[id];
+            if (number.size() != known) {
+                slot = int(names.size());
+                names.append(id);
             }
-            const int v = int(names.size());
-            number.insert(id, v);
-            names.append(id);
-            row.push_back(v);
+            row.push_back(slot);
         }
     }
     g.count = size_t(names.size());

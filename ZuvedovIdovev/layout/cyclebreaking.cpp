@@ -62,12 +62,11 @@ QSet<qsizetype> findBackEdges(const QList<QString> &nodes, const QList<IdPair> &
     // Ids to dense numbers so the search runs on plain vectors.
     QHash<QString, int> number;
     auto idOf = [&number](const QString &id) {
-        auto it = number.constFind(id);
-        if (it != number.constEnd())
-            return *it;
-        const int n = int(number.size());
-        number.insert(id, n);
-        return n;
+        const qsizetype known = number.size();
+        int &slot = number[id];
+        if (number.size() != known)
+            slot = int(known);
+        return slot;
     };
     for (const auto &id : nodes)
         idOf(id);

@@ -466,9 +466,9 @@ FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList
                 continue;
             for (int l = span->first; l <= span->second; ++l)
                 for (bool leading : {true, false}) {
-                    dummies.insert(blockMarkerID(int(b), l, leading));
+                    dummies.insert(table.marker(int(b), l, leading));
                     if (l < span->second)
-                        coordinateEdges.append({blockMarkerID(int(b), l, leading), blockMarkerID(int(b), l + 1, leading)});
+                        coordinateEdges.append({table.marker(int(b), l, leading), table.marker(int(b), l + 1, leading)});
                 }
         }
     QHash<QString, double> cross = assignCoordinates(layers, coordinateEdges, breadth, dummies, nodeGap);
@@ -639,14 +639,14 @@ FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList
                 if (!f || *f < lo || *f > hi || inside(n, *block))
                     continue;
                 const auto at = where.constFind(n);
-                const auto border = where.constFind(blockMarkerID(*block, *f, true));
+                const auto border = where.constFind(table.marker(*block, *f, true));
                 if (at == where.constEnd() || border == where.constEnd() || at->first != border->first)
                     continue;
                 const double d = breadth.value(n) / 2 + labelRoom;
                 if (border->second < at->second)
-                    extras.append({blockMarkerID(*block, *f, false), n, d});
+                    extras.append({table.marker(*block, *f, false), n, d});
                 else
-                    extras.append({n, blockMarkerID(*block, *f, true), d});
+                    extras.append({n, table.marker(*block, *f, true), d});
             }
         }
         if (!loopRuns.isEmpty()) {
@@ -659,7 +659,7 @@ FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList
                 for (int m = span->first; m <= span->second; ++m) {
                     if (bands[m].first > top + run.far || bands[m].second < top + run.near)
                         continue;
-                    const QString border = blockMarkerID(run.block, m, false);
+                    const QString border = table.marker(run.block, m, false);
                     const auto at = where.constFind(border);
                     if (at == where.constEnd() || at->second + 1 >= layers[at->first].size())
                         continue;
@@ -680,8 +680,8 @@ FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList
             const auto span = table.spans.value(b);
             if (!span || span->second >= placed.bands.size())
                 continue;
-            const auto lead = placed.frames.constFind(blockMarkerID(b, span->first, true));
-            const auto trail = placed.frames.constFind(blockMarkerID(b, span->first, false));
+            const auto lead = placed.frames.constFind(table.marker(b, span->first, true));
+            const auto trail = placed.frames.constFind(table.marker(b, span->first, false));
             if (lead == placed.frames.constEnd() || trail == placed.frames.constEnd())
                 continue;
             const auto [before, after] = blockRooms.value(b);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <tuple>
+#include <vector>
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
 
@@ -227,15 +228,19 @@ std::pair<QList<double>, QList<double>> laneOffsets(const QList<Flowchart::Edge>
     const EdgeEndGroups ends = edgeEndGroups(edges, chains);
     for (bool into : {false, true}) {
         const auto &byHub = into ? ends.byLast : ends.byFirst;
-        // Hubs in a fixed order so the result never depends on hashing.
-        QList<QString> hubs = byHub.keys();
-        std::sort(hubs.begin(), hubs.end());
+        // Hubs in a fixed order so the result never depends on hashing; each with its edges, read
+        // in place.
+        std::vector<std::pair<const QString *, const QList<qsizetype> *>> hubs;
+        hubs.reserve(size_t(byHub.size()));
+        for (auto it = byHub.constBegin(); it != byHub.constEnd(); ++it)
+            hubs.push_back({&it.key(), &it.value()});
+        std::sort(hubs.begin(), hubs.end(), [](const auto &a, const auto &b) { return *a.first < *b.first; });
         for (int rank = 0; rank < int(hubs.size()); ++rank) {
-            const QString &hub = hubs[rank];
+            const QString &hub = *hubs[size_t(rank)].first;
             const auto hubFrame = frames.constFind(hub);
             if (hubFrame == frames.constEnd())
                 continue;
-            for (qsizetype e : *byHub.constFind(hub)) {
+            for (qsizetype e : *hubs[size_t(rank)].second) {
                 const auto &chain = chains[e];
                 const QString &neighbour = into ? chain[chain.size() - 2] : chain[1];
                 // The hub is one end of the chain; the other end is looked up only when it is
@@ -398,7 +403,22 @@ std::optional<QRectF> selfLoopZone(qsizetype edge, const QList<EdgeGeo> &geos, b
     return QRectF(G::minX(F) - e, G::maxY(F), F.width() + 2 * e, c);
 }
 
-bool detourIsClear(const QList<QPointF> &route, const QSet<QString> &ends, const QHash<QString, QRectF> &frames,
+namespace {
+
+// The frames with their ids in a plain list, as the detour checks walk them.
+using FrameList = std::vector<std::pair<const QString *, QRectF>>;
+
+FrameList frameList(const QHash<QString, QRectF> &frames)
+{
+    FrameList out;
+    out.reserve(size_t(frames.size()));
+    for (auto it = frames.constBegin(); it != frames.constEnd(); ++it)
+        out.push_back({&it.key(), it.value()});
+    return out;
+}
+
+template<typename IsEnd>
+bool detourClearOf(const QList<QPointF> &route, const IsEnd &isEnd, const FrameList &frames,
                    const QSet<QString> &nodeIds, const QList<QRectF> &loopZones)
 {
     if (route.isEmpty())
@@ -429,19 +449,27 @@ bool detourIsClear(const QList<QPointF> &route, const QSet<QString> &ends, const
         }
         return false;
     };
-    for (auto it = frames.constBegin(); it != frames.constEnd(); ++it) {
+    for (const auto &[id, raw] : frames) {
         // A frame beyond the route's bounds cannot block, whatever its id: the ids are looked
         // up only for frames near the route.
-        const QRectF &raw = *it;
         if (G::minX(raw) > x1 || G::maxX(raw) < x0 || G::minY(raw) > y1 || G::maxY(raw) < y0)
             continue;
-        if (nodeIds.contains(it.key()) && !ends.contains(it.key()) && blocks(raw))
+        if (nodeIds.contains(*id) && !isEnd(*id) && blocks(raw))
             return false;
     }
     for (const auto &zone : loopZones)
         if (blocks(zone))
             return false;
     return true;
+}
+
+} // namespace
+
+bool detourIsClear(const QList<QPointF> &route, const QSet<QString> &ends, const QHash<QString, QRectF> &frames,
+                   const QSet<QString> &nodeIds, const QList<QRectF> &loopZones)
+{
+    return detourClearOf(route, [&ends](const QString &id) { return ends.contains(id); }, frameList(frames),
+                         nodeIds, loopZones);
 }
 
 bool overlapsOtherRoutes(const QList<QPointF> &route, qsizetype edge, const QList<QList<QPointF>> &routes)
@@ -543,6 +571,8 @@ void rerouteBackEdges(QList<QList<QPointF>> &routes, const QSet<qsizetype> &back
         nodeIds.insert(node.id);
     QList<qsizetype> order = backEdges.values();
     std::sort(order.begin(), order.end());
+    // Every candidate is checked against the same frames: they are listed once.
+    std::optional<FrameList> frameIndex;
     for (qsizetype k : order) {
         if (k < 0 || k >= routes.size() || k >= edges.size() || routes[k].size() <= 3)
             continue;
@@ -571,8 +601,10 @@ void rerouteBackEdges(QList<QList<QPointF>> &routes, const QSet<qsizetype> &back
                 candidate = {{G::midX(A), ay}, {G::midX(A), line}, {G::midX(B), line}, {G::midX(B), by}};
             }
             candidate = simplifyRoute(candidate);
-            if (!detourIsClear(candidate, {edge.from, edge.to}, frames, nodeIds, loopZones)
-                || candidate.size() >= routes[k].size() || overlapsOtherRoutes(candidate, k, routes))
+            if (!frameIndex)
+                frameIndex = frameList(frames);
+            const auto isEnd = [&edge](const QString &id) { return id == edge.from || id == edge.to; };
+            if (!detourClearOf(candidate, isEnd, *frameIndex, nodeIds, loopZones) || candidate.size() >= routes[k].size() || overlapsOtherRoutes(candidate, k, routes))
                 continue;
             if (!cost)
                 cost = crossingCount(routes[k], k, routes);
@@ -656,7 +688,20 @@ RoutedEdges routeFlowchartEdges(const QList<Flowchart::Node> &nodes, const QList
     auto fanOf = [&fans](qsizetype k) { return fans.value(k, {0, 1}); };
 
     QList<EdgeGeo> geos(edges.size());
-    std::map<std::pair<QString, bool>, QList<SideMember>> sides;
+    // Each node side's members in edge order; the sides are spread independently, so they are
+    // kept in the order first met and found by hashing.
+    std::vector<std::pair<QString, QList<SideMember>>> sides;
+    QHash<std::pair<QString, bool>, qsizetype> sideIndex;
+    sideIndex.reserve(2 * edges.size());
+    auto sideOf = [&sides, &sideIndex](const QString &node, bool bottom) -> QList<SideMember> & {
+        const qsizetype known = sideIndex.size();
+        qsizetype &slot = sideIndex[{node, bottom}];
+        if (sideIndex.size() != known) {
+            slot = qsizetype(sides.size());
+            sides.push_back({node, {}});
+        }
+        return sides[size_t(slot)].second;
+    };
     for (qsizetype k = 0; k < edges.size(); ++k) {
         const auto chain = chainOf(k);
         if (chain.size() < 2 || !frames.contains(chain.first()) || !frames.contains(chain.last()))
@@ -680,15 +725,15 @@ RoutedEdges routeFlowchartEdges(const QList<Flowchart::Node> &nodes, const QList
             g.enterBottom = false;
             if (!g.srcDiamond) {
                 const double c = 1000000.0 - loop->second.nest;
-                sides[{chain.first(), true}].append({k, true, c});
-                sides[{chain.first(), false}].append({k, false, c});
+                sideOf(chain.first(), true).append({k, true, c});
+                sideOf(chain.first(), false).append({k, false, c});
             }
             continue;
         }
         if (edges[k].invisible)
             continue;
         if (!g.srcDiamond)
-            sides[{chain.first(), g.exitBottom}].append({k, true, crossOf(g.firstNext, horizontal)});
+            sideOf(chain.first(), g.exitBottom).append({k, true, crossOf(g.firstNext, horizontal)});
         if (!g.dstDiamond) {
             double c = crossOf(g.lastPrev, horizontal);
             if (g.dummyCenters.isEmpty()) {
@@ -696,12 +741,12 @@ RoutedEdges routeFlowchartEdges(const QList<Flowchart::Node> &nodes, const QList
                 c = diamondPortCoordinate(g.srcDiamond, loopCounts.value(chain.first()), rank, count, horizontal,
                                           g.fromFrame, g.firstNext);
             }
-            sides[{chain.last(), g.enterBottom}].append({k, false, c});
+            sideOf(chain.last(), g.enterBottom).append({k, false, c});
         }
     }
     PortPositions ports;
-    for (auto &[side, members] : sides) {
-        const QList<double> positions = spreadSide(members, frames.value(side.first), horizontal);
+    for (auto &[node, members] : sides) {
+        const QList<double> positions = spreadSide(members, frames.value(node), horizontal);
         for (qsizetype i = 0; i < members.size(); ++i)
             ports.insert({members[i].edge, members[i].sourceEnd}, positions[i]);
     }

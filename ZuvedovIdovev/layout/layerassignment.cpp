@@ -243,11 +243,14 @@ NumberedGraph numbered(const QList<QString> &nodes, const QList<IdPair> &edges)
     NumberedGraph g;
     g.number.reserve(nodes.size());
     g.ids.reserve(nodes.size());
-    for (const auto &id : nodes)
-        if (const auto it = g.number.constFind(id); it == g.number.constEnd()) {
-            g.number.insert(id, int(g.ids.size()));
+    for (const auto &id : nodes) {
+        const qsizetype known = g.number.size();
+        int &slot = g.number[id];
+        if (g.number.size() != known) {
+            slot = int(g.ids.size());
             g.ids.append(id);
         }
+    }
     g.edges.reserve(size_t(edges.size()));
     for (const auto &[from, to] : edges) {
         if (from == to)

@@ -43,13 +43,13 @@ Layers orderLayers(Layers layers, const QList<IdPair> &edges, int iterations)
             idCount += layer.size();
         number.reserve(idCount);
     }
+    // One lookup per id: a new id is known by the table growing.
     auto numberOf = [&number](const QString &id) {
-        const auto it = number.constFind(id);
-        if (it != number.constEnd())
-            return *it;
-        const int n = int(number.size());
-        number.insert(id, n);
-        return n;
+        const qsizetype known = number.size();
+        int &slot = number[id];
+        if (number.size() != known)
+            slot = int(known);
+        return slot;
     };
     std::vector<std::vector<int>> rows;
     qsizetype total = 0;

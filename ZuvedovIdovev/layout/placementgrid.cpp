@@ -53,9 +53,14 @@ PlacementGrid PlacementGrid::fromRects(const QList<QRectF> &rects)
     PlacementGrid grid;
     grid.size = 64;
     grid.pointsOnly = false;
-    // Rectangles often span a few cells.
-    grid.entries.reserve(size_t(rects.size()) * 2);
-    grid.cells.reserve(rects.size() * 2);
+    // Rectangles often span several cells: the table is sized for all of them at once rather
+    // than grown and rehashed on the way.
+    qsizetype cellCount = 0;
+    for (const QRectF &rect : rects)
+        if (const auto range = cellRange(rect, grid.size))
+            cellCount += qsizetype(range->x1 - range->x0 + 1) * (range->y1 - range->y0 + 1);
+    grid.entries.reserve(size_t(cellCount));
+    grid.cells.reserve(cellCount);
     for (qsizetype i = 0; i < rects.size(); ++i)
         grid.insert(int(i), rects[i]);
     return grid;

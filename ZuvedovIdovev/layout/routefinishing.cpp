@@ -81,14 +81,15 @@ void straightenSingleLinks(const Layers &layers, const QList<IdPair> &edges,
         number.reserve(idCount);
         ids.reserve(idCount);
     }
+    // One lookup per id: a new id is known by the table growing.
     auto numberOf = [&](const QString &id) {
-        const auto it = number.constFind(id);
-        if (it != number.constEnd())
-            return *it;
-        const int n = int(ids.size());
-        number.insert(id, n);
+        const qsizetype known = number.size();
+        int &slot = number[id];
+        if (number.size() == known)
+            return slot;
+        slot = int(ids.size());
         ids.append(id);
-        return n;
+        return slot;
     };
     DenseLinks d;
     for (const auto &layer : layers) {

@@ -481,11 +481,11 @@ void outlineFromReduction(const ReducedScope &reduced, const QList<bool> &joinsC
     number.reserve(reduced.chart.nodes.size());
     int count = 0;
     auto numberOf = [&number, &count](const QString &id) {
-        const auto it = number.constFind(id);
-        if (it != number.constEnd())
-            return *it;
-        number.insert(id, count);
-        return count++;
+        const qsizetype known = number.size();
+        int &slot = number[id];
+        if (number.size() != known)
+            slot = count++;
+        return slot;
     };
     for (const auto &node : reduced.chart.nodes)
         numberOf(node.id);

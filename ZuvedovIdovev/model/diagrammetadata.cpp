@@ -51,13 +51,12 @@ std::optional<QString> present(const QString &value)
     return value.isEmpty() ? std::nullopt : std::optional<QString>(value);
 }
 
-} // namespace
-
-DiagramMetadata::Extracted DiagramMetadata::extract(QStringView source)
+// Reads the metadata into `metadata` and hands every kept line with its number to `keep`, so
+// that a caller wanting one joined text copies no line on its own.
+template<typename Keep>
+void extractLines(QStringView source, DiagramMetadata &metadata, Keep &&keep)
 {
     const QList<QStringView> lines = DiagramText::splitLines(source);
-    Extracted result;
-    result.lines.reserve(lines.size());
     qsizetype next = 0;
 
     if (DiagramText::trimmed(lines.first()) == u"---") {
@@ -74,7 +73,7 @@ DiagramMetadata::Extracted DiagramMetadata::extract(QStringView source)
                 if (line.startsWith(u' ') || line.startsWith(u'\t'))
                     continue;
                 if (const auto value = keywordValue(line, u"title"))
-                    result.metadata.title = value->isEmpty()
+                    metadata.title = value->isEmpty()
                         ? std::nullopt : std::optional<QString>(unquoted(*value));
             }
             next = close + 1;
@@ -83,12 +82,18 @@ DiagramMetadata::Extracted DiagramMetadata::extract(QStringView source)
 
     for (qsizetype i = next; i < lines.size(); ++i) {
         const QStringView trimmedLine = DiagramText::trimmed(lines.at(i));
+        // Both keywords begin with "a" (no other letter folds to it): other lines are kept as
+        // they are without trying each keyword.
+        if (trimmedLine.isEmpty() || (trimmedLine.front() != u'a' && trimmedLine.front() != u'A')) {
+            keep(lines.at(i), i + 1);
+            continue;
+        }
         if (const auto value = keywordValue(trimmedLine, u"accTitle")) {
-            result.metadata.accessibilityTitle = present(*value);
+            metadata.accessibilityTitle = present(*value);
             continue;
         }
         if (const auto value = keywordValue(trimmedLine, u"accDescr")) {
-            result.metadata.accessibilityDescription = present(*value);
+            metadata.accessibilityDescription = present(*value);
             continue;
         }
         if (const auto opened = blockOpening(trimmedLine, u"accDescr")) {
@@ -111,27 +116,43 @@ DiagramMetadata::Extracted DiagramMetadata::extract(QStringView source)
                 }
             }
             parts.removeAll(QString());
-            result.metadata.accessibilityDescription = present(parts.join(u' '));
+            metadata.accessibilityDescription = present(parts.join(u' '));
             continue;
         }
-        result.lines.append(Line{lines.at(i).toString(), i + 1});
+        keep(lines.at(i), i + 1);
     }
+}
+
+} // namespace
+
+DiagramMetadata::Extracted DiagramMetadata::extract(QStringView source)
+{
+    Extracted result;
+    extractLines(source, result.metadata, [&result](QStringView line, qsizetype number) {
+        result.lines.append(Line{line.toString(), number});
+    });
     return result;
 }
 
 DiagramMetadata::Split DiagramMetadata::split(QStringView source)
 {
-    Extracted extracted = extract(source);
-    QStringList texts;
-    texts.reserve(extracted.lines.size());
-    for (const Line &line : std::as_const(extracted.lines))
-        texts.append(line.text);
-    return Split{texts.join(u'\n'), extracted.metadata};
+    Split result;
+    result.body.reserve(source.size());
+    bool first = true;
+    extractLines(source, result.metadata, [&result, &first](QStringView line, qsizetype) {
+        if (!first)
+            result.body.append(u'\n');
+        result.body.append(line);
+        first = false;
+    });
+    return result;
 }
 
 DiagramMetadata DiagramMetadata::parse(QStringView source)
 {
-    return extract(source).metadata;
+    DiagramMetadata metadata;
+    extractLines(source, metadata, [](QStringView, qsizetype) {});
+    return metadata;
 }
 
 bool operator==(const DiagramMetadata &a, const DiagramMetadata &b)

@@ -394,6 +394,12 @@ std::optional<Flowchart::Node> nodeReference(QStringView input, const QString *i
 
     qsizetype idEnd = 0;
     while (idEnd < text.size()) {
+        // Most ids are plain ASCII letters and digits: those are taken without decoding.
+        if (const char16_t u = text[idEnd].unicode();
+            (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_') {
+            ++idEnd;
+            continue;
+        }
         const char32_t c = DiagramText::codePointAt(text, idEnd);
         const qsizetype length = DiagramText::codePointLength(text, idEnd);
         if (DiagramText::isIdCharacter(c)) {

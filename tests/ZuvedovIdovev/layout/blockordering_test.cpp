@@ -41,6 +41,18 @@ TEST(BlockOrdering, TableSpansMarkersAndCommonBlocks)
     EXPECT_EQ(commonBlock(0, 2, blocks), std::nullopt);
     EXPECT_EQ(commonBlock(std::nullopt, 0, blocks), std::nullopt);
     EXPECT_FALSE(makeBlockTable({{"empty", "", std::nullopt, {"zz"}}}, layerOf).spans[0]);
+    // The table's marker ids are the spelled ones on every layer, inside its spans or not, and
+    // for blocks it does not have; each id inside a span is one of its markers.
+    for (int b = -1; b <= 3; ++b)
+        for (int layer = 0; layer <= 7; ++layer)
+            for (bool leading : {true, false}) {
+                const QString id = table.marker(b, layer, leading);
+                EXPECT_EQ(id, blockMarkerID(b, layer, leading)) << b << " " << layer;
+                const bool inSpan = b >= 0 && b < 3 && table.spans[b] && layer >= table.spans[b]->first
+                                    && layer <= table.spans[b]->second;
+                const std::pair<int, bool> expected = inSpan ? std::pair{b, leading} : std::pair{-1, false};
+                EXPECT_EQ(table.markers.value(id, {-1, false}), expected) << b << " " << layer;
+            }
 }
 
 // Marker ids name the side, block and layer in decimal, negative and extreme numbers included.

@@ -167,6 +167,9 @@ TEST(DiagramMetadataSplit, TakesMetadataLinesOut)
         {"---\ngraph", "---\ngraph", std::nullopt, std::nullopt, std::nullopt},
         {"graph\ntitle: stays", "graph\ntitle: stays", std::nullopt, std::nullopt, std::nullopt},
         {"accTitle: crlf\r\ngraph\r\n", "graph\n", std::nullopt, QStringLiteral("crlf"), std::nullopt},
+        {"  accTitle: Sp\n  a --> b\n\nAccDescr: D\nA", "  a --> b\n\nA", std::nullopt, QStringLiteral("Sp"),
+         QStringLiteral("D")},
+        {"", "", std::nullopt, std::nullopt, std::nullopt},
     };
     for (const Case &c : cases) {
         const auto split = DiagramMetadata::split(QString::fromUtf8(c.source));
@@ -174,6 +177,14 @@ TEST(DiagramMetadataSplit, TakesMetadataLinesOut)
         EXPECT_EQ(split.metadata.title, c.title) << c.source;
         EXPECT_EQ(split.metadata.accessibilityTitle, c.accTitle) << c.source;
         EXPECT_EQ(split.metadata.accessibilityDescription, c.accDescr) << c.source;
+        // The three readings agree: the body is the kept lines joined, the metadata the same.
+        const auto extracted = DiagramMetadata::extract(QString::fromUtf8(c.source));
+        QStringList kept;
+        for (const auto &line : extracted.lines)
+            kept.append(line.text);
+        EXPECT_EQ(kept.join(u'\n'), split.body) << c.source;
+        EXPECT_EQ(extracted.metadata, split.metadata) << c.source;
+        EXPECT_EQ(DiagramMetadata::parse(QString::fromUtf8(c.source)), split.metadata) << c.source;
     }
     const auto extracted = DiagramMetadata::extract(u"---\ntitle: T\na: b\nc: d\n---\ngraph");
     ASSERT_EQ(extracted.lines.size(), 1);

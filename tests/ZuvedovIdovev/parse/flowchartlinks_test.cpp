@@ -92,3 +92,33 @@ TEST(FlowchartLinks, ReadsTheNodesGivenSyntax)
 }
 
 } // namespace
+
+// Ids are letters, digits and "_" from any script, with "-", "." and "&" only between them; the
+// first character that is none of these ends the id, and what follows must be a shape.
+TEST(FlowchartLinks, ReadsNodeIdsAcrossScripts)
+{
+    struct Case
+    {
+        const char *text;
+        std::optional<QString> id;
+    };
+    const Case cases[] = {
+        {"abc_9", u"abc_9"_qs},
+        {"a-b.c&d", u"a-b.c&d"_qs},
+        {"Zz09[label]", u"Zz09"_qs},
+        {"\xC3\xA9\x31", u"\u00e9\x31"_qs},
+        {"\xF0\x9D\x92\xB3y(round)", QString::fromUtf8("\xF0\x9D\x92\xB3y")},
+        {"a{b}", u"a"_qs},
+        {"a`b", std::nullopt},
+        {"a^", std::nullopt},
+        {"-a", std::nullopt},
+        {"a--", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const auto node = MermaidParser::parseNodeReference(QString::fromUtf8(c.text));
+        ASSERT_EQ(node.has_value(), c.id.has_value()) << c.text;
+        if (node) {
+            EXPECT_EQ(node->id, *c.id) << c.text;
+        }
+    }
+}
