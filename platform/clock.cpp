@@ -2,6 +2,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QThread>
 #include <QtCore/QTimer>
 
 #include <algorithm>
@@ -22,8 +23,11 @@ Clock *g_current = nullptr;
 
 void TimerHandle::cancel()
 {
-    if (m_state)
-        m_state->cancelled = true;
+    if (!m_state)
+        return;
+    m_state->cancelled = true;
+    if (auto release = std::exchange(m_state->release, {}))
+        release();
 }
 
 bool TimerHandle::isActive() const
@@ -75,13 +79,22 @@ std::chrono::nanoseconds SystemClock::monotonic() const
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
-void SystemClock::start(std::chrono::milliseconds delay, QPointer<QObject> context, Job job, TimerState)
+void SystemClock::start(std::chrono::milliseconds delay, QPointer<QObject> context, Job job, TimerState state)
 {
     auto *timer = new QTimer;
     timer->setSingleShot(true);
     timer->setTimerType(Qt::PreciseTimer);
     if (context)
         timer->moveToThread(context->thread());
+    // A debounce cancels and schedules again on every change: a cancelled timer left running
+    // until its delay ran out would pile up thousands of live timers, and the event loop's
+    // timer list costs time in proportion to their number on every start and stop.
+    state->release = [owner = timer->thread(), guard = QPointer<QTimer>(timer)] {
+        if (QThread::currentThread() != owner || !guard)
+            return; // another thread may not touch it; the job stays guarded by the flag
+        guard->stop();
+        guard->deleteLater();
+    };
     QObject::connect(timer, &QTimer::timeout, context ? context.data() : timer, [timer, job = std::move(job)]() {
         timer->deleteLater();
         job();

@@ -27,6 +27,7 @@ private:
         bool fired = false;
         bool hasContext = false;
         QPointer<QObject> context; // the job dies with it
+        std::function<void()> release; // set by a clock that can free the timer when cancelled
         bool live() const { return !cancelled && !fired && (!hasContext || context); }
     };
     std::shared_ptr<State> m_state;

@@ -148,3 +148,43 @@ TEST(SystemClock, DropsJobsWhoseContextIsGone)
     EXPECT_FALSE(ran);
     EXPECT_FALSE(handle.isActive());
 }
+
+namespace {
+// Every system timer scheduled for a context listens for the context's destruction, so the
+// number of listeners is the number of timers still alive for it.
+struct TimerCountingContext : QObject
+{
+    int liveTimers() const { return receivers(SIGNAL(destroyed(QObject*))); }
+};
+} // namespace
+
+TEST(SystemClock, ACancelledTimerIsFreedAtOnceSoDebouncesDoNotPileUpTimers)
+{
+    TimerCountingContext context;
+    int ran = 0;
+    TimerHandle debounce;
+    for (int change = 0; change < 500; ++change) {
+        debounce.cancel();
+        debounce = Clock::current().schedule(60s, &context, [&] { ++ran; });
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(context.liveTimers(), 1);
+    EXPECT_TRUE(debounce.isActive());
+
+    // Cancelling from inside the job that is running leaves nothing behind either.
+    QEventLoop loop;
+    TimerHandle self;
+    self = Clock::current().schedule(0ms, &context, [&] {
+        self.cancel();
+        loop.quit();
+    });
+    debounce.cancel();
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+    guard.start(5000);
+    loop.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(context.liveTimers(), 0);
+    EXPECT_EQ(ran, 0);
+}
