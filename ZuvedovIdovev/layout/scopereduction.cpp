@@ -62,6 +62,37 @@ struct Collector
 
 
 
+// Whether `id` lies in subgraph `subgraph` (or is it), by number; a parent chain longer than
+// the containments is a loop and answers no.
+bool withinByNumber(const ClusterIndex &index, int id, int subgraph)
+{
+    int current = id;
+    for (qsizetype steps = 0; current != subgraph; ++steps) {
+        if (steps > index.containments || current < 0)
+            return false;
+        current = index.parent[current];
+    }
+    return true;
+}
+
+// What stands for `id` in a scope: its outermost closed subgraph below the scope (number
+// `scopeIndex` when `hasScope`), else `id` itself.
+template<typename Open>
+int representativeByNumber(const ClusterIndex &index, int id, bool hasScope, int scopeIndex, const Open &open)
+{
+    const QList<int> &around = index.ancestors[id];
+    qsizetype count = around.size();
+    if (hasScope) {
+        const qsizetype at = around.indexOf(scopeIndex);
+        if (at >= 0)
+            count = at;
+    }
+    for (qsizetype i = count - 1; i >= 0; --i)
+        if (!open[around[i]])
+            return around[i];
+    return id;
+}
+
 } // namespace
 
 QString standInID(const QString &subgraph) { return QStringLiteral("§sub:") + subgraph; }
@@ -151,28 +182,8 @@ ReducedScope reduceScope(const ClusterContext &context, const std::optional<QStr
     auto blockOf = [&blockAt](int id) -> std::optional<int> {
         return blockAt[id] < 0 ? std::nullopt : std::optional<int>(blockAt[id]);
     };
-    auto within = [&index](int id, int subgraph) {
-        int current = id;
-        for (qsizetype steps = 0; current != subgraph; ++steps) {
-            if (steps > index.containments || current < 0)
-                return false;
-            current = index.parent[current];
-        }
-        return true;
-    };
-    auto representative = [&](int id) {
-        const QList<int> &around = index.ancestors[id];
-        qsizetype count = around.size();
-        if (scope) {
-            const qsizetype at = around.indexOf(scopeIndex);
-            if (at >= 0)
-                count = at;
-        }
-        for (qsizetype i = count - 1; i >= 0; --i)
-            if (!open[around[i]])
-                return around[i];
-        return id;
-    };
+    auto within = [&index](int id, int subgraph) { return withinByNumber(index, id, subgraph); };
+    auto representative = [&](int id) { return representativeByNumber(index, id, scope.has_value(), scopeIndex, open); };
     QHash<ReducedKey, qsizetype> seen;
     const QList<qsizetype> styles = context.edgeStyle.size() == edges.size() ? context.edgeStyle : edgeStyles(edges);
     // Only edges whose lowest common subgraph is the scope or one of its blocks can live here.
@@ -587,27 +598,9 @@ public:
 
         const auto &index = m_index;
         const auto &isOpen = m_open;
-        auto within = [&index](int id, int subgraph) {
-            int current = id;
-            for (qsizetype steps = 0; current != subgraph; ++steps) {
-                if (steps > index.containments || current < 0)
-                    return false;
-                current = index.parent[current];
-            }
-            return true;
-        };
+        auto within = [&index](int id, int subgraph) { return withinByNumber(index, id, subgraph); };
         auto representative = [&](int id) {
-            const QList<int> &around = index.ancestors[id];
-            qsizetype count = around.size();
-            if (scope) {
-                const qsizetype at = around.indexOf(scopeIndex);
-                if (at >= 0)
-                    count = at;
-            }
-            for (qsizetype i = count - 1; i >= 0; --i)
-                if (!isOpen[size_t(around[i])])
-                    return around[i];
-            return id;
+            return representativeByNumber(index, id, scope.has_value(), scopeIndex, isOpen);
         };
 
         // The scope's and its blocks' edges, each list already in edge order.
