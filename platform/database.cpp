@@ -426,15 +426,18 @@ struct ChangeLogState
     bool active = false;
     qint64 number = 0;
     int lastTable = -1;
-    // The columns the next statement sets, as positions in its table's logged columns.
-    int hintTable = -1;
-    bool hintSetsId = false;
-    std::vector<int> hint;
-    QString cachedHintTable;
-    QStringList cachedHintColumns;
-    int cachedHintIndex = -1;
-    bool cachedHintSetsId = false;
-    std::vector<int> cachedHint;
+    // The columns the next statement sets, as positions in its table's logged columns; kept
+    // for the table and column list it was worked out for, which a flush repeats row after row.
+    struct UpdateHint
+    {
+        int table = -1;
+        bool setsId = false;
+        std::vector<int> columns;
+    };
+    UpdateHint hint;
+    bool hintActive = false; // set for the next statement only
+    QString hintTableName;
+    QStringList hintColumnNames;
     // Entries not stored yet: those of finished statements come before `statementStart`, the
     // running statement's up to `used`; entries past it are kept for their buffers.
     std::vector<Entry> entries;
@@ -469,9 +472,7 @@ struct ChangeLogState
     {
         used = statementStart;
         rowsSeen = 0;
-        hintTable = -1;
-        hintSetsId = false;
-        hint.clear();
+        hintActive = false;
         clearFailure();
     }
 
@@ -618,7 +619,8 @@ struct ChangeLogState
         entry.data.clear();
 
         sqlite3_value *id = nullptr;
-        const bool idFromNew = op == SQLITE_INSERT || (op == SQLITE_UPDATE && (hintTable != index || hintSetsId));
+        const bool hinted = hintActive && hint.table == index;
+        const bool idFromNew = op == SQLITE_INSERT || (op == SQLITE_UPDATE && (!hinted || hint.setsId));
         (idFromNew ? sqlite3_preupdate_new : sqlite3_preupdate_old)(db, table.idCid, &id);
         entry.idIsBlob = id && sqlite3_value_type(id) == SQLITE_BLOB;
         const void *idBytes = entry.idIsBlob ? sqlite3_value_blob(id) : static_cast<const void *>(id ? sqlite3_value_text(id) : nullptr);
@@ -654,8 +656,8 @@ struct ChangeLogState
             return true;
         };
         bool ok = true;
-        if (op == SQLITE_UPDATE && hintTable == index) {
-            for (int column : hint) {
+        if (op == SQLITE_UPDATE && hinted) {
+            for (int column : hint.columns) {
                 if (!(ok = add(size_t(column))))
                     break;
             }
@@ -917,42 +919,37 @@ void Transaction::setUpdatedColumns(const QString &table, const QStringList &col
 {
     if (!m_log || !m_log->active)
         return;
-    // A flush names the same table and column list row after row.
-    if (m_log->cachedHintTable == table && m_log->cachedHintColumns == columns) {
-        m_log->hintTable = m_log->cachedHintIndex;
-        m_log->hintSetsId = m_log->cachedHintSetsId;
-        m_log->hint = m_log->cachedHint;
+    ChangeLogState &log = *m_log;
+    log.hintActive = true;
+    if (log.hintTableName == table && log.hintColumnNames == columns)
         return;
-    }
-    m_log->cachedHintTable.clear();
-    const int index = m_log->tableIndex(table.toUtf8().constData());
-    m_log->hintTable = index;
-    m_log->hintSetsId = false;
-    m_log->hint.clear();
-    if (index < 0)
+    log.hintTableName.clear();
+    log.hintColumnNames.clear();
+    auto &hint = log.hint;
+    hint.table = log.tableIndex(table.toUtf8().constData());
+    hint.setsId = false;
+    hint.columns.clear();
+    if (hint.table < 0)
         return;
-    const auto &names = m_log->tables[size_t(index)].columnNames;
+    const auto &names = log.tables[size_t(hint.table)].columnNames;
     for (const QString &column : columns) {
         if (column == QLatin1String("id")) {
-            m_log->hintSetsId = true;
+            hint.setsId = true;
             continue;
         }
         const auto found = std::find(names.begin(), names.end(), column);
         if (found == names.end()) {
             // Not a logged column (the statement will likely fail): compare them all.
-            m_log->hintTable = -1;
-            m_log->hint.clear();
+            hint.table = -1;
+            hint.columns.clear();
             return;
         }
-        m_log->hint.push_back(int(found - names.begin()));
+        hint.columns.push_back(int(found - names.begin()));
     }
-    std::sort(m_log->hint.begin(), m_log->hint.end());
-    m_log->hint.erase(std::unique(m_log->hint.begin(), m_log->hint.end()), m_log->hint.end());
-    m_log->cachedHintTable = table;
-    m_log->cachedHintColumns = columns;
-    m_log->cachedHintIndex = m_log->hintTable;
-    m_log->cachedHintSetsId = m_log->hintSetsId;
-    m_log->cachedHint = m_log->hint;
+    std::sort(hint.columns.begin(), hint.columns.end());
+    hint.columns.erase(std::unique(hint.columns.begin(), hint.columns.end()), hint.columns.end());
+    log.hintTableName = table;
+    log.hintColumnNames = columns;
 }
 
 std::expected<void, DatabaseError> Transaction::statementEnded(bool ok, const QString &sql)
