@@ -12,7 +12,7 @@
 #include "Vostrel/agents/agentturn.h"
 #include "Vostrel/calendar/datachange.h"
 #include "Vostrel/store/batchsavemanager.h"
-#include "Vostrel/ui/rank.h"
+#include "Vostrel/values/rank.h"
 #include "platform/try.h"
 #include "platform/uuid.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Vostrel/agents/agentavatarshape.h"
-#include "Vostrel/ui/colorasset.h"
+#include "Vostrel/values/colorasset.h"
 #include "platform/jsoncoder.h"
 
 #include <QtCore/QUrl>

@@ -1,6 +1,6 @@
 #include "Vostrel/agents/agentharness.h"
 
-#include "Vostrel/ui/icon.h"
+#include "Vostrel/values/icon.h"
 
 namespace Vostrel {
 

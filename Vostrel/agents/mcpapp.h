@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Vostrel/agents/mcpagent.h"
-#include "Vostrel/ui/icon.h"
+#include "Vostrel/values/icon.h"
 
 #include <QtCore/QHashFunctions>
 #include <QtCore/QList>

@@ -3,7 +3,7 @@
 #include "Vostrel/agents/agentsmanager.h"
 #include "Vostrel/agents/callbackresult.h"
 #include "Vostrel/services/usermanager.h"
-#include "Vostrel/ui/design/platformhelpers.h"
+#include "Vostrel/values/platformhelpers.h"
 #include "platform/backend/backendclient.h"
 #include "platform/clock.h"
 

@@ -2,7 +2,7 @@
 
 #include "Vostrel/app/animation.h"
 #include "Vostrel/app/scrollindicatorvisibility.h"
-#include "Vostrel/ui/icon.h"
+#include "Vostrel/values/icon.h"
 
 #include <QtCore/QString>
 #include <QtCore/QUrl>

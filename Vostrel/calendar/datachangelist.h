@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Vostrel/records/cover.h"
-#include "Vostrel/ui/colorasset.h"
-#include "Vostrel/ui/icon.h"
+#include "Vostrel/values/colorasset.h"
+#include "Vostrel/values/icon.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QString>

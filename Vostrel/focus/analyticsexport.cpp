@@ -4,8 +4,8 @@
 #include "Vostrel/focus/focussegment.h"
 #include "Vostrel/records/list.h"
 #include "Vostrel/records/task.h"
-#include "Vostrel/ui/colorasset.h"
-#include "Vostrel/ui/datetexts.h"
+#include "Vostrel/values/colorasset.h"
+#include "Vostrel/values/datetexts.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Vostrel/ui/frequency.h"
+#include "Vostrel/values/frequency.h"
 #include "platform/date.h"
 
 #include <QtCore/QByteArray>

@@ -2,7 +2,7 @@
 
 #include "Vostrel/focus/analyticsexport.h"
 #include "Vostrel/focus/focussegmentmodalmode.h"
-#include "Vostrel/ui/frequency.h"
+#include "Vostrel/values/frequency.h"
 #include "platform/date.h"
 
 #include <QtCore/QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Vostrel/records/datescope.h"
-#include "Vostrel/ui/icon.h"
+#include "Vostrel/values/icon.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QString>

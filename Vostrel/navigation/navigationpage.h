@@ -2,7 +2,7 @@
 
 #include "Vostrel/navigation/itemcollection.h"
 #include "Vostrel/services/feature.h"
-#include "Vostrel/ui/icon.h"
+#include "Vostrel/values/icon.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Vostrel/ui/settingspage.h"
+#include "Vostrel/values/settingspage.h"
 
 #include <QtCore/QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Vostrel/records/devicemodel.h"
-#include "Vostrel/ui/icon.h"
+#include "Vostrel/values/icon.h"
 #include "platform/rowcursor.h"
 
 #include <QtCore/QString>

@@ -4,7 +4,7 @@
 #include "Vostrel/store/batchsavemanager.h"
 #include "Vostrel/store/jsoncolumn.h"
 #include "Vostrel/store/rowmapping.h"
-#include "Vostrel/ui/rank.h"
+#include "Vostrel/values/rank.h"
 #include "platform/settings.h"
 #include "platform/try.h"
 #include "platform/uuid.h"

@@ -2,8 +2,8 @@
 
 #include "Vostrel/records/cover.h"
 #include "Vostrel/store/autosaverecord.h"
-#include "Vostrel/ui/colorasset.h"
-#include "Vostrel/ui/icon.h"
+#include "Vostrel/values/colorasset.h"
+#include "Vostrel/values/icon.h"
 #include "platform/date.h"
 #include "platform/jsoncoder.h"
 #include "platform/rowcursor.h"

@@ -2,7 +2,7 @@
 
 #include "Vostrel/records/list.h"
 #include "Vostrel/store/batchsavemanager.h"
-#include "Vostrel/ui/rank.h"
+#include "Vostrel/values/rank.h"
 #include "platform/uuid.h"
 
 #include <QtCore/QJsonObject>

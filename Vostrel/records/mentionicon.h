@@ -2,8 +2,8 @@
 
 #include "Vostrel/agents/agentavatar.h"
 #include "Vostrel/records/statuscategory.h"
-#include "Vostrel/ui/colorasset.h"
-#include "Vostrel/ui/icon.h"
+#include "Vostrel/values/colorasset.h"
+#include "Vostrel/values/icon.h"
 #include "platform/jsoncoder.h"
 
 #include <QtCore/QUrl>

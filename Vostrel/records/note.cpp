@@ -1,7 +1,7 @@
 #include "Vostrel/records/note.h"
 
 #include "Vostrel/store/batchsavemanager.h"
-#include "Vostrel/ui/rank.h"
+#include "Vostrel/values/rank.h"
 #include "platform/try.h"
 #include "platform/uuid.h"
 

@@ -1,7 +1,7 @@
 #include "Vostrel/records/rerank.h"
 
 #include "Vostrel/records/task.h"
-#include "Vostrel/ui/rank.h"
+#include "Vostrel/values/rank.h"
 
 #include <QtCore/QLoggingCategory>
 

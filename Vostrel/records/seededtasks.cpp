@@ -3,7 +3,7 @@
 #include "Vostrel/records/list.h"
 #include "Vostrel/records/status.h"
 #include "Vostrel/records/task.h"
-#include "Vostrel/ui/rank.h"
+#include "Vostrel/values/rank.h"
 #include "platform/uuid.h"
 
 namespace Vostrel {

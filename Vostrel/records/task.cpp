@@ -4,7 +4,7 @@
 #include "Vostrel/records/status.h"
 #include "Vostrel/services/notificationmanager.h"
 #include "Vostrel/store/batchsavemanager.h"
-#include "Vostrel/ui/rank.h"
+#include "Vostrel/values/rank.h"
 #include "platform/notificationcenter.h"
 #include "platform/sharedcalendar.h"
 #include "platform/uuid.h"

@@ -2,8 +2,8 @@
 #include "Vostrel/records/task.h"
 
 #include "Vostrel/records/status.h"
-#include "Vostrel/ui/datetexts.h"
-#include "Vostrel/ui/rank.h"
+#include "Vostrel/values/datetexts.h"
+#include "Vostrel/values/rank.h"
 #include "platform/sharedcalendar.h"
 
 namespace Vostrel {

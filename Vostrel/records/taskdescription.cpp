@@ -1,7 +1,7 @@
 #include "Vostrel/records/taskdescription.h"
 
 #include "Vostrel/records/task.h"
-#include "Vostrel/ui/datetexts.h"
+#include "Vostrel/values/datetexts.h"
 
 namespace Vostrel {
 

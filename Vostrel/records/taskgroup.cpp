@@ -2,7 +2,7 @@
 
 #include "Vostrel/records/status.h"
 #include "Vostrel/records/task.h"
-#include "Vostrel/ui/appearance.h"
+#include "Vostrel/values/appearance.h"
 #include "platform/sharedcalendar.h"
 
 #include <QtCore/QHash>

@@ -3,7 +3,7 @@
 #include "Vostrel/records/priority.h"
 #include "Vostrel/records/taskgrouping.h"
 #include "Vostrel/records/workspacemember.h"
-#include "Vostrel/ui/icon.h"
+#include "Vostrel/values/icon.h"
 #include "platform/date.h"
 
 #include <QtCore/QList>

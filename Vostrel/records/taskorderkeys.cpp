@@ -4,7 +4,7 @@
 #include "Vostrel/records/listsection.h"
 #include "Vostrel/records/rerank.h"
 #include "Vostrel/records/task.h"
-#include "Vostrel/ui/rank.h"
+#include "Vostrel/values/rank.h"
 #include "platform/sharedcalendar.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 #include "Vostrel/records/locationdata.h"
 #include "Vostrel/store/jsoncolumn.h"
 #include "Vostrel/store/rowmapping.h"
-#include "Vostrel/ui/datetexts.h"
-#include "Vostrel/ui/rank.h"
+#include "Vostrel/values/datetexts.h"
+#include "Vostrel/values/rank.h"
 #include "platform/try.h"
 
 namespace Vostrel {

@@ -2,7 +2,7 @@
 
 #include "Vostrel/records/workspacemember.h"
 #include "Vostrel/store/rowwrite.h"
-#include "Vostrel/ui/colorasset.h"
+#include "Vostrel/values/colorasset.h"
 #include "platform/date.h"
 #include "platform/rowcursor.h"
 

@@ -1,7 +1,7 @@
 #include "Vostrel/services/filesmanager.h"
 
 #include "Vostrel/records/imageuploadkind.h"
-#include "Vostrel/ui/design/imagepipeline.h"
+#include "Vostrel/services/imagepipeline.h"
 #include "platform/applicationpaths.h"
 #include "platform/backend/backendclient.h"
 

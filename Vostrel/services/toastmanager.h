@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Vostrel/ui/toasttype.h"
+#include "Vostrel/values/toasttype.h"
 
 #include <QtCore/QObject>
 

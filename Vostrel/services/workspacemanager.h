@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Vostrel/ui/colorasset.h"
+#include "Vostrel/values/colorasset.h"
 #include "Vostrel/records/workspacemember.h"
 #include "Vostrel/services/vostrelfunctionerror.h"
 

@@ -19,7 +19,7 @@
 #include "Vostrel/store/storelogging.h"
 #include "Vostrel/store/syncmanager.h"
 #include "Vostrel/store/undoactionname.h"
-#include "Vostrel/ui/rank.h"
+#include "Vostrel/values/rank.h"
 #include "platform/jsoncoder.h"
 #include "platform/sync/syncdatabase.h"
 #include "platform/undomanager.h"

@@ -10,7 +10,7 @@
 #include "Vostrel/records/status.h"
 #include "Vostrel/records/task.h"
 #include "Vostrel/store/storelogging.h"
-#include "Vostrel/ui/rank.h"
+#include "Vostrel/values/rank.h"
 #include "platform/calendarstore.h"
 #include "platform/settings.h"
 #include "platform/undomanager.h"

@@ -10,7 +10,7 @@
 #include "Vostrel/services/featuremanager.h"
 #include "Vostrel/services/workspacemanager.h"
 #include "Vostrel/store/batchsavemanager.h"
-#include "Vostrel/ui/rank.h"
+#include "Vostrel/values/rank.h"
 #include "platform/uuid.h"
 
 namespace Vostrel {

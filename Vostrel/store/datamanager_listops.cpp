@@ -12,7 +12,7 @@
 #include "Vostrel/records/task.h"
 #include "Vostrel/store/batchsavemanager.h"
 #include "platform/analytics.h"
-#include "Vostrel/ui/rank.h"
+#include "Vostrel/values/rank.h"
 #include "platform/undomanager.h"
 
 #include <QtCore/QPointer>

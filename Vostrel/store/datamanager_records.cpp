@@ -13,7 +13,7 @@
 #include "Vostrel/services/usermanager.h"
 #include "Vostrel/services/workspacemanager.h"
 #include "Vostrel/store/batchsavemanager.h"
-#include "Vostrel/ui/rank.h"
+#include "Vostrel/values/rank.h"
 #include "platform/undomanager.h"
 
 #include <QtCore/QPointer>

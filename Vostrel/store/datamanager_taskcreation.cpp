@@ -12,7 +12,7 @@
 #include "Vostrel/store/storelogging.h"
 #include "Vostrel/store/taskplacement.h"
 #include "Vostrel/store/undoactionname.h"
-#include "Vostrel/ui/rank.h"
+#include "Vostrel/values/rank.h"
 #include "platform/analytics.h"
 #include "platform/sharedcalendar.h"
 #include "platform/undomanager.h"

@@ -15,7 +15,7 @@
 #include "Vostrel/services/vostrelfunctions.h"
 #include "Vostrel/services/workspacemanager.h"
 #include "Vostrel/store/storelogging.h"
-#include "Vostrel/ui/datetexts.h"
+#include "Vostrel/values/datetexts.h"
 #include "platform/clock.h"
 #include "platform/sharedcalendar.h"
 

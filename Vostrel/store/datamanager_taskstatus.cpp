@@ -16,7 +16,7 @@
 #include "Vostrel/store/batchsavemanager.h"
 #include "Vostrel/store/storelogging.h"
 #include "Vostrel/store/undoactionname.h"
-#include "Vostrel/ui/rank.h"
+#include "Vostrel/values/rank.h"
 #include "platform/analytics.h"
 #include "platform/undomanager.h"
 

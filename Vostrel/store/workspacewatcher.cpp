@@ -23,7 +23,7 @@
 #include "Vostrel/store/datamanager.h"
 #include "Vostrel/store/storelogging.h"
 #include "Vostrel/store/syncmanager.h"
-#include "Vostrel/ui/toasttype.h"
+#include "Vostrel/values/toasttype.h"
 #include "NoteEditor/store/notestore.h"
 
 #include <algorithm>

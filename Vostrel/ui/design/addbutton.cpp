@@ -1,6 +1,6 @@
 #include "Vostrel/ui/design/addbutton.h"
 
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 
 namespace Vostrel {
 

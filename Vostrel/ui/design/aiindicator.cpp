@@ -1,7 +1,7 @@
 #include "Vostrel/ui/design/aiindicator.h"
 
 #include "Vostrel/ui/design/animation.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>

@@ -1,6 +1,6 @@
 #include "Vostrel/ui/design/appearancedefaults.h"
 
-#include "Vostrel/ui/appearance.h"
+#include "Vostrel/values/appearance.h"
 #include "platform/settings.h"
 
 namespace Vostrel {

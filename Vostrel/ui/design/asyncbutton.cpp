@@ -1,6 +1,6 @@
 #include "Vostrel/ui/design/asyncbutton.h"
 
-#include "Vostrel/ui/colorscheme.h"
+#include "Vostrel/values/colorscheme.h"
 #include "Vostrel/ui/design/arcspinner.h"
 
 #include <QtCore/QMetaMethod>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Vostrel/ui/colorscheme.h"
+#include "Vostrel/values/colorscheme.h"
 
 #include <QtWidgets/QWidget>
 

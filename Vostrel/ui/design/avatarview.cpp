@@ -3,8 +3,8 @@
 #include "Vostrel/ui/design/appfont.h"
 #include "Vostrel/ui/design/arcspinner.h"
 #include "Vostrel/ui/design/avatarpatternview.h"
-#include "Vostrel/ui/design/imagepipeline.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/services/imagepipeline.h"
+#include "Vostrel/values/theme.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>

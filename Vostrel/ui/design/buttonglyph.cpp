@@ -1,8 +1,8 @@
 #include "Vostrel/ui/design/buttonglyph.h"
 
 #include "Vostrel/ui/design/appfont.h"
-#include "Vostrel/ui/design/theme.h"
-#include "Vostrel/ui/symbolimages.h"
+#include "Vostrel/values/theme.h"
+#include "Vostrel/values/symbolimages.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>

@@ -1,7 +1,7 @@
 #include "Vostrel/ui/design/closebutton.h"
 
 #include "Vostrel/ui/design/appfont.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 
 #include <QtGui/QPainter>
 

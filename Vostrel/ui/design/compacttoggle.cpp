@@ -1,6 +1,6 @@
 #include "Vostrel/ui/design/compacttoggle.h"
 
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>

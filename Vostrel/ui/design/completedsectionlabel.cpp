@@ -1,6 +1,6 @@
 #include "Vostrel/ui/design/completedsectionlabel.h"
 
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>

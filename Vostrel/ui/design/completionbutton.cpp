@@ -2,7 +2,7 @@
 
 #include "Vostrel/ui/design/bounceeffect.h"
 #include "Vostrel/ui/design/completionbuttonshape.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>

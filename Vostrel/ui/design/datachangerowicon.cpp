@@ -1,10 +1,10 @@
 #include "Vostrel/ui/design/datachangerowicon.h"
 
 #include "Vostrel/records/status.h"
-#include "Vostrel/ui/colorasset.h"
+#include "Vostrel/values/colorasset.h"
 #include "Vostrel/ui/design/completionbutton.h"
 #include "Vostrel/ui/design/iconview.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 
 namespace Vostrel {
 

@@ -2,7 +2,7 @@
 
 #include "Vostrel/services/filesmanager.h"
 #include "Vostrel/ui/design/buttonglyph.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 #include "Vostrel/ui/presentation/imageimportermodifier.h"
 
 #include <QtCore/QTimer>

@@ -1,7 +1,7 @@
 #include "Vostrel/ui/design/glyphbutton.h"
 
 #include "Vostrel/ui/presentation/helptooltip.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>

@@ -1,7 +1,7 @@
 #include "Vostrel/ui/design/iconimageurlview.h"
 
 #include "Vostrel/ui/design/arcspinner.h"
-#include "Vostrel/ui/design/imagepipeline.h"
+#include "Vostrel/services/imagepipeline.h"
 
 #include <QtCore/QUrl>
 #include <QtGui/QPainter>

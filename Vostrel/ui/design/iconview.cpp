@@ -5,8 +5,8 @@
 #include "Vostrel/ui/design/buttonglyph.h"
 #include "Vostrel/ui/design/completionbutton.h"
 #include "Vostrel/ui/design/iconimageurlview.h"
-#include "Vostrel/ui/design/theme.h"
-#include "Vostrel/ui/symbolimages.h"
+#include "Vostrel/values/theme.h"
+#include "Vostrel/values/symbolimages.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>

@@ -1,7 +1,7 @@
 #include "Vostrel/ui/design/modalsectionheader.h"
 
 #include "Vostrel/ui/design/appfont.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 
 #include <QtCore/QEvent>
 

@@ -3,7 +3,7 @@
 #include "Vostrel/ui/design/appfont.h"
 #include "Vostrel/ui/design/layercache.h"
 #include "Vostrel/ui/design/qrcodeimage.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>

@@ -4,7 +4,7 @@
 #include "Vostrel/ui/design/appfont.h"
 #include "Vostrel/ui/design/iconview.h"
 #include "Vostrel/ui/design/sectionheadertitletextfield.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Vostrel/ui/icon.h"
+#include "Vostrel/values/icon.h"
 
 #include <QtGui/QColor>
 #include <QtWidgets/QWidget>

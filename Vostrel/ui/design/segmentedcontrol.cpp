@@ -2,7 +2,7 @@
 
 #include "Vostrel/ui/design/appfont.h"
 #include "Vostrel/ui/design/iconview.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 #include "Vostrel/ui/presentation/helptooltip.h"
 
 #include <QtGui/QFontMetricsF>

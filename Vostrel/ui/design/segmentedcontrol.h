@@ -2,7 +2,7 @@
 
 #include "Vostrel/ui/design/animatedvalue.h"
 #include "Vostrel/ui/design/styledwidget.h"
-#include "Vostrel/ui/icon.h"
+#include "Vostrel/values/icon.h"
 
 #include <QtCore/QVariant>
 

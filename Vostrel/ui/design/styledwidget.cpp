@@ -1,7 +1,7 @@
 #include "Vostrel/ui/design/styledwidget.h"
 
-#include "Vostrel/ui/appearance.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/appearance.h"
+#include "Vostrel/values/theme.h"
 
 #include <QtGui/QEnterEvent>
 #include <QtGui/QMouseEvent>

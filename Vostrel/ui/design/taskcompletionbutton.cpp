@@ -6,7 +6,7 @@
 #include "Vostrel/ui/design/appfont.h"
 #include "Vostrel/ui/design/buttonglyph.h"
 #include "Vostrel/ui/design/completionbutton.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 #include "Vostrel/ui/presentation/statuspicker.h"
 
 #include <QtGui/QPainter>

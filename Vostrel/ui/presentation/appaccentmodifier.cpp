@@ -1,8 +1,8 @@
 #include "Vostrel/ui/presentation/appaccentmodifier.h"
 
-#include "Vostrel/ui/accentcolor.h"
-#include "Vostrel/ui/appaccentcolorkey.h"
-#include "Vostrel/ui/appearancesettings.h"
+#include "Vostrel/values/accentcolor.h"
+#include "Vostrel/values/appaccentcolorkey.h"
+#include "Vostrel/values/appearancesettings.h"
 #include "platform/settings.h"
 
 #include <QtWidgets/QWidget>

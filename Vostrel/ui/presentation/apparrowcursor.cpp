@@ -1,6 +1,6 @@
 #include "Vostrel/ui/presentation/apparrowcursor.h"
 
-#include "Vostrel/ui/design/platformhelpers.h"
+#include "Vostrel/values/platformhelpers.h"
 #include "Vostrel/ui/presentation/appcursorshape.h"
 
 #include <QtCore/QEvent>

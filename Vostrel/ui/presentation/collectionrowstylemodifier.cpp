@@ -1,6 +1,6 @@
 #include "Vostrel/ui/presentation/collectionrowstylemodifier.h"
 
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 #include "Vostrel/ui/presentation/rowdividermodifier.h"
 
 #include <QtGui/QPainter>

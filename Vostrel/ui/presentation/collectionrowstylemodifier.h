@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Vostrel/navigation/taskrowstyle.h"
-#include "Vostrel/ui/colorscheme.h"
+#include "Vostrel/values/colorscheme.h"
 #include "Vostrel/ui/design/animation.h"
 
 #include <QtCore/QMarginsF>

@@ -2,7 +2,7 @@
 
 #include "Vostrel/ui/design/appfont.h"
 #include "Vostrel/ui/design/environment.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 #include "Vostrel/ui/presentation/modalheaderbutton.h"
 
 #include <QtCore/QEvent>

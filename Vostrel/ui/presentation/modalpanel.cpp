@@ -1,7 +1,7 @@
 #include "Vostrel/ui/presentation/modalpanel.h"
 
 #include "Vostrel/ui/design/environment.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 #include "Vostrel/ui/presentation/customsheetbackground.h"
 #include "Vostrel/ui/presentation/keyablepanel.h"
 #include "Vostrel/ui/presentation/presentationeffect.h"

@@ -2,7 +2,7 @@
 
 #include "Vostrel/ui/design/appfont.h"
 #include "Vostrel/ui/design/buttonglyph.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>

@@ -1,6 +1,6 @@
 #include "Vostrel/ui/presentation/popovershadowcontainer.h"
 
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 #include "Vostrel/ui/presentation/popovercard.h"
 
 #include <QtGui/QPainter>

@@ -5,8 +5,8 @@
 #include "Vostrel/ui/design/appfont.h"
 #include "Vostrel/ui/design/buttonglyph.h"
 #include "Vostrel/ui/design/environment.h"
-#include "Vostrel/ui/design/theme.h"
-#include "Vostrel/ui/pickerdescriptions.h"
+#include "Vostrel/values/theme.h"
+#include "Vostrel/values/pickerdescriptions.h"
 #include "Vostrel/ui/presentation/custompopover.h"
 #include "Vostrel/ui/presentation/rightclickcatcher.h"
 

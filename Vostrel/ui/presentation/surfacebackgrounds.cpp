@@ -1,6 +1,6 @@
 #include "Vostrel/ui/presentation/surfacebackgrounds.h"
 
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>

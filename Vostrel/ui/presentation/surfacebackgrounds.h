@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Vostrel/ui/colorscheme.h"
+#include "Vostrel/values/colorscheme.h"
 #include "Vostrel/ui/design/styledform.h"
 
 #include <QtGui/QColor>

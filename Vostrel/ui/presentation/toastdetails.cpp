@@ -1,7 +1,7 @@
 #include "Vostrel/ui/presentation/toastdetails.h"
 
 #include "Vostrel/ui/design/appfont.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 #include "Vostrel/ui/presentation/fadingoverflowmodifier.h"
 
 #include <QtCore/QEvent>

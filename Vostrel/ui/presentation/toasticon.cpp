@@ -1,7 +1,7 @@
 #include "Vostrel/ui/presentation/toasticon.h"
 
 #include "Vostrel/ui/design/iconview.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 #include "Vostrel/ui/presentation/toastfireanimationview.h"
 
 #include <QtCore/QEvent>

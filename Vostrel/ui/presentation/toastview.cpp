@@ -3,7 +3,7 @@
 #include "Vostrel/navigation/navigationmanager.h"
 #include "Vostrel/navigation/navigationpage.h"
 #include "Vostrel/services/toastmanager.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 #include "Vostrel/ui/presentation/toastdetails.h"
 #include "Vostrel/ui/presentation/toasticon.h"
 

@@ -11,7 +11,7 @@
 #include "Vostrel/ui/presentation/helptooltip.h"
 #include "Vostrel/ui/design/appfont.h"
 #include "Vostrel/ui/design/glyphbutton.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 #include "Vostrel/services/changelogmanager.h"
 #include "Vostrel/services/featuremanager.h"
 #include "Vostrel/ui/design/environment.h"

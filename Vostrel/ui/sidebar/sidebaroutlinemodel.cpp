@@ -10,7 +10,7 @@
 #include "Vostrel/services/featuremanager.h"
 #include "Vostrel/services/toastmanager.h"
 #include "Vostrel/store/datamanager.h"
-#include "Vostrel/ui/rank.h"
+#include "Vostrel/values/rank.h"
 #include "platform/clock.h"
 #include "platform/jsoncoder.h"
 

@@ -7,7 +7,7 @@
 #include "Vostrel/ui/design/appfont.h"
 #include "Vostrel/ui/design/arcspinner.h"
 #include "Vostrel/ui/design/segmentedcontrol.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 #include "localruntime/runtimehost.h"
 
 #include <QCoro/QCoroTask>

@@ -5,7 +5,7 @@
 #include "Vostrel/navigation/navigationmanager.h"
 #include "Vostrel/navigation/navigationtab.h"
 #include "Vostrel/store/datamanager.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 #include "Vostrel/ui/sidebar/sidebar.h"
 #include "Vostrel/ui/window/navigationsplitcontainer.h"
 #include "Vostrel/ui/window/pagesplitcontainer.h"

@@ -17,7 +17,7 @@
 #include "Vostrel/services/usermanager.h"
 #include "Vostrel/store/datamanager.h"
 #include "Vostrel/ui/design/environment.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 #include "Vostrel/ui/presentation/modalalertsmodifier.h"
 #include "Vostrel/ui/presentation/modalpresenters.h"
 #include "Vostrel/ui/window/mainnavigationview.h"

@@ -13,12 +13,12 @@
 #include "Vostrel/services/notesmanager.h"
 #include "Vostrel/services/screenobserver.h"
 #include "Vostrel/store/datamanager.h"
-#include "Vostrel/ui/appearance.h"
-#include "Vostrel/ui/colorasset.h"
+#include "Vostrel/values/appearance.h"
+#include "Vostrel/values/colorasset.h"
 #include "Vostrel/ui/design/arcspinner.h"
 #include "Vostrel/ui/design/iconsize.h"
 #include "Vostrel/ui/design/iconview.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QVBoxLayout>

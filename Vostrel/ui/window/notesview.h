@@ -3,7 +3,7 @@
 #include "NoteEditor/editor/noteeditor.h"
 #include "Vostrel/navigation/itemcollection.h"
 #include "Vostrel/navigation/navigationpage.h"
-#include "Vostrel/ui/colorscheme.h"
+#include "Vostrel/values/colorscheme.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QUuid>

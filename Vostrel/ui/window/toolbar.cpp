@@ -2,7 +2,7 @@
 
 #include "Vostrel/navigation/navigationmanager.h"
 #include "Vostrel/ui/design/glyphbutton.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 #include "Vostrel/ui/window/toolbartabstrip.h"
 #include "Vostrel/ui/window/windowdragarea.h"
 

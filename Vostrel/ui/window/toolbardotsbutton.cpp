@@ -2,7 +2,7 @@
 
 #include "Vostrel/records/list.h"
 #include "Vostrel/ui/design/appfont.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 
 #include <QtGui/QPainter>
 #include <QtCore/QVariantAnimation>

@@ -1,7 +1,7 @@
 #include "Vostrel/ui/window/toolbarexportbuttonpopover.h"
 
 #include "Vostrel/ui/design/appfont.h"
-#include "Vostrel/ui/symbolimages.h"
+#include "Vostrel/values/symbolimages.h"
 
 namespace Vostrel {
 

@@ -7,7 +7,7 @@
 #include "Vostrel/records/workspacemember.h"
 #include "Vostrel/services/workspacemanager.h"
 #include "Vostrel/store/datamanager.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QActionGroup>

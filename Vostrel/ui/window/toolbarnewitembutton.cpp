@@ -5,8 +5,8 @@
 #include "Vostrel/navigation/taskmanager.h"
 #include "Vostrel/services/featuremanager.h"
 #include "Vostrel/ui/design/appfont.h"
-#include "Vostrel/ui/design/theme.h"
-#include "Vostrel/ui/taskmodalmode.h"
+#include "Vostrel/values/theme.h"
+#include "Vostrel/values/taskmodalmode.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>

@@ -3,7 +3,7 @@
 #include "NoteEditor/editor/noteeditorcontroller.h"
 #include "Vostrel/services/notesmanager.h"
 #include "Vostrel/ui/design/appfont.h"
-#include "Vostrel/ui/symbolimages.h"
+#include "Vostrel/values/symbolimages.h"
 
 namespace Vostrel {
 

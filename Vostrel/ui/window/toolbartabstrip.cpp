@@ -5,7 +5,7 @@
 #include "Vostrel/ui/design/appfont.h"
 #include "Vostrel/ui/design/iconsize.h"
 #include "Vostrel/ui/design/iconview.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QMouseEvent>

@@ -1,7 +1,7 @@
 #include "Vostrel/records/list.h"
 #include "Vostrel/records/listsection.h"
 #include "Vostrel/store/batchsavemanager.h"
-#include "Vostrel/ui/rank.h"
+#include "Vostrel/values/rank.h"
 #include "platform/clock.h"
 
 #include <QtCore/QJsonObject>

@@ -3,7 +3,7 @@
 #include "Vostrel/records/task.h"
 #include "Vostrel/services/notificationmanager.h"
 #include "Vostrel/store/batchsavemanager.h"
-#include "Vostrel/ui/rank.h"
+#include "Vostrel/values/rank.h"
 #include "platform/clock.h"
 #include "platform/notificationcenter.h"
 #include "platform/sharedcalendar.h"

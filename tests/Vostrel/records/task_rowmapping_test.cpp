@@ -1,7 +1,7 @@
 #include "Vostrel/records/task.h"
 #include "Vostrel/store/batchsavemanager.h"
 #include "Vostrel/store/rowmapping.h"
-#include "Vostrel/ui/rank.h"
+#include "Vostrel/values/rank.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/sharedcalendar.h"

@@ -1,7 +1,7 @@
 #include "Vostrel/records/task.h"
 #include "Vostrel/records/taskcoding.h"
 #include "Vostrel/store/batchsavemanager.h"
-#include "Vostrel/ui/rank.h"
+#include "Vostrel/values/rank.h"
 #include "platform/clock.h"
 
 #include <QCoreApplication>

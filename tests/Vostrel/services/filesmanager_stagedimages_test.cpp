@@ -1,7 +1,7 @@
 // Pictures staged for upload: resized by purpose, written as JPEG, cached under their reference.
 #include "Vostrel/records/imageuploadkind.h"
 #include "Vostrel/services/filesmanager.h"
-#include "Vostrel/ui/design/imagepipeline.h"
+#include "Vostrel/services/imagepipeline.h"
 
 #include "platform/applicationpaths.h"
 #include "platform/backend/backendclient.h"

@@ -4,7 +4,7 @@
 #include "Vostrel/records/listsection.h"
 #include "Vostrel/records/status.h"
 #include "Vostrel/records/task.h"
-#include "Vostrel/ui/rank.h"
+#include "Vostrel/values/rank.h"
 #include "platform/uuid.h"
 
 #include <QtTest/QSignalSpy>

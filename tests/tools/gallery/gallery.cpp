@@ -22,7 +22,7 @@
 #include "Vostrel/ui/design/qrcodecard.h"
 #include "Vostrel/ui/design/smalliconbutton.h"
 #include "Vostrel/ui/design/styledform.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "gallery.h"
 
 #include "Vostrel/ui/design/appfont.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 #include "Vostrel/ui/presentation/customsheetbackground.h"
 #include "Vostrel/ui/presentation/modalbuttonmodifier.h"
 #include "Vostrel/ui/presentation/modalheader.h"

@@ -1,7 +1,7 @@
 // The shared small views, fades, strike-through and toast, for the gallery's columns.
 #include "gallery.h"
 
-#include "Vostrel/ui/colorasset.h"
+#include "Vostrel/values/colorasset.h"
 #include "Vostrel/ui/design/appfont.h"
 #include "Vostrel/ui/design/editableavatar.h"
 #include "Vostrel/ui/design/environment.h"
@@ -12,7 +12,7 @@
 #include "Vostrel/ui/design/sectionheader.h"
 #include "Vostrel/ui/design/separator.h"
 #include "Vostrel/ui/design/taskprogresspie.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 #include "Vostrel/ui/design/transcribebutton.h"
 #include "Vostrel/ui/design/useravatar.h"
 #include "Vostrel/ui/design/workspaceavatar.h"

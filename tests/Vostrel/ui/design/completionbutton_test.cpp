@@ -1,6 +1,6 @@
 #include "Vostrel/ui/design/completionbutton.h"
 #include "Vostrel/ui/design/completionbuttonshape.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 #include "platform/clock.h"
 
 #include <QtGui/QPainter>

@@ -13,7 +13,7 @@
 #include "Vostrel/ui/design/labelpill.h"
 #include "Vostrel/ui/design/mainbutton.h"
 #include "Vostrel/ui/design/smalliconbutton.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 #include "Vostrel/ui/presentation/helptooltip.h"
 
 #include <QtGui/QEnterEvent>

@@ -1,7 +1,7 @@
 // The avatar that takes a new picture: chooser, staging and the hand-over of the reference.
 #include "Vostrel/services/filesmanager.h"
 #include "Vostrel/ui/design/editableavatar.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 #include "Vostrel/ui/presentation/imageimportermodifier.h"
 
 #include "platform/applicationpaths.h"

@@ -1,5 +1,5 @@
-#include "Vostrel/ui/accentcolor.h"
-#include "Vostrel/ui/appaccentcolorkey.h"
+#include "Vostrel/values/accentcolor.h"
+#include "Vostrel/values/appaccentcolorkey.h"
 #include "Vostrel/ui/design/environment.h"
 #include "platform/settings.h"
 

@@ -3,7 +3,7 @@
 #include "gallery.h"
 
 #include "Vostrel/ui/design/glyphbutton.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>

@@ -1,7 +1,7 @@
 // A glyph-button menu that draws beyond its layout slot: geometry kept in step, clicks, drawing.
 #include "Vostrel/ui/design/glyphbutton.h"
 #include "Vostrel/ui/design/glyphmenustyle.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 
 #include "platform/clock.h"
 

@@ -3,7 +3,7 @@
 #include "Vostrel/navigation/navigationpage.h"
 #include "Vostrel/services/toastmanager.h"
 #include "Vostrel/ui/design/iconview.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 #include "Vostrel/ui/presentation/apparrowcursor.h"
 #include "Vostrel/ui/presentation/appcursorshape.h"
 #include "Vostrel/ui/presentation/fadingoverflowlayout.h"

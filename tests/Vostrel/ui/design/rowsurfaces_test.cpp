@@ -1,8 +1,8 @@
 // Row and card fills, surfaces, the accent modifier and the tinted glass, by pixel probes.
-#include "Vostrel/ui/accentcolor.h"
-#include "Vostrel/ui/appaccentcolorkey.h"
-#include "Vostrel/ui/appearancesettings.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/accentcolor.h"
+#include "Vostrel/values/appaccentcolorkey.h"
+#include "Vostrel/values/appearancesettings.h"
+#include "Vostrel/values/theme.h"
 #include "Vostrel/ui/presentation/accentglassmodifier.h"
 #include "Vostrel/ui/presentation/appaccentmodifier.h"
 #include "Vostrel/ui/presentation/collectionrowstylemodifier.h"

@@ -3,7 +3,7 @@
 #include "Vostrel/ui/design/iconview.h"
 #include "Vostrel/ui/design/sectionheader.h"
 #include "Vostrel/ui/design/sectionheadertitletextfield.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtTest/QTest>

@@ -3,7 +3,7 @@
 #include "Vostrel/ui/design/qrcodecard.h"
 #include "Vostrel/ui/design/qrcodeimage.h"
 #include "Vostrel/ui/design/segmentedcontrol.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 #include "Vostrel/ui/presentation/helptooltip.h"
 
 #include <QtTest/QSignalSpy>

@@ -1,6 +1,6 @@
 // The small shared views: separators, the progress pie, scroll fades, menu and section labels,
 // avatars and the rotating voice examples.
-#include "Vostrel/ui/colorasset.h"
+#include "Vostrel/values/colorasset.h"
 #include "Vostrel/ui/design/calendarlabel.h"
 #include "Vostrel/ui/design/completionbutton.h"
 #include "Vostrel/ui/design/datachangerowicon.h"
@@ -15,7 +15,7 @@
 #include "Vostrel/ui/design/scrollfade.h"
 #include "Vostrel/ui/design/separator.h"
 #include "Vostrel/ui/design/taskprogresspie.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 #include "Vostrel/ui/design/useravatar.h"
 #include "Vostrel/ui/design/workspaceavatar.h"
 

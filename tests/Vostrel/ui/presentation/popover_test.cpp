@@ -1,5 +1,5 @@
 #include "Vostrel/ui/design/environment.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 #include "Vostrel/ui/presentation/custompopover.h"
 #include "Vostrel/ui/presentation/keyablepanel.h"
 #include "Vostrel/ui/presentation/popovercard.h"

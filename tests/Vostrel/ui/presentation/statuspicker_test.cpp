@@ -4,7 +4,7 @@
 #include "Vostrel/ui/design/appfont.h"
 #include "Vostrel/ui/design/completionbutton.h"
 #include "Vostrel/ui/design/taskcompletionbutton.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 #include "Vostrel/ui/presentation/custompopover.h"
 #include "Vostrel/ui/presentation/keyablepanel.h"
 #include "Vostrel/ui/presentation/popovercard.h"

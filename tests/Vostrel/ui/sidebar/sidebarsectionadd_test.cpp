@@ -1,6 +1,6 @@
 #include "Vostrel/navigation/navigationfixture.h"
 
-#include "Vostrel/ui/listmodalmode.h"
+#include "Vostrel/values/listmodalmode.h"
 #include "Vostrel/ui/sidebar/sidebaroutlinemodel.h"
 #include "Vostrel/ui/sidebar/sidebaroutlineview.h"
 

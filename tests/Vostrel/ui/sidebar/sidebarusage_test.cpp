@@ -3,7 +3,7 @@
 #include "Vostrel/records/userprofile.h"
 #include "Vostrel/services/usermanager.h"
 #include "Vostrel/ui/design/segmentedcontrol.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 #include "Vostrel/ui/sidebar/sidebaraccountmenu.h"
 #include "Vostrel/ui/sidebar/sidebarusagepopover.h"
 

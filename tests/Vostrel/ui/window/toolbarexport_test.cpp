@@ -15,7 +15,7 @@
 #include "Vostrel/services/toastmanager.h"
 #include "Vostrel/services/workspacemanager.h"
 #include "Vostrel/store/datamanager.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 #include "Vostrel/ui/window/mainnavigationview.h"
 #include "Vostrel/ui/window/mainnavigationwindow.h"
 #include "Vostrel/ui/window/toolbar.h"

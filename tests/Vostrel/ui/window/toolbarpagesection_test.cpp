@@ -14,7 +14,7 @@
 #include "Vostrel/records/workspacemember.h"
 #include "Vostrel/services/workspacemanager.h"
 #include "Vostrel/store/datamanager.h"
-#include "Vostrel/ui/design/theme.h"
+#include "Vostrel/values/theme.h"
 #include "Vostrel/ui/sidebar/sidebar.h"
 #include "Vostrel/ui/sidebar/sidebaroutlineview.h"
 #include "Vostrel/ui/window/mainnavigationview.h"
