@@ -27,7 +27,9 @@ bool isLetterOrNumber(char32_t c)
 
 bool isIdCharacter(char32_t c)
 {
-    return c == u'_' || QChar::isLetterOrNumber(c);
+    // A combining mark belongs to the character before it: "e" and U+0301 is one letter, as
+    // the precomposed "é" is.
+    return c == u'_' || QChar::isLetterOrNumber(c) || QChar::isMark(c);
 }
 
 char32_t codePointAt(QStringView text, qsizetype index)

@@ -14,7 +14,8 @@ bool isHorizontalSpace(char32_t c);
 bool isPatternSpace(char32_t c);
 // Unicode letters and numbers.
 bool isLetterOrNumber(char32_t c);
-// Letters, numbers and "_": what ids are made of.
+// Letters, numbers and "_": what ids are made of. Combining marks count with them, so an id
+// reads the same whether its accented letters are precomposed or decomposed.
 bool isIdCharacter(char32_t c);
 
 // The code point at `index` (a lone surrogate stands for itself) and its length in UTF-16.

@@ -241,4 +241,44 @@ TEST(ParseDiagnosticValue, SeverityRawValuesAndEquality)
     EXPECT_NE(qHash(withoutLine), qHash(lineOne));
 }
 
+// Sources whose one id, written as %1, is spelled "é" precomposed in one copy and "e" with
+// U+0301 in the other: the two parse to equal diagrams that hash alike, and a copy with another
+// id in its place differs (so the id was read, not dropped from both).
+struct SpelledIdCase
+{
+    const char *name;
+    const char *source;
+};
+
+class SpelledIds : public ::testing::TestWithParam<SpelledIdCase>
+{
+};
+
+TEST_P(SpelledIds, ParseToEqualDiagrams)
+{
+    const QString source = QString::fromUtf8(GetParam().source);
+    const auto composed = MermaidParser::parse(source.arg(u"\u00e9"_qs));
+    const auto decomposed = MermaidParser::parse(source.arg(u"e\u0301"_qs));
+    const auto other = MermaidParser::parse(source.arg(u"x"_qs));
+    ASSERT_TRUE(composed && decomposed && other);
+    EXPECT_TRUE(*composed == *decomposed);
+    EXPECT_EQ(qHash(*composed, 3), qHash(*decomposed, 3));
+    EXPECT_FALSE(*composed == *other);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SpelledIds,
+    ::testing::Values(
+        SpelledIdCase{"flowchartEdge", "flowchart TD\n  %1 --> f\n  f --> g\n"},
+        SpelledIdCase{"flowchartShapedNode", "flowchart TD\n  %1[Label] --> f\n"},
+        SpelledIdCase{"flowchartFan", "flowchart TD\n  f --> %1 & a\n"},
+        SpelledIdCase{"flowchartJoinedFan", "flowchart TD\n  f --> %1&a\n"},
+        SpelledIdCase{"state", "stateDiagram-v2\n  [*] --> %1\n  %1 --> f\n"},
+        SpelledIdCase{"block", "block-beta\n  %1 f\n  %1 --> f\n"},
+        SpelledIdCase{"swimlane", "swimlane-beta LR\nsubgraph L0 [\"x\"]\n  %1 --> f\nend\n"},
+        SpelledIdCase{"classes", "classDiagram\n  %1 <|-- f\n  %1 : +int x\n"},
+        SpelledIdCase{"entities", "erDiagram\n  %1 ||--o{ f : has\n"},
+        SpelledIdCase{"sequence", "sequenceDiagram\n  participant %1\n  %1->>f: hi\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace
