@@ -357,8 +357,10 @@ void Linter::edgeEndHooked()
             const auto at = word == u"leaves" ? atStart : atEnd;
             if (std::any_of(at.begin(), at.end(), [&](qsizetype n) { return m_scene.nodes[n].isDecision; }))
                 continue;
+            // A run of 19.49 as the coordinates write it can come out a few ulps short once
+            // subtracted (59.69 - 40.2): only a run short of 19.49 by more than that is hooked.
             const double run = G::distance(end.first, end.second);
-            if (run < 19.49)
+            if (run < 19.49 - 1e-9)
                 add(Severity::error, u"edge-end-hooked"_qs,
                     edgeReference(e) + u' ' + word + u" its node on a " + DiagramNumbers::roundedText(run)
                         + u"pt run before bending (min 20)");
@@ -625,12 +627,19 @@ void Linter::labelCrowdsEdge()
         auto along = [&](const QPointF &p) { return horizontal ? p.x() : p.y(); };
         double lo = std::min(along(a), along(b));
         double hi = std::max(along(a), along(b));
-        if (clearance > 0 && G::distance(b, points.last()) < 0.5) {
-            if (std::abs(along(b) - hi) < 0.5)
+        // The run gives up the arrowhead's length at each end of the edge that draws one; an end
+        // without an arrowhead keeps its whole run.
+        auto giveUp = [&](const QPointF &end) {
+            if (std::abs(along(end) - hi) < 0.5)
                 hi -= clearance;
             else
                 lo += clearance;
-        }
+        };
+        const auto &edge = m_scene.edges[anchor];
+        if (clearance > 0 && edge.arrowAtEnd && G::distance(b, points.last()) < 0.5)
+            giveUp(b);
+        if (clearance > 0 && edge.arrowAtStart && G::distance(a, points.first()) < 0.5)
+            giveUp(a);
         const double size = horizontal ? frame.width() : frame.height();
         const double m = along(centre);
         const double stub = std::min(hi - (m + size * 0.5), (m - size * 0.5) - lo);

@@ -63,6 +63,10 @@ struct DiagramScene
     {
         QList<QPointF> polyline;
         std::optional<QString> label;
+        // The ends that draw an arrowhead, whose length a label on the run leaves free. A scene
+        // read from its coded form, which does not carry them, has one at its end only.
+        bool arrowAtStart = false;
+        bool arrowAtEnd = true;
     };
     struct Label
     {

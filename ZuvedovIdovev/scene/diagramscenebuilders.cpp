@@ -85,7 +85,7 @@ DiagramScene flowchartScene(const FlowchartLayout &layout,
         if (edge.invisible)
             continue;
         kept.append(&edge);
-        result.edges.append({edge.points, edge.label});
+        result.edges.append({edge.points, edge.label, edge.backArrow, edge.hasArrow});
     }
     for (qsizetype i = 0; i < kept.size(); ++i) {
         const auto &edge = *kept[i];

@@ -1,4 +1,5 @@
 #include "ZuvedovIdovev/lint/diagramlayoutlinter.h"
+#include "ZuvedovIdovev/parse/mermaidparser.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,18 @@ INSTANTIATE_TEST_SUITE_P(
                      return s;
                  },
                  {u"edge #0 leaves its node on a 19pt run before bending (min 20)"_qs}},
+        // Runs written as 19.49 and 19.48 whose differences come out just below what they
+        // say (59.69 - 40.2 is 19.489999999999995): the first is the threshold, not below it.
+        RuleCase{"hookedThreshold", "edge-end-hooked",
+                 [] {
+                     auto s = sceneOf(u"flowchart"_qs);
+                     s.nodes = {box(u"A"_qs, {0, 0, 40.2, 40}), box(u"B"_qs, {200, 0, 40, 40})};
+                     s.edges = {{{{40.2, 10}, {59.69, 10}, {59.69, 100}, {220, 100}, {220, 40}}, std::nullopt},
+                                {{{40.2, 30}, {59.68, 30}, {59.68, 90}, {210, 90}, {210, 40}}, std::nullopt},
+                                {{{40.7, 20}, {60.19, 20}, {60.19, 95}, {230, 95}, {230, 40}}, std::nullopt}};
+                     return s;
+                 },
+                 {u"edge #1 leaves its node on a 19pt run before bending (min 20)"_qs}},
         RuleCase{"overlap", "nodes-overlap",
                  [] {
                      auto s = sceneOf(u"er"_qs);
@@ -217,6 +230,23 @@ INSTANTIATE_TEST_SUITE_P(
                      return s;
                  },
                  {u"label \"go\" leaves a 0pt stub (min 10) on edge #0"_qs}},
+        // Only ends that draw an arrowhead take its room from the run: a plain link keeps its
+        // whole run, a back arrow takes it at the start, a two-headed link at both ends.
+        RuleCase{"crowdsEdgeOnlyAtArrowheads", "label-crowds-edge",
+                 [] {
+                     auto s = sceneOf(u"flowchart"_qs);
+                     s.edges = {{{{100, 50}, {150, 50}}, u"plain"_qs, false, false},
+                                {{{100, 100}, {150, 100}}, u"back"_qs, true, false},
+                                {{{100, 150}, {180, 150}}, u"both"_qs, true, true},
+                                {{{150, 200}, {100, 200}}, u"left"_qs, false, false}};
+                     s.labels = {{u"plain"_qs, {110, 43, 30, 14}, 0, true},
+                                 {u"back"_qs, {118, 93, 30, 14}, 1, true},
+                                 {u"both"_qs, {115, 143, 30, 14}, 2, true},
+                                 {u"left"_qs, {110, 193, 30, 14}, 3, true}};
+                     return s;
+                 },
+                 {u"label \"back\" leaves a 2pt stub (min 10) on edge #1"_qs,
+                  u"label \"both\" leaves a 3pt stub (min 10) on edge #2"_qs}},
         RuleCase{"crowdsEdgeNotInState", "label-crowds-edge",
                  [] {
                      auto s = sceneOf(u"state"_qs);
@@ -359,3 +389,47 @@ TEST(LinterSafety, WorkBudgetTruncatesHugeScenes)
     // Each box overlaps its next five neighbours by more than 2 points; the grid finds every pair.
     EXPECT_EQ(full.size(), 5 * 1995 + 4 + 3 + 2 + 1);
 }
+
+// The flowchart scene says which ends of a link draw an arrowhead, and a label centred on a link
+// without one (as entity-relationship style graphs draw them) is not crowded by a head it lacks.
+struct ArrowEndsCase
+{
+    const char *name;
+    const char *source;
+    bool atStart;
+    bool atEnd;
+};
+
+class FlowchartArrowEnds : public ::testing::TestWithParam<ArrowEndsCase>
+{
+};
+
+TEST_P(FlowchartArrowEnds, SceneCarriesThemAndLabelsKeepTheirRoom)
+{
+    const auto diagram = MermaidParser::parse(QString::fromUtf8(GetParam().source));
+    ASSERT_TRUE(diagram);
+    for (const double scale : {1.0, 2.0}) {
+        DiagramSpacing spacing;
+        spacing.setTextScale(scale);
+        const DiagramScene scene = DiagramScene::build(*diagram, spacing, [](const QString &text, double size) {
+            return QSizeF(0.6 * size * double(text.size()), 1.2 * size);
+        });
+        ASSERT_FALSE(scene.edges.isEmpty());
+        for (const auto &edge : scene.edges) {
+            EXPECT_EQ(edge.arrowAtStart, GetParam().atStart);
+            EXPECT_EQ(edge.arrowAtEnd, GetParam().atEnd);
+        }
+        EXPECT_EQ(findings(scene, u"label-crowds-edge"_qs), QStringList()) << "scale " << scale;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FlowchartArrowEnds,
+    ::testing::Values(ArrowEndsCase{"plainLeftRight", "flowchart LR\n  A ---|has many| B\n", false, false},
+                      ArrowEndsCase{"plainTopDown", "flowchart TD\n  A ---|x| B\n", false, false},
+                      ArrowEndsCase{"entityStyle",
+                                    "flowchart LR\n  Customer ---|places| Order\n  Order ---|contains| Item\n",
+                                    false, false},
+                      ArrowEndsCase{"arrow", "flowchart LR\n  A -->|has many| B\n", false, true},
+                      ArrowEndsCase{"bothEnds", "flowchart LR\n  A <-->|has many| B\n", true, true}),
+    [](const auto &info) { return std::string(info.param.name); });
