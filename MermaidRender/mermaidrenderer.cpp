@@ -34,6 +34,63 @@ namespace {
 
 constexpr int rasterLimit = 4096;
 
+RenderScene moved(RenderScene scene, const QPointF &d)
+{
+    const auto shift = [&](QList<QPointF> &points) {
+        for (QPointF &p : points)
+            p += d;
+    };
+    for (RenderScene::Element &element : scene.elements) {
+        if (auto *shape = std::get_if<RenderScene::Shape>(&element)) {
+            if (auto *r = std::get_if<RenderScene::RoundedRect>(&shape->path))
+                r->rect.translate(d);
+            else if (auto *e = std::get_if<RenderScene::Ellipse>(&shape->path))
+                e->rect.translate(d);
+            else if (auto *polygon = std::get_if<RenderScene::Polygon>(&shape->path))
+                shift(polygon->points);
+            else if (auto *path = std::get_if<RenderScene::Path>(&shape->path))
+                for (RenderScene::PathVerb &verb : path->verbs)
+                    std::visit(
+                        [&](auto &v) {
+                            using V = std::decay_t<decltype(v)>;
+                            if constexpr (std::is_same_v<V, RenderScene::Quad>) {
+                                v.to += d;
+                                v.control += d;
+                            } else if constexpr (!std::is_same_v<V, RenderScene::Close>) {
+                                v.point += d;
+                            }
+                        },
+                        verb);
+        } else if (auto *line = std::get_if<RenderScene::Polyline>(&element)) {
+            shift(line->points);
+        } else if (auto *text = std::get_if<RenderScene::Text>(&element)) {
+            text->center += d;
+        }
+    }
+    return scene;
+}
+
+// The scene with a canvas that holds everything it draws: a side that something reaches past by
+// more than a point (a title wider than the diagram, say; not half an outline on the edge) moves
+// out to 6 points beyond it, as the image frame does. A scene drawn within its canvas is
+// returned as it is.
+RenderScene withDrawingOnCanvas(const RenderScene &scene)
+{
+    const QRectF drawn = DiagramRenderer::sceneBounds(scene);
+    if (drawn.isNull() || !std::isfinite(drawn.width()) || !std::isfinite(drawn.height()))
+        return scene;
+    const double width = scene.size.width(), height = scene.size.height();
+    const double left = drawn.left() < -1 ? drawn.left() - 6 : 0;
+    const double top = drawn.top() < -1 ? drawn.top() - 6 : 0;
+    const double right = drawn.right() > width + 1 ? drawn.right() + 6 : width;
+    const double bottom = drawn.bottom() > height + 1 ? drawn.bottom() + 6 : height;
+    if (left == 0 && top == 0 && right == width && bottom == height)
+        return scene;
+    RenderScene fitted = moved(scene, QPointF(-left, -top));
+    fitted.size = QSizeF(right - left, bottom - top);
+    return fitted;
+}
+
 } // namespace
 
 const QList<MermaidRenderer::DiagramSourceFormat> &MermaidRenderer::allFormats()
@@ -303,7 +360,7 @@ std::optional<QString> MermaidRenderer::svg(const QString &source, const Diagram
     const auto scene = renderScene(source, theme, spacing);
     if (!scene)
         return std::nullopt;
-    return SVGRenderer::svg(*scene);
+    return SVGRenderer::svg(withDrawingOnCanvas(*scene));
 }
 
 std::optional<QString> MermaidRenderer::altText(const QString &source)

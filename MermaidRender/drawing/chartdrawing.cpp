@@ -6,6 +6,8 @@
 #include "ZuvedovIdovev/layout/charts/timelinelayout.h"
 #include "ZuvedovIdovev/layout/charts/treemaplayout.h"
 #include "ZuvedovIdovev/scene/diagramtextscale.h"
+#include "ZuvedovIdovev/scene/renderscenebuilders.h"
+#include "ZuvedovIdovev/text/diagramnumbers.h"
 
 namespace MermaidRender {
 
@@ -30,14 +32,13 @@ void drawLeftAligned(QPainter &painter, const QString &text, const QColor &colou
 
 } // namespace
 
-// Whole values without a fraction, others with one decimal; never an integer conversion of a
-// value out of range.
+// The text the render scene (and so the SVG) shows, for one rounding in every output; a value
+// without digits, which the scene leaves blank, keeps its "%.1f" form here.
 QString DiagramRenderer::treemapValueText(double value)
 {
-    const double rounded = std::round(value);
-    if (std::isfinite(value) && rounded == value && std::abs(value) < 9.2e18)
-        return QString::number(qint64(rounded));
-    return QString::asprintf("%.1f", value);
+    if (std::isfinite(value))
+        return ZuvedovIdovev::treemapValueText(value);
+    return ZuvedovIdovev::DiagramNumbers::fixed(value, 1);
 }
 
 void DiagramRenderer::drawTimeline(const TimelineLayout &layout, const DiagramTheme &theme, QPainter &painter)
@@ -59,15 +60,23 @@ void DiagramRenderer::drawTimeline(const TimelineLayout &layout, const DiagramTh
             stroke(painter, polyline({period.dot, {period.events.first().frame.left(), period.dot.y()}}),
                    withAlpha(theme.ink(), 0.18), 1);
         fill(painter, ellipsePath(QRectF(period.dot - QPointF(4, 4), QSizeF(8, 8))), theme.accent());
-        const double w = measure(period.label, 10.5 * t, semibold).width();
-        drawText(period.label, theme.secondaryTextColor(), painter, period.labelPoint.x() - w / 2, period.labelPoint.y(),
-                 10.5, semibold);
+        // Wrapped texts are drawn line by line, as the layout broke them.
+        const QList<QString> labelLines = period.labelLines.isEmpty() ? QList<QString>{period.label}
+                                                                      : period.labelLines;
+        for (qsizetype k = 0; k < labelLines.size(); ++k) {
+            const double w = measure(labelLines[k], 10.5 * t, semibold).width();
+            drawText(labelLines[k], theme.secondaryTextColor(), painter, period.labelPoint.x() - w / 2,
+                     period.labelPoint.y() + double(k) * layout.linePitch, 10.5, semibold);
+        }
         for (const auto &event : period.events) {
             const QColor c = theme.categoricalColor(event.colorIndex);
             fill(painter, rectPath(event.frame, 5), withAlpha(c, 0.16));
             stroke(painter, rectPath(event.frame.adjusted(0.5, 0.5, -0.5, -0.5), 5), withAlpha(c, 0.45), 1);
-            drawLeftAligned(painter, event.text, theme.ink(), event.frame.left() + 10, event.frame.center().y(), 10.5,
-                            regular, regular);
+            const QList<QString> lines = event.lines.isEmpty() ? QList<QString>{event.text} : event.lines;
+            const double first = event.frame.center().y() - double(lines.size() - 1) * layout.linePitch / 2;
+            for (qsizetype k = 0; k < lines.size(); ++k)
+                drawLeftAligned(painter, lines[k], theme.ink(), event.frame.left() + 10,
+                                first + double(k) * layout.linePitch, 10.5, regular, regular);
         }
     }
 }

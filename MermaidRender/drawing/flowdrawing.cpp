@@ -99,15 +99,20 @@ void DiagramRenderer::drawMindmap(const MindmapLayout &layout, const DiagramThem
     }
     for (const auto &node : layout.nodes) {
         const QRectF &f = node.frame;
-        if (node.depth == 0) {
+        const bool root = node.depth == 0;
+        if (root) {
             fill(painter, rectPath(f, 8), theme.accent());
-            drawText(node.label, Qt::white, painter, f.center().x(), f.center().y(), 10.5, semibold);
-            continue;
+        } else {
+            const QColor colour = theme.categoricalColor(node.colorIndex);
+            fill(painter, rectPath(f, 7), withAlpha(colour, 0.16));
+            stroke(painter, rectPath(f.adjusted(0.5, 0.5, -0.5, -0.5), 7), withAlpha(colour, 0.5), 1);
         }
-        const QColor colour = theme.categoricalColor(node.colorIndex);
-        fill(painter, rectPath(f, 7), withAlpha(colour, 0.16));
-        stroke(painter, rectPath(f.adjusted(0.5, 0.5, -0.5, -0.5), 7), withAlpha(colour, 0.5), 1);
-        drawText(node.label, theme.ink(), painter, f.center().x(), f.center().y(), 10.5, regular);
+        // A wrapped label is drawn line by line, the lines centred on the box together.
+        const QList<QString> lines = node.lines.isEmpty() ? QList<QString>{node.label} : node.lines;
+        for (qsizetype k = 0; k < lines.size(); ++k)
+            drawText(lines[k], root ? QColor(Qt::white) : theme.ink(), painter, f.center().x(),
+                     f.center().y() + (double(k) - double(lines.size() - 1) / 2) * layout.linePitch, 10.5,
+                     root ? semibold : regular);
     }
 }
 

@@ -290,20 +290,27 @@ RenderScene buildTimelineScene(const TimelineLayout &layout, const RenderTheme &
             elements.append(polyline({period.dot, {period.events.first().frame.left(), period.dot.y()}},
                                      stroke(theme.ink.withAlpha(0.18), 1)));
         elements.append(ellipse(QRectF(period.dot.x() - 4, period.dot.y() - 4, 8, 8), theme.accent));
-        if (!period.label.isEmpty())
-            elements.append(text(period.label,
-                                 {period.labelPoint.x() - measuredWidth(measure, period.label, 10.5) / 2,
-                                  period.labelPoint.y()},
-                                 10.5, Weight::semibold, theme.secondaryText));
+        // Wrapped texts are drawn line by line, each line aligned as the whole text would be.
+        const QList<QString> labelLines = period.labelLines.isEmpty() ? QList<QString>{period.label}
+                                                                      : period.labelLines;
+        for (qsizetype k = 0; k < labelLines.size(); ++k)
+            if (!labelLines[k].isEmpty())
+                elements.append(text(labelLines[k],
+                                     {period.labelPoint.x() - measuredWidth(measure, labelLines[k], 10.5) / 2,
+                                      period.labelPoint.y() + double(k) * layout.linePitch},
+                                     10.5, Weight::semibold, theme.secondaryText));
         for (const auto &event : period.events) {
             const DiagramColor e = theme.paletteColor(event.colorIndex);
             elements.append(roundedRect(event.frame, 5, e.withAlpha(0.16)));
             elements.append(roundedRect(insetRect(event.frame, 0.5), 5, std::nullopt, stroke(e.withAlpha(0.45), 1)));
-            if (!event.text.isEmpty())
-                elements.append(text(event.text,
-                                     {event.frame.left() + 10 + measuredWidth(measure, event.text, 10.5) / 2,
-                                      event.frame.center().y()},
-                                     10.5, Weight::regular, theme.ink));
+            const QList<QString> lines = event.lines.isEmpty() ? QList<QString>{event.text} : event.lines;
+            const double first = event.frame.center().y() - double(lines.size() - 1) * layout.linePitch / 2;
+            for (qsizetype k = 0; k < lines.size(); ++k)
+                if (!lines[k].isEmpty())
+                    elements.append(text(lines[k],
+                                         {event.frame.left() + 10 + measuredWidth(measure, lines[k], 10.5) / 2,
+                                          first + double(k) * layout.linePitch},
+                                         10.5, Weight::regular, theme.ink));
         }
     }
     return finish(elements, layout.size, theme, measure);

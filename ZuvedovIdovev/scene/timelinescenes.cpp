@@ -166,15 +166,20 @@ RenderScene buildMindmapScene(const MindmapLayout &layout, const RenderTheme &th
         elements.append(path(verbs, std::nullopt, stroke(theme.paletteColor(edge.colorIndex).withAlpha(0.55), 2)));
     }
     for (const auto &node : layout.nodes) {
-        if (node.depth == 0) {
+        const bool root = node.depth == 0;
+        if (root) {
             elements.append(roundedRect(node.frame, 8, theme.accent));
-            elements.append(text(node.label, node.frame.center(), 10.5, Weight::semibold, white));
-            continue;
+        } else {
+            const DiagramColor c = theme.paletteColor(node.colorIndex);
+            elements.append(roundedRect(node.frame, 7, c.withAlpha(0.16)));
+            elements.append(roundedRect(insetRect(node.frame, 0.5), 7, std::nullopt, stroke(c.withAlpha(0.5), 1)));
         }
-        const DiagramColor c = theme.paletteColor(node.colorIndex);
-        elements.append(roundedRect(node.frame, 7, c.withAlpha(0.16)));
-        elements.append(roundedRect(insetRect(node.frame, 0.5), 7, std::nullopt, stroke(c.withAlpha(0.5), 1)));
-        elements.append(text(node.label, node.frame.center(), 10.5, Weight::regular, theme.ink));
+        // A wrapped label is drawn line by line, the lines centred on the box together.
+        const QList<QString> lines = node.lines.isEmpty() ? QList<QString>{node.label} : node.lines;
+        const QPointF c = node.frame.center();
+        for (qsizetype k = 0; k < lines.size(); ++k)
+            elements.append(text(lines[k], {c.x(), c.y() + (double(k) - double(lines.size() - 1) / 2) * layout.linePitch},
+                                 10.5, root ? Weight::semibold : Weight::regular, root ? white : theme.ink));
     }
     return finish(elements, layout.size, theme, measure);
 }

@@ -31,6 +31,7 @@
 #include "ZuvedovIdovev/layout/charts/sequencelayout.h"
 #include "ZuvedovIdovev/layout/statelayout.h"
 #include "ZuvedovIdovev/scene/diagramspacing.h"
+#include "ZuvedovIdovev/scene/renderscenebuilders.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -1067,17 +1068,26 @@ TEST(KindDrawing, WardleyComponentsEvolutionAndBands)
 
 TEST(KindDrawing, TreemapValuesAndTextRoom)
 {
+    // The image shows a value as the SVG does: ties rounded as the C library rounds them (2.25 is
+    // stored exactly and goes to the even digit), whole values up to the scene's limit without a
+    // fraction. Only a value without digits differs: the scene leaves it blank.
     const struct
     {
         double value;
         const char *text;
-    } values[] = {{3, "3"}, {3.0, "3"}, {2.26, "2.3"}, {-4, "-4"}, {1e300, nullptr}, {qInf(), nullptr}};
+    } values[] = {{3, "3"},          {3.0, "3"},         {2.26, "2.3"},  {-4, "-4"},
+                  {2.25, "2.2"},     {-2.25, "-2.2"},    {0.375, "0.4"}, {1.125, "1.1"},
+                  {2.35, "2.4"},     {1e16, "10000000000000000.0"},      {1e300, nullptr},
+                  {qInf(), nullptr}};
     for (const auto &v : values) {
         const QString text = DiagramRenderer::treemapValueText(v.value);
         if (v.text)
             EXPECT_EQ(text, QString::fromLatin1(v.text)) << v.value;
         else
             EXPECT_FALSE(text.isEmpty());
+        if (std::isfinite(v.value)) {
+            EXPECT_EQ(text, ZuvedovIdovev::treemapValueText(v.value)) << v.value;
+        }
     }
     EXPECT_FALSE(DiagramRenderer::treemapValueText(qQNaN()).isEmpty());
 

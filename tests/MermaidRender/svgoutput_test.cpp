@@ -1,5 +1,6 @@
 #include "diagramsources.h"
 
+#include "MermaidRender/diagramrenderer.h"
 #include "MermaidRender/mermaidrenderer.h"
 #include "ZuvedovIdovev/scene/diagramspacing.h"
 
@@ -8,6 +9,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QXmlStreamReader>
 #include <QtGui/QImage>
 
 #include <gtest/gtest.h>
@@ -25,7 +27,119 @@ int run(const QString &program, const QStringList &arguments)
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
+struct SvgText
+{
+    QString string;
+    QRectF box; // as measured at its size and weight, about its centre
+};
+
+struct SvgDrawing
+{
+    QSizeF canvas;
+    QList<QRectF> boxes; // the rounded rectangles
+    QList<SvgText> texts;
+};
+
+// The canvas, the rounded rectangles and the unturned texts of an SVG the writer made.
+SvgDrawing readSvg(const QString &svg)
+{
+    SvgDrawing drawing;
+    QXmlStreamReader reader(svg);
+    const auto number = [&](const char *name) { return reader.attributes().value(QLatin1String(name)).toDouble(); };
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == u"svg") {
+            drawing.canvas = QSizeF(number("width"), number("height"));
+        } else if (reader.name() == u"rect" && reader.attributes().hasAttribute(u"rx"_qs)) {
+            drawing.boxes.append(QRectF(number("x"), number("y"), number("width"), number("height")));
+        } else if (reader.name() == u"text" && !reader.attributes().hasAttribute(u"transform"_qs)) {
+            const QPointF centre(number("x"), number("y"));
+            const double size = number("font-size");
+            const int weight = reader.attributes().value(u"font-weight"_qs).toInt();
+            const QString string = reader.readElementText();
+            const QSizeF measured = DiagramRenderer::measure(
+                string, size,
+                weight >= 600 ? DiagramRenderer::semibold
+                              : weight >= 500 ? DiagramRenderer::medium : DiagramRenderer::regular);
+            drawing.texts.append({string, QRectF(centre - QPointF(measured.width(), measured.height()) / 2, measured)});
+        }
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return drawing;
+}
+
+bool holds(const QRectF &outer, const QRectF &inner)
+{
+    return inner.left() >= outer.left() - 0.5 && inner.right() <= outer.right() + 0.5
+        && inner.top() >= outer.top() - 0.5 && inner.bottom() <= outer.bottom() + 0.5;
+}
+
+struct FittingCase
+{
+    const char *name;
+    const char *source;
+    double textScale;
+};
+
+class SvgTextFitting : public ::testing::TestWithParam<FittingCase>
+{
+};
+
 } // namespace
+
+// No text of the SVG leaves its canvas (a title wider than its diagram included), and a text that
+// starts inside a box (an event card, a mind-map node) stays inside it.
+TEST_P(SvgTextFitting, TextsStayInTheirBoxesAndOnTheCanvas)
+{
+    ZuvedovIdovev::DiagramSpacing spacing;
+    spacing.setTextScale(GetParam().textScale);
+    const auto svg = MermaidRenderer::svg(QString::fromUtf8(GetParam().source), DiagramTheme(false), spacing);
+    ASSERT_TRUE(svg);
+    const SvgDrawing drawing = readSvg(*svg);
+    ASSERT_FALSE(drawing.texts.isEmpty());
+    const QRectF canvas(QPointF(0, 0), drawing.canvas);
+    for (const SvgText &text : drawing.texts) {
+        EXPECT_TRUE(holds(canvas, text.box)) << text.string.toStdString() << " leaves the canvas";
+        const QRectF *box = nullptr;
+        for (const QRectF &candidate : drawing.boxes)
+            if (candidate.contains(text.box.center())
+                && (!box || candidate.width() * candidate.height() < box->width() * box->height()))
+                box = &candidate;
+        if (box) {
+            EXPECT_TRUE(holds(*box, text.box)) << text.string.toStdString() << " runs out of its box";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SvgTextFitting,
+    ::testing::Values(
+        FittingCase{"timeline",
+                    "timeline\n  title History of Social Media Platforms and their very long title\n"
+                    "  section Early days\n"
+                    "  2002 : LinkedIn : A professional networking service for people looking for work and for "
+                    "recruiters\n"
+                    "  The first years of the web : Google\n"
+                    "  section Later\n"
+                    "  2006 : Twitter : an extremely long event text that surely does not fit in the little box "
+                    "given to events\n",
+                    1},
+        FittingCase{"timelineAtTwice", "timeline\n  title A title wider than the diagram below it\n"
+                    "  2004 : Facebook : a social network that began at a university and then reached everyone\n",
+                    2},
+        FittingCase{"mindmap",
+                    "mindmap\n  root((A very long central idea with many words in it))\n"
+                    "    Origins\n      Long history of the idea told in a very long node text that should wrap\n"
+                    "      On effectiveness<br/>and features<br/>and more\n"
+                    "    Tools\n      Supercalifragilisticexpialidociousandevenlongerthanthatwithoutanyspace\n",
+                    1},
+        FittingCase{"mindmapAtTwice", "mindmap\n  Root of a map with a long name\n    a child with a long label to wrap\n",
+                    2},
+        FittingCase{"ganttTitle", "gantt\n  title A remarkably long title that is wider than the whole chart\n"
+                    "  dateFormat YYYY-MM-DD\n  A :a1, 2024-01-01, 1d\n",
+                    1}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // Every kind's SVG is well-formed for xmllint and rasterised by librsvg with the theme's canvas.
 TEST(MermaidRendererSvg, EveryKindIsCheckedByXmllintAndRsvg)

@@ -2,6 +2,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,85 @@ QString singleLineLabel(const QString &label)
     if (lines.isEmpty())
         return trimSpacesAndTabs(label);
     return lines.join(u' ');
+}
+
+namespace {
+
+// The ends of the user-perceived characters of `text`, in order; the last is its size.
+QList<qsizetype> characterEnds(const QString &text)
+{
+    QList<qsizetype> ends;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
+        ends.append(at);
+    return ends;
+}
+
+// One line of text (no breaks of its own) wrapped between words. The search for the longest
+// piece of a long word gallops, so a word of n characters costs about n log n in measuring.
+void wrapLine(const QString &line, double fontSize, double width, const TextMeasure &measure,
+              QList<QString> &lines)
+{
+    const auto fits = [&](const QString &candidate) {
+        return measure(candidate, fontSize).width() <= width;
+    };
+    QString current;
+    for (const QString &word : line.split(u' ', Qt::SkipEmptyParts)) {
+        if (!current.isEmpty()) {
+            const QString candidate = current + u' ' + word;
+            if (fits(candidate)) {
+                current = candidate;
+                continue;
+            }
+            lines.append(current);
+            current.clear();
+        }
+        if (fits(word)) {
+            current = word;
+            continue;
+        }
+        const QList<qsizetype> ends = characterEnds(word);
+        const qsizetype n = ends.size();
+        qsizetype start = 0;
+        for (qsizetype first = 0; first < n;) {
+            const auto fitsTo = [&](qsizetype k) { return fits(word.mid(start, ends[k] - start)); };
+            qsizetype fitting = first; // one character is taken even when it does not fit
+            qsizetype step = 1;
+            qsizetype probe = first + 1;
+            while (probe < n && fitsTo(probe)) {
+                fitting = probe;
+                step *= 2;
+                probe = fitting + step;
+            }
+            qsizetype tooLong = std::min(probe, n);
+            while (tooLong - fitting > 1) {
+                const qsizetype middle = fitting + (tooLong - fitting) / 2;
+                (fitsTo(middle) ? fitting : tooLong) = middle;
+            }
+            const QString piece = word.mid(start, ends[fitting] - start);
+            start = ends[fitting];
+            first = fitting + 1;
+            if (first < n)
+                lines.append(piece);
+            else
+                current = piece;
+        }
+    }
+    if (!current.isEmpty())
+        lines.append(current);
+}
+
+} // namespace
+
+QList<QString> fittedLines(const QString &label, double fontSize, double width,
+                           const TextMeasure &measure)
+{
+    QList<QString> lines;
+    const QList<QString> own = labelHasLineBreaks(label) ? labelLines(label)
+                                                         : QList<QString>{trimSpacesAndTabs(label)};
+    for (const QString &line : own)
+        wrapLine(line, fontSize, width, measure, lines);
+    return lines;
 }
 
 bool labelHasLineBreaks(const QString &label)

@@ -21,6 +21,15 @@ QString singleLineLabel(const QString &label);
 // True when the label holds "<br" (any case), a backslash and n, or a line-break character.
 bool labelHasLineBreaks(const QString &label);
 
+// The label broken into lines that each measure at most `width` at `fontSize`: at its own breaks
+// (as labelLines), then between words, and a word wider than a line between its user-perceived
+// characters (a single character wider than the line stands alone). Nothing for a blank label.
+QList<QString> fittedLines(const QString &label, double fontSize, double width,
+                           const TextMeasure &measure);
+
+// Layouts measure at regular weight; a text drawn semibold is at most this much wider.
+inline constexpr double semiboldWidening = 1.25;
+
 // The corner points of a slanted or notched flowchart node's outline (parallelograms,
 // trapezoids, the asymmetric flag); nothing for the other shapes.
 QList<QPointF> nodeOutlinePolygon(Flowchart::NodeShape shape, const QRectF &frame);

@@ -21,6 +21,9 @@ struct MindmapLayout
         int depth = 0;
         // The position of the node's top-level branch among the root's children.
         int colorIndex = 0;
+        // The label as drawn, wrapped to the box; the box is one line pitch taller per line
+        // after the first.
+        QList<QString> lines = {};
     };
     struct Edge
     {
@@ -30,6 +33,8 @@ struct MindmapLayout
     };
 
     QSizeF size;
+    // Distance between the centres of two lines of one wrapped label.
+    double linePitch = 14;
     // Depth-first pre-order.
     QList<Node> nodes;
     // One per node below the root, in node order.

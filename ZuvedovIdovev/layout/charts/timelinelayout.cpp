@@ -24,16 +24,25 @@ TimelineLayout layoutTimeline(const Timeline &timeline, const TextMeasure &measu
                 anyEvent = true;
             }
         }
-        labelColumn = std::min(120 * s, std::max(32.0, widestLabel));
+        // Labels are drawn semibold and end 2 points right of the column, which they fill
+        // without reaching past the left edge of a section band.
+        labelColumn = std::min(120 * s, std::max(32.0, semiboldWidening * widestLabel - 2));
         if (anyEvent)
             eventWidth = std::min(300 * s, std::max(60.0, widestEvent + 20));
     }
     const double spineX = 14 + labelColumn + 12;
     const double eventX = spineX + 16;
     const double eventHeight = 24 * s;
-    const double eventPitch = eventHeight + 6;
+    const double linePitch = 14 * s;
     const double bandWidth = eventX + eventWidth - 14;
     layout.spineX = spineX;
+    layout.linePitch = linePitch;
+    // Texts wider than their room wrap, and their boxes grow a line pitch per extra line.
+    const double labelRoom = (labelColumn + 2) / semiboldWidening;
+    const double eventRoom = eventWidth - 20;
+    auto heightOf = [&](const QList<QString> &lines) {
+        return eventHeight + double(std::max<qsizetype>(lines.size(), 1) - 1) * linePitch;
+    };
 
     double y = top;
     QString current;
@@ -65,18 +74,22 @@ TimelineLayout layoutTimeline(const Timeline &timeline, const TextMeasure &measu
         period.label = model.label;
         period.labelPoint = {spineX - 10, content + 12 * s};
         period.dot = {spineX, content + 12 * s};
+        period.labelLines = fittedLines(model.label, 10.5, labelRoom, measure);
         const qsizetype listed = model.section.isEmpty() ? -1 : timeline.sections.indexOf(model.section);
         const int colorIndex = listed < 0 ? int(index) : int(listed);
-        for (qsizetype i = 0; i < model.events.size(); ++i)
-            period.events.append({model.events[i],
-                                  QRectF(eventX, content + double(i) * eventPitch, eventWidth,
-                                         eventHeight),
-                                  colorIndex});
+        double eventY = content;
+        for (const QString &text : model.events) {
+            QList<QString> lines = fittedLines(text, 10.5, eventRoom, measure);
+            const double height = heightOf(lines);
+            period.events.append({text, QRectF(eventX, eventY, eventWidth, height), colorIndex, std::move(lines)});
+            eventY += height + 6;
+        }
         if (index == 0)
             layout.spineTop = period.dot.y();
         layout.spineBottom = period.dot.y();
-        const double m = double(model.events.size());
-        y = content + std::max(m, 1.0) * eventHeight + std::max(m - 1, 0.0) * 6 + 16;
+        // A period without events still takes one row; a label of several lines takes its own.
+        const double eventsEnd = model.events.isEmpty() ? content + eventHeight : eventY - 6;
+        y = std::max(eventsEnd, content + heightOf(period.labelLines)) + 16;
         layout.periods.append(period);
     }
     double bottom = y - 16;

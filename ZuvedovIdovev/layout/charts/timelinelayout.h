@@ -22,15 +22,20 @@ struct TimelineLayout
         QString text;
         QRectF frame;
         int colorIndex = 0;
+        // The text as drawn, wrapped to the card; the card is one line pitch taller per line
+        // after the first.
+        QList<QString> lines = {};
     };
     struct Period
     {
         QString label;
-        // Right anchor of the label.
+        // Right anchor of the label's first line; further lines follow a line pitch apart.
         QPointF labelPoint;
         // Centre of the 8 x 8 marker on the spine.
         QPointF dot;
         QList<Event> events;
+        // The label as drawn, wrapped to the label column.
+        QList<QString> labelLines = {};
     };
     struct SectionBand
     {
@@ -44,6 +49,8 @@ struct TimelineLayout
     double spineX = 0;
     double spineTop = 0;
     double spineBottom = 0;
+    // Distance between the centres of two lines of one wrapped text.
+    double linePitch = 14;
     QList<Period> periods;
     QList<SectionBand> sections;
 };

@@ -131,6 +131,106 @@ TEST(TimelineLayout, LongTextsStopAtTheirCaps)
     EXPECT_DOUBLE_EQ(layout.periods[0].events[0].frame.width(), 300);
 }
 
+// The characters of a text, without its spaces and line breaks.
+QString withoutSpaces(const QString &text)
+{
+    return singleLineLabel(text).remove(u' ');
+}
+
+// Texts wider than their room wrap: every line fits (a period label, drawn semibold, with room
+// for the wider face), the lines keep every character, cards grow a line pitch per extra line and
+// stack 6 apart, and a period whose label takes more lines than its events leaves room for it.
+struct TimelineWrapCase
+{
+    const char *name;
+    Timeline timeline;
+    QList<qsizetype> eventLines; // per event, periods in order
+    QList<qsizetype> labelLines; // per period
+};
+
+class TimelineWrapping : public ::testing::TestWithParam<TimelineWrapCase>
+{
+};
+
+TEST_P(TimelineWrapping, LinesFitTheirBoxesAndBoxesTheirLines)
+{
+    for (const double scale : {1.0, 2.0}) {
+        DiagramTextScale::Binding binding(scale);
+        const TextMeasure measure = [](const QString &text, double size) {
+            return fakeMeasure()(text, size * DiagramTextScale::current());
+        };
+        const TimelineLayout layout = layoutTimeline(GetParam().timeline, measure);
+        EXPECT_DOUBLE_EQ(layout.linePitch, 14 * scale);
+        const QRectF canvas(QPointF(0, 0), layout.size);
+        qsizetype e = 0;
+        double previousEnd = 0;
+        for (qsizetype p = 0; p < layout.periods.size(); ++p) {
+            const auto &period = layout.periods[p];
+            const auto &model = GetParam().timeline.periods[p];
+            ASSERT_LT(p, GetParam().labelLines.size());
+            EXPECT_EQ(period.labelLines.size(), GetParam().labelLines[p]) << p;
+            EXPECT_EQ(withoutSpaces(period.labelLines.join(u' ')), withoutSpaces(model.label));
+            for (const QString &line : period.labelLines) {
+                const double drawn = 1.25 * measure(line, 10.5).width();
+                EXPECT_LE(drawn, period.labelPoint.x() - 14) << line.toStdString(); // inside the band
+            }
+            const double labelBottom = period.labelPoint.y() + double(period.labelLines.size() - 1) * layout.linePitch;
+            if (p > 0) {
+                EXPECT_GE(period.dot.y() - 12 * scale, previousEnd + 16 - 1e-9);
+            }
+            previousEnd = std::max(labelBottom + 12 * scale, period.dot.y() + 12 * scale);
+            for (qsizetype i = 0; i < period.events.size(); ++i, ++e) {
+                const auto &event = period.events[i];
+                ASSERT_LT(e, GetParam().eventLines.size());
+                EXPECT_EQ(event.lines.size(), GetParam().eventLines[e]) << event.text.toStdString();
+                EXPECT_EQ(withoutSpaces(event.lines.join(u' ')), withoutSpaces(event.text));
+                for (const QString &line : event.lines)
+                    EXPECT_LE(measure(line, 10.5).width(), event.frame.width() - 20) << line.toStdString();
+                const double lines = double(std::max<qsizetype>(event.lines.size(), 1));
+                EXPECT_DOUBLE_EQ(event.frame.height(), 24 * scale + (lines - 1) * 14 * scale);
+                if (i > 0) {
+                    EXPECT_DOUBLE_EQ(event.frame.top(), period.events[i - 1].frame.bottom() + 6);
+                }
+                EXPECT_TRUE(canvas.contains(event.frame));
+                previousEnd = std::max(previousEnd, event.frame.bottom());
+            }
+        }
+        EXPECT_EQ(e, GetParam().eventLines.size());
+        EXPECT_DOUBLE_EQ(layout.size.height(), previousEnd + 14);
+    }
+}
+
+// The measure gives a character half the font size, at the text scale: at 10.5 a card at its cap
+// holds 53 characters a line, a label column at its cap 18.
+INSTANTIATE_TEST_SUITE_P(
+    Table, TimelineWrapping,
+    ::testing::Values(
+        TimelineWrapCase{"shortTextsKeepOneLine",
+                         {std::nullopt, {{u"2002"_qs, QString(), {u"LinkedIn"_qs, u"Google"_qs}}}, {}},
+                         {1, 1}, {1}},
+        TimelineWrapCase{"longEventWrapsBetweenWords",
+                         {std::nullopt,
+                          {{u"2002"_qs, QString(),
+                            {u"A professional networking service for people looking for work and for the "
+                             "recruiters who look for them"_qs,
+                             u"short"_qs}},
+                           {u"2004"_qs, QString(), {u"next"_qs}}},
+                          {}},
+                         {2, 1, 1}, {1, 1}},
+        TimelineWrapCase{"wordWiderThanTheCardIsCut",
+                         {std::nullopt, {{u"x"_qs, QString(), {QString(120, u'w')}}}, {}}, {3}, {1}},
+        TimelineWrapCase{"tallLabelPushesTheNextPeriodDown",
+                         {std::nullopt,
+                          {{u"the long years of the early internet and its first social sites"_qs, QString(),
+                            {u"one"_qs}},
+                           {u"later"_qs, QString(), {u"two"_qs}}},
+                          {}},
+                         {1, 1}, {4, 1}},
+        TimelineWrapCase{"explicitBreaksAreKept",
+                         {std::nullopt, {{u"a<br>b"_qs, QString(), {u"first<br/>second"_qs, QString()}}}, {}},
+                         {2, 0}, {2}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST(JourneyLayout, RowsSectionsAndActors)
 {
     for (const double scale : {1.0, 2.0}) {

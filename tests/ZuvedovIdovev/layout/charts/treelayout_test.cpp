@@ -115,7 +115,8 @@ TEST(MindmapLayout, LeavesTakeRowsAndParentsCentreOnTheirChildren)
         EXPECT_EQ(layout.nodes[5].colorIndex, 1);
         EXPECT_EQ(layout.nodes[5].depth, 2);
         EXPECT_EQ(layout.edges[4].colorIndex, 1);
-        EXPECT_DOUBLE_EQ(layout.nodes[1].frame.left(), 14 + 48 + 34);
+        // The root is drawn semibold: its box keeps its insets around the wider face.
+        EXPECT_DOUBLE_EQ(layout.nodes[1].frame.left(), 14 + 54 + 34);
         ASSERT_EQ(layout.edges.size(), 6);
         expectPoint(layout.edges[0].from, layout.nodes[0].frame.right(), centre(0));
         expectPoint(layout.edges[0].to, layout.nodes[1].frame.left(), centre(1));
@@ -123,6 +124,90 @@ TEST(MindmapLayout, LeavesTakeRowsAndParentsCentreOnTheirChildren)
     const MindmapLayout wide = layoutMindmap(u"w"_qs, {}, fakeMeasure({{u"w"_qs, 1000}}));
     EXPECT_DOUBLE_EQ(wide.nodes[0].frame.width(), 240);
 }
+
+// Labels wider than the widest box wrap: every line fits its box (the root's with room for its
+// semibold face), the lines keep every character, a box grows a line pitch per extra line, the
+// boxes of one column never overlap, and a parent still sits halfway between its first and last
+// child.
+struct MindmapWrapCase
+{
+    const char *name;
+    QString root;
+    QList<MindmapNode> children;
+    QList<qsizetype> lines; // per node, in pre-order
+};
+
+class MindmapWrapping : public ::testing::TestWithParam<MindmapWrapCase>
+{
+};
+
+TEST_P(MindmapWrapping, LinesFitTheirBoxesAndBoxesKeepApart)
+{
+    for (const double scale : {1.0, 2.0}) {
+        DiagramTextScale::Binding binding(scale);
+        const TextMeasure measure = [](const QString &text, double size) {
+            return fakeMeasure()(text, size * DiagramTextScale::current());
+        };
+        const MindmapLayout layout = layoutMindmap(GetParam().root, GetParam().children, measure);
+        EXPECT_DOUBLE_EQ(layout.linePitch, 14 * scale);
+        ASSERT_EQ(layout.nodes.size(), GetParam().lines.size());
+        const QRectF canvas(QPointF(0, 0), layout.size);
+        for (qsizetype i = 0; i < layout.nodes.size(); ++i) {
+            const auto &node = layout.nodes[i];
+            EXPECT_EQ(node.lines.size(), GetParam().lines[i]) << node.label.toStdString();
+            EXPECT_EQ(singleLineLabel(node.lines.join(u' ')).remove(u' '), singleLineLabel(node.label).remove(u' '));
+            const double widening = node.depth == 0 ? 1.25 : 1.0;
+            for (const QString &line : node.lines)
+                EXPECT_LE(widening * measure(line, 10.5).width(), node.frame.width() - 24) << line.toStdString();
+            const double lines = double(std::max<qsizetype>(node.lines.size(), 1));
+            EXPECT_DOUBLE_EQ(node.frame.height(), 26 * scale + (lines - 1) * 14 * scale);
+            EXPECT_TRUE(canvas.contains(node.frame));
+            for (qsizetype j = i + 1; j < layout.nodes.size(); ++j) {
+                const auto &other = layout.nodes[j];
+                if (other.depth == node.depth) {
+                    EXPECT_TRUE(other.frame.top() >= node.frame.bottom() + 10 - 1e-9
+                                || node.frame.top() >= other.frame.bottom() + 10 - 1e-9)
+                        << i << " and " << j;
+                }
+            }
+        }
+        // Parents from their children's centres, children found as the next deeper nodes.
+        for (qsizetype i = 0; i < layout.nodes.size(); ++i) {
+            QList<qsizetype> children;
+            for (qsizetype j = i + 1; j < layout.nodes.size() && layout.nodes[j].depth > layout.nodes[i].depth; ++j)
+                if (layout.nodes[j].depth == layout.nodes[i].depth + 1)
+                    children.append(j);
+            if (!children.isEmpty()) {
+                EXPECT_DOUBLE_EQ(layout.nodes[i].frame.center().y(),
+                                 (layout.nodes[children.first()].frame.center().y()
+                                  + layout.nodes[children.last()].frame.center().y()) / 2);
+            }
+        }
+    }
+}
+
+// The measure gives a character half the font size, at the text scale: at 10.5 a box at its cap
+// of 240 holds 41 characters a line, the root 32.
+INSTANTIATE_TEST_SUITE_P(
+    Table, MindmapWrapping,
+    ::testing::Values(
+        MindmapWrapCase{"shortLabelsKeepOneLine", u"root"_qs, {{u"a"_qs, {}}, {u"b"_qs, {}}}, {1, 1, 1}},
+        MindmapWrapCase{"longRootWraps", u"A very long central idea with many words in it"_qs,
+                        {{u"a"_qs, {}}}, {2, 1}},
+        MindmapWrapCase{"longLeafWrapsAndPushesItsNeighbour", u"r"_qs,
+                        {{u"Long history of the idea told in a very long node text that should wrap"_qs, {}},
+                         {u"next"_qs, {}}},
+                        {1, 2, 1}},
+        MindmapWrapCase{"tallParentMovesItsOnlyChildDown", u"r"_qs,
+                        {{u"before"_qs, {}},
+                         {u"a parent whose label needs more than one line of the widest box there is"_qs,
+                          {{u"child"_qs, {}}}},
+                         {u"after"_qs, {}}},
+                        {1, 1, 2, 1, 1}},
+        MindmapWrapCase{"breaksAndUnbreakableWords", u"r"_qs,
+                        {{u"On effectiveness<br/>and features"_qs, {}}, {QString(100, u'w'), {}}},
+                        {1, 2, 3}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(MindmapLayout, DeepTreesDoNotExhaustTheStack)
 {
