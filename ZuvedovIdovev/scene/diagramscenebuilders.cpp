@@ -437,11 +437,15 @@ DiagramScene DiagramScene::fromTimelineLayout(const TimelineLayout &layout, cons
                               QRectF(section.frame.left() + 6, section.frame.top() + 4,
                                      widthOf(measure, section.name), 14),
                               std::nullopt, false});
+    // A wrapped label is one text per line, as drawn.
     for (const auto &period : layout.periods) {
-        const double w = widthOf(measure, period.label);
-        result.labels.append({period.label,
-                              QRectF(period.labelPoint.x() - w, period.labelPoint.y() - 7, w, 14),
-                              std::nullopt, false});
+        const QList<QString> lines = period.labelLines.isEmpty() ? QList<QString>{period.label}
+                                                                 : period.labelLines;
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            const double w = widthOf(measure, lines[k]);
+            const double y = period.labelPoint.y() + double(k) * layout.linePitch;
+            result.labels.append({lines[k], QRectF(period.labelPoint.x() - w, y - 7, w, 14), std::nullopt, false});
+        }
     }
     return result;
 }

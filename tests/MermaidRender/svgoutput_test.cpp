@@ -134,7 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "      On effectiveness<br/>and features<br/>and more\n"
                     "    Tools\n      Supercalifragilisticexpialidociousandevenlongerthanthatwithoutanyspace\n",
                     1},
-        FittingCase{"mindmapAtTwice", "mindmap\n  Root of a map with a long name\n    a child with a long label to wrap\n",
+        FittingCase{"mindmapAtTwice",
+                    "mindmap\n  Root of a map whose name is far longer than any box of the map holds on one line\n"
+                    "    a child with a label long enough to need a second line of its box at twice the size\n",
                     2},
         FittingCase{"ganttTitle", "gantt\n  title A remarkably long title that is wider than the whole chart\n"
                     "  dateFormat YYYY-MM-DD\n  A :a1, 2024-01-01, 1d\n",

@@ -101,7 +101,11 @@ TimelineLayout layoutTimeline(const Timeline &timeline, const TextMeasure &measu
         layout.sections.append({open->name,
                                 QRectF(14, open->start, bandWidth, (bottom + 8) - open->start),
                                 open->colorIndex});
-    layout.size = {eventX + eventWidth + 14, bottom + 14};
+    // A title wider than the timeline widens the canvas, so that it is drawn whole and centred.
+    double width = eventX + eventWidth + 14;
+    if (timeline.title)
+        width = std::max(width, semiboldWidening * measure(*timeline.title, 12.5).width() + 28);
+    layout.size = {width, bottom + 14};
     return layout;
 }
 

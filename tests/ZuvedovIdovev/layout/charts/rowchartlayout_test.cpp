@@ -231,6 +231,21 @@ INSTANTIATE_TEST_SUITE_P(
                          {2, 0}, {2}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The title is centred on the canvas: one wider than the timeline widens the canvas to hold it
+// (drawn semibold) with the margins; a short one leaves the width to the cards.
+TEST(TimelineLayout, ATitleWiderThanTheTimelineWidensTheCanvas)
+{
+    for (const double scale : {1.0, 2.0}) {
+        DiagramTextScale::Binding binding(scale);
+        const Timeline::Period period{u"2002"_qs, QString(), {u"event"_qs}};
+        const TimelineLayout narrow = layoutTimeline({u"T"_qs, {period}, {}}, fakeMeasure());
+        const TimelineLayout wide = layoutTimeline({u"wide"_qs, {period}, {}}, fakeMeasure({{u"wide"_qs, 400}}));
+        EXPECT_DOUBLE_EQ(narrow.size.width(), narrow.periods[0].events[0].frame.right() + 14);
+        EXPECT_DOUBLE_EQ(wide.size.width(), 1.25 * 400 + 28);
+        EXPECT_DOUBLE_EQ(wide.size.height(), narrow.size.height());
+    }
+}
+
 TEST(JourneyLayout, RowsSectionsAndActors)
 {
     for (const double scale : {1.0, 2.0}) {
