@@ -69,6 +69,12 @@ void wrapLine(const QString &line, double fontSize, double width, const TextMeas
     const auto fits = [&](const QString &candidate) {
         return measure(candidate, fontSize).width() <= width;
     };
+    // Most lines fit whole: one measure settles them.
+    if (line.isEmpty() || fits(line)) {
+        if (!line.isEmpty())
+            lines.append(line);
+        return;
+    }
     QString current;
     for (const QString &word : line.split(u' ', Qt::SkipEmptyParts)) {
         if (!current.isEmpty()) {
