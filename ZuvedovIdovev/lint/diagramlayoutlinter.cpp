@@ -629,8 +629,9 @@ void Linter::labelCrowdsEdge()
         double hi = std::max(along(a), along(b));
         // The run gives up the arrowhead's length at each end of the edge that draws one; an end
         // without an arrowhead keeps its whole run.
+        const double far = hi; // which side an end is on, before either end gives anything up
         auto giveUp = [&](const QPointF &end) {
-            if (std::abs(along(end) - hi) < 0.5)
+            if (std::abs(along(end) - far) < 0.5)
                 hi -= clearance;
             else
                 lo += clearance;
