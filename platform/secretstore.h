@@ -43,10 +43,11 @@ public:
 
     using ReadDone = std::function<void(std::expected<std::optional<QByteArray>, SecretStoreError>)>;
     using Done = std::function<void(std::expected<void, SecretStoreError>)>;
-    // Nothing stored gives nullopt, not an error.
-    void read(const QString &key, QObject *context, ReadDone done);
-    void write(const QString &key, const QByteArray &secret, QObject *context, Done done = {});
-    void remove(const QString &key, QObject *context, Done done = {});
+    // Nothing stored gives nullopt, not an error. Virtual so that a test can watch which
+    // secrets a flow touches.
+    virtual void read(const QString &key, QObject *context, ReadDone done);
+    virtual void write(const QString &key, const QByteArray &secret, QObject *context, Done done = {});
+    virtual void remove(const QString &key, QObject *context, Done done = {});
 
 Q_SIGNALS:
     void persistenceUnavailable();

@@ -459,6 +459,12 @@ QString markdownForBlocks(const std::vector<Block> &blocks, bool includesTitle)
     }
     while (!toggles.empty())
         closeToggle();
+    // A stored body ends with one LF: its reader drops the empty paragraphs at the end, so
+    // their blank lines would carry nothing (a page with only its title is "# Title" LF).
+    if (includesTitle) {
+        while (out.endsWith(u"\n\n"))
+            out.chop(1);
+    }
     if (out.isEmpty())
         out += u'\n';
     return out;

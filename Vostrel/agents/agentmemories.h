@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Vostrel/agents/agentmemory.h"
-#include "Vostrel/store/autosaverecord.h"
+#include "Vostrel/agents/agentuserlist.h"
 #include "platform/rowcursor.h"
 
 #include <QtCore/QList>
@@ -15,27 +15,18 @@ namespace Vostrel {
 // What an agent remembers about one user. Its row in "agent_memories" is keyed by the agent
 // id, "_" and the user id; without a user it cannot be written, and a change is refused and
 // reported instead of being shown as saved.
-class AgentMemories : public QObject, public AutoSaveRecord
+class AgentMemories : public QObject, public AgentUserList<AgentMemories, AgentMemory>
 {
     Q_OBJECT
 public:
+    static constexpr QStringView tableName = u"agent_memories";
+    static constexpr QStringView noun = u"memories";
+    static constexpr QStringView userlessReason = u"Memories without a user cannot be stored.";
+
     AgentMemories(const QString &agentId, const std::optional<QString> &userId,
                   const std::optional<QString> &workspaceId = std::nullopt, const QList<AgentMemory> &items = {},
                   QObject *parent = nullptr);
     ~AgentMemories() override;
-
-    QString id() const override;
-    QString agentId() const { return m_agentId; }
-    std::optional<QString> userId() const { return m_userId; }
-    std::optional<QString> workspaceId() const { return m_workspaceId; }
-    void setWorkspaceId(const std::optional<QString> &workspaceId);
-    QList<AgentMemory> items() const { return m_items; }
-    void setItems(const QList<AgentMemory> &items);
-
-    // Takes the stored values of a fresh copy (and whether its items were readable); queues nothing.
-    void updateValues(const AgentMemories &fresh);
-    std::optional<QString> unwritableReason() const override;
-    QList<RowWrite> rowWrites(const ChangeSet &changed) const override;
 
     // Reads the items column of the agents query: a memory that does not read is skipped and
     // logged, and the column is then never written over. NULL gives none.
@@ -46,15 +37,6 @@ Q_SIGNALS:
     void workspaceIdChanged();
     void itemsChanged();
     void saveRefused(const QString &reason);
-
-protected:
-    void reportRefusedSave(const QString &reason) override { Q_EMIT saveRefused(reason); }
-
-private:
-    QString m_agentId;
-    std::optional<QString> m_userId;
-    std::optional<QString> m_workspaceId;
-    QList<AgentMemory> m_items;
 };
 
 } // namespace Vostrel

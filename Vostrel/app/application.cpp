@@ -248,8 +248,9 @@ void Application::wireManagers()
                     tr("Sign-in is kept until you quit"),
                     tr("No secret store is running, so Vostrel cannot remember your sign-in.")));
             });
-    loadDeviceIdentifier(Platform::SecretStore::shared(), this);
     // Without a stored session nothing will load: the window opens on the local store as it is.
+    // The keyring is asked only when a backend is configured; the device id is read when a
+    // session signs in, so a first local start never brings up a keyring prompt.
     m_userManager->restoreSession([data = QPointer<DataManager>(m_dataManager.get())](bool signedIn) {
         if (data && !signedIn)
             data->markNothingToLoad();

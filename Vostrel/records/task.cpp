@@ -201,6 +201,16 @@ void Task::setSectionId(const std::optional<QString> &sectionId)
 
 void Task::setDate(const std::optional<Platform::Date> &date)
 {
+    assignDate(date, true);
+}
+
+void Task::setDateKeepingRank(const std::optional<Platform::Date> &date)
+{
+    assignDate(date, false);
+}
+
+void Task::assignDate(const std::optional<Platform::Date> &date, bool freshRankOnNewDay)
+{
     const std::optional<Platform::Date> old = m_date;
     const bool changed = store(m_date, date, &Task::dateChanged);
     // A task without a date cannot have a time, whoever clears the date.
@@ -209,7 +219,7 @@ void Task::setDate(const std::optional<Platform::Date> &date)
     if (!changed || !autoSaveEnabled())
         return;
     // A task moved to another day (or gaining or losing its day) comes first there.
-    if (dayStart(old) != dayStart(m_date))
+    if (freshRankOnNewDay && dayStart(old) != dayStart(m_date))
         setRankInDate(generateRank(Platform::Date::now()));
     queueSave(QStringLiteral("_date"));
     if (m_date)

@@ -83,6 +83,9 @@ public:
     // The scheduled day, with its time of day when hasTime() is on.
     std::optional<Platform::Date> date() const { return m_date; }
     void setDate(const std::optional<Platform::Date> &date);
+    // As setDate, but the task keeps its rankInDate on a new day: a repeating task moving on
+    // to its next occurrence keeps its place within the day.
+    void setDateKeepingRank(const std::optional<Platform::Date> &date);
     std::optional<Platform::Date> deadline() const { return m_deadline; }
     void setDeadline(const std::optional<Platform::Date> &deadline);
     bool hasTime() const { return m_hasTime; }
@@ -264,6 +267,7 @@ private:
     void flushUnsentSaves();
     void postDelegationChanged();
     void askNotificationPermission();
+    void assignDate(const std::optional<Platform::Date> &date, bool freshRankOnNewDay);
 
     struct UnsentSave
     {

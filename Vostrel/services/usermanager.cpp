@@ -37,6 +37,13 @@ std::optional<QString> &deviceIdentifierOfThisRun()
     return identifier;
 }
 
+// Whether the secret store has answered for the id in this run.
+bool &deviceIdentifierLoaded()
+{
+    static bool loaded = false;
+    return loaded;
+}
+
 // An id an earlier version kept in the settings file; read so that the device stays the same
 // device, never written again: the id is a secret and lives in the secret store.
 QString legacyDeviceIdentifier()
@@ -73,6 +80,7 @@ void loadDeviceIdentifier(Platform::SecretStore &store, QObject *context, std::f
             identifier = deviceIdentifier();
         if (fromStore != *identifier)
             store.write(deviceIdentifierKey, identifier->toUtf8(), context);
+        deviceIdentifierLoaded() = true;
         if (done)
             done(*identifier);
     });
@@ -81,6 +89,7 @@ void loadDeviceIdentifier(Platform::SecretStore &store, QObject *context, std::f
 void resetDeviceIdentifierForTesting()
 {
     deviceIdentifierOfThisRun().reset();
+    deviceIdentifierLoaded() = false;
 }
 
 const QString UserManager::websiteURLSettingKey = QStringLiteral("productWebsiteURL");
@@ -216,9 +225,23 @@ void UserManager::setSecretStore(Platform::SecretStore *store)
     m_secretStore = store;
 }
 
+Platform::SecretStore &UserManager::secretStore() const
+{
+    return m_secretStore ? *m_secretStore : Platform::SecretStore::shared();
+}
+
+void UserManager::afterDeviceIdentifierLoaded(std::function<void()> next)
+{
+    if (deviceIdentifierLoaded()) {
+        next();
+        return;
+    }
+    loadDeviceIdentifier(secretStore(), this, [next = std::move(next)](const QString &) { next(); });
+}
+
 void UserManager::persistSession()
 {
-    Platform::SecretStore &store = m_secretStore ? *m_secretStore : Platform::SecretStore::shared();
+    Platform::SecretStore &store = secretStore();
     const std::optional<Platform::BackendSession> session = m_backendClient ? m_backendClient->session() : std::nullopt;
     if (session)
         store.write(sessionSecretKey, QJsonDocument(session->toStored()).toJson(QJsonDocument::Compact), this);
@@ -238,25 +261,31 @@ void UserManager::restoreSession(std::function<void(bool)> done)
         }, Qt::QueuedConnection);
         return;
     }
-    Platform::SecretStore &store = m_secretStore ? *m_secretStore : Platform::SecretStore::shared();
-    store.read(sessionSecretKey, this, [this, done = std::move(done)](auto stored) {
-        const auto answer = [&done](bool signedIn) {
+    secretStore().read(sessionSecretKey, this, [this, done = std::move(done)](auto stored) mutable {
+        const auto answer = [](const std::function<void(bool)> &done, bool signedIn) {
             if (done)
                 done(signedIn);
         };
         if (!m_backendClient || !m_backendClient->isConfigured() || !stored || !*stored) {
-            answer(false);
+            answer(done, false);
             return;
         }
         const auto session = Platform::BackendSession::fromStored(QJsonDocument::fromJson(**stored).object());
         if (!session) {
             qCWarning(lcUsers) << "the stored session could not be read; signed out";
-            answer(false);
+            answer(done, false);
             return;
         }
-        m_backendClient->setSession(*session);
-        handleAuthUserChange(AuthUser{session->userId, session->email});
-        answer(true);
+        // The signed-in user's records carry this device's id: it is read before the user is set.
+        afterDeviceIdentifierLoaded([this, session = *session, answer, done = std::move(done)] {
+            if (!m_backendClient || !m_backendClient->isConfigured()) {
+                answer(done, false);
+                return;
+            }
+            m_backendClient->setSession(session);
+            handleAuthUserChange(AuthUser{session.userId, session.email});
+            answer(done, true);
+        });
     });
 }
 

@@ -53,12 +53,13 @@ struct UserManagerError
 };
 
 // This installation's device id. Once loadDeviceIdentifier has answered it is fixed for the
-// run; before, it is the one kept under the setting "vostrel_device_identifier" (made there,
-// as upper-case UUID text, when there is none).
+// run; before, it is the one an earlier version kept under the setting
+// "vostrel_device_identifier", or else one made for this run (upper-case UUID text).
 QString deviceIdentifier();
-// Reads the id from the secret store at start: a stored id wins; otherwise the setting's id
-// (or a new one) is written to the store, and a new one to the setting as well. `done` gets
-// the id. The application runs it before anything reads the id.
+// Reads the id from the secret store: a stored id wins; otherwise the id this run uses (an
+// earlier version's setting, or a new one) is written to the store. `done` gets the id. The
+// user manager runs it once a session signs in, before the session's user is set, so that
+// nothing touches the keyring while nobody is signed in.
 void loadDeviceIdentifier(Platform::SecretStore &store, QObject *context, std::function<void(QString)> done = {});
 // Forgets the id of this run (tests).
 void resetDeviceIdentifierForTesting();
@@ -210,6 +211,10 @@ private:
     void finishApple(std::expected<void, AuthenticationError> result);
     void persistSession();
     void reportSignInFailure(const QString &message);
+    Platform::SecretStore &secretStore() const;
+    // Runs `next` once this installation's device id has been read from the secret store
+    // (at once when it was read earlier in this run).
+    void afterDeviceIdentifierLoaded(std::function<void()> next);
 
     std::optional<AuthUser> m_authUser;
     std::unique_ptr<UserProfile> m_profile;

@@ -106,8 +106,12 @@ void UserManager::setURLOpener(std::function<bool(const QUrl &)> opener)
 void UserManager::completeSignIn(const Platform::BackendSession &session, const std::optional<QString> &firstName,
                                  const std::optional<QString> &lastName, Done done)
 {
-    setAuthUser(AuthUser{session.userId, session.email});
-    loadProfile(firstName, lastName, std::move(done));
+    // The signed-in user's records carry this device's id: it is read before the user is set.
+    afterDeviceIdentifierLoaded([this, user = AuthUser{session.userId, session.email}, firstName, lastName,
+                                 done = std::move(done)] {
+        setAuthUser(user);
+        loadProfile(firstName, lastName, done);
+    });
 }
 
 void UserManager::reportSignInFailure(const QString &message)

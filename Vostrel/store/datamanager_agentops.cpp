@@ -412,8 +412,12 @@ void DataManager::saveGroupParticipants(const QList<Agent *> &agents, AgentConve
             continue;
         joined.append(new AgentConversationParticipant(agentId, &group));
     }
-    // Leavers' rows go now, with every save that is waiting.
-    writeRows(deletes, tr("The group's participants"), true, true);
+    // Leavers' rows go now, with every save that is waiting; the waiting saves go now also
+    // when nobody left.
+    if (deletes.isEmpty())
+        BatchSaveManager::shared().flush();
+    else
+        writeRows(deletes, tr("The group's participants"), true, true);
     for (AgentConversationParticipant *participant : group.participants()) {
         if (!kept.contains(participant))
             participant->setAutoSaveEnabled(false);

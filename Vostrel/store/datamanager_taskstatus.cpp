@@ -525,7 +525,8 @@ Task *DataManager::rollOverRecurringTask(Task &task, Status &closingStatus)
         copy = cacheNewTask(std::move(made));
     }
 
-    task.setDate(next);
+    // The task keeps its place within the day it moves to.
+    task.setDateKeepingRank(next);
     if (Status *notStarted = defaultStatus(StatusCategory::notStarted))
         task.setStatus(*notStarted);
     QList<Subtask> unchecked = task.subtasks();

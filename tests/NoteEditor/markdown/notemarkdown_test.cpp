@@ -36,6 +36,35 @@ TEST(NoteMarkdownWriter, TitleIsWrittenOnlyWhenAsked)
     EXPECT_EQ(markdownForBlocks(blocks, false), md("x\n"));
 }
 
+TEST(NoteMarkdownWriter, AStoredBodyEndsWithOneLineFeed)
+{
+    struct Case
+    {
+        std::vector<Block> blocks;
+        bool includesTitle;
+        const char *written;
+    };
+    const Case cases[] = {
+        {{block(BlockKind::title, "Plan"), block(BlockKind::paragraph)}, true, "# Plan\n"},
+        {{block(BlockKind::title, "Plan"), block(BlockKind::paragraph, "x"), block(BlockKind::paragraph),
+          block(BlockKind::paragraph)},
+         true, "# Plan\nx\n"},
+        {{block(BlockKind::title, "Plan"), block(BlockKind::paragraph), block(BlockKind::paragraph, "x")}, true,
+         "# Plan\n\nx\n"},
+        // Copied blocks keep their empty paragraphs: a paste reads them back.
+        {{block(BlockKind::paragraph, "x"), block(BlockKind::paragraph)}, false, "x\n\n"},
+    };
+    for (const Case &c : cases) {
+        const QString written = markdownForBlocks(c.blocks, c.includesTitle);
+        EXPECT_EQ(written.toStdString(), c.written);
+        // Reading the stored body back gives the blocks that carry something.
+        if (c.includesTitle) {
+            EXPECT_EQ(kinds(parseMarkdownBlocks(written, true, true)),
+                      kinds(parseMarkdownBlocks(written + u'\n', true, true)));
+        }
+    }
+}
+
 TEST(NoteMarkdownWriter, BlockForms)
 {
     Block checked = block(BlockKind::checklist, "done");

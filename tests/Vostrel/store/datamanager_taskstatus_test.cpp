@@ -224,6 +224,35 @@ TEST_F(TaskStatusTest, CompletingARepeatingTaskKeepsAClosedCopyAndItsUndoPutsEve
     EXPECT_FALSE(row(QStringLiteral("tasks"), copyId)->value(QStringLiteral("deleted_at")).isNull());
 }
 
+TEST_F(TaskStatusTest, ARolledOverTaskKeepsItsPlaceWithinTheDay)
+{
+    const Platform::SharedCalendar &calendar = Platform::sharedCalendar();
+    clock->setNow(calendar.fromLocal(QDate(2026, 3, 10), QTime(14, 0)));
+    const QList<std::optional<Platform::Date>> occurrences{calendar.fromLocal(QDate(2026, 3, 9), QTime(9, 0)),
+                                                           std::nullopt};
+    for (const std::optional<Platform::Date> &occurrence : occurrences) {
+        Task *task = addTask(QStringLiteral("Stretch"));
+        task->setAutoSaveEnabled(false);
+        task->setRecurrence(Recurrence(Recurrence::Frequency::daily));
+        task->setDate(occurrence);
+        task->setRankInDate(QStringLiteral("c-morning"));
+        task->setAutoSaveEnabled(true);
+        const QString rankInList = task->rankInList();
+        settle();
+
+        manager.closeTasksNow({task}, *done);
+        ASSERT_TRUE(task->date());
+        EXPECT_GT(*task->date(), clock->now());
+        EXPECT_EQ(task->rankInDate(), QStringLiteral("c-morning"));
+        EXPECT_EQ(task->rankInList(), rankInList);
+        settle();
+        const auto stored = row(QStringLiteral("tasks"), task->id());
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->value(QStringLiteral("rank_in_date")).toString(), QStringLiteral("c-morning"));
+        EXPECT_EQ(stored->value(QStringLiteral("date")).toString(), task->date()->iso8601String());
+    }
+}
+
 TEST_F(TaskStatusTest, ARollOverWithoutACopyStillGetsItsUndoStep)
 {
     const Platform::SharedCalendar &calendar = Platform::sharedCalendar();

@@ -239,6 +239,29 @@ TEST_F(ConversationOpsTest, GroupsAreMadeListedAndDeletedWithEverythingTheyHold)
     EXPECT_EQ(count(QStringLiteral("agent_messages"), QStringLiteral("conversation_id = ?"), {id}), 0);
 }
 
+TEST_F(ConversationOpsTest, SavingAGroupWithTheSameAgentsStillWritesEveryWaitingSave)
+{
+    Agent *a = agent(QStringLiteral("A"));
+    Agent *b = agent(QStringLiteral("B"));
+    AgentConversation *pair = manager->createGroup(QStringLiteral("Pair"), {a, b});
+    flush();
+    const QList<AgentConversationParticipant *> before = pair->participants();
+
+    // A change waiting for its batch; the clock stands still, so only a flush writes it.
+    a->setName(QStringLiteral("Renamed"));
+    endTurn();
+    ASSERT_FALSE(BatchSaveManager::shared().pendingSaves().isEmpty());
+
+    manager->saveGroupParticipants({b, a}, *pair);
+    EXPECT_EQ(pair->participants(), before);
+    settle();
+    EXPECT_TRUE(BatchSaveManager::shared().pendingSaves().isEmpty());
+    const QList<QVariantMap> stored = rows(QStringLiteral("SELECT name FROM agents WHERE id = ?"), {a->id()});
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().value(QStringLiteral("name")).toString(), QStringLiteral("Renamed"));
+    EXPECT_EQ(count(QStringLiteral("conversation_participants"), QStringLiteral("conversation_id = ?"), {pair->id()}), 2);
+}
+
 TEST_F(ConversationOpsTest, ResetLoadsTheWholeHistoryAndUndoWritesItBack)
 {
     Agent *echo = agent(QStringLiteral("Echo"));

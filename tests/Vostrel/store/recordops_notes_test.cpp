@@ -172,12 +172,39 @@ TEST_F(NoteOpsTest, NewPagesFromTextAndSubpages)
     const std::optional<QUuid> sub = storage->createPage(QStringLiteral("Child"), std::nullopt, uuid(parent));
     ASSERT_TRUE(sub);
     Note *child = manager->findNote(*sub);
-    EXPECT_TRUE(child->markdown().startsWith(QStringLiteral("# Child\n"))) << child->markdown().toStdString();
     EXPECT_EQ(child->parentId(), parent->id());
     EXPECT_FALSE(child->listId());
     EXPECT_EQ(manager->listOfNote(*sub), list);
     list->setArchivedAt(clock->now());
     EXPECT_EQ(manager->listOfNote(*sub), list);
+}
+
+TEST_F(NoteOpsTest, ASubpageIsStoredWithExactlyTheTitleLineAndItsBody)
+{
+    Note *parent = page(QStringLiteral("# Parent\n"));
+    struct Case
+    {
+        QString title;
+        std::optional<QString> body;
+        QString markdown;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("Child"), std::nullopt, QStringLiteral("# Child\n")},
+        {QStringLiteral("Child"), QString(), QStringLiteral("# Child\n")},
+        {QStringLiteral("Plan"), QStringLiteral("First step\n- one\n- two\n"), QStringLiteral("# Plan\nFirst step\n- one\n- two\n")},
+    };
+    for (const Case &c : cases) {
+        const std::optional<QUuid> sub = storage->createPage(c.title, c.body, uuid(parent));
+        ASSERT_TRUE(sub);
+        Note *child = manager->findNote(*sub);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->markdown().toStdString(), c.markdown.toStdString());
+        EXPECT_EQ(store->markdown(*sub), c.markdown);
+        flush();
+        const auto stored = rows(QStringLiteral("SELECT markdown FROM notes WHERE id = ?"), {child->id()});
+        ASSERT_EQ(stored.size(), 1);
+        EXPECT_EQ(stored.first().value(QStringLiteral("markdown")).toString().toStdString(), c.markdown.toStdString());
+    }
 }
 
 TEST_F(NoteOpsTest, DeletingATreeIsOneUndoAndTheRedoGoesThroughItsHead)
