@@ -145,11 +145,13 @@ QRectF PopoverPanelController::panelFrame(const QSizeF &size, const QRectF &a, P
         break;
     }
     if (screenFrame) {
-        // Moved along the edge back inside, never flipped across the anchor; a card larger than
-        // the visible area starts at its top-left corner.
+        // Moved along the edge back inside the visible area, never flipped across the anchor: a
+        // card that overflows meets the visible area's edge, even over its anchor. A card wider
+        // than the visible area starts at its left edge, and one taller than it ends at its
+        // bottom edge.
         const QRectF &v = *screenFrame;
         x = qMin(qMax(x, v.left()), qMax(v.left(), v.right() - w));
-        y = qMin(qMax(y, v.top()), qMax(v.top(), v.bottom() - h));
+        y = qMax(qMin(y, v.bottom() - h), qMin(v.top(), v.bottom() - h));
     }
     return QRectF(x, y, w, h).adjusted(-shadowMargin, -shadowMargin, shadowMargin, shadowMargin);
 }
