@@ -113,7 +113,9 @@ AppStyle::MenuRowLayout AppStyle::menuRowLayout(const QStyleOptionMenuItem &opti
     const QRect row = option.rect;
     MenuRowLayout layout;
     int left = row.left() + rowInset;
-    const auto centred = [&row](int x, int side) { return QRect(x, row.top() + (row.height() - side) / 2, side, side); };
+    const auto centred = [&row](int x, int side) {
+        return QRect(x, row.top() + (row.height() - side) / 2, side, side);
+    };
     if (option.menuHasCheckableItems) {
         layout.check = centred(left, menuIconSize);
         left += menuIconSize + checkGap;
@@ -306,8 +308,8 @@ void AppStyle::drawMenuItem(const QStyleOptionMenuItem &option, QPainter *painte
             // A section title, as the sidebar's section headers.
             painter->setFont(sectionFont());
             painter->setPen(Theme::secondary(scheme));
-            painter->drawText(row.adjusted(rowInset, 0, -rowInset, -2), Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
-                              option.text);
+            painter->drawText(row.adjusted(rowInset, 0, -rowInset, -2),
+                              Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, option.text);
         }
         painter->restore();
         return;
