@@ -1,6 +1,7 @@
 #include "Vostrel/app/application.h"
 #include "Vostrel/app/urldispatcher.h"
 #include "Vostrel/navigation/navigationmanager.h"
+#include "Vostrel/ui/design/appstyle.h"
 #include "Vostrel/ui/window/mainnavigationwindow.h"
 #include "platform/applicationpaths.h"
 #include "platform/singleinstance.h"
@@ -67,6 +68,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vostrel"));
     QApplication::setOrganizationName(QStringLiteral("Vostrel"));
+    Vostrel::AppStyle::install(app);
     const QStringList arguments = app.arguments().mid(1);
 
     // A second start (a link opened from the desktop) hands its links to the running one.

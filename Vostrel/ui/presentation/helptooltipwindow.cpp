@@ -1,6 +1,7 @@
 #include "Vostrel/ui/presentation/helptooltipwindow.h"
 
-#include "Vostrel/ui/design/appfont.h"
+#include "Vostrel/ui/design/tooltiplook.h"
+#include "Vostrel/ui/design/windowcompositing.h"
 #include "Vostrel/values/theme.h"
 
 #include <QtGui/QCursor>
@@ -20,22 +21,7 @@ namespace {
 
 QPointer<HelpTooltipWindow> sharedWindow;
 
-QFont textFont()
-{
-    QFont font = AppFont::system(9.5, QFont::Normal, AppFont::Design::monospaced);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
-    return font;
-}
-
-QFont shortcutFont()
-{
-    QFont font = AppFont::system(9, QFont::Medium, AppFont::Design::monospaced);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
-    return font;
-}
-
 constexpr qreal stackSpacing = 4;
-constexpr qreal sidePadding = 8;
 constexpr int riseDistance = 6;
 
 } // namespace
@@ -60,6 +46,11 @@ HelpTooltipWindow::HelpTooltipWindow() : QWidget(nullptr, Qt::ToolTip | Qt::Fram
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     setObjectName(QStringLiteral("helpTooltipWindow"));
+    // Rounded corners: clear pixels where something composites the window, else a window cut
+    // to the bubble's shape (clear pixels would show black).
+    m_composited = WindowCompositing::isActive();
+    if (m_composited)
+        setAttribute(Qt::WA_TranslucentBackground);
     qApp->installEventFilter(this);
     connect(&m_presence, &AnimatedValue::valueChanged, this, [this] { applyProgress(); });
 }
@@ -197,10 +188,17 @@ void HelpTooltipWindow::applyProgress()
 
 QSize HelpTooltipWindow::sizeHint() const
 {
-    qreal width = QFontMetricsF(textFont()).horizontalAdvance(m_text);
+    qreal width = QFontMetricsF(TooltipLook::textFont()).horizontalAdvance(m_text);
     if (!m_shortcut.isEmpty())
-        width += stackSpacing + QFontMetricsF(shortcutFont()).horizontalAdvance(m_shortcut);
-    return QSize(int(std::ceil(width + 2 * sidePadding)), int(bubbleHeight));
+        width += stackSpacing + QFontMetricsF(TooltipLook::shortcutFont()).horizontalAdvance(m_shortcut);
+    return QSize(int(std::ceil(width + 2 * TooltipLook::sidePadding)), int(bubbleHeight));
+}
+
+void HelpTooltipWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_composited)
+        setMask(WindowCompositing::roundedRegion(QRectF(rect()), TooltipLook::cornerRadius));
 }
 
 void HelpTooltipWindow::paintEvent(QPaintEvent *)
@@ -208,25 +206,17 @@ void HelpTooltipWindow::paintEvent(QPaintEvent *)
     const ColorScheme scheme = Theme::scheme(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bubble = QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25);
-    QPainterPath path;
-    path.addRoundedRect(bubble, 9, 9);
-    painter.fillPath(path, Theme::named(u"Background1Inverted", scheme));
-    painter.setPen(QPen(Theme::named(u"Border1", scheme), 0.5));
-    painter.drawPath(path);
-    // The bubble is the inverted background, so its text takes the plain background colour.
-    QColor text = Theme::named(u"Background1", scheme);
-    QColor shortcut = text;
-    shortcut.setAlpha(170);
-    const qreal textWidth = QFontMetricsF(textFont()).horizontalAdvance(m_text);
-    qreal x = sidePadding;
-    painter.setFont(textFont());
-    painter.setPen(text);
+    TooltipLook::paintBubble(painter, QRectF(rect()), scheme);
+    const QFont textFont = TooltipLook::textFont();
+    const qreal textWidth = QFontMetricsF(textFont).horizontalAdvance(m_text);
+    qreal x = TooltipLook::sidePadding;
+    painter.setFont(textFont);
+    painter.setPen(TooltipLook::textColor(scheme));
     painter.drawText(QRectF(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, m_text);
     if (!m_shortcut.isEmpty()) {
         x += textWidth + stackSpacing;
-        painter.setFont(shortcutFont());
-        painter.setPen(shortcut);
+        painter.setFont(TooltipLook::shortcutFont());
+        painter.setPen(TooltipLook::shortcutColor(scheme));
         painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, m_shortcut);
     }
 }

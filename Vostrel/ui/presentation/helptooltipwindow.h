@@ -47,6 +47,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -67,6 +68,7 @@ private:
     QString m_shortcut;
     QRect m_final;
     AnimatedValue m_presence; // 0 hidden and 6 px low, 1 shown in place
+    bool m_composited = true;
 };
 
 } // namespace Vostrel

@@ -1,5 +1,7 @@
 #include "Vostrel/ui/presentation/keyablepanel.h"
 
+#include "Vostrel/ui/design/windowcompositing.h"
+
 #include <QtGui/QMouseEvent>
 
 namespace Vostrel {
@@ -7,9 +9,10 @@ namespace Vostrel {
 KeyablePanel::KeyablePanel(QWidget *parentWindow, bool allowsKeyStatus)
     : QWidget(parentWindow, (allowsKeyStatus ? Qt::Popup : Qt::ToolTip) | Qt::FramelessWindowHint
                                 | Qt::NoDropShadowWindowHint),
-      m_allowsKeyStatus(allowsKeyStatus)
+      m_allowsKeyStatus(allowsKeyStatus), m_composited(WindowCompositing::isActive())
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    if (m_composited)
+        setAttribute(Qt::WA_TranslucentBackground);
     // An outside click that closes the popover is not replayed to what lies under it; the
     // controller decides which clicks pass.
     setAttribute(Qt::WA_NoMouseReplay);

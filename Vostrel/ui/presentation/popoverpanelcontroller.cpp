@@ -1,6 +1,8 @@
 #include "Vostrel/ui/presentation/popoverpanelcontroller.h"
 
 #include "Vostrel/ui/design/environment.h"
+#include "Vostrel/ui/design/windowcompositing.h"
+#include "Vostrel/values/theme.h"
 #include "Vostrel/ui/presentation/keyablepanel.h"
 #include "Vostrel/ui/presentation/popovercard.h"
 #include "Vostrel/ui/presentation/popovershadowcontainer.h"
@@ -46,6 +48,14 @@ PopoverPanelController::PopoverPanelController(QWidget *content, const QObject *
 
     m_panel = new KeyablePanel(window, takesKeyStatus);
     m_container = new PopoverShadowContainer(m_panel);
+    if (!m_panel->isComposited()) {
+        // An opaque panel cut to the card: its own background is the card's, so the edge of
+        // the cut blends into the card.
+        m_container->setDrawsShadow(false);
+        QPalette palette = m_panel->palette();
+        palette.setColor(QPalette::Window, PopoverCard::fillColor(Theme::scheme(m_panel)));
+        m_panel->setPalette(palette);
+    }
     m_effect = new PresentationEffect(m_container);
     m_container->setGraphicsEffect(m_effect);
     prepareContent(content);
@@ -145,11 +155,13 @@ QRectF PopoverPanelController::panelFrame(const QSizeF &size, const QRectF &a, P
         break;
     }
     if (screenFrame) {
-        // Moved along the edge back inside, never flipped across the anchor; a card larger than
-        // the visible area starts at its top-left corner.
+        // Moved along the edge back inside the visible area, never flipped across the anchor: a
+        // card that overflows meets the visible area's edge, even over its anchor. A card wider
+        // than the visible area starts at its left edge, and one taller than it ends at its
+        // bottom edge.
         const QRectF &v = *screenFrame;
         x = qMin(qMax(x, v.left()), qMax(v.left(), v.right() - w));
-        y = qMin(qMax(y, v.top()), qMax(v.top(), v.bottom() - h));
+        y = qMax(qMin(y, v.bottom() - h), qMin(v.top(), v.bottom() - h));
     }
     return QRectF(x, y, w, h).adjusted(-shadowMargin, -shadowMargin, shadowMargin, shadowMargin);
 }
@@ -247,6 +259,7 @@ void PopoverPanelController::contentSizeChanged(const QSizeF &size)
         return;
     m_panel->setGeometry(panelFrame(size).toAlignedRect());
     m_container->setGeometry(m_panel->rect());
+    applyPresence();
 }
 
 void PopoverPanelController::applyPresence()
@@ -257,6 +270,16 @@ void PopoverPanelController::applyPresence()
     m_effect->setPivot(QPointF(card.left() + card.width() * unit.x(), card.top() + card.height() * unit.y()));
     m_effect->setScale(0.85 + 0.15 * p);
     m_effect->setOffset(hiddenOffset(m_edge) * (1 - p));
+    if (m_panel && !m_panel->isComposited()) {
+        // Nothing blends an opaque window with what lies under it: the card grows and shrinks
+        // without fading, and the window's shape follows the card as it is drawn.
+        m_effect->setOpacity(1);
+        const QRectF drawn(m_effect->map(card.topLeft()), m_effect->map(card.bottomRight()));
+        const QRegion shape = WindowCompositing::roundedRegion(drawn, PopoverCard::cornerRadius * m_effect->scale());
+        if (m_panel->mask() != shape)
+            m_panel->setMask(shape);
+        return;
+    }
     m_effect->setOpacity(m_opacity.value());
 }
 

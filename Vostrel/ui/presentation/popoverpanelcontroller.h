@@ -56,7 +56,9 @@ public:
     // The card's place on screen now.
     QRectF cardGeometry() const;
 
-    // The panel frame around a card of `size` (the card outset by the shadow margin).
+    // The panel frame around a card of `size` (the card outset by the shadow margin). The card
+    // sits at `edge` of the anchor, `spacing` away, and is moved along that edge back inside
+    // the visible area `screenFrame` when it overflows.
     QRectF panelFrame(const QSizeF &size) const;
     static QRectF panelFrame(const QSizeF &size, const QRectF &anchor, PopoverEdge edge, qreal spacing,
                              const std::optional<QRectF> &screenFrame);

@@ -28,6 +28,12 @@ QRectF PopoverShadowContainer::cardRect() const
     return QRectF(rect()).adjusted(shadowMargin, shadowMargin, -shadowMargin, -shadowMargin);
 }
 
+void PopoverShadowContainer::setDrawsShadow(bool draws)
+{
+    m_drawsShadow = draws;
+    update();
+}
+
 void PopoverShadowContainer::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -42,7 +48,8 @@ void PopoverShadowContainer::paintEvent(QPaintEvent *)
     if (card.width() <= 0 || card.height() <= 0)
         return;
     QPainter painter(this);
-    m_shadow.paint(painter, card, PopoverCard::cornerRadius);
+    if (m_drawsShadow)
+        m_shadow.paint(painter, card, PopoverCard::cornerRadius);
     PopoverCard::paintBackground(painter, card, Theme::scheme(this));
 }
 

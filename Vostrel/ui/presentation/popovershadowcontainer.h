@@ -22,6 +22,9 @@ public:
     PopoverCard *card() const { return m_card; }
     // The bounds inset by the margin.
     QRectF cardRect() const;
+    // Whether the margin carries the shadow; a panel cut to the card's shape has no room for it.
+    void setDrawsShadow(bool draws);
+    bool drawsShadow() const { return m_drawsShadow; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -30,6 +33,7 @@ protected:
 private:
     PopoverCard *m_card = nullptr;
     SoftShadow m_shadow;
+    bool m_drawsShadow = true;
 };
 
 } // namespace Vostrel

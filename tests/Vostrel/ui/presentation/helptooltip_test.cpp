@@ -1,9 +1,17 @@
 #include "Vostrel/ui/design/glyphbutton.h"
+#include "Vostrel/ui/design/scopedappstyle.h"
+#include "Vostrel/ui/design/scopedcompositing.h"
+#include "Vostrel/ui/design/tooltiplook.h"
+#include "Vostrel/ui/design/windowcompositing.h"
 #include "Vostrel/ui/presentation/helptooltip.h"
 #include "Vostrel/ui/presentation/helptooltipwindow.h"
+#include "Vostrel/values/theme.h"
 
+#include <QtCore/QDir>
 #include <QtGui/QCursor>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -148,4 +156,90 @@ TEST_F(HelpTooltipTest, ClicksAndRemovalHide)
     clock->advance(600ms);
     EXPECT_FALSE(tip.isVisible());
     EXPECT_EQ(tip.trackingView(), nullptr);
+}
+
+namespace {
+
+// The toolkit's tooltip label on screen now, if any.
+QWidget *toolkitTooltip()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->inherits("QTipLabel") && top->isVisible())
+            return top;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(HelpTooltipTest, ToolkitTooltipsLookLikeHelpTooltipsInBothSchemes)
+{
+    ScopedAppStyle style;
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        Theme::setScheme(&window, scheme);
+        clock->advance(1000ms);
+        hover(second);
+        clock->advance(520ms);
+        settle();
+        HelpTooltipWindow &tip = HelpTooltipWindow::shared();
+        ASSERT_TRUE(tip.isVisible());
+        const QImage help = tip.grab().toImage();
+        leave();
+        settle();
+
+        QToolTip::showText(second->mapToGlobal(QPoint(0, 30)), QStringLiteral("Search"), second);
+        QWidget *label = toolkitTooltip();
+        ASSERT_TRUE(label);
+        const QImage toolkit = label->grab().toImage();
+        const QString folder = qEnvironmentVariable("VOSTREL_TEST_PNG_DIR", QDir::tempPath());
+        const QString suffix = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        help.save(QDir(folder).filePath(QStringLiteral("helptooltip_%1.png").arg(suffix)));
+        toolkit.save(QDir(folder).filePath(QStringLiteral("tooltip_%1.png").arg(suffix)));
+
+        // One font, one text colour, one bubble.
+        EXPECT_EQ(label->font(), TooltipLook::textFont());
+        EXPECT_EQ(label->palette().color(QPalette::ToolTipText), TooltipLook::textColor(scheme));
+        EXPECT_EQ(label->height(), int(TooltipLook::height));
+        EXPECT_EQ(help.height(), toolkit.height());
+        EXPECT_EQ(toolkit.pixelColor(0, 0).alpha(), 0) << "rounded";
+        EXPECT_EQ(help.pixelColor(0, 0).alpha(), 0) << "rounded";
+        EXPECT_EQ(toolkit.pixelColor(3, toolkit.height() / 2), TooltipLook::fillColor(scheme));
+        EXPECT_EQ(help.pixelColor(3, help.height() / 2), TooltipLook::fillColor(scheme));
+        // The same word looks the same: the two pictures agree pixel for pixel, but for the
+        // last few columns, where their widths may differ by rounding.
+        const int width = qMin(help.width(), toolkit.width()) - 6;
+        int differing = 0;
+        for (int y = 0; y < help.height(); ++y) {
+            for (int x = 0; x < width; ++x) {
+                const QColor a = help.pixelColor(x, y);
+                const QColor b = toolkit.pixelColor(x, y);
+                differing += qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) > 24;
+            }
+        }
+        EXPECT_LE(differing, width * help.height() / 50) << int(scheme);
+        QToolTip::hideText();
+        delete label;
+    }
+
+    // Where nothing composites them, both are opaque windows cut to the same rounded shape.
+    ScopedCompositing none(false);
+    delete HelpTooltipWindow::existing();
+    clock->advance(1000ms);
+    hover(second);
+    clock->advance(520ms);
+    settle();
+    HelpTooltipWindow &tip = HelpTooltipWindow::shared();
+    ASSERT_TRUE(tip.isVisible());
+    EXPECT_FALSE(tip.testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_EQ(tip.mask(), WindowCompositing::roundedRegion(QRectF(tip.rect()), TooltipLook::cornerRadius));
+    leave();
+    settle();
+    QToolTip::showText(second->mapToGlobal(QPoint(0, 30)), QStringLiteral("Search"), second);
+    QWidget *label = toolkitTooltip();
+    ASSERT_TRUE(label);
+    EXPECT_FALSE(label->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_EQ(label->mask(), WindowCompositing::roundedRegion(QRectF(label->rect()), TooltipLook::cornerRadius));
+    QToolTip::hideText();
+    delete label;
+    delete HelpTooltipWindow::existing();
 }

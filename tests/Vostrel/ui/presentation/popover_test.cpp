@@ -31,42 +31,109 @@ QWidget *fixedContent(int width, int height)
 
 } // namespace
 
-TEST(PopoverGeometry, PlacesTheCardAtItsEdgeInsideTheVisibleArea)
+TEST(PopoverGeometry, PlacesTheCardAtItsEdgeAndMovesItAlongThatEdgeIntoTheVisibleArea)
 {
-    const QRectF screen(0, 0, 1000, 800);
-    const QRectF anchor(400, 300, 40, 20); // centre (420, 310)
+    // The visible area starts below a 30-point bar; spacing 11 throughout.
+    const QRectF visible(0, 30, 1000, 770);
+    const QRectF centre(400, 300, 40, 20); // mid (420, 310)
     const QSizeF card(100, 60);
+    const QSizeF tall(100, 200);
     struct Case
     {
+        const char *what;
         PopoverEdge edge;
         QRectF anchor;
         QSizeF card;
         QRectF expectedCard;
     };
     const Case cases[] = {
-        {PopoverEdge::top, anchor, card, {370, 229, 100, 60}}, // bottom edge 11 above the anchor
-        {PopoverEdge::topLeading, anchor, card, {400, 229, 100, 60}},
-        {PopoverEdge::bottom, anchor, card, {370, 331, 100, 60}}, // top edge 11 below
-        {PopoverEdge::bottomLeading, anchor, card, {400, 331, 100, 60}},
-        {PopoverEdge::bottomTrailing, anchor, card, {340, 331, 100, 60}},
-        {PopoverEdge::leading, anchor, card, {289, 280, 100, 60}},
-        {PopoverEdge::trailing, anchor, card, {451, 280, 100, 60}},
-        // Near the right edge: moved left along the edge, not flipped above.
-        {PopoverEdge::bottom, {960, 300, 40, 20}, card, {900, 331, 100, 60}},
-        // Near the bottom: pushed up into the visible area, even over the anchor.
-        {PopoverEdge::bottom, {400, 760, 40, 20}, card, {370, 740, 100, 60}},
+        {"top: bottom edge 11 above the anchor", PopoverEdge::top, centre, card, {370, 229, 100, 60}},
+        {"top leading", PopoverEdge::topLeading, centre, card, {400, 229, 100, 60}},
+        {"bottom: top edge 11 below the anchor", PopoverEdge::bottom, centre, card, {370, 331, 100, 60}},
+        {"bottom leading", PopoverEdge::bottomLeading, centre, card, {400, 331, 100, 60}},
+        {"bottom trailing", PopoverEdge::bottomTrailing, centre, card, {340, 331, 100, 60}},
+        {"leading", PopoverEdge::leading, centre, card, {289, 280, 100, 60}},
+        {"trailing", PopoverEdge::trailing, centre, card, {451, 280, 100, 60}},
+        // Taller than the space above the anchor: meets the visible area's top, over the anchor.
+        {"top, little room above", PopoverEdge::top, {400, 60, 40, 20}, tall, {370, 30, 100, 200}},
+        {"top leading, little room above", PopoverEdge::topLeading, {400, 60, 40, 20}, tall, {400, 30, 100, 200}},
+        // Taller than the space below: meets the visible area's bottom, over the anchor.
+        {"bottom, little room below", PopoverEdge::bottom, {400, 700, 40, 20}, tall, {370, 600, 100, 200}},
+        {"bottom trailing, bottom right corner", PopoverEdge::bottomTrailing, {960, 700, 40, 20}, tall,
+         {900, 600, 100, 200}},
+        {"bottom, near the right edge: moved left, not above", PopoverEdge::bottom, {960, 300, 40, 20}, card,
+         {900, 331, 100, 60}},
+        {"bottom leading, anchor partly off the left", PopoverEdge::bottomLeading, {-20, 300, 40, 20}, card,
+         {0, 331, 100, 60}},
+        {"leading, little room to the left", PopoverEdge::leading, {30, 300, 40, 20}, card, {0, 280, 100, 60}},
+        {"trailing, little room to the right", PopoverEdge::trailing, {930, 300, 40, 20}, card, {900, 280, 100, 60}},
+        {"leading, near the top", PopoverEdge::leading, {400, 35, 40, 10}, card, {289, 30, 100, 60}},
+        {"trailing, near the bottom", PopoverEdge::trailing, {400, 790, 40, 10}, card, {451, 740, 100, 60}},
+        // As tall as the visible area: exactly fills it.
+        {"top, as tall as the visible area", PopoverEdge::top, centre, {100, 770}, {370, 30, 100, 770}},
+        // Taller than the visible area: ends at its bottom edge, whatever the edge.
+        {"top, taller than the visible area", PopoverEdge::top, centre, {100, 900}, {370, -100, 100, 900}},
+        {"bottom, taller than the visible area", PopoverEdge::bottom, centre, {100, 900}, {370, -100, 100, 900}},
+        {"trailing, taller than the visible area", PopoverEdge::trailing, centre, {100, 900}, {451, -100, 100, 900}},
         // Wider than the visible area: starts at its left edge.
-        {PopoverEdge::bottom, anchor, {1200, 60}, {0, 331, 1200, 60}},
+        {"bottom, wider than the visible area", PopoverEdge::bottom, centre, {1200, 60}, {0, 331, 1200, 60}},
+        {"bottom, wider and taller", PopoverEdge::bottom, centre, {1200, 900}, {0, -100, 1200, 900}},
     };
     for (const Case &c : cases) {
-        const QRectF frame = PopoverPanelController::panelFrame(c.card, c.anchor, c.edge, 11, screen);
-        const QRectF placed = frame.adjusted(46, 46, -46, -46);
-        EXPECT_EQ(placed, c.expectedCard) << int(c.edge) << " at " << c.anchor.x() << "," << c.anchor.y();
+        const QRectF frame = PopoverPanelController::panelFrame(c.card, c.anchor, c.edge, 11, visible);
+        // The panel is the card grown by the shadow margin on every side.
+        EXPECT_EQ(frame.adjusted(46, 46, -46, -46), c.expectedCard) << c.what;
     }
     // Without a known screen nothing is clamped.
     EXPECT_EQ(PopoverPanelController::panelFrame(card, {960, 300, 40, 20}, PopoverEdge::bottom, 11, std::nullopt)
                   .adjusted(46, 46, -46, -46),
               QRectF(930, 331, 100, 60));
+    EXPECT_EQ(PopoverPanelController::panelFrame(tall, {400, 60, 40, 20}, PopoverEdge::top, 11, std::nullopt)
+                  .adjusted(46, 46, -46, -46),
+              QRectF(370, -151, 100, 200));
+}
+
+TEST(PopoverGeometry, ACardThatFitsStaysInsideTheVisibleAreaAndOnItsSideOfTheAnchor)
+{
+    const QRectF visible(0, 30, 1000, 770);
+    const QSizeF card(160, 240);
+    const qreal s = 11;
+    for (const PopoverEdge edge : {PopoverEdge::top, PopoverEdge::topLeading, PopoverEdge::bottom,
+                                   PopoverEdge::bottomLeading, PopoverEdge::bottomTrailing, PopoverEdge::leading,
+                                   PopoverEdge::trailing}) {
+        for (qreal x = -40; x <= 1000; x += 80) {
+            for (qreal y = 0; y <= 800; y += 50) {
+                const QRectF anchor(x, y, 40, 20);
+                const QRectF placed = PopoverPanelController::panelFrame(card, anchor, edge, s, visible)
+                                          .adjusted(46, 46, -46, -46);
+                const QString where = QStringLiteral("edge %1 anchor %2,%3").arg(int(edge)).arg(x).arg(y);
+                EXPECT_TRUE(placed.left() >= visible.left() && placed.right() <= visible.right()
+                            && placed.top() >= visible.top() && placed.bottom() <= visible.bottom())
+                    << qPrintable(where);
+                // Never flipped: a card leaves its side of the anchor only when pushed to the edge.
+                switch (edge) {
+                case PopoverEdge::top:
+                case PopoverEdge::topLeading:
+                    EXPECT_TRUE(placed.bottom() <= anchor.top() - s || placed.top() == visible.top()) << qPrintable(where);
+                    break;
+                case PopoverEdge::bottom:
+                case PopoverEdge::bottomLeading:
+                case PopoverEdge::bottomTrailing:
+                    EXPECT_TRUE(placed.top() >= anchor.bottom() + s || placed.bottom() == visible.bottom())
+                        << qPrintable(where);
+                    break;
+                case PopoverEdge::leading:
+                    EXPECT_TRUE(placed.right() <= anchor.left() - s || placed.left() == visible.left())
+                        << qPrintable(where);
+                    break;
+                case PopoverEdge::trailing:
+                    EXPECT_TRUE(placed.left() >= anchor.right() + s || placed.right() == visible.right())
+                        << qPrintable(where);
+                    break;
+                }
+            }
+        }
+    }
 }
 
 TEST(PopoverCardLook, ContentTextReadsOnTheCardInBothSchemes)
