@@ -1,6 +1,7 @@
 #include "Vostrel/ui/design/appfont.h"
 
 #include <QtGui/QFontDatabase>
+#include <QtGui/QFontInfo>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 
@@ -20,11 +21,33 @@ qreal logicalDpi()
     return 96.0;
 }
 
+// The desktop's "monospace" may resolve to a font that fontconfig does not mark as fixed pitch
+// (Noto Sans Mono declares no spacing), and code then lays out as proportional text. Prefer the
+// first installed family that really is fixed pitch.
+QFont fixedPitchFont()
+{
+    static const QFont resolved = [] {
+        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        if (QFontInfo(font).fixedPitch())
+            return font;
+        for (const QString &family : {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
+                                      QStringLiteral("Noto Mono"), QStringLiteral("Courier New")}) {
+            QFont candidate = font;
+            candidate.setFamilies({family});
+            candidate.setStyleHint(QFont::Monospace);
+            if (QFontInfo(candidate).fixedPitch())
+                return candidate;
+        }
+        return font;
+    }();
+    return resolved;
+}
+
 } // namespace
 
 QFont AppFont::system(qreal points, QFont::Weight weight, Design design)
 {
-    QFont font = design == Design::monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
+    QFont font = design == Design::monospaced ? fixedPitchFont()
                                               : QGuiApplication::font();
     font.setPointSizeF(qMax<qreal>(points, 1.0) * 72.0 / logicalDpi());
     font.setWeight(weight);
