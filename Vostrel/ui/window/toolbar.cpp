@@ -3,6 +3,7 @@
 #include "Vostrel/navigation/navigationmanager.h"
 #include "Vostrel/ui/design/glyphbutton.h"
 #include "Vostrel/values/theme.h"
+#include "Vostrel/ui/window/toolbarnewtabbutton.h"
 #include "Vostrel/ui/window/toolbartabstrip.h"
 #include "Vostrel/ui/window/windowdragarea.h"
 
@@ -12,7 +13,6 @@
 #include <QtGui/QPainter>
 #include <QtGui/QWindow>
 #include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QMenu>
 
 namespace Vostrel {
 
@@ -36,11 +36,7 @@ Toolbar::Toolbar(const ToolbarPageSection::Managers &managers, QWidget *parent)
     m_tabs = new ToolbarTabStrip(navigation, this);
     row->addWidget(m_tabs, 0);
 
-    m_newTabButton = new GlyphButton(QStringLiteral("ryx.plus"), this);
-    m_newTabButton->setObjectName(QStringLiteral("newTab"));
-    m_newTabButton->setButtonSize(28);
-    m_newTabButton->setAccessibleName(tr("New Tab"));
-    m_newTabButton->setHelp(tr("New Tab"), QKeySequence(Qt::CTRL | Qt::Key_T).toString(QKeySequence::NativeText));
+    m_newTabButton = new ToolbarNewTabButton(navigation, managers.features, managers.data, this);
     row->addWidget(m_newTabButton);
     row->addStretch(1);
 
@@ -51,7 +47,6 @@ Toolbar::Toolbar(const ToolbarPageSection::Managers &managers, QWidget *parent)
         if (m_navigation)
             m_navigation->toggleSidebar();
     });
-    connect(m_newTabButton, &GlyphButton::clicked, this, &Toolbar::showNewTabMenu);
     if (m_navigation)
         connect(m_navigation, &NavigationManager::showSidebarChanged, this, &Toolbar::updateSidebarButton);
     updateSidebarButton();
@@ -62,21 +57,6 @@ void Toolbar::updateSidebarButton()
     const bool shown = !m_navigation || m_navigation->showSidebar();
     m_sidebarButton->setHelp(tr("Sidebar"), QKeySequence(Qt::CTRL | Qt::Key_S).toString(QKeySequence::NativeText));
     m_sidebarButton->setHighlighted(shown);
-}
-
-void Toolbar::showNewTabMenu()
-{
-    if (!m_navigation)
-        return;
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("newTabMenu"));
-    for (const NavigationPage &page : m_navigation->pages(SidebarPlacement::sidebar)) {
-        menu.addAction(page.title(), this, [this, page] {
-            if (m_navigation)
-                m_navigation->openInNewTab(page, NavigationManager::NewTabPlacement::end);
-        });
-    }
-    menu.exec(m_newTabButton->mapToGlobal(QPoint(0, m_newTabButton->height() + 11)));
 }
 
 std::optional<QString> Toolbar::segmentShortcutText(int index)

@@ -13,6 +13,7 @@ namespace Vostrel {
 
 class GlyphButton;
 class NavigationManager;
+class ToolbarNewTabButton;
 class ToolbarTabStrip;
 
 // The row at the top of the window, 52 high: the sidebar toggle, the tab strip with its
@@ -28,7 +29,7 @@ public:
 
     ToolbarTabStrip *tabStrip() const { return m_tabs; }
     GlyphButton *sidebarButton() const { return m_sidebarButton; }
-    GlyphButton *newTabButton() const { return m_newTabButton; }
+    ToolbarNewTabButton *newTabButton() const { return m_newTabButton; }
     ToolbarPageSection *pageSection() const { return m_pageSection; }
 
     // The shortcut text of the option at `index` of a toolbar segmented control: "⌘1" to "⌘9",
@@ -40,22 +41,18 @@ public:
     // Opens a meeting link through the desktop; the reason when it cannot.
     static std::expected<void, QString> openMeetingLink(const QUrl &url);
 
-Q_SIGNALS:
-    void newTabRequested();
-
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    void showNewTabMenu();
     void updateSidebarButton();
 
     QPointer<NavigationManager> m_navigation;
     GlyphButton *m_sidebarButton;
     ToolbarTabStrip *m_tabs;
-    GlyphButton *m_newTabButton;
+    ToolbarNewTabButton *m_newTabButton;
     ToolbarPageSection *m_pageSection;
 };
 

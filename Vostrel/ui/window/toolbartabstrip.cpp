@@ -5,6 +5,10 @@
 #include "Vostrel/ui/design/appfont.h"
 #include "Vostrel/ui/design/iconsize.h"
 #include "Vostrel/ui/design/iconview.h"
+#include "Vostrel/ui/presentation/custompopover.h"
+#include "Vostrel/ui/presentation/keyablepanel.h"
+#include "Vostrel/ui/presentation/popoverpanelcontroller.h"
+#include "Vostrel/ui/window/toolbarnewtabpopover.h"
 #include "Vostrel/values/theme.h"
 
 #include <QtGui/QFontMetricsF>
@@ -37,7 +41,68 @@ ToolbarTabStrip::ToolbarTabStrip(NavigationManager *navigation, QWidget *parent)
         connect(m_navigation, &NavigationManager::tabsChanged, this, &ToolbarTabStrip::refresh);
         connect(m_navigation, &NavigationManager::selectedTabChanged, this, &ToolbarTabStrip::refresh);
     }
+    m_pickerAnchor = new QWidget(this);
+    m_pickerAnchor->setObjectName(QStringLiteral("pagePickerAnchor"));
+    m_pickerAnchor->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pickerAnchor->hide();
+    const QPointer<ToolbarTabStrip> self(this);
+    auto binding = PresentationBinding::flag([self] { return self && self->m_showsPicker; },
+                                             [self](bool shown) {
+                                                 if (!self)
+                                                     return;
+                                                 self->m_showsPicker = shown;
+                                                 if (!shown)
+                                                     self->m_pickerAnchor->hide();
+                                             },
+                                             CustomPopover::flagIdentifier());
+    m_picker = new CustomPopover(m_pickerAnchor, std::move(binding), PopoverEdge::bottom, 11, 0,
+                                 [self](const QString &) -> QWidget * {
+                                     if (!self || !self->m_navigation)
+                                         return nullptr;
+                                     NavigationManager *navigation = self->m_navigation;
+                                     // Chooses for the pane it was opened from; a pane closed or
+                                     // moved away meanwhile is left alone.
+                                     return new ToolbarNewTabPopover(
+                                         navigation, navigation->featureManager(), navigation->dataManager(),
+                                         [self](const NavigationPage &page) {
+                                             if (self && self->m_navigation)
+                                                 pickPage(*self->m_navigation, self->m_pickerTab.data(),
+                                                          self->m_pickerPane, page);
+                                         });
+                                 });
     refresh();
+}
+
+ToolbarNewTabPopover *ToolbarTabStrip::pagePicker() const
+{
+    const PopoverPanelController *open = m_picker->controller();
+    return open && open->panel() ? open->panel()->findChild<ToolbarNewTabPopover *>() : nullptr;
+}
+
+QRectF ToolbarTabStrip::segmentRect(int tab, int pane) const
+{
+    const QList<QRectF> rects = tabRects();
+    if (!m_navigation || tab < 0 || tab >= rects.size())
+        return {};
+    double x = rects.at(tab).left();
+    for (const Segment &segment : segments(m_navigation->tabs().at(tab))) {
+        if (segment.pane == pane)
+            return QRectF(x, rects.at(tab).top(), segment.width, rects.at(tab).height());
+        x += segment.width;
+    }
+    return rects.at(tab);
+}
+
+void ToolbarTabStrip::openPagePicker(NavigationTab *tab, int pane)
+{
+    if (!m_navigation || !tab || pane >= tab->panes().size())
+        return;
+    m_pickerTab = tab;
+    m_pickerPane = tab->panes().at(pane).id;
+    m_pickerAnchor->setGeometry(segmentRect(int(m_navigation->tabs().indexOf(tab)), pane).toAlignedRect());
+    m_pickerAnchor->show();
+    m_showsPicker = true;
+    m_picker->sync();
 }
 
 void ToolbarTabStrip::refresh()
@@ -254,10 +319,7 @@ void ToolbarTabStrip::mouseReleaseEvent(QMouseEvent *event)
     const QUuid paneId = tab->panes().at(pane).id;
     // A click on the focused segment of the selected tab opens its page picker.
     if (m_navigation->selectedTab() == tab && tab->focusedPaneId() == paneId) {
-        QMenu *picker = buildPagePicker(tab, paneId, this);
-        picker->setAttribute(Qt::WA_DeleteOnClose);
-        const QRectF rect = tabRects().at(pressed);
-        picker->popup(mapToGlobal(QPoint(int(rect.left()), int(rect.bottom()) + 11)));
+        openPagePicker(tab, pane);
         return;
     }
     m_navigation->selectTab(tab);
@@ -274,52 +336,31 @@ bool ToolbarTabStrip::pickPage(NavigationManager &navigation, NavigationTab *tab
     return true;
 }
 
-QMenu *ToolbarTabStrip::buildPagePicker(NavigationTab *tab, const QUuid &paneId, QWidget *parent)
-{
-    auto *menu = new QMenu(parent);
-    menu->setObjectName(QStringLiteral("pagePicker"));
-    if (!m_navigation)
-        return menu;
-    const QPointer<NavigationManager> navigation = m_navigation;
-    const QPointer<NavigationTab> target = tab;
-    for (const NavigationPage &page : m_navigation->pages(SidebarPlacement::sidebar)) {
-        QAction *action = menu->addAction(page.title());
-        action->setObjectName(page.id());
-        connect(action, &QAction::triggered, menu, [navigation, target, paneId, page] {
-            if (navigation)
-                pickPage(*navigation, target.data(), paneId, page);
-        });
-    }
-    return menu;
-}
-
 void ToolbarTabStrip::leaveEvent(QEvent *)
 {
     m_hovered = -1;
     update();
 }
 
-void ToolbarTabStrip::contextMenuEvent(QContextMenuEvent *event)
+QMenu *ToolbarTabStrip::buildTabMenu(const QPointF &point, QWidget *parent)
 {
     if (!m_navigation)
-        return;
-    const int at = tabAt(event->pos());
+        return nullptr;
+    const int at = tabAt(point);
     if (at < 0)
-        return;
+        return nullptr;
     NavigationTab *tab = m_navigation->tabs().at(at);
-    const int paneIndex = paneAt(at, event->pos());
-    const TabPane pane = tab->panes().value(paneIndex);
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("tabMenu"));
-    QAction *close = menu.addAction(tr("Close Tab"), this, [this, tab] { m_navigation->closeTab(tab); });
-    close->setEnabled(m_navigation->tabs().size() >= 2);
-    if (tab->panes().size() == 1 && tab != m_navigation->selectedTab())
-        menu.addAction(tr("Open in Split View"), this, [this, tab] { m_navigation->openTabInSplitView(tab); });
-    if (tab->panes().size() >= 2) {
-        menu.addAction(tr("Swap Sides"), this, [this, tab] { m_navigation->swapSides(tab); });
-        menu.addAction(tr("Remove From Split View"), this, [this, pane] { m_navigation->removeFromSplitView(pane); });
-    }
-    menu.exec(event->globalPos());
+    const TabPane pane = tab->panes().value(paneAt(at, point));
+    return ToolbarTabMenu::build(m_navigation, tab, pane, m_pageMenus, parent);
+}
+
+void ToolbarTabStrip::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = buildTabMenu(event->pos(), this);
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 } // namespace Vostrel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vostrel/ui/window/tabdragstate.h"
+#include "Vostrel/ui/window/toolbartabmenu.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QRectF>
@@ -11,12 +12,15 @@ class QMenu;
 
 namespace Vostrel {
 
+class CustomPopover;
 class NavigationManager;
 class NavigationPage;
 class NavigationTab;
+class ToolbarNewTabPopover;
 
 // The window's tabs in the toolbar: one segment per pane (two for a split tab), the selected
-// tab highlighted, a close mark on the hovered tab, drag to reorder.
+// tab highlighted, a close mark on the hovered tab, drag to reorder. A click on the focused
+// segment opens the page picker below it; a right click opens the tab menu.
 class ToolbarTabStrip : public QWidget
 {
     Q_OBJECT
@@ -33,8 +37,13 @@ public:
     // both are still there (true), else changes nothing.
     static bool pickPage(NavigationManager &navigation, NavigationTab *tab, const QUuid &paneId,
                          const NavigationPage &page);
-    // The picker of the focused segment, as the strip would open it (the caller owns it).
-    QMenu *buildPagePicker(NavigationTab *tab, const QUuid &paneId, QWidget *parent);
+    // The page picker open below a segment now, if any.
+    ToolbarNewTabPopover *pagePicker() const;
+    // The context menus of agents and lists that the tab menu ends with.
+    void setPageMenus(const ToolbarTabMenu::PageMenus &menus) { m_pageMenus = menus; }
+    // The tab menu of the segment under `point`, as a right click there opens it; none off the
+    // tabs. The caller owns it.
+    QMenu *buildTabMenu(const QPointF &point, QWidget *parent);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -56,6 +65,8 @@ private:
     int tabAt(const QPointF &point) const;
     int paneAt(int tab, const QPointF &point) const;
     QRectF closeRect(const QRectF &tabRect) const;
+    QRectF segmentRect(int tab, int pane) const;
+    void openPagePicker(NavigationTab *tab, int pane);
 
     QPointer<NavigationManager> m_navigation;
     TabDragState m_drag;
@@ -63,6 +74,14 @@ private:
     int m_pressed = -1;
     QPointF m_pressPoint;
     bool m_dragging = false;
+    ToolbarTabMenu::PageMenus m_pageMenus;
+    // The page picker: shown while `m_showsPicker`, below `m_pickerAnchor`, which stands over
+    // the segment it was opened from.
+    QWidget *m_pickerAnchor = nullptr;
+    CustomPopover *m_picker = nullptr;
+    bool m_showsPicker = false;
+    QPointer<NavigationTab> m_pickerTab;
+    QUuid m_pickerPane;
 };
 
 } // namespace Vostrel
