@@ -28,6 +28,7 @@
 #include "Vostrel/ui/window/toolbarexportbuttonpopover.h"
 #include "Vostrel/ui/window/toolbarlayoutmenu.h"
 #include "Vostrel/ui/window/toolbarnoteexportpopover.h"
+#include "Vostrel/ui/window/toolbarnoteslayoutcontrol.h"
 #include "Vostrel/ui/window/toolbarnewitembutton.h"
 
 #include <QtGui/QPainter>
@@ -221,6 +222,7 @@ void ToolbarPageSection::rebuild()
         delete item;
     }
     m_layoutMenu = nullptr;
+    m_notesLayout = nullptr;
     m_listsButton = nullptr;
     m_newItem = nullptr;
     m_dateNavigation = nullptr;
@@ -244,14 +246,16 @@ void ToolbarPageSection::rebuild()
     const auto enabled = [this](Feature feature) { return isEnabled(feature); };
     const QList<Control> wanted = controls(page, enabled);
     m_onCalendar = page && page->kind() == NavigationPage::Kind::calendar;
-    // Controls whose managers this build lacks (the notes layout) are left out, and so is the meet button without a preferred provider; a separator stays only
-    // between two shown controls.
+    // Controls whose managers this build lacks are left out, and so is the meet button without
+    // a preferred provider; a separator stays only between two shown controls.
     const auto buildable = [this](Control control) {
         switch (control) {
         case Control::layoutMenu:
         case Control::lists:
         case Control::separator:
             return true;
+        case Control::notesLayout:
+            return m_managers.tasks != nullptr;
         case Control::calendarDateNavigation:
         case Control::calendars:
             return m_managers.calendar != nullptr;
@@ -286,6 +290,10 @@ void ToolbarPageSection::rebuild()
         case Control::layoutMenu:
             m_layoutMenu = new ToolbarLayoutMenu(m_managers.tasks, m_managers.data, m_managers.workspaces, this);
             m_row->addWidget(m_layoutMenu);
+            break;
+        case Control::notesLayout:
+            m_notesLayout = new ToolbarNotesLayoutControl(m_managers.tasks, this);
+            m_row->addWidget(m_notesLayout);
             break;
         case Control::lists:
             m_listsButton = new ToolbarDotsButton(this);

@@ -32,6 +32,7 @@ class TaskManager;
 class ToolbarDotsButton;
 class ToolbarLayoutMenu;
 class ToolbarNewItemButton;
+class ToolbarNotesLayoutControl;
 class WorkspaceManager;
 
 // The controls of the focused pane's page at the trailing end of the toolbar, then the "New"
@@ -78,6 +79,7 @@ public:
     // The controls on show now (the ones this build has a view for).
     QList<Control> shownControls() const { return m_shown; }
     ToolbarLayoutMenu *layoutMenu() const { return m_layoutMenu; }
+    ToolbarNotesLayoutControl *notesLayoutControl() const { return m_notesLayout; }
     ToolbarDotsButton *listsButton() const { return m_listsButton; }
     ToolbarNewItemButton *newItemButton() const { return m_newItem; }
     ToolbarDateNavigation *dateNavigation() const { return m_dateNavigation; }
@@ -119,6 +121,7 @@ private:
     QHBoxLayout *m_row;
     QList<Control> m_shown;
     ToolbarLayoutMenu *m_layoutMenu = nullptr;
+    ToolbarNotesLayoutControl *m_notesLayout = nullptr;
     ToolbarDotsButton *m_listsButton = nullptr;
     ToolbarNewItemButton *m_newItem = nullptr;
     ToolbarDateNavigation *m_dateNavigation = nullptr;

@@ -10,7 +10,9 @@
 #include "Vostrel/navigation/presentedsheet.h"
 #include "Vostrel/navigation/taskmanager.h"
 #include "Vostrel/records/list.h"
+#include "Vostrel/records/userprofile.h"
 #include "Vostrel/records/workspace.h"
+#include "Vostrel/services/featuremanager.h"
 #include "Vostrel/records/workspacemember.h"
 #include "Vostrel/services/workspacemanager.h"
 #include "Vostrel/store/datamanager.h"
@@ -24,6 +26,9 @@
 #include "Vostrel/ui/window/toolbardotsbutton.h"
 #include "Vostrel/ui/window/toolbarlayoutmenu.h"
 #include "Vostrel/ui/window/toolbarnewitembutton.h"
+#include "Vostrel/ui/window/toolbarnoteslayoutcontrol.h"
+#include "Vostrel/ui/presentation/helptooltip.h"
+#include "platform/settings.h"
 #include "Vostrel/ui/window/toolbarpagesection.h"
 
 #include <QtCore/QDir>
@@ -309,6 +314,56 @@ TEST_F(ToolbarPageSectionTest, AnalyticsShowsTheCountedListsAndEveryPageKeepsIts
     EXPECT_TRUE(section()->shownControls().isEmpty());
     EXPECT_FALSE(section()->listsButton());
     ASSERT_TRUE(section()->newItemButton());
+}
+
+TEST_F(ToolbarPageSectionTest, TheNotesPageSwitchesBetweenListAndGalleryFromTheToolbar)
+{
+    TaskManager *tasks = application.taskManager();
+    show(NavigationPage::items(ItemCollection::notes()));
+    EXPECT_EQ(section()->shownControls(), QList<Control>{Control::notesLayout});
+    ToolbarNotesLayoutControl *control = section()->notesLayoutControl();
+    ASSERT_TRUE(control);
+    ASSERT_TRUE(control->isVisible());
+    ASSERT_EQ(control->options().size(), 2);
+    EXPECT_EQ(control->size(), QSize(66, 30)); // two 30-point cells inside a 3-point inset
+    EXPECT_EQ(control->selectedId(), ToolbarNotesLayoutControl::idOf(UILayout::default_));
+    const QStringList names{u"List"_qs, u"Gallery"_qs};
+    const QStringList symbols{u"ryx.list.fill"_qs, u"ryx.square.grid.fill"_qs};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(control->segment(i)->accessibleName(), names.at(i));
+        ASSERT_TRUE(HelpTooltip::content(control->segment(i)));
+        EXPECT_EQ(HelpTooltip::content(control->segment(i))->text, names.at(i));
+        ASSERT_TRUE(control->options().at(i).icon);
+        EXPECT_EQ(control->options().at(i).icon->text(), symbols.at(i));
+    }
+    // The unchosen segment is drawn at half strength.
+    EXPECT_LT(control->glyphColor(1).alphaF(), control->glyphColor(0).alphaF());
+
+    // A click stores the notes collection's layout at once, and the choice is kept on disk.
+    QTest::mouseClick(control->segment(1), Qt::LeftButton);
+    EXPECT_EQ(tasks->collectionDisplay(ItemCollection::notes()).layout, UILayout::gallery);
+    EXPECT_EQ(control->selectedId(), ToolbarNotesLayoutControl::idOf(UILayout::gallery));
+    const QJsonObject stored = Platform::Settings::standard().value(ItemCollectionDisplay::settingsKey).toObject();
+    EXPECT_EQ(stored[workspace->id()][ItemCollection::notes().id()][u"layout"].toString(), u"gallery");
+
+    // The first segment's key brings the list back; a change made elsewhere moves the selection.
+    window->activateWindow();
+    QTest::keyClick(window.get(), Qt::Key_1, Qt::AltModifier);
+    EXPECT_EQ(tasks->collectionDisplay(ItemCollection::notes()).layout, UILayout::default_);
+    ItemCollectionDisplay gallery = tasks->collectionDisplay(ItemCollection::notes());
+    gallery.layout = UILayout::gallery;
+    tasks->setCollectionDisplay(gallery, ItemCollection::notes());
+    EXPECT_EQ(control->selectedId(), ToolbarNotesLayoutControl::idOf(UILayout::gallery));
+
+    // The notes page keeps its control with the tasks feature off.
+    UserProfile profile;
+    UserPreferences preferences = profile.preferences();
+    preferences.disabledFeatures = {Feature::tasks};
+    profile.setPreferences(preferences);
+    application.dataManager()->featureManager()->setProfile(&profile);
+    QApplication::processEvents();
+    EXPECT_TRUE(section()->notesLayoutControl());
+    application.dataManager()->featureManager()->setProfile(nullptr);
 }
 
 TEST_F(ToolbarPageSectionTest, NewMenuOffersTheTaskModalAndTheListsSection)
