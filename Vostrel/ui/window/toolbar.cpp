@@ -12,7 +12,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QWindow>
-#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QBoxLayout>
 
 namespace Vostrel {
 
@@ -25,7 +25,8 @@ Toolbar::Toolbar(const ToolbarPageSection::Managers &managers, QWidget *parent)
     WindowDragArea::install(this);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 0, 15, 0);
-    row->setSpacing(5);
+    // The strip's own padding of 10 keeps the gaps on either side of it.
+    row->setSpacing(0);
 
     m_sidebarButton = new GlyphButton(QStringLiteral("ryx.sidebar"), this);
     m_sidebarButton->setObjectName(QStringLiteral("sidebarToggle"));
@@ -39,10 +40,18 @@ Toolbar::Toolbar(const ToolbarPageSection::Managers &managers, QWidget *parent)
     m_newTabButton = new ToolbarNewTabButton(navigation, managers.features, managers.data, this);
     row->addWidget(m_newTabButton);
     row->addStretch(1);
+    row->addSpacing(pageSectionSpacing);
 
     m_pageSection = new ToolbarPageSection(managers, this);
     row->addWidget(m_pageSection);
 
+    // The full toolbar while it fits beside the selected tab, else the compact one.
+    connect(m_pageSection, &ToolbarPageSection::controlsChanged, this, &Toolbar::updateCompact, Qt::QueuedConnection);
+    if (m_navigation) {
+        connect(m_navigation, &NavigationManager::tabsChanged, this, &Toolbar::updateCompact, Qt::QueuedConnection);
+        connect(m_navigation, &NavigationManager::selectedTabChanged, this, &Toolbar::updateCompact,
+                Qt::QueuedConnection);
+    }
     connect(m_sidebarButton, &GlyphButton::clicked, this, [this] {
         if (m_navigation)
             m_navigation->toggleSidebar();
@@ -50,6 +59,29 @@ Toolbar::Toolbar(const ToolbarPageSection::Managers &managers, QWidget *parent)
     if (m_navigation)
         connect(m_navigation, &NavigationManager::showSidebarChanged, this, &Toolbar::updateSidebarButton);
     updateSidebarButton();
+}
+
+int Toolbar::widthNeeded(bool compact)
+{
+    const QMargins margins = layout()->contentsMargins();
+    return margins.left() + margins.right() + m_sidebarButton->minimumSizeHint().width()
+        + m_tabs->minimumSizeHint().width() + m_newTabButton->minimumSizeHint().width() + pageSectionSpacing
+        + m_pageSection->widthFor(compact);
+}
+
+void Toolbar::updateCompact()
+{
+    const bool compact = width() < widthNeeded(false);
+    if (compact == m_pageSection->isCompact())
+        return;
+    m_pageSection->setCompact(compact);
+    Q_EMIT compactChanged(compact);
+}
+
+void Toolbar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateCompact();
 }
 
 void Toolbar::updateSidebarButton()

@@ -21,6 +21,8 @@ public:
         QString title;
         std::function<void()> choose;
         bool isCurrent = false;
+        // The symbol the period button shows for it; alone in the compact toolbar.
+        QString symbol = {};
     };
     struct Actions
     {
@@ -33,6 +35,9 @@ public:
     void setPeriods(const QList<Period> &periods);
     // "Today" is usable only away from the present period.
     void setIsCurrentPeriod(bool current);
+    // The compact toolbar: the period button shows its symbol alone and "Today" a small circle.
+    void setCompact(bool compact);
+    bool isCompact() const { return m_compact; }
 
     GlyphButton *previousButton() const { return m_previous; }
     GlyphButton *nextButton() const { return m_next; }
@@ -41,6 +46,7 @@ public:
 
 private:
     void showPeriodMenu();
+    void updateLabels();
 
     Actions m_actions;
     QList<Period> m_periods;
@@ -48,6 +54,7 @@ private:
     GlyphButton *m_next;
     ToolbarDotsButton *m_period;
     ToolbarDotsButton *m_today;
+    bool m_compact = false;
 };
 
 } // namespace Vostrel

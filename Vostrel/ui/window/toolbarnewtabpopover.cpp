@@ -18,9 +18,8 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
+#include <QtGui/QWheelEvent>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QScrollArea>
-#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
@@ -40,21 +39,41 @@ bool isOn(const FeatureManager *features, Feature feature)
 
 } // namespace
 
-// The rows of the picker, painted; it lives in a scroll area so a long list stays on screen.
+// The rows of the picker, painted; a list longer than the picker's height scrolls.
 class ToolbarNewTabPopover::Rows : public QWidget
 {
 public:
     explicit Rows(ToolbarNewTabPopover *picker) : QWidget(picker), m_picker(picker) { setMouseTracking(true); }
 
-    QRect rowRect(int index) const { return QRect(0, index * rowHeight, width(), rowHeight); }
+    int offset() const { return m_offset; }
+    void setOffset(int offset)
+    {
+        const int count = std::max(1, int(m_picker->m_entries.size()));
+        offset = std::clamp(offset, 0, std::max(0, count * rowHeight - height()));
+        if (offset != m_offset) {
+            m_offset = offset;
+            update();
+        }
+    }
+    // Scrolls as little as needed to show row `index` whole.
+    void reveal(int index)
+    {
+        const int top = index * rowHeight;
+        if (top < m_offset)
+            setOffset(top);
+        else if (top + rowHeight > m_offset + height())
+            setOffset(top + rowHeight - height());
+    }
+    QRect rowRect(int index) const { return QRect(0, index * rowHeight - m_offset, width(), rowHeight); }
     int rowAt(const QPoint &point) const
     {
-        const int row = point.y() / rowHeight;
-        return point.y() >= 0 && row < m_picker->m_entries.size() ? row : -1;
+        const int y = point.y() + m_offset;
+        const int row = y / rowHeight;
+        return point.y() >= 0 && point.y() < height() && row < m_picker->m_entries.size() ? row : -1;
     }
 
 protected:
-    void paintEvent(QPaintEvent *event) override
+    void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -68,8 +87,8 @@ protected:
             painter.drawText(rowRect(0).adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, tr("No Results"));
             return;
         }
-        const int first = std::max(0, event->rect().top() / rowHeight);
-        const int last = std::min<int>(int(entries.size()) - 1, event->rect().bottom() / rowHeight);
+        const int first = m_offset / rowHeight;
+        const int last = std::min<int>(int(entries.size()) - 1, (m_offset + height()) / rowHeight);
         for (int i = first; i <= last; ++i) {
             const NavigationPage &page = entries.at(i);
             const QRect row = rowRect(i);
@@ -92,6 +111,12 @@ protected:
             painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                              painter.fontMetrics().elidedText(page.title(), Qt::ElideRight, text.width()));
         }
+    }
+    void wheelEvent(QWheelEvent *event) override
+    {
+        const QPoint pixels = event->pixelDelta();
+        setOffset(m_offset - (pixels.isNull() ? event->angleDelta().y() / 4 : pixels.y()));
+        event->accept();
     }
     void mouseMoveEvent(QMouseEvent *event) override
     {
@@ -117,6 +142,7 @@ protected:
 private:
     ToolbarNewTabPopover *m_picker;
     int m_hovered = -1;
+    int m_offset = 0;
 };
 
 QList<NavigationPage> ToolbarNewTabPopover::pages(const NavigationManager *navigation, const FeatureManager *features,
@@ -178,15 +204,8 @@ ToolbarNewTabPopover::ToolbarNewTabPopover(NavigationManager *navigation, Featur
     m_search->setFont(AppFont::style(AppFont::TextStyle::body));
     m_search->installEventFilter(this);
     column->addWidget(m_search);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->viewport()->setAutoFillBackground(false);
     m_rows = new Rows(this);
-    m_rows->setAutoFillBackground(false);
-    m_scroll->setWidget(m_rows);
-    column->addWidget(m_scroll);
+    column->addWidget(m_rows, 1);
     connect(m_search, &QLineEdit::textChanged, this, &ToolbarNewTabPopover::refilter);
     setFocusProxy(m_search);
     restyle();
@@ -207,9 +226,8 @@ void ToolbarNewTabPopover::refilter()
 {
     m_entries = pages(m_navigation, m_features, m_data, m_search->text().trimmed());
     m_highlighted = m_entries.isEmpty() ? -1 : 0;
-    m_rows->setMinimumHeight(std::max(1, int(m_entries.size())) * rowHeight);
     setFixedSize(sizeHint());
-    m_scroll->verticalScrollBar()->setValue(0);
+    m_rows->setOffset(0);
     m_rows->update();
 }
 
@@ -217,7 +235,7 @@ void ToolbarNewTabPopover::setHighlighted(int row)
 {
     m_highlighted = row;
     if (row >= 0)
-        m_scroll->ensureVisible(0, row * rowHeight + rowHeight / 2, 0, rowHeight / 2);
+        m_rows->reveal(row);
     m_rows->update();
 }
 

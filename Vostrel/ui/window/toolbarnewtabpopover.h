@@ -8,7 +8,6 @@
 #include <functional>
 
 class QLineEdit;
-class QScrollArea;
 
 namespace Vostrel {
 
@@ -62,7 +61,6 @@ private:
     QPointer<DataManager> m_data;
     Choose m_choose;
     QLineEdit *m_search = nullptr;
-    QScrollArea *m_scroll = nullptr;
     Rows *m_rows = nullptr;
     QList<NavigationPage> m_entries;
     int m_highlighted = -1;

@@ -104,6 +104,14 @@ Platform::Date steppedCalendarDate(const CalendarLayout &layout, const Platform:
     return steppedDate(Frequency::daily, date, int(days * steps));
 }
 
+QString calendarLayoutSymbol(const CalendarLayout &layout)
+{
+    if (layout.isMonth())
+        return QStringLiteral("ryx.square.grid.fill");
+    return layout.days().value_or(1) == 1 ? QStringLiteral("ryx.rectangle.topbar.fill")
+                                          : QStringLiteral("ryx.square.split.fill");
+}
+
 } // namespace
 
 QString ToolbarPageSection::calendarsLabel(qsizetype count)
@@ -448,7 +456,43 @@ void ToolbarPageSection::rebuild()
         }
         m_row->addWidget(m_newItem);
     }
+    applyCompact();
     updateGeometry();
+    Q_EMIT controlsChanged();
+}
+
+void ToolbarPageSection::setCompact(bool compact)
+{
+    if (m_compact == compact)
+        return;
+    m_compact = compact;
+    applyCompact();
+    updateGeometry();
+}
+
+void ToolbarPageSection::applyCompact()
+{
+    for (ToolbarDotsButton *button : {m_listsButton, m_calendarsButton}) {
+        if (button)
+            button->setCompact(m_compact);
+    }
+    if (auto *meet = qobject_cast<ToolbarDotsButton *>(m_meetButton))
+        meet->setCompact(m_compact);
+    if (m_dateNavigation)
+        m_dateNavigation->setCompact(m_compact);
+}
+
+int ToolbarPageSection::widthFor(bool compact)
+{
+    const bool was = m_compact;
+    m_compact = compact;
+    applyCompact();
+    m_row->invalidate();
+    const int width = m_row->sizeHint().width();
+    m_compact = was;
+    applyCompact();
+    m_row->invalidate();
+    return width;
 }
 
 void ToolbarPageSection::exportAnalytics(int format)
@@ -514,7 +558,7 @@ void ToolbarPageSection::updateDateNavigation()
                                 if (calendar)
                                     calendar->setLayout(layout);
                             },
-                            calendar->layout() == layout});
+                            calendar->layout() == layout, calendarLayoutSymbol(layout)});
         }
         // The shown range: the selected date's period under the current layout.
         const QDate selected = calendar->selectedDate().toLocalDateTime().date();
@@ -532,7 +576,7 @@ void ToolbarPageSection::updateDateNavigation()
                             if (analytics)
                                 analytics->setSelectedFrequency(frequency);
                         },
-                        analytics->selectedFrequency() == frequency});
+                        analytics->selectedFrequency() == frequency, toolbarSymbol(frequency)});
     }
     m_dateNavigation->setPeriods(periods);
     m_dateNavigation->setIsCurrentPeriod(analytics->isShowingCurrentPeriod());

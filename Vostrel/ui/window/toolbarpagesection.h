@@ -91,6 +91,13 @@ public:
     // Stands in for the note editor's export while a note page is focused.
     NotePageExporter *notePageExporter() const { return m_notePageExporter; }
 
+    // The compact toolbar's forms: the counted lists and calendars show their dots alone, the
+    // meet button its logo, the date navigation its period's symbol and a circle for "Today".
+    void setCompact(bool compact);
+    bool isCompact() const { return m_compact; }
+    // The width the controls ask for in either form, whichever is shown.
+    int widthFor(bool compact);
+
     // "1 Calendar", else the count and " Calendars" (0 included).
     static QString calendarsLabel(qsizetype count);
     // The tooltip of the meet button: "New " and the provider's name.
@@ -103,9 +110,12 @@ Q_SIGNALS:
     void meetingFailed(const QString &reason);
     // An export the user asked for ended without a file; `message` says why.
     void exportFailed(const QString &message);
+    // The controls were built anew (another page, other features).
+    void controlsChanged();
 
 private:
     void rebuild();
+    void applyCompact();
     void updateListsButton();
     void updateCalendarsButton();
     void updateDateNavigation();
@@ -131,6 +141,7 @@ private:
     ToolbarExportButton *m_exportButton = nullptr;
     NotePageExporter *m_notePageExporter = nullptr; // a child; deleted later on rebuild
     bool m_onCalendar = false;
+    bool m_compact = false;
 };
 
 } // namespace Vostrel

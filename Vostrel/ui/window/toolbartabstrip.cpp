@@ -14,8 +14,13 @@
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QLinearGradient>
 #include <QtGui/QPainterPath>
+#include <QtGui/QWheelEvent>
 #include <QtWidgets/QMenu>
+
+#include <algorithm>
+#include <cmath>
 
 namespace Vostrel {
 
@@ -123,7 +128,82 @@ void ToolbarTabStrip::refresh()
             m_drag.setWidth(tab->id(), tabWidth(tab));
     }
     updateGeometry();
+    ensureSelectedVisible();
     update();
+}
+
+double ToolbarTabStrip::contentWidth() const
+{
+    double width = horizontalPadding;
+    if (m_navigation) {
+        for (NavigationTab *tab : m_navigation->tabs())
+            width += m_drag.width(tab->id()) + TabDragState::spacing;
+        if (!m_navigation->tabs().isEmpty())
+            width -= TabDragState::spacing;
+    }
+    return width + horizontalPadding;
+}
+
+double ToolbarTabStrip::maximumScrollOffset() const
+{
+    return std::max(0.0, contentWidth() - width());
+}
+
+void ToolbarTabStrip::setScrollOffset(double offset)
+{
+    offset = std::clamp(offset, 0.0, maximumScrollOffset());
+    if (offset == m_scrollOffset)
+        return;
+    m_scrollOffset = offset;
+    if (m_showsPicker && m_pickerTab && m_navigation) {
+        const int pane = m_pickerTab->indexOfPane(m_pickerPane);
+        m_pickerAnchor->setGeometry(segmentRect(int(m_navigation->tabs().indexOf(m_pickerTab.data())), pane).toAlignedRect());
+    }
+    update();
+}
+
+void ToolbarTabStrip::ensureSelectedVisible()
+{
+    // Whatever narrows the strip or selects another tab, the selected tab stays in view.
+    double offset = std::clamp(m_scrollOffset, 0.0, maximumScrollOffset());
+    NavigationTab *selected = m_navigation ? m_navigation->selectedTab() : nullptr;
+    const qsizetype index = selected ? m_navigation->tabs().indexOf(selected) : -1;
+    if (index >= 0) {
+        double left = horizontalPadding;
+        for (qsizetype k = 0; k < index; ++k)
+            left += m_drag.width(m_navigation->tabs().at(k)->id()) + TabDragState::spacing;
+        const double right = left + m_drag.width(selected->id());
+        if (right + horizontalPadding > offset + width())
+            offset = right + horizontalPadding - width();
+        if (left - horizontalPadding < offset)
+            offset = left - horizontalPadding;
+    }
+    m_scrollOffset = std::clamp(offset, 0.0, maximumScrollOffset());
+    update();
+}
+
+void ToolbarTabStrip::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    ensureSelectedVisible();
+}
+
+void ToolbarTabStrip::wheelEvent(QWheelEvent *event)
+{
+    // A sideways swipe or the wheel scrolls the tabs when they do not all fit.
+    const QPoint pixels = event->pixelDelta();
+    const QPoint angle = event->angleDelta();
+    double delta = 0;
+    if (!pixels.isNull())
+        delta = std::abs(pixels.x()) >= std::abs(pixels.y()) ? pixels.x() : pixels.y();
+    else
+        delta = (std::abs(angle.x()) >= std::abs(angle.y()) ? angle.x() : angle.y()) / 8.0 * 2;
+    if (maximumScrollOffset() <= 0 || delta == 0) {
+        event->ignore();
+        return;
+    }
+    setScrollOffset(m_scrollOffset - delta);
+    event->accept();
 }
 
 QList<ToolbarTabStrip::Segment> ToolbarTabStrip::segments(const NavigationTab *tab) const
@@ -150,7 +230,7 @@ QList<QRectF> ToolbarTabStrip::tabRects() const
     QList<QRectF> rects;
     if (!m_navigation)
         return rects;
-    double x = horizontalPadding;
+    double x = horizontalPadding - m_scrollOffset;
     for (NavigationTab *tab : m_navigation->tabs()) {
         const double width = m_drag.width(tab->id());
         rects.append(QRectF(x + m_drag.offsetForTab(tab->id()), 2, width, tabHeight));
@@ -161,12 +241,19 @@ QList<QRectF> ToolbarTabStrip::tabRects() const
 
 QSize ToolbarTabStrip::sizeHint() const
 {
-    const QList<QRectF> rects = tabRects();
-    const double width = rects.isEmpty() ? 0 : rects.last().right() + horizontalPadding;
-    return QSize(int(std::ceil(width)), int(tabHeight) + 4);
+    const bool empty = !m_navigation || m_navigation->tabs().isEmpty();
+    return QSize(empty ? 0 : int(std::ceil(contentWidth())), int(tabHeight) + 4);
 }
 
-QSize ToolbarTabStrip::minimumSizeHint() const { return QSize(0, int(tabHeight) + 4); }
+QSize ToolbarTabStrip::minimumSizeHint() const
+{
+    // Nothing beside the strip may push the selected tab out of sight.
+    NavigationTab *selected = m_navigation ? m_navigation->selectedTab() : nullptr;
+    if (!selected)
+        return QSize(0, int(tabHeight) + 4);
+    const double shown = std::min(m_drag.width(selected->id()), minimumShownTabWidth);
+    return QSize(int(std::ceil(shown + 2 * horizontalPadding)), int(tabHeight) + 4);
+}
 
 QRectF ToolbarTabStrip::closeRect(const QRectF &tabRect) const
 {
@@ -248,6 +335,22 @@ void ToolbarTabStrip::paintEvent(QPaintEvent *)
             painter.drawLine(cross.topLeft(), cross.bottomRight());
             painter.drawLine(cross.topRight(), cross.bottomLeft());
         }
+    }
+    // Tabs running past either end fade into the toolbar's background.
+    const QColor background = Theme::windowBackground(scheme);
+    QColor clear = background;
+    clear.setAlpha(0);
+    if (m_scrollOffset > 0) {
+        QLinearGradient fade(0, 0, fadeWidth, 0);
+        fade.setColorAt(0, background);
+        fade.setColorAt(1, clear);
+        painter.fillRect(QRectF(0, 0, fadeWidth, height()), fade);
+    }
+    if (m_scrollOffset < maximumScrollOffset()) {
+        QLinearGradient fade(width() - fadeWidth, 0, width(), 0);
+        fade.setColorAt(0, clear);
+        fade.setColorAt(1, background);
+        painter.fillRect(QRectF(width() - fadeWidth, 0, fadeWidth, height()), fade);
     }
 }
 

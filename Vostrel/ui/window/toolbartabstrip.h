@@ -20,15 +20,25 @@ class ToolbarNewTabPopover;
 
 // The window's tabs in the toolbar: one segment per pane (two for a split tab), the selected
 // tab highlighted, a close mark on the hovered tab, drag to reorder. A click on the focused
-// segment opens the page picker below it; a right click opens the tab menu.
+// segment opens the page picker below it; a right click opens the tab menu. Given less room than
+// its tabs need, the strip scrolls sideways (both ends fade) and keeps the selected tab in view;
+// it never gets narrower than the selected tab, or 96 points of it for a longer one.
 class ToolbarTabStrip : public QWidget
 {
     Q_OBJECT
 public:
     explicit ToolbarTabStrip(NavigationManager *navigation, QWidget *parent = nullptr);
 
-    // Tab geometry in strip coordinates, in tab order (for tests and the drag).
+    static constexpr double minimumShownTabWidth = 96;
+    static constexpr double fadeWidth = 20;
+
+    // Tab geometry in strip coordinates, in tab order (for tests and the drag); scrolled tabs
+    // lie partly or wholly outside the strip.
     QList<QRectF> tabRects() const;
+    // How far the tabs are scrolled, and how far they can be.
+    double scrollOffset() const { return m_scrollOffset; }
+    double maximumScrollOffset() const;
+    void setScrollOffset(double offset);
     const TabDragState &dragState() const { return m_drag; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -52,6 +62,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     struct Segment
@@ -67,6 +79,8 @@ private:
     QRectF closeRect(const QRectF &tabRect) const;
     QRectF segmentRect(int tab, int pane) const;
     void openPagePicker(NavigationTab *tab, int pane);
+    double contentWidth() const;
+    void ensureSelectedVisible();
 
     QPointer<NavigationManager> m_navigation;
     TabDragState m_drag;
@@ -74,6 +88,7 @@ private:
     int m_pressed = -1;
     QPointF m_pressPoint;
     bool m_dragging = false;
+    double m_scrollOffset = 0;
     ToolbarTabMenu::PageMenus m_pageMenus;
     // The page picker: shown while `m_showsPicker`, below `m_pickerAnchor`, which stands over
     // the segment it was opened from.

@@ -9,6 +9,9 @@
 #include "Vostrel/ui/window/toolbarnewtabbutton.h"
 #include "Vostrel/ui/window/toolbarnewtabpopover.h"
 
+#include "Vostrel/values/theme.h"
+
+#include <QtCore/QDir>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -166,6 +169,20 @@ TEST_F(ToolbarNewTabTest, ThePickerSearchesAsTheUserTypesAndReturnHandsOverTheHi
     QTest::keyClick(picker.searchField(), Qt::Key_Down);
     QTest::keyClick(picker.searchField(), Qt::Key_Return);
     EXPECT_EQ(*chosen, NavigationPage::note(older));
+
+    // For a person to look at: every kind of page, in both schemes, on a card's colour.
+    const QString dir = qEnvironmentVariable("VOSTREL_TEST_PNG_DIR", QDir::tempPath());
+    for (const auto &[scheme, query, name] :
+         {std::tuple{ColorScheme::light, u""_qs, "newtabpicker-light.png"},
+          std::tuple{ColorScheme::dark, u""_qs, "newtabpicker-dark.png"},
+          std::tuple{ColorScheme::dark, u"a"_qs, "newtabpicker-query-dark.png"}}) {
+        Theme::setScheme(&picker, scheme);
+        picker.searchField()->setText(query);
+        QImage image(picker.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Theme::named(u"Background1", scheme));
+        picker.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        EXPECT_TRUE(image.save(dir + u'/' + QString::fromLatin1(name)));
+    }
 }
 
 TEST_F(ToolbarNewTabTest, TheButtonAsksForANewTabAtTheEndAndThePickedPageOpensThere)

@@ -30,6 +30,8 @@
 #include "Vostrel/ui/presentation/helptooltip.h"
 #include "platform/settings.h"
 #include "Vostrel/ui/window/toolbarpagesection.h"
+#include "Vostrel/ui/window/toolbartabstrip.h"
+#include "Vostrel/ui/window/toolbarnewtabbutton.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -364,6 +366,57 @@ TEST_F(ToolbarPageSectionTest, TheNotesPageSwitchesBetweenListAndGalleryFromTheT
     QApplication::processEvents();
     EXPECT_TRUE(section()->notesLayoutControl());
     application.dataManager()->featureManager()->setProfile(nullptr);
+}
+
+// At the window's minimum width the widest page controls still leave the selected tab in
+// sight, whole up to 96 points, and nothing is pushed past the window's edge.
+TEST_F(ToolbarPageSectionTest, AtTheMinimumWidthTheSelectedTabAndTheStripStayInSight)
+{
+    application.calendarManager()->setMeetingProvider(MeetingProvider::zoom);
+    List *longest = lists.at(3);
+    longest->setTitle(QStringLiteral("A list whose title is far too long for any tab"));
+    for (const char *id : {"inbox", "all", "notes", "analytics"})
+        navigation->openInNewTab(*NavigationPage::builtInPage(QString::fromLatin1(id)),
+                                 NavigationManager::NewTabPlacement::end);
+    Toolbar *toolbar = window->navigationView()->toolbar();
+    ToolbarTabStrip *strip = toolbar->tabStrip();
+    const QList<NavigationPage> pages{NavigationPage::calendar(), NavigationPage::analytics(),
+                                      NavigationPage::items(ItemCollection::list(longest)),
+                                      NavigationPage::items(ItemCollection::notes()),
+                                      NavigationPage::items(ItemCollection::scheduled(DateScope::today))};
+    for (const NavigationPage &page : pages) {
+        const std::string name = page.title().toStdString();
+        navigation->selectTab(navigation->tabs().last());
+        show(page);
+        window->resize(window->minimumWidth(), 800);
+        for (int turn = 0; turn < 3; ++turn)
+            QApplication::processEvents();
+        ASSERT_EQ(toolbar->width(), window->minimumWidth()) << name;
+
+        EXPECT_TRUE(strip->isVisible()) << name;
+        EXPECT_GE(strip->width(), strip->minimumSizeHint().width()) << name;
+        const QRectF selected = strip->tabRects().last();
+        const QRectF shown = selected.intersected(QRectF(strip->rect()));
+        EXPECT_GE(selected.left(), 0) << name;
+        EXPECT_GE(shown.width(), std::min(selected.width(), ToolbarTabStrip::minimumShownTabWidth) - 0.5) << name;
+
+        // The new-tab button follows the strip; the page controls keep their width and end inside
+        // the window.
+        const QRect newTab = toolbar->newTabButton()->geometry();
+        EXPECT_GE(newTab.left(), strip->geometry().right()) << name;
+        const QRect controls = section()->geometry();
+        EXPECT_GE(controls.left(), newTab.right()) << name;
+        EXPECT_LE(controls.right(), toolbar->width() - 1) << name;
+        EXPECT_GE(controls.width(), section()->sizeHint().width()) << name;
+        if (page.kind() == NavigationPage::Kind::calendar || page.kind() == NavigationPage::Kind::analytics) {
+            const std::string form = section()->isCompact() ? "compact" : "full";
+            EXPECT_EQ(form, "compact") << name << ": its full controls do not fit beside the tab";
+        }
+        window->resize(1280, 800);
+        for (int turn = 0; turn < 3; ++turn)
+            QApplication::processEvents();
+        EXPECT_FALSE(section()->isCompact()) << name;
+    }
 }
 
 TEST_F(ToolbarPageSectionTest, NewMenuOffersTheTaskModalAndTheListsSection)

@@ -4,6 +4,7 @@
 #include "Vostrel/ui/window/toolbartabstrip.h"
 
 #include <QtGui/QMouseEvent>
+#include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
@@ -95,6 +96,39 @@ TEST_F(ToolbarTabStripTest, TheFocusedSegmentOpensAPagePickerThatReplacesItsPage
     EXPECT_FALSE(ToolbarTabStrip::pickPage(*navigation, second, QUuid::createUuid(), page("calendar")));
     EXPECT_TRUE(ToolbarTabStrip::pickPage(*navigation, second, second->panes().at(0).id, page("calendar")));
     EXPECT_EQ(second->panes().at(0).page, page("calendar"));
+}
+
+TEST_F(ToolbarTabStripTest, ANarrowStripScrollsAndKeepsTheSelectedTabInSight)
+{
+    const auto inSight = [this](int tab) {
+        const QRectF rect = strip->tabRects().at(tab);
+        return rect.left() >= 0 && rect.right() <= strip->width();
+    };
+    const double full = strip->sizeHint().width();
+    navigation->selectTab(navigation->tabs().at(0));
+    // Never narrower than the selected tab (up to 96 points of it) and its padding.
+    EXPECT_EQ(strip->minimumSizeHint().width(),
+              int(std::ceil(std::min(strip->tabRects().at(0).width(), ToolbarTabStrip::minimumShownTabWidth) + 20)));
+
+    strip->resize(int(strip->tabRects().at(2).width()) + 30, strip->height());
+    QApplication::processEvents();
+    EXPECT_NEAR(strip->maximumScrollOffset(), full - strip->width(), 1.0);
+    EXPECT_TRUE(inSight(0));
+    navigation->selectTab(navigation->tabs().at(2));
+    EXPECT_TRUE(inSight(2));
+    EXPECT_DOUBLE_EQ(strip->scrollOffset(), strip->maximumScrollOffset());
+
+    // The wheel scrolls back, never past either end.
+    QWheelEvent wheel(QPointF(10, 10), strip->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 1200), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(strip.get(), &wheel);
+    EXPECT_EQ(strip->scrollOffset(), 0);
+    EXPECT_TRUE(inSight(0));
+    // Widening the strip again shows every tab from the start.
+    strip->resize(int(full) + 40, strip->height());
+    QApplication::processEvents();
+    EXPECT_EQ(strip->maximumScrollOffset(), 0);
+    EXPECT_TRUE(inSight(0) && inSight(1) && inSight(2));
 }
 
 class ToolbarTabMenuTest : public ToolbarTabStripTest
