@@ -96,7 +96,7 @@ void ToolbarDateNavigation::setCompact(bool compact)
     if (m_compact == compact)
         return;
     m_compact = compact;
-    updateLabels();
+    applyCompact();
 }
 
 void ToolbarDateNavigation::updateLabels()
@@ -109,9 +109,16 @@ void ToolbarDateNavigation::updateLabels()
         }
     }
     m_period->setAccessibleName(m_period->text());
+    applyCompact();
+}
+
+void ToolbarDateNavigation::applyCompact()
+{
     // A period without a symbol keeps its title even when compact, so the button never goes blank.
     m_period->setCompact(m_compact && !m_period->icon().isNull());
-    m_today->setIcon(m_compact ? todayCircle() : QIcon());
+    if (m_compact && m_todayCircle.isNull())
+        m_todayCircle = todayCircle();
+    m_today->setIcon(m_compact ? m_todayCircle : QIcon());
     m_today->setCompact(m_compact);
     m_period->updateGeometry();
     m_today->updateGeometry();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGui/QIcon>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -47,6 +48,7 @@ public:
 private:
     void showPeriodMenu();
     void updateLabels();
+    void applyCompact();
 
     Actions m_actions;
     QList<Period> m_periods;
@@ -55,6 +57,7 @@ private:
     ToolbarDotsButton *m_period;
     ToolbarDotsButton *m_today;
     bool m_compact = false;
+    QIcon m_todayCircle;
 };
 
 } // namespace Vostrel
