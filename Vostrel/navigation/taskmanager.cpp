@@ -351,10 +351,7 @@ ItemCollectionDisplay TaskManager::collectionDisplay(const std::optional<ItemCol
 {
     if (!collection)
         return {};
-    const QString workspaceId = activeWorkspaceId();
-    if (workspaceId.isEmpty())
-        return {};
-    const auto workspace = m_displays.constFind(workspaceId);
+    const auto workspace = m_displays.constFind(activeWorkspaceId());
     if (workspace == m_displays.cend())
         return {};
     const auto entry = workspace->constFind(collection->id());
@@ -376,9 +373,9 @@ void TaskManager::setCollectionDisplay(const ItemCollectionDisplay &display,
 {
     if (!collection)
         return;
+    // A local store without any workspace keeps its choices under the empty id, which no
+    // workspace has, so a layout picked on a fresh start sticks like any other.
     const QString workspaceId = activeWorkspaceId();
-    if (workspaceId.isEmpty())
-        return;
     auto &map = m_displays[workspaceId];
     if (display == ItemCollectionDisplay())
         map.remove(collection->id());

@@ -121,7 +121,8 @@ public:
     ItemCollectionDisplay currentCollectionDisplay() const;
     // The display of the collection in the active workspace, corrected for the collection.
     ItemCollectionDisplay collectionDisplay(const std::optional<ItemCollection> &collection) const;
-    // A default display removes the entry. Nothing without an active workspace.
+    // A default display removes the entry. Without an active workspace the displays of the
+    // local store (kept under the empty workspace id) are read and written.
     void setCollectionDisplay(const ItemCollectionDisplay &display, const std::optional<ItemCollection> &collection);
     void setContent(ListContent content, const ItemCollection &collection);
     bool allowsMixedContent(const std::optional<ItemCollection> &collection) const;

@@ -21,7 +21,9 @@
 #include "Vostrel/ui/presentation/modalalertsmodifier.h"
 #include "Vostrel/ui/presentation/modalpresenters.h"
 #include "Vostrel/ui/window/mainnavigationview.h"
+#include "Vostrel/ui/window/windowframe.h"
 #include "Vostrel/ui/window/windowrules.h"
+#include "platform/settings.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
@@ -53,6 +55,39 @@ MainNavigationWindow::MainNavigationWindow(Application &application, QWidget *pa
     qApp->installEventFilter(this);
     resize(1280, 800);
     updateMinimumSize();
+    restoreFrame();
+    // A termination signal quits without closing the window; its place is kept either way.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &MainNavigationWindow::saveFrame);
+}
+
+QList<QRect> MainNavigationWindow::availableScreenAreas()
+{
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    return areas;
+}
+
+void MainNavigationWindow::restoreFrame()
+{
+    const std::optional<WindowFrame> frame = WindowFrame::stored(Platform::Settings::standard());
+    if (!frame)
+        return;
+    // A screen that has gone since does not take the window with it.
+    setGeometry(WindowFrame::placedOnScreens(frame->geometry, availableScreenAreas(), minimumSize()));
+    if (frame->maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void MainNavigationWindow::saveFrame()
+{
+    WindowFrame frame;
+    frame.maximized = isMaximized();
+    // The place it goes back to when it is no longer maximised.
+    frame.geometry = frame.maximized ? normalGeometry() : geometry();
+    if (frame.geometry.isEmpty())
+        return;
+    frame.store(Platform::Settings::standard());
 }
 
 void MainNavigationWindow::updateMinimumSize()
@@ -195,6 +230,7 @@ bool MainNavigationWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MainNavigationWindow::closeEvent(QCloseEvent *event)
 {
+    saveFrame();
     if (NavigationManager *navigation = m_application.navigationManager())
         navigation->saveTabState();
     QMainWindow::closeEvent(event);

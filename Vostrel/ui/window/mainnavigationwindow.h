@@ -10,8 +10,8 @@ class MainNavigationView;
 class ModalPresenters;
 
 // The application's main window: native decorations around the navigation view, its keyboard
-// commands, a minimum size that follows the tabs and the screen, and the tabs saved when it
-// closes.
+// commands, a minimum size that follows the tabs and the screen, and the tabs and its own size,
+// place and maximised state saved when it closes or the application quits.
 class MainNavigationWindow : public QMainWindow
 {
     Q_OBJECT
@@ -26,6 +26,10 @@ public:
     // account is signed in, when nothing reports a first load), no modal or sheet is open and
     // the focused page does not show notes.
     bool isSpaceShortcutEnabled() const;
+    // Stores the window's size, place and maximised state for the next start.
+    void saveFrame();
+    // The available areas of the screens present now.
+    static QList<QRect> availableScreenAreas();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -35,6 +39,7 @@ protected:
 private:
     void addCommands();
     void installModalHost();
+    void restoreFrame();
 
     Application &m_application;
     MainNavigationView *m_view;

@@ -3,6 +3,7 @@
 #include "Vostrel/navigation/navigationmanager.h"
 #include "Vostrel/ui/design/glyphbutton.h"
 #include "Vostrel/values/theme.h"
+#include "Vostrel/ui/window/toolbarnewtabbutton.h"
 #include "Vostrel/ui/window/toolbartabstrip.h"
 #include "Vostrel/ui/window/windowdragarea.h"
 
@@ -11,8 +12,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QWindow>
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QMenu>
+#include <QtWidgets/QBoxLayout>
 
 namespace Vostrel {
 
@@ -25,7 +25,8 @@ Toolbar::Toolbar(const ToolbarPageSection::Managers &managers, QWidget *parent)
     WindowDragArea::install(this);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 0, 15, 0);
-    row->setSpacing(5);
+    // The strip's own padding of 10 keeps the gaps on either side of it.
+    row->setSpacing(0);
 
     m_sidebarButton = new GlyphButton(QStringLiteral("ryx.sidebar"), this);
     m_sidebarButton->setObjectName(QStringLiteral("sidebarToggle"));
@@ -36,25 +37,51 @@ Toolbar::Toolbar(const ToolbarPageSection::Managers &managers, QWidget *parent)
     m_tabs = new ToolbarTabStrip(navigation, this);
     row->addWidget(m_tabs, 0);
 
-    m_newTabButton = new GlyphButton(QStringLiteral("ryx.plus"), this);
-    m_newTabButton->setObjectName(QStringLiteral("newTab"));
-    m_newTabButton->setButtonSize(28);
-    m_newTabButton->setAccessibleName(tr("New Tab"));
-    m_newTabButton->setHelp(tr("New Tab"), QKeySequence(Qt::CTRL | Qt::Key_T).toString(QKeySequence::NativeText));
+    m_newTabButton = new ToolbarNewTabButton(navigation, managers.features, managers.data, this);
     row->addWidget(m_newTabButton);
     row->addStretch(1);
+    row->addSpacing(pageSectionSpacing);
 
     m_pageSection = new ToolbarPageSection(managers, this);
     row->addWidget(m_pageSection);
 
+    // The full toolbar while it fits beside the selected tab, else the compact one.
+    connect(m_pageSection, &ToolbarPageSection::controlsChanged, this, &Toolbar::updateCompact, Qt::QueuedConnection);
+    if (m_navigation) {
+        connect(m_navigation, &NavigationManager::tabsChanged, this, &Toolbar::updateCompact, Qt::QueuedConnection);
+        connect(m_navigation, &NavigationManager::selectedTabChanged, this, &Toolbar::updateCompact,
+                Qt::QueuedConnection);
+    }
     connect(m_sidebarButton, &GlyphButton::clicked, this, [this] {
         if (m_navigation)
             m_navigation->toggleSidebar();
     });
-    connect(m_newTabButton, &GlyphButton::clicked, this, &Toolbar::showNewTabMenu);
     if (m_navigation)
         connect(m_navigation, &NavigationManager::showSidebarChanged, this, &Toolbar::updateSidebarButton);
     updateSidebarButton();
+}
+
+int Toolbar::widthNeeded(bool compact)
+{
+    const QMargins margins = layout()->contentsMargins();
+    return margins.left() + margins.right() + m_sidebarButton->minimumSizeHint().width()
+        + m_tabs->minimumSizeHint().width() + m_newTabButton->minimumSizeHint().width() + pageSectionSpacing
+        + m_pageSection->widthFor(compact);
+}
+
+void Toolbar::updateCompact()
+{
+    const bool compact = width() < widthNeeded(false);
+    if (compact == m_pageSection->isCompact())
+        return;
+    m_pageSection->setCompact(compact);
+    Q_EMIT compactChanged(compact);
+}
+
+void Toolbar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateCompact();
 }
 
 void Toolbar::updateSidebarButton()
@@ -62,21 +89,6 @@ void Toolbar::updateSidebarButton()
     const bool shown = !m_navigation || m_navigation->showSidebar();
     m_sidebarButton->setHelp(tr("Sidebar"), QKeySequence(Qt::CTRL | Qt::Key_S).toString(QKeySequence::NativeText));
     m_sidebarButton->setHighlighted(shown);
-}
-
-void Toolbar::showNewTabMenu()
-{
-    if (!m_navigation)
-        return;
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("newTabMenu"));
-    for (const NavigationPage &page : m_navigation->pages(SidebarPlacement::sidebar)) {
-        menu.addAction(page.title(), this, [this, page] {
-            if (m_navigation)
-                m_navigation->openInNewTab(page, NavigationManager::NewTabPlacement::end);
-        });
-    }
-    menu.exec(m_newTabButton->mapToGlobal(QPoint(0, m_newTabButton->height() + 11)));
 }
 
 std::optional<QString> Toolbar::segmentShortcutText(int index)

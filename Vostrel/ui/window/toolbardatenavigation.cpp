@@ -3,12 +3,35 @@
 #include "Vostrel/ui/design/glyphbutton.h"
 #include "Vostrel/ui/presentation/datenavigationkeyboardshortcuts.h"
 #include "Vostrel/ui/window/toolbardotsbutton.h"
+#include "Vostrel/values/symbolimages.h"
 
 #include <QtGui/QKeySequence>
+#include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
 
 namespace Vostrel {
+
+namespace {
+
+// The compact form of "Today": a small circle outline.
+QIcon todayCircle()
+{
+    QPixmap picture(QSize(44, 44));
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // 11 of the 13-point icon square, stroked 1.5 inside its bounds.
+    const double scale = 44.0 / 13.0;
+    const double side = 11 * scale;
+    const double stroke = 1.5 * scale;
+    painter.setPen(QPen(Qt::black, stroke));
+    const double inset = (44 - side) / 2 + stroke / 2;
+    painter.drawEllipse(QRectF(inset, inset, 44 - 2 * inset, 44 - 2 * inset));
+    return QIcon(picture);
+}
+
+} // namespace
 
 ToolbarDateNavigation::ToolbarDateNavigation(Actions actions, QWidget *parent)
     : QWidget(parent), m_actions(std::move(actions))
@@ -65,12 +88,41 @@ ToolbarDateNavigation::ToolbarDateNavigation(Actions actions, QWidget *parent)
 void ToolbarDateNavigation::setPeriods(const QList<Period> &periods)
 {
     m_periods = periods;
-    for (const Period &period : periods) {
+    updateLabels();
+}
+
+void ToolbarDateNavigation::setCompact(bool compact)
+{
+    if (m_compact == compact)
+        return;
+    m_compact = compact;
+    applyCompact();
+}
+
+void ToolbarDateNavigation::updateLabels()
+{
+    for (const Period &period : std::as_const(m_periods)) {
         if (period.isCurrent) {
             m_period->setText(period.title);
-            m_period->updateGeometry();
+            m_period->setIcon(period.symbol.isEmpty() ? QIcon()
+                                                      : SymbolImages::icon(SymbolImages::Catalogue::symbol, period.symbol));
         }
     }
+    m_period->setAccessibleName(m_period->text());
+    applyCompact();
+}
+
+void ToolbarDateNavigation::applyCompact()
+{
+    // A period without a symbol keeps its title even when compact, so the button never goes blank.
+    m_period->setCompact(m_compact && !m_period->icon().isNull());
+    if (m_compact && m_todayCircle.isNull())
+        m_todayCircle = todayCircle();
+    m_today->setIcon(m_compact ? m_todayCircle : QIcon());
+    m_today->setCompact(m_compact);
+    m_period->updateGeometry();
+    m_today->updateGeometry();
+    updateGeometry();
 }
 
 void ToolbarDateNavigation::setIsCurrentPeriod(bool current)

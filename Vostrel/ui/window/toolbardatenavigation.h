@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGui/QIcon>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -21,6 +22,8 @@ public:
         QString title;
         std::function<void()> choose;
         bool isCurrent = false;
+        // The symbol the period button shows for it; alone in the compact toolbar.
+        QString symbol = {};
     };
     struct Actions
     {
@@ -33,6 +36,9 @@ public:
     void setPeriods(const QList<Period> &periods);
     // "Today" is usable only away from the present period.
     void setIsCurrentPeriod(bool current);
+    // The compact toolbar: the period button shows its symbol alone and "Today" a small circle.
+    void setCompact(bool compact);
+    bool isCompact() const { return m_compact; }
 
     GlyphButton *previousButton() const { return m_previous; }
     GlyphButton *nextButton() const { return m_next; }
@@ -41,6 +47,8 @@ public:
 
 private:
     void showPeriodMenu();
+    void updateLabels();
+    void applyCompact();
 
     Actions m_actions;
     QList<Period> m_periods;
@@ -48,6 +56,8 @@ private:
     GlyphButton *m_next;
     ToolbarDotsButton *m_period;
     ToolbarDotsButton *m_today;
+    bool m_compact = false;
+    QIcon m_todayCircle;
 };
 
 } // namespace Vostrel

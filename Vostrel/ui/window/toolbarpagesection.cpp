@@ -28,6 +28,7 @@
 #include "Vostrel/ui/window/toolbarexportbuttonpopover.h"
 #include "Vostrel/ui/window/toolbarlayoutmenu.h"
 #include "Vostrel/ui/window/toolbarnoteexportpopover.h"
+#include "Vostrel/ui/window/toolbarnoteslayoutcontrol.h"
 #include "Vostrel/ui/window/toolbarnewitembutton.h"
 
 #include <QtGui/QPainter>
@@ -101,6 +102,14 @@ Platform::Date steppedCalendarDate(const CalendarLayout &layout, const Platform:
     if (days == 7)
         return steppedDate(Frequency::weekly, date, steps);
     return steppedDate(Frequency::daily, date, int(days * steps));
+}
+
+QString calendarLayoutSymbol(const CalendarLayout &layout)
+{
+    if (layout.isMonth())
+        return QStringLiteral("ryx.square.grid.fill");
+    return layout.days().value_or(1) == 1 ? QStringLiteral("ryx.rectangle.topbar.fill")
+                                          : QStringLiteral("ryx.square.split.fill");
 }
 
 } // namespace
@@ -221,6 +230,7 @@ void ToolbarPageSection::rebuild()
         delete item;
     }
     m_layoutMenu = nullptr;
+    m_notesLayout = nullptr;
     m_listsButton = nullptr;
     m_newItem = nullptr;
     m_dateNavigation = nullptr;
@@ -244,14 +254,16 @@ void ToolbarPageSection::rebuild()
     const auto enabled = [this](Feature feature) { return isEnabled(feature); };
     const QList<Control> wanted = controls(page, enabled);
     m_onCalendar = page && page->kind() == NavigationPage::Kind::calendar;
-    // Controls whose managers this build lacks (the notes layout) are left out, and so is the meet button without a preferred provider; a separator stays only
-    // between two shown controls.
+    // Controls whose managers this build lacks are left out, and so is the meet button without
+    // a preferred provider; a separator stays only between two shown controls.
     const auto buildable = [this](Control control) {
         switch (control) {
         case Control::layoutMenu:
         case Control::lists:
         case Control::separator:
             return true;
+        case Control::notesLayout:
+            return m_managers.tasks != nullptr;
         case Control::calendarDateNavigation:
         case Control::calendars:
             return m_managers.calendar != nullptr;
@@ -286,6 +298,10 @@ void ToolbarPageSection::rebuild()
         case Control::layoutMenu:
             m_layoutMenu = new ToolbarLayoutMenu(m_managers.tasks, m_managers.data, m_managers.workspaces, this);
             m_row->addWidget(m_layoutMenu);
+            break;
+        case Control::notesLayout:
+            m_notesLayout = new ToolbarNotesLayoutControl(m_managers.tasks, this);
+            m_row->addWidget(m_notesLayout);
             break;
         case Control::lists:
             m_listsButton = new ToolbarDotsButton(this);
@@ -440,7 +456,43 @@ void ToolbarPageSection::rebuild()
         }
         m_row->addWidget(m_newItem);
     }
+    applyCompact();
     updateGeometry();
+    Q_EMIT controlsChanged();
+}
+
+void ToolbarPageSection::setCompact(bool compact)
+{
+    if (m_compact == compact)
+        return;
+    m_compact = compact;
+    applyCompact();
+    updateGeometry();
+}
+
+void ToolbarPageSection::applyCompact()
+{
+    for (ToolbarDotsButton *button : {m_listsButton, m_calendarsButton}) {
+        if (button)
+            button->setCompact(m_compact);
+    }
+    if (auto *meet = qobject_cast<ToolbarDotsButton *>(m_meetButton))
+        meet->setCompact(m_compact);
+    if (m_dateNavigation)
+        m_dateNavigation->setCompact(m_compact);
+}
+
+int ToolbarPageSection::widthFor(bool compact)
+{
+    const bool was = m_compact;
+    m_compact = compact;
+    applyCompact();
+    m_row->invalidate();
+    const int width = m_row->sizeHint().width();
+    m_compact = was;
+    applyCompact();
+    m_row->invalidate();
+    return width;
 }
 
 void ToolbarPageSection::exportAnalytics(int format)
@@ -506,7 +558,7 @@ void ToolbarPageSection::updateDateNavigation()
                                 if (calendar)
                                     calendar->setLayout(layout);
                             },
-                            calendar->layout() == layout});
+                            calendar->layout() == layout, calendarLayoutSymbol(layout)});
         }
         // The shown range: the selected date's period under the current layout.
         const QDate selected = calendar->selectedDate().toLocalDateTime().date();
@@ -524,7 +576,7 @@ void ToolbarPageSection::updateDateNavigation()
                             if (analytics)
                                 analytics->setSelectedFrequency(frequency);
                         },
-                        analytics->selectedFrequency() == frequency});
+                        analytics->selectedFrequency() == frequency, toolbarSymbol(frequency)});
     }
     m_dateNavigation->setPeriods(periods);
     m_dateNavigation->setIsCurrentPeriod(analytics->isShowingCurrentPeriod());

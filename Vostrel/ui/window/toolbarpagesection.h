@@ -32,6 +32,7 @@ class TaskManager;
 class ToolbarDotsButton;
 class ToolbarLayoutMenu;
 class ToolbarNewItemButton;
+class ToolbarNotesLayoutControl;
 class WorkspaceManager;
 
 // The controls of the focused pane's page at the trailing end of the toolbar, then the "New"
@@ -78,6 +79,7 @@ public:
     // The controls on show now (the ones this build has a view for).
     QList<Control> shownControls() const { return m_shown; }
     ToolbarLayoutMenu *layoutMenu() const { return m_layoutMenu; }
+    ToolbarNotesLayoutControl *notesLayoutControl() const { return m_notesLayout; }
     ToolbarDotsButton *listsButton() const { return m_listsButton; }
     ToolbarNewItemButton *newItemButton() const { return m_newItem; }
     ToolbarDateNavigation *dateNavigation() const { return m_dateNavigation; }
@@ -88,6 +90,13 @@ public:
     ToolbarExportButton *exportButton() const { return m_exportButton; }
     // Stands in for the note editor's export while a note page is focused.
     NotePageExporter *notePageExporter() const { return m_notePageExporter; }
+
+    // The compact toolbar's forms: the counted lists and calendars show their dots alone, the
+    // meet button its logo, the date navigation its period's symbol and a circle for "Today".
+    void setCompact(bool compact);
+    bool isCompact() const { return m_compact; }
+    // The width the controls ask for in either form, whichever is shown.
+    int widthFor(bool compact);
 
     // "1 Calendar", else the count and " Calendars" (0 included).
     static QString calendarsLabel(qsizetype count);
@@ -101,9 +110,12 @@ Q_SIGNALS:
     void meetingFailed(const QString &reason);
     // An export the user asked for ended without a file; `message` says why.
     void exportFailed(const QString &message);
+    // The controls were built anew (another page, other features).
+    void controlsChanged();
 
 private:
     void rebuild();
+    void applyCompact();
     void updateListsButton();
     void updateCalendarsButton();
     void updateDateNavigation();
@@ -119,6 +131,7 @@ private:
     QHBoxLayout *m_row;
     QList<Control> m_shown;
     ToolbarLayoutMenu *m_layoutMenu = nullptr;
+    ToolbarNotesLayoutControl *m_notesLayout = nullptr;
     ToolbarDotsButton *m_listsButton = nullptr;
     ToolbarNewItemButton *m_newItem = nullptr;
     ToolbarDateNavigation *m_dateNavigation = nullptr;
@@ -128,6 +141,7 @@ private:
     ToolbarExportButton *m_exportButton = nullptr;
     NotePageExporter *m_notePageExporter = nullptr; // a child; deleted later on rebuild
     bool m_onCalendar = false;
+    bool m_compact = false;
 };
 
 } // namespace Vostrel

@@ -5,13 +5,22 @@
 #include "Vostrel/ui/design/appfont.h"
 #include "Vostrel/ui/design/iconsize.h"
 #include "Vostrel/ui/design/iconview.h"
+#include "Vostrel/ui/presentation/custompopover.h"
+#include "Vostrel/ui/presentation/keyablepanel.h"
+#include "Vostrel/ui/presentation/popoverpanelcontroller.h"
+#include "Vostrel/ui/window/toolbarnewtabpopover.h"
 #include "Vostrel/values/theme.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QLinearGradient>
 #include <QtGui/QPainterPath>
+#include <QtGui/QWheelEvent>
 #include <QtWidgets/QMenu>
+
+#include <algorithm>
+#include <cmath>
 
 namespace Vostrel {
 
@@ -37,7 +46,68 @@ ToolbarTabStrip::ToolbarTabStrip(NavigationManager *navigation, QWidget *parent)
         connect(m_navigation, &NavigationManager::tabsChanged, this, &ToolbarTabStrip::refresh);
         connect(m_navigation, &NavigationManager::selectedTabChanged, this, &ToolbarTabStrip::refresh);
     }
+    m_pickerAnchor = new QWidget(this);
+    m_pickerAnchor->setObjectName(QStringLiteral("pagePickerAnchor"));
+    m_pickerAnchor->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pickerAnchor->hide();
+    const QPointer<ToolbarTabStrip> self(this);
+    auto binding = PresentationBinding::flag([self] { return self && self->m_showsPicker; },
+                                             [self](bool shown) {
+                                                 if (!self)
+                                                     return;
+                                                 self->m_showsPicker = shown;
+                                                 if (!shown)
+                                                     self->m_pickerAnchor->hide();
+                                             },
+                                             CustomPopover::flagIdentifier());
+    m_picker = new CustomPopover(m_pickerAnchor, std::move(binding), PopoverEdge::bottom, 11, 0,
+                                 [self](const QString &) -> QWidget * {
+                                     if (!self || !self->m_navigation)
+                                         return nullptr;
+                                     NavigationManager *navigation = self->m_navigation;
+                                     // Chooses for the pane it was opened from; a pane closed or
+                                     // moved away meanwhile is left alone.
+                                     return new ToolbarNewTabPopover(
+                                         navigation, navigation->featureManager(), navigation->dataManager(),
+                                         [self](const NavigationPage &page) {
+                                             if (self && self->m_navigation)
+                                                 pickPage(*self->m_navigation, self->m_pickerTab.data(),
+                                                          self->m_pickerPane, page);
+                                         });
+                                 });
     refresh();
+}
+
+ToolbarNewTabPopover *ToolbarTabStrip::pagePicker() const
+{
+    const PopoverPanelController *open = m_picker->controller();
+    return open && open->panel() ? open->panel()->findChild<ToolbarNewTabPopover *>() : nullptr;
+}
+
+QRectF ToolbarTabStrip::segmentRect(int tab, int pane) const
+{
+    const QList<QRectF> rects = tabRects();
+    if (!m_navigation || tab < 0 || tab >= rects.size())
+        return {};
+    double x = rects.at(tab).left();
+    for (const Segment &segment : segments(m_navigation->tabs().at(tab))) {
+        if (segment.pane == pane)
+            return QRectF(x, rects.at(tab).top(), segment.width, rects.at(tab).height());
+        x += segment.width;
+    }
+    return rects.at(tab);
+}
+
+void ToolbarTabStrip::openPagePicker(NavigationTab *tab, int pane)
+{
+    if (!m_navigation || !tab || pane >= tab->panes().size())
+        return;
+    m_pickerTab = tab;
+    m_pickerPane = tab->panes().at(pane).id;
+    m_pickerAnchor->setGeometry(segmentRect(int(m_navigation->tabs().indexOf(tab)), pane).toAlignedRect());
+    m_pickerAnchor->show();
+    m_showsPicker = true;
+    m_picker->sync();
 }
 
 void ToolbarTabStrip::refresh()
@@ -58,7 +128,82 @@ void ToolbarTabStrip::refresh()
             m_drag.setWidth(tab->id(), tabWidth(tab));
     }
     updateGeometry();
+    ensureSelectedVisible();
     update();
+}
+
+double ToolbarTabStrip::contentWidth() const
+{
+    double width = horizontalPadding;
+    if (m_navigation) {
+        for (NavigationTab *tab : m_navigation->tabs())
+            width += m_drag.width(tab->id()) + TabDragState::spacing;
+        if (!m_navigation->tabs().isEmpty())
+            width -= TabDragState::spacing;
+    }
+    return width + horizontalPadding;
+}
+
+double ToolbarTabStrip::maximumScrollOffset() const
+{
+    return std::max(0.0, contentWidth() - width());
+}
+
+void ToolbarTabStrip::setScrollOffset(double offset)
+{
+    offset = std::clamp(offset, 0.0, maximumScrollOffset());
+    if (offset == m_scrollOffset)
+        return;
+    m_scrollOffset = offset;
+    if (m_showsPicker && m_pickerTab && m_navigation) {
+        const int pane = m_pickerTab->indexOfPane(m_pickerPane);
+        m_pickerAnchor->setGeometry(segmentRect(int(m_navigation->tabs().indexOf(m_pickerTab.data())), pane).toAlignedRect());
+    }
+    update();
+}
+
+void ToolbarTabStrip::ensureSelectedVisible()
+{
+    // Whatever narrows the strip or selects another tab, the selected tab stays in view.
+    double offset = std::clamp(m_scrollOffset, 0.0, maximumScrollOffset());
+    NavigationTab *selected = m_navigation ? m_navigation->selectedTab() : nullptr;
+    const qsizetype index = selected ? m_navigation->tabs().indexOf(selected) : -1;
+    if (index >= 0) {
+        double left = horizontalPadding;
+        for (qsizetype k = 0; k < index; ++k)
+            left += m_drag.width(m_navigation->tabs().at(k)->id()) + TabDragState::spacing;
+        const double right = left + m_drag.width(selected->id());
+        if (right + horizontalPadding > offset + width())
+            offset = right + horizontalPadding - width();
+        if (left - horizontalPadding < offset)
+            offset = left - horizontalPadding;
+    }
+    m_scrollOffset = std::clamp(offset, 0.0, maximumScrollOffset());
+    update();
+}
+
+void ToolbarTabStrip::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    ensureSelectedVisible();
+}
+
+void ToolbarTabStrip::wheelEvent(QWheelEvent *event)
+{
+    // A sideways swipe or the wheel scrolls the tabs when they do not all fit.
+    const QPoint pixels = event->pixelDelta();
+    const QPoint angle = event->angleDelta();
+    double delta = 0;
+    if (!pixels.isNull())
+        delta = std::abs(pixels.x()) >= std::abs(pixels.y()) ? pixels.x() : pixels.y();
+    else
+        delta = (std::abs(angle.x()) >= std::abs(angle.y()) ? angle.x() : angle.y()) / 8.0 * 2;
+    if (maximumScrollOffset() <= 0 || delta == 0) {
+        event->ignore();
+        return;
+    }
+    setScrollOffset(m_scrollOffset - delta);
+    event->accept();
 }
 
 QList<ToolbarTabStrip::Segment> ToolbarTabStrip::segments(const NavigationTab *tab) const
@@ -85,7 +230,7 @@ QList<QRectF> ToolbarTabStrip::tabRects() const
     QList<QRectF> rects;
     if (!m_navigation)
         return rects;
-    double x = horizontalPadding;
+    double x = horizontalPadding - m_scrollOffset;
     for (NavigationTab *tab : m_navigation->tabs()) {
         const double width = m_drag.width(tab->id());
         rects.append(QRectF(x + m_drag.offsetForTab(tab->id()), 2, width, tabHeight));
@@ -96,12 +241,19 @@ QList<QRectF> ToolbarTabStrip::tabRects() const
 
 QSize ToolbarTabStrip::sizeHint() const
 {
-    const QList<QRectF> rects = tabRects();
-    const double width = rects.isEmpty() ? 0 : rects.last().right() + horizontalPadding;
-    return QSize(int(std::ceil(width)), int(tabHeight) + 4);
+    const bool empty = !m_navigation || m_navigation->tabs().isEmpty();
+    return QSize(empty ? 0 : int(std::ceil(contentWidth())), int(tabHeight) + 4);
 }
 
-QSize ToolbarTabStrip::minimumSizeHint() const { return QSize(0, int(tabHeight) + 4); }
+QSize ToolbarTabStrip::minimumSizeHint() const
+{
+    // Nothing beside the strip may push the selected tab out of sight.
+    NavigationTab *selected = m_navigation ? m_navigation->selectedTab() : nullptr;
+    if (!selected)
+        return QSize(0, int(tabHeight) + 4);
+    const double shown = std::min(m_drag.width(selected->id()), minimumShownTabWidth);
+    return QSize(int(std::ceil(shown + 2 * horizontalPadding)), int(tabHeight) + 4);
+}
 
 QRectF ToolbarTabStrip::closeRect(const QRectF &tabRect) const
 {
@@ -184,6 +336,22 @@ void ToolbarTabStrip::paintEvent(QPaintEvent *)
             painter.drawLine(cross.topRight(), cross.bottomLeft());
         }
     }
+    // Tabs running past either end fade into the toolbar's background.
+    const QColor background = Theme::windowBackground(scheme);
+    QColor clear = background;
+    clear.setAlpha(0);
+    if (m_scrollOffset > 0) {
+        QLinearGradient fade(0, 0, fadeWidth, 0);
+        fade.setColorAt(0, background);
+        fade.setColorAt(1, clear);
+        painter.fillRect(QRectF(0, 0, fadeWidth, height()), fade);
+    }
+    if (m_scrollOffset < maximumScrollOffset()) {
+        QLinearGradient fade(width() - fadeWidth, 0, width(), 0);
+        fade.setColorAt(0, clear);
+        fade.setColorAt(1, background);
+        painter.fillRect(QRectF(width() - fadeWidth, 0, fadeWidth, height()), fade);
+    }
 }
 
 void ToolbarTabStrip::mousePressEvent(QMouseEvent *event)
@@ -254,10 +422,7 @@ void ToolbarTabStrip::mouseReleaseEvent(QMouseEvent *event)
     const QUuid paneId = tab->panes().at(pane).id;
     // A click on the focused segment of the selected tab opens its page picker.
     if (m_navigation->selectedTab() == tab && tab->focusedPaneId() == paneId) {
-        QMenu *picker = buildPagePicker(tab, paneId, this);
-        picker->setAttribute(Qt::WA_DeleteOnClose);
-        const QRectF rect = tabRects().at(pressed);
-        picker->popup(mapToGlobal(QPoint(int(rect.left()), int(rect.bottom()) + 11)));
+        openPagePicker(tab, pane);
         return;
     }
     m_navigation->selectTab(tab);
@@ -274,52 +439,31 @@ bool ToolbarTabStrip::pickPage(NavigationManager &navigation, NavigationTab *tab
     return true;
 }
 
-QMenu *ToolbarTabStrip::buildPagePicker(NavigationTab *tab, const QUuid &paneId, QWidget *parent)
-{
-    auto *menu = new QMenu(parent);
-    menu->setObjectName(QStringLiteral("pagePicker"));
-    if (!m_navigation)
-        return menu;
-    const QPointer<NavigationManager> navigation = m_navigation;
-    const QPointer<NavigationTab> target = tab;
-    for (const NavigationPage &page : m_navigation->pages(SidebarPlacement::sidebar)) {
-        QAction *action = menu->addAction(page.title());
-        action->setObjectName(page.id());
-        connect(action, &QAction::triggered, menu, [navigation, target, paneId, page] {
-            if (navigation)
-                pickPage(*navigation, target.data(), paneId, page);
-        });
-    }
-    return menu;
-}
-
 void ToolbarTabStrip::leaveEvent(QEvent *)
 {
     m_hovered = -1;
     update();
 }
 
-void ToolbarTabStrip::contextMenuEvent(QContextMenuEvent *event)
+QMenu *ToolbarTabStrip::buildTabMenu(const QPointF &point, QWidget *parent)
 {
     if (!m_navigation)
-        return;
-    const int at = tabAt(event->pos());
+        return nullptr;
+    const int at = tabAt(point);
     if (at < 0)
-        return;
+        return nullptr;
     NavigationTab *tab = m_navigation->tabs().at(at);
-    const int paneIndex = paneAt(at, event->pos());
-    const TabPane pane = tab->panes().value(paneIndex);
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("tabMenu"));
-    QAction *close = menu.addAction(tr("Close Tab"), this, [this, tab] { m_navigation->closeTab(tab); });
-    close->setEnabled(m_navigation->tabs().size() >= 2);
-    if (tab->panes().size() == 1 && tab != m_navigation->selectedTab())
-        menu.addAction(tr("Open in Split View"), this, [this, tab] { m_navigation->openTabInSplitView(tab); });
-    if (tab->panes().size() >= 2) {
-        menu.addAction(tr("Swap Sides"), this, [this, tab] { m_navigation->swapSides(tab); });
-        menu.addAction(tr("Remove From Split View"), this, [this, pane] { m_navigation->removeFromSplitView(pane); });
-    }
-    menu.exec(event->globalPos());
+    const TabPane pane = tab->panes().value(paneAt(at, point));
+    return ToolbarTabMenu::build(m_navigation, tab, pane, m_pageMenus, parent);
+}
+
+void ToolbarTabStrip::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = buildTabMenu(event->pos(), this);
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 } // namespace Vostrel

@@ -172,6 +172,32 @@ TEST_F(TaskManagerTest, AnUnreadableDisplayIsSkippedAndWrittenBackAsItWas)
     EXPECT_EQ(settings->value(ItemCollectionDisplay::settingsKey), QJsonValue(QJsonObject()));
 }
 
+// A local store that has never had a workspace still keeps each page's layout choices, and
+// they survive a restart; a workspace's own choices stay apart from them.
+TEST_F(TaskManagerTest, DisplaysStickWithoutAnActiveWorkspace)
+{
+    workspaces.setWorkspaces({});
+    ASSERT_FALSE(workspaces.activeWorkspace());
+    navigation->setCurrentPage(NavigationPage::items(ItemCollection::inbox()));
+    ASSERT_EQ(tasks->currentItemCollection(), ItemCollection::inbox());
+
+    ItemCollectionDisplay grouped = tasks->currentCollectionDisplay();
+    grouped.grouping = TaskGrouping::priority;
+    tasks->setCollectionDisplay(grouped, tasks->currentItemCollection());
+    EXPECT_EQ(tasks->currentCollectionDisplay().grouping, TaskGrouping::priority);
+
+    makeManagers();
+    EXPECT_EQ(tasks->collectionDisplay(ItemCollection::inbox()).grouping, TaskGrouping::priority);
+
+    workspace = new Workspace;
+    workspace->setId(workspaceId);
+    workspaces.setWorkspaces({workspace});
+    workspaces.setActiveWorkspace(workspace);
+    EXPECT_FALSE(tasks->collectionDisplay(ItemCollection::inbox()).grouping);
+    workspaces.setWorkspaces({});
+    EXPECT_EQ(tasks->collectionDisplay(ItemCollection::inbox()).grouping, TaskGrouping::priority);
+}
+
 TEST_F(TaskManagerTest, ModalModesRecordOpeningsAndClearTheSelection)
 {
     Platform::Analytics::shared().clear();

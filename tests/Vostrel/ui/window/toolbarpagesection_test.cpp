@@ -10,7 +10,9 @@
 #include "Vostrel/navigation/presentedsheet.h"
 #include "Vostrel/navigation/taskmanager.h"
 #include "Vostrel/records/list.h"
+#include "Vostrel/records/userprofile.h"
 #include "Vostrel/records/workspace.h"
+#include "Vostrel/services/featuremanager.h"
 #include "Vostrel/records/workspacemember.h"
 #include "Vostrel/services/workspacemanager.h"
 #include "Vostrel/store/datamanager.h"
@@ -24,7 +26,12 @@
 #include "Vostrel/ui/window/toolbardotsbutton.h"
 #include "Vostrel/ui/window/toolbarlayoutmenu.h"
 #include "Vostrel/ui/window/toolbarnewitembutton.h"
+#include "Vostrel/ui/window/toolbarnoteslayoutcontrol.h"
+#include "Vostrel/ui/presentation/helptooltip.h"
+#include "platform/settings.h"
 #include "Vostrel/ui/window/toolbarpagesection.h"
+#include "Vostrel/ui/window/toolbartabstrip.h"
+#include "Vostrel/ui/window/toolbarnewtabbutton.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -309,6 +316,107 @@ TEST_F(ToolbarPageSectionTest, AnalyticsShowsTheCountedListsAndEveryPageKeepsIts
     EXPECT_TRUE(section()->shownControls().isEmpty());
     EXPECT_FALSE(section()->listsButton());
     ASSERT_TRUE(section()->newItemButton());
+}
+
+TEST_F(ToolbarPageSectionTest, TheNotesPageSwitchesBetweenListAndGalleryFromTheToolbar)
+{
+    TaskManager *tasks = application.taskManager();
+    show(NavigationPage::items(ItemCollection::notes()));
+    EXPECT_EQ(section()->shownControls(), QList<Control>{Control::notesLayout});
+    ToolbarNotesLayoutControl *control = section()->notesLayoutControl();
+    ASSERT_TRUE(control);
+    ASSERT_TRUE(control->isVisible());
+    ASSERT_EQ(control->options().size(), 2);
+    EXPECT_EQ(control->size(), QSize(66, 30)); // two 30-point cells inside a 3-point inset
+    EXPECT_EQ(control->selectedId(), ToolbarNotesLayoutControl::idOf(UILayout::default_));
+    const QStringList names{u"List"_qs, u"Gallery"_qs};
+    const QStringList symbols{u"ryx.list.fill"_qs, u"ryx.square.grid.fill"_qs};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(control->segment(i)->accessibleName(), names.at(i));
+        ASSERT_TRUE(HelpTooltip::content(control->segment(i)));
+        EXPECT_EQ(HelpTooltip::content(control->segment(i))->text, names.at(i));
+        ASSERT_TRUE(control->options().at(i).icon);
+        EXPECT_EQ(control->options().at(i).icon->text(), symbols.at(i));
+    }
+    // The unchosen segment is drawn at half strength.
+    EXPECT_LT(control->glyphColor(1).alphaF(), control->glyphColor(0).alphaF());
+
+    // A click stores the notes collection's layout at once, and the choice is kept on disk.
+    QTest::mouseClick(control->segment(1), Qt::LeftButton);
+    EXPECT_EQ(tasks->collectionDisplay(ItemCollection::notes()).layout, UILayout::gallery);
+    EXPECT_EQ(control->selectedId(), ToolbarNotesLayoutControl::idOf(UILayout::gallery));
+    const QJsonObject stored = Platform::Settings::standard().value(ItemCollectionDisplay::settingsKey).toObject();
+    EXPECT_EQ(stored[workspace->id()][ItemCollection::notes().id()][u"layout"].toString(), u"gallery");
+
+    // The first segment's key brings the list back; a change made elsewhere moves the selection.
+    window->activateWindow();
+    QTest::keyClick(window.get(), Qt::Key_1, Qt::AltModifier);
+    EXPECT_EQ(tasks->collectionDisplay(ItemCollection::notes()).layout, UILayout::default_);
+    ItemCollectionDisplay gallery = tasks->collectionDisplay(ItemCollection::notes());
+    gallery.layout = UILayout::gallery;
+    tasks->setCollectionDisplay(gallery, ItemCollection::notes());
+    EXPECT_EQ(control->selectedId(), ToolbarNotesLayoutControl::idOf(UILayout::gallery));
+
+    // The notes page keeps its control with the tasks feature off.
+    UserProfile profile;
+    UserPreferences preferences = profile.preferences();
+    preferences.disabledFeatures = {Feature::tasks};
+    profile.setPreferences(preferences);
+    application.dataManager()->featureManager()->setProfile(&profile);
+    QApplication::processEvents();
+    EXPECT_TRUE(section()->notesLayoutControl());
+    application.dataManager()->featureManager()->setProfile(nullptr);
+}
+
+// At the window's minimum width the widest page controls still leave the selected tab in
+// sight, whole up to 96 points, and nothing is pushed past the window's edge.
+TEST_F(ToolbarPageSectionTest, AtTheMinimumWidthTheSelectedTabAndTheStripStayInSight)
+{
+    application.calendarManager()->setMeetingProvider(MeetingProvider::zoom);
+    List *longest = lists.at(3);
+    longest->setTitle(QStringLiteral("A list whose title is far too long for any tab"));
+    for (const char *id : {"inbox", "all", "notes", "analytics"})
+        navigation->openInNewTab(*NavigationPage::builtInPage(QString::fromLatin1(id)),
+                                 NavigationManager::NewTabPlacement::end);
+    Toolbar *toolbar = window->navigationView()->toolbar();
+    ToolbarTabStrip *strip = toolbar->tabStrip();
+    const QList<NavigationPage> pages{NavigationPage::calendar(), NavigationPage::analytics(),
+                                      NavigationPage::items(ItemCollection::list(longest)),
+                                      NavigationPage::items(ItemCollection::notes()),
+                                      NavigationPage::items(ItemCollection::scheduled(DateScope::today))};
+    for (const NavigationPage &page : pages) {
+        const std::string name = page.title().toStdString();
+        navigation->selectTab(navigation->tabs().last());
+        show(page);
+        window->resize(window->minimumWidth(), 800);
+        for (int turn = 0; turn < 3; ++turn)
+            QApplication::processEvents();
+        ASSERT_EQ(toolbar->width(), window->minimumWidth()) << name;
+
+        EXPECT_TRUE(strip->isVisible()) << name;
+        EXPECT_GE(strip->width(), strip->minimumSizeHint().width()) << name;
+        const QRectF selected = strip->tabRects().last();
+        const QRectF shown = selected.intersected(QRectF(strip->rect()));
+        EXPECT_GE(selected.left(), 0) << name;
+        EXPECT_GE(shown.width(), std::min(selected.width(), ToolbarTabStrip::minimumShownTabWidth) - 0.5) << name;
+
+        // The new-tab button follows the strip; the page controls keep their width and end inside
+        // the window.
+        const QRect newTab = toolbar->newTabButton()->geometry();
+        EXPECT_GE(newTab.left(), strip->geometry().right()) << name;
+        const QRect controls = section()->geometry();
+        EXPECT_GE(controls.left(), newTab.right()) << name;
+        EXPECT_LE(controls.right(), toolbar->width() - 1) << name;
+        EXPECT_GE(controls.width(), section()->sizeHint().width()) << name;
+        if (page.kind() == NavigationPage::Kind::calendar || page.kind() == NavigationPage::Kind::analytics) {
+            const std::string form = section()->isCompact() ? "compact" : "full";
+            EXPECT_EQ(form, "compact") << name << ": its full controls do not fit beside the tab";
+        }
+        window->resize(1280, 800);
+        for (int turn = 0; turn < 3; ++turn)
+            QApplication::processEvents();
+        EXPECT_FALSE(section()->isCompact()) << name;
+    }
 }
 
 TEST_F(ToolbarPageSectionTest, NewMenuOffersTheTaskModalAndTheListsSection)
