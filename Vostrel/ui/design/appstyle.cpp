@@ -213,15 +213,17 @@ void AppStyle::polish(QWidget *widget)
         palette.setColor(QPalette::WindowText, text);
         palette.setColor(QPalette::Text, text);
         widget->setPalette(palette);
-        // The label adds a margin of one plus the frame width around its text, an indent of one
-        // before it, and one pixel below it for fonts of this build; the rest of the help
-        // tooltips' height and side padding comes from the contents margins.
+        // The label adds a margin of one plus the frame width around its text and an indent of
+        // one before it; the rest of the help tooltips' side padding comes from the contents
+        // margins. The label draws its text from the top, so the top margin centres one line in
+        // the help tooltips' height, which is kept as the least height whatever the font's
+        // ascent and descent; a longer text still grows the label.
         const QFontMetrics metrics(TooltipLook::textFont());
         const int margin = 1 + pixelMetric(PM_ToolTipLabelFrameWidth, nullptr, widget);
-        const int extra = metrics.descent() == 2 && metrics.ascent() >= 11 ? 1 : 0;
-        const int spare = qMax(0, int(TooltipLook::height) - metrics.height() - extra - 2 * margin);
+        const int top = qMax(0, (int(TooltipLook::height) - metrics.height() - 2 * margin) / 2);
         const int side = int(TooltipLook::sidePadding) - margin;
-        widget->setContentsMargins(side - 1, spare / 2, side, spare - spare / 2);
+        widget->setContentsMargins(side - 1, top, side, 0);
+        widget->setMinimumHeight(int(TooltipLook::height));
     }
 }
 
