@@ -148,6 +148,7 @@ std::expected<QUrl, Failure> LoopbackServer::start()
         return std::unexpected(Failure::message(QStringLiteral("Vostrel's local server could not start.")));
     m_server = new QTcpServer(this);
     connect(m_server, &QTcpServer::newConnection, this, &LoopbackServer::accept);
+    m_server->setListenBacklogSize(listenBacklog);
     if (!m_server->listen(QHostAddress::LocalHost, 0)) {
         const QString reason = m_server->errorString();
         stop();
