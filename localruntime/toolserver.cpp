@@ -234,23 +234,38 @@ QCoro::Task<LoopbackServer::Response> ToolServer::respond(LoopbackServer::Reques
     const auto invalid = []() { return LoopbackServer::Response::error(400, QStringLiteral("Invalid request.")); };
     if (!request.body)
         co_return invalid();
-    const auto parsed = JSONValue::parse(*request.body);
-    if (!parsed || !parsed->isObject() || !(*parsed)[QStringLiteral("method")].isString())
+    // Read as JSONValue::parse reads a text (the one element of an array), but only the id and
+    // the arguments become JSON values: converting every message whole cost as much as reading it.
+    QByteArray wrapped;
+    wrapped.reserve(request.body->size() + 2);
+    wrapped.append('[').append(*request.body).append(']');
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(wrapped, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray() || document.array().size() != 1)
         co_return invalid();
-    const JSONValue &message = *parsed;
-    const JSONValue id = message[QStringLiteral("id")];
+    const QJsonValue parsed = document.array().at(0);
+    const QJsonValue methodValue = parsed[QLatin1String("method")];
+    if (!parsed.isObject() || !methodValue.isString())
+        co_return invalid();
+    const JSONValue id = JSONValue::fromJson(parsed[QLatin1String("id")]);
     if (id.isNull())
         co_return LoopbackServer::Response::json(202, {});
 
-    const QString method = *message[QStringLiteral("method")].string();
-    const JSONValue params = message[QStringLiteral("params")];
+    const QString method = methodValue.toString();
+    const QJsonValue params = parsed[QLatin1String("params")];
+    const auto text = [&params](QLatin1String key) -> std::optional<QString> {
+        const QJsonValue value = params[key];
+        return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+    };
 
     if (method == QStringLiteral("tools/call")) {
         QByteArray arguments = "{}";
-        const JSONValue given = params[QStringLiteral("arguments")];
-        if (given.isObject() || given.isArray())
-            arguments = given.serialize();
-        const QString name = params[QStringLiteral("name")].string().value_or(QString());
+        const QJsonValue given = params[QLatin1String("arguments")];
+        if (given.isObject() || given.isArray()) {
+            const bool empty = given.isObject() ? given.toObject().isEmpty() : given.toArray().isEmpty();
+            arguments = !empty ? JSONValue::fromJson(given).serialize() : given.isObject() ? "{}" : "[]";
+        }
+        const QString name = text(QLatin1String("name")).value_or(QString());
         std::shared_ptr<Toolbox> toolbox = m_toolbox;
         auto task = toolbox->callTool(name, arguments, agentId);
         const auto result = co_await task;
@@ -260,7 +275,7 @@ QCoro::Task<LoopbackServer::Response> ToolServer::respond(LoopbackServer::Reques
     if (method == QStringLiteral("ping"))
         co_return LoopbackServer::Response::json(200, resultAnswer(id, "{}"));
     if (method == QStringLiteral("initialize")) {
-        const QString version = params[QStringLiteral("protocolVersion")].string().value_or(QStringLiteral("2025-06-18"));
+        const QString version = text(QLatin1String("protocolVersion")).value_or(QStringLiteral("2025-06-18"));
         QByteArray result = R"({"capabilities":{"tools":{"listChanged":false}},"protocolVersion":)";
         appendString(result, version);
         result.append(R"(,"serverInfo":{"name":"Vostrel","version":"1.0"}})");

@@ -386,6 +386,43 @@ TEST(LoopbackServerParse, RequestLinesAndLengths)
     EXPECT_EQ(std::get<Parsed>(whole).request.path, QStringLiteral("/a"));
 }
 
+TEST(LoopbackServerParse, HeadsAreReadLineByLine)
+{
+    using Parsed = LoopbackServer::Parsed;
+    using Headers = QMap<QString, QString>;
+    const struct
+    {
+        QByteArray bytes;
+        QString method;
+        QString path;
+        Headers headers;
+    } cases[] = {
+        {"get  /a%20b?c=d   HTTP/1.1\r\n\r\n", "GET", "/a%20b?c=d", {}},
+        {"post\t/x /y\r\n\r\n", "POST\t/X", "/y", {}},
+        {"GET /\r\nA:1\r\n\r\n", "GET", "/", {{"a", "1"}}},
+        {"GET / HTTP/1.1\r\n X-Name \t:\t value with  spaces \t\r\n\r\n", "GET", "/", {{"x-name", "value with  spaces"}}},
+        {"GET / HTTP/1.1\r\nNo-Colon\r\n: empty name\r\nEmpty:\r\n\r\n", "GET", "/", {{"", "empty name"}, {"empty", ""}}},
+        {"GET / HTTP/1.1\r\nA: 1\r\na: 2\r\nB: x:y: z\r\n\r\n", "GET", "/", {{"a", "2"}, {"b", "x:y: z"}}},
+        {"GET / HTTP/1.1\r\nX-\xc3\x84\xc3\x9f: \xc3\xa9\r\nBare\rCR: 1\nLF\r\n\r\n", "GET", "/",
+         {{QString::fromUtf8("x-\xc3\xa4\xc3\x9f"), QString::fromUtf8("\xc3\xa9")}, {"bare\rcr", "1\nLF"}}},
+        {"\xc3\xa9tat /\xc3\xa9 HTTP/1.1\r\n\r\n", QString::fromUtf8("\xc3\x89TAT"), QString::fromUtf8("/\xc3\xa9"), {}},
+        {"GET / HTTP/1.1\r\n\r\n\r\nA: 1\r\n\r\n", "GET", "/", {}},
+    };
+    for (const auto &c : cases) {
+        const auto result = LoopbackServer::parseRequest(c.bytes);
+        ASSERT_TRUE(std::holds_alternative<Parsed>(result)) << c.bytes.constData();
+        const Parsed &parsed = std::get<Parsed>(result);
+        EXPECT_EQ(parsed.request.method, c.method) << c.bytes.constData();
+        EXPECT_EQ(parsed.request.path, c.path) << c.bytes.constData();
+        EXPECT_EQ(parsed.request.headers, c.headers) << c.bytes.constData();
+        EXPECT_EQ(parsed.headBytes, c.bytes.indexOf("\r\n\r\n") + 4) << c.bytes.constData();
+    }
+    // A head that is no UTF-8, or whose first line has fewer than two words, is no request yet.
+    for (const QByteArray &bytes : {QByteArray("GET / HTTP/1.1\r\nA: \xff\r\n\r\n"), QByteArray(" GET \r\nA: b\r\n\r\n"),
+                                   QByteArray("\r\nGET / HTTP/1.1\r\n\r\n")})
+        EXPECT_TRUE(std::holds_alternative<LoopbackServer::Incomplete>(LoopbackServer::parseRequest(bytes))) << bytes.constData();
+}
+
 TEST(LoopbackServerStop, StopClosesListenerAndConnectionsAndCanRepeat)
 {
     LoopbackServer server([](LoopbackServer::Request, LocalRuntime::CancellationToken) -> QCoro::Task<LoopbackServer::Response> {

@@ -357,6 +357,33 @@ TEST(ToolServerAnswers, AreTheBytesOfTheCompactJsonDocument)
     }
 }
 
+TEST_F(ToolServerTest, RepeatedMembersAndArgumentsReadAsTheJsonValueReadsThem)
+{
+    const QByteArray bodies[] = {
+        R"({"id":1,"id":"two","method":"nothing","method":"ping"})",
+        R"({"id":3,"method":"tools/call","params":{"name":"a","name":"create_task","arguments":{"x":1,"x":[2]}}})",
+        R"({"id":4,"method":"tools/call","params":{"name":"create_task","arguments":{"n":1000000000000000,"m":1.0,"k":-0,"big":12345678901234567890,"s":"\u00e9\/"}}})",
+        R"({"id":5,"method":"tools/call","params":{"name":"create_task","arguments":[]}})",
+        R"({"id":6,"method":"tools/call","params":{"name":"create_task","arguments":{}}})",
+        R"({"id":7,"method":"tools/call","params":{"name":"create_task","arguments":[{"b":null,"a":true},1e-7]}})",
+    };
+    for (const QByteArray &body : bodies) {
+        toolbox->calls.clear();
+        const auto message = LocalRuntime::JSONValue::parse(body);
+        ASSERT_TRUE(message.has_value());
+        QJsonObject expected{{"jsonrpc", "2.0"}, {"id", (*message)["id"].toJson()}};
+        const auto response = respond(body);
+        EXPECT_EQ(bodyOf(response).value("id"), expected.value("id")) << body.constData();
+        if (*(*message)["method"].string() == "ping") {
+            EXPECT_EQ(bodyOf(response).value("result"), QJsonValue(QJsonObject{})) << body.constData();
+            continue;
+        }
+        ASSERT_EQ(toolbox->calls.size(), 1u) << body.constData();
+        EXPECT_EQ(toolbox->calls[0].name, *(*message)["params"]["name"].string());
+        EXPECT_EQ(toolbox->calls[0].arguments, (*message)["params"]["arguments"].serialize()) << body.constData();
+    }
+}
+
 TEST(ToolServerConfiguration, McpServersDocumentNamesTheTokenVariableNeverTheToken)
 {
     const QString url = QStringLiteral("http://127.0.0.1:5000/mcp/agent-1");
