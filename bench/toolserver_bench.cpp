@@ -1,6 +1,11 @@
 // The MCP tool server under 64 concurrent loopback clients calling a no-op tool, beside a bare
 // QTcpServer that echoes requests of the same size with answers of the same size. Target: at
-// least half the bare server's requests per second (ratio of times at most 2), no failed request.
+// least 0.8 of the bare server's requests per second (ratio of times at most 1.25), no failed
+// request.
+//
+// Then a burst: 200 clients connect at once while the server's thread is busy, and all are
+// answered. A listen queue shorter than the burst drops handshakes, and each dropped one waits a
+// second for its retry; the burst must take at most twice as long as the bare server's.
 
 #include "bench/support/benchmain.h"
 
@@ -15,13 +20,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include <QtCore/QSemaphore>
+
 #include <memory>
 
 namespace {
 
 constexpr int concurrency = 64;
 constexpr int requestsPerRun = 2000;
+constexpr int burstSize = 200;
+// How long the server's thread is kept busy after a burst's connections have been started.
+constexpr unsigned long busyMilliseconds = 10;
 
 class NoOpToolbox final : public LocalRuntime::ToolServer::Toolbox
 {
@@ -82,8 +91,11 @@ struct Load
     }
 };
 
-// Runs one load against `port` and answers its seconds and failures.
-std::pair<double, int> runLoad(quint16 port, const QByteArray &request)
+// Runs one load against `port` and answers its seconds and failures: `total` requests,
+// `parallel` connections at a time. With `busyServer`, this thread (the servers') sleeps until
+// the first `parallel` connections have been started and a little longer, as if busy elsewhere.
+std::pair<double, int> runLoad(quint16 port, const QByteArray &request, int total = requestsPerRun,
+                               int parallel = concurrency, bool busyServer = false)
 {
     QThread thread;
     auto *home = new QObject;
@@ -93,16 +105,22 @@ std::pair<double, int> runLoad(quint16 port, const QByteArray &request)
     Load load;
     load.port = port;
     load.request = request;
-    load.total = requestsPerRun;
+    load.total = total;
     load.home = home;
     QEventLoop wait;
     QObject main;
+    QSemaphore started;
     load.finished = [&wait, &main]() { QMetaObject::invokeMethod(&main, [&wait]() { wait.quit(); }, Qt::QueuedConnection); };
     const double seconds = Bench::secondsOf([&]() {
-        QMetaObject::invokeMethod(home, [&load]() {
-            for (int i = 0; i < concurrency; ++i)
+        QMetaObject::invokeMethod(home, [&load, &started, parallel]() {
+            for (int i = 0; i < parallel; ++i)
                 load.startOne();
+            started.release();
         });
+        if (busyServer) {
+            started.acquire();
+            QThread::msleep(busyMilliseconds);
+        }
         wait.exec();
     });
     thread.quit();
@@ -117,6 +135,8 @@ class EchoServer : public QTcpServer
 public:
     explicit EchoServer(QByteArray answer) : m_answer(std::move(answer))
     {
+        // The tool server's own listen queue, so that the two differ only in their work per request.
+        setListenBacklogSize(LocalRuntime::LoopbackServer::listenBacklog);
         listen(QHostAddress::LocalHost, 0);
         connect(this, &QTcpServer::newConnection, this, [this]() {
             while (QTcpSocket *socket = nextPendingConnection()) {
@@ -142,6 +162,31 @@ private:
     QByteArray m_answer;
 };
 
+// One call of the no-op tool, as an agent sends it.
+QByteArray toolCall(const QUrl &url, const QString &token)
+{
+    const QByteArray body = R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"noop","arguments":{}}})";
+    return "POST " + url.path().toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token.toUtf8()
+           + "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+// The whole answer to one request.
+QByteArray probe(quint16 port, const QByteArray &request)
+{
+    QByteArray answer;
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    socket.waitForConnected(5000);
+    socket.write(request);
+    while (socket.state() == QAbstractSocket::ConnectedState) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        socket.waitForReadyRead(5);
+        answer += socket.readAll();
+    }
+    answer += socket.readAll();
+    return answer;
+}
+
 void BM_ToolServerUnderLoad(benchmark::State &state)
 {
     LocalRuntime::ToolServer server(std::make_shared<NoOpToolbox>());
@@ -152,25 +197,9 @@ void BM_ToolServerUnderLoad(benchmark::State &state)
         return;
     }
     const QUrl url(endpoint->url);
-    const QByteArray body = R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"noop","arguments":{}}})";
-    const QByteArray request = "POST " + url.path().toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer "
-                               + endpoint->token.toUtf8() + "\r\nContent-Type: application/json\r\nContent-Length: "
-                               + QByteArray::number(body.size()) + "\r\n\r\n" + body;
-
+    const QByteArray request = toolCall(url, endpoint->token);
     // The peer answers exactly as many bytes as the tool server does.
-    QByteArray answer;
-    {
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, quint16(url.port()));
-        probe.waitForConnected(5000);
-        probe.write(request);
-        while (probe.state() == QAbstractSocket::ConnectedState) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            probe.waitForReadyRead(5);
-            answer += probe.readAll();
-        }
-        answer += probe.readAll();
-    }
+    const QByteArray answer = probe(quint16(url.port()), request);
     if (!answer.startsWith("HTTP/1.1 200")) {
         state.SkipWithError("the tool server did not answer the probe");
         return;
@@ -202,6 +231,44 @@ void BM_ToolServerUnderLoad(benchmark::State &state)
 }
 BENCHMARK(BM_ToolServerUnderLoad)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
-const bool registered = Bench::compareInterleaved("BM_ToolServerUnderLoad", 2.0);
+void BM_ToolServerBurst(benchmark::State &state)
+{
+    LocalRuntime::ToolServer server(std::make_shared<NoOpToolbox>());
+    auto endpointTask = server.endpoint(QStringLiteral("bench-agent"));
+    const auto endpoint = QCoro::waitFor(endpointTask);
+    if (!endpoint) {
+        state.SkipWithError("the tool server did not start");
+        return;
+    }
+    const QUrl url(endpoint->url);
+    const QByteArray request = toolCall(url, endpoint->token);
+    const QByteArray answer = probe(quint16(url.port()), request);
+    if (!answer.startsWith("HTTP/1.1 200")) {
+        state.SkipWithError("the tool server did not answer the probe");
+        return;
+    }
+    EchoServer echo(answer);
+
+    int failed = 0;
+    Bench::Interleaved::run(
+        state,
+        [&]() {
+            const auto [seconds, failures] = runLoad(quint16(url.port()), request, burstSize, burstSize, true);
+            failed += failures;
+            return seconds;
+        },
+        [&]() {
+            const auto [seconds, failures] = runLoad(echo.serverPort(), request, burstSize, burstSize, true);
+            failed += failures;
+            return seconds;
+        });
+    state.counters["failed"] = failed;
+    if (failed > 0)
+        state.SkipWithError("some requests failed");
+}
+BENCHMARK(BM_ToolServerBurst)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+
+const bool registered = Bench::compareInterleaved("BM_ToolServerUnderLoad", 1.25)
+                        && Bench::compareInterleaved("BM_ToolServerBurst", 2.0);
 
 } // namespace

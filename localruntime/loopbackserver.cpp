@@ -31,14 +31,28 @@ QByteArray errorBody(const QString &message)
     return QJsonDocument(QJsonObject{{QStringLiteral("error"), inner}}).toJson(QJsonDocument::Compact);
 }
 
-QString trimmedSpacesAndTabs(QStringView text)
+QStringView trimmedSpacesAndTabs(QStringView text)
 {
     qsizetype start = 0, end = text.size();
     while (start < end && (text[start] == u' ' || text[start] == u'\t'))
         ++start;
     while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
         --end;
-    return text.mid(start, end - start).toString();
+    return text.sliced(start, end - start);
+}
+
+// Header names are nearly always ASCII: lowered in one pass, anything else by Qt's full rules.
+QString lowerCased(QStringView text)
+{
+    QString lower(text.size(), Qt::Uninitialized);
+    QChar *out = lower.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80)
+            return text.toString().toLower();
+        out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+    }
+    return lower;
 }
 
 // Decimal with an optional sign; none when it is not a number. Values past the body cap are
@@ -148,6 +162,7 @@ std::expected<QUrl, Failure> LoopbackServer::start()
         return std::unexpected(Failure::message(QStringLiteral("Vostrel's local server could not start.")));
     m_server = new QTcpServer(this);
     connect(m_server, &QTcpServer::newConnection, this, &LoopbackServer::accept);
+    m_server->setListenBacklogSize(listenBacklog);
     if (!m_server->listen(QHostAddress::LocalHost, 0)) {
         const QString reason = m_server->errorString();
         stop();
@@ -199,29 +214,47 @@ int LoopbackServer::openConnections() const
 
 LoopbackServer::ParseResult LoopbackServer::parseRequest(const QByteArray &bytes)
 {
+    const auto notYet = [&bytes]() { return bytes.size() > maxHeadBytes ? ParseResult(TooLarge{}) : ParseResult(Incomplete{}); };
     const qsizetype end = bytes.indexOf("\r\n\r\n");
     if (end < 0 || end + 4 > maxHeadBytes)
-        return bytes.size() > maxHeadBytes ? ParseResult(TooLarge{}) : ParseResult(Incomplete{});
+        return notYet();
 
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString head = decoder.decode(QByteArrayView(bytes.constData(), end));
     if (decoder.hasError())
-        return bytes.size() > maxHeadBytes ? ParseResult(TooLarge{}) : ParseResult(Incomplete{});
-    const QStringList lines = head.split(QStringLiteral("\r\n"));
-    const QStringList words = lines.first().split(u' ', Qt::SkipEmptyParts);
-    if (words.size() < 2)
-        return bytes.size() > maxHeadBytes ? ParseResult(TooLarge{}) : ParseResult(Incomplete{});
+        return notYet();
+    // Lines end at CR LF; the request line's words are separated by runs of spaces.
+    const QStringView all(head);
+    qsizetype lineEnd = all.indexOf(u"\r\n");
+    const QStringView requestLine = lineEnd < 0 ? all : all.left(lineEnd);
+    QStringView words[2];
+    qsizetype found = 0;
+    for (qsizetype at = 0; found < 2 && at < requestLine.size();) {
+        if (requestLine[at] == u' ') {
+            ++at;
+            continue;
+        }
+        qsizetype wordEnd = requestLine.indexOf(u' ', at);
+        if (wordEnd < 0)
+            wordEnd = requestLine.size();
+        words[found++] = requestLine.sliced(at, wordEnd - at);
+        at = wordEnd;
+    }
+    if (found < 2)
+        return notYet();
 
     Parsed parsed;
-    parsed.request.method = words[0].toUpper();
-    parsed.request.path = words[1];
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QString &line = lines[i];
+    parsed.request.method = words[0].toString().toUpper();
+    parsed.request.path = words[1].toString();
+    while (lineEnd >= 0) {
+        const qsizetype lineStart = lineEnd + 2;
+        lineEnd = all.indexOf(u"\r\n", lineStart);
+        const QStringView line = all.sliced(lineStart, (lineEnd < 0 ? all.size() : lineEnd) - lineStart);
         const qsizetype colon = line.indexOf(u':');
         if (colon < 0)
             continue;
-        parsed.request.headers.insert(trimmedSpacesAndTabs(QStringView(line).left(colon)).toLower(),
-                                      trimmedSpacesAndTabs(QStringView(line).mid(colon + 1)));
+        parsed.request.headers.insert(lowerCased(trimmedSpacesAndTabs(line.left(colon))),
+                                      trimmedSpacesAndTabs(line.sliced(colon + 1)).toString());
     }
     parsed.headBytes = end + 4;
     parsed.contentLength = parseContentLength(parsed.request.headers.value(QStringLiteral("content-length"))).value_or(0);

@@ -37,6 +37,10 @@ public:
     static constexpr qsizetype maxHeadBytes = 64 * 1024;
     static constexpr qint64 maxBodyBytes = 16 * 1024 * 1024;
     static constexpr std::chrono::milliseconds readTimeout{30'000};
+    // Connections the system completes and holds until they are accepted. Qt's default of 50
+    // lets a burst of agents overflow the queue, and each connection over it waits a second for
+    // the peer's retry.
+    static constexpr int listenBacklog = 1024;
 
     struct Request
     {

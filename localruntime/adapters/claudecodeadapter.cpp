@@ -650,8 +650,13 @@ void ClaudeCodeAdapter::handleAssistantMessage(const JSONValue &line)
         if (*type == QLatin1String("tool_use")) {
             const auto id = str(block, QStringLiteral("id"));
             const auto name = str(block, QStringLiteral("name"));
-            if (!id || !name || *name == QLatin1String("ToolSearch"))
+            if (!id || !name)
                 continue;
+            // A tool search only loads tools for the model; its result is hidden with it.
+            if (*name == QLatin1String("ToolSearch")) {
+                m_hiddenToolUses.insert(*id);
+                continue;
+            }
             RuntimeItem item = toolUseItem(*id, *name, block[QStringLiteral("input")], !topLevel);
             item.parentId = parent;
             m_channel.deliver(RuntimeEvent::itemStarted(std::move(item)));
@@ -676,7 +681,8 @@ void ClaudeCodeAdapter::handleUserMessage(const JSONValue &line)
     for (const JSONValue &block : *content) {
         if (!block.isObject() || str(block, QStringLiteral("type")) != QStringLiteral("tool_result"))
             continue;
-        if (auto id = str(block, QStringLiteral("tool_use_id")))
+        const std::optional<QString> id = str(block, QStringLiteral("tool_use_id"));
+        if (id && !m_hiddenToolUses.remove(*id))
             m_channel.deliver(RuntimeEvent::itemCompleted(toolResultItem(*id, block)));
     }
 }

@@ -134,6 +134,8 @@ private:
     std::optional<QString> m_streamedMessageId;
     qint64 m_streamedBlock = 0;
     QSet<QString> m_openPermissions;
+    // Tool uses that yield no item, until their results arrive.
+    QSet<QString> m_hiddenToolUses;
 };
 
 } // namespace LocalRuntime

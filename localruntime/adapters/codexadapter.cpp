@@ -1,8 +1,6 @@
 #include "localruntime/adapters/codexadapter.h"
 
-#include "localruntime/adapters/workingfolder.h"
 #include "localruntime/clocksleep.h"
-#include "localruntime/streamprocess.h"
 
 #include "platform/clock.h"
 
@@ -10,6 +8,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 
 // GCC 12 reports nested JSON literals (lists of maps of variants) as dangling or uninitialised at
@@ -68,26 +67,15 @@ RuntimeError fromFailure(const Failure &failure)
 } // namespace
 
 CodexAdapter::CodexAdapter(RuntimeSettings settings, std::optional<QString> threadId, AdapterHost &host, QObject *parent)
-    : SteeringAdapter(parent),
-      m_settings(std::move(settings)),
-      m_host(host),
-      m_workspace(host.agentDirectory(m_settings.agentId).value_or(QString())),
+    : RPCAdapter(std::move(settings), host,
+                 Child{RuntimeHarness::codex, {QStringLiteral("app-server")}, false, QStringLiteral("Codex isn't running."),
+                       QStringLiteral("Codex stopped unexpectedly.")},
+                 parent),
       m_threadId(std::move(threadId))
 {
 }
 
 CodexAdapter::~CodexAdapter() = default;
-
-QCoro::Task<CodexAdapter::Answer> CodexAdapter::ask(QString method, JSONValue::Object params, std::optional<std::chrono::milliseconds> timeout)
-{
-    co_return co_await askConnection(m_connection, method, params, timeout, QStringLiteral("Codex isn't running."));
-}
-
-QCoro::Task<void> CodexAdapter::dropConnection(std::shared_ptr<RPCConnection> connection)
-{
-    if (connection)
-        co_await connection->close();
-}
 
 JSONValue::Object CodexAdapter::threadParameters(const RuntimeTurn &turn) const
 {
@@ -111,53 +99,15 @@ JSONValue::Object CodexAdapter::threadParameters(const RuntimeTurn &turn) const
     return params;
 }
 
-QCoro::Task<CodexAdapter::Result> CodexAdapter::launch()
+void CodexAdapter::completeEnvironment(Environment &environment) const
+{
+    if (m_mcp)
+        environment.insert(QStringLiteral("VOSTREL_MCP_TOKEN"), m_mcp->token);
+}
+
+QCoro::Task<std::optional<RuntimeError>> CodexAdapter::greet(std::shared_ptr<RPCConnection> connection)
 {
     QPointer<CodexAdapter> self(this);
-    if (m_connection && m_connection->process().isRunning())
-        co_return Result{};
-    const std::optional<QString> executable = m_host.executablePath(RuntimeHarness::codex);
-    if (!executable)
-        co_return std::unexpected(RuntimeError(RuntimeFailure::needsSetup(RuntimeHarness::codex)));
-    if (m_workspace.isEmpty())
-        co_return std::unexpected(RuntimeError(RuntimeFailure::message(invalidAgentFolderText())));
-    std::optional<AdapterEndpoint> endpoint;
-    if (m_host.endpoint)
-        endpoint = co_await m_host.endpoint(m_settings.agentId);
-    if (!self)
-        co_return std::unexpected(RuntimeError::cancelled());
-    m_mcp = endpoint;
-    if (auto prepared = prepareAgentFolder(m_workspace, endpoint, m_settings.systemPrompt, m_settings.skills); !prepared)
-        co_return std::unexpected(fromFailure(prepared.error()));
-    Environment environment = m_host.cli.environment();
-    if (endpoint)
-        environment.insert(QStringLiteral("VOSTREL_MCP_TOKEN"), endpoint->token);
-    auto process = std::make_shared<StreamProcess>(*executable, QStringList{QStringLiteral("app-server")}, environment,
-                                                   m_workspace, *m_host.reaper);
-    auto connection = std::make_shared<RPCConnection>(process, false);
-    RPCConnection *raw = connection.get();
-    connection->onNotification = [self](const QString &method, const JSONValue &params) {
-        if (self)
-            self->handleNotification(method, params);
-    };
-    connection->onRequest = [self](const RPCConnection::Request &request) {
-        if (self)
-            self->handleRequest(request);
-    };
-    connection->onClose = [self, raw](const std::optional<QString> &reason) {
-        if (self)
-            self->handleClose(reason, raw);
-    };
-    if (auto started = connection->start(); !started) {
-        co_await process->stop();
-        co_return std::unexpected(fromFailure(started.error()));
-    }
-    const std::shared_ptr<RPCConnection> previous = std::exchange(m_connection, connection);
-    m_isThreadLoaded = false;
-    if (previous)
-        dropConnection(previous);
-
-    std::optional<RuntimeError> failure;
     JSONValue::Object clientInfo;
     clientInfo.insert(QStringLiteral("name"), QStringLiteral("vostrel"));
     clientInfo.insert(QStringLiteral("title"), QStringLiteral("Vostrel"));
@@ -166,28 +116,25 @@ QCoro::Task<CodexAdapter::Result> CodexAdapter::launch()
     initialize.insert(QStringLiteral("clientInfo"), clientInfo);
     Answer initialized = co_await ask(QStringLiteral("initialize"), initialize, initializeTimeout);
     if (!self)
-        co_return std::unexpected(RuntimeError::cancelled());
-    if (!initialized) {
-        failure = fromFailure(*initialized.failure);
-    } else {
-        connection->notify(QStringLiteral("initialized"), {});
-        JSONValue::Object accountParams;
-        accountParams.insert(QStringLiteral("refreshToken"), false);
-        Answer account = co_await ask(QStringLiteral("account/read"), accountParams);
-        if (!self)
-            co_return std::unexpected(RuntimeError::cancelled());
-        if (!account)
-            failure = fromFailure(*account.failure);
-        else if (!account.value[QStringLiteral("account")].isObject()
-                 && account.value[QStringLiteral("requiresOpenaiAuth")].boolean() == true)
-            failure = RuntimeError(RuntimeFailure::needsSetup(RuntimeHarness::codex));
-    }
-    if (!failure)
-        co_return Result{};
-    if (m_connection == connection)
-        m_connection.reset();
-    co_await dropConnection(connection);
-    co_return std::unexpected(*failure);
+        co_return RuntimeError::cancelled();
+    if (!initialized)
+        co_return fromFailure(*initialized.failure);
+    connection->notify(QStringLiteral("initialized"), {});
+    JSONValue::Object accountParams;
+    accountParams.insert(QStringLiteral("refreshToken"), false);
+    Answer account = co_await ask(QStringLiteral("account/read"), accountParams);
+    if (!self)
+        co_return RuntimeError::cancelled();
+    if (!account)
+        co_return fromFailure(*account.failure);
+    if (!account.value[QStringLiteral("account")].isObject() && account.value[QStringLiteral("requiresOpenaiAuth")].boolean() == true)
+        co_return RuntimeError(RuntimeFailure::needsSetup(RuntimeHarness::codex));
+    co_return std::nullopt;
+}
+
+void CodexAdapter::connectionDropped()
+{
+    m_isThreadLoaded = false;
 }
 
 QCoro::Task<CodexAdapter::Result> CodexAdapter::openThread(RuntimeTurn turn)
@@ -317,40 +264,13 @@ QCoro::Task<void> CodexAdapter::interrupt()
         if (!self)
             co_return;
     }
-    const bool finished = co_await m_channel.waitUntilFinished(interruptGrace);
-    if (!self || finished)
-        co_return;
-    co_await shutdown();
+    co_await awaitInterruption();
 }
 
 QCoro::Task<void> CodexAdapter::shutdown()
 {
-    QPointer<CodexAdapter> self(this);
-    const std::shared_ptr<RPCConnection> connection = std::exchange(m_connection, nullptr);
-    m_isThreadLoaded = false;
     m_turnId.reset();
-    // The stream ends before the process is waited for: a child that ignores SIGTERM takes seconds.
-    endStream(std::nullopt);
-    co_await dropConnection(connection);
-}
-
-void CodexAdapter::handleClose(const std::optional<QString> &reason, RPCConnection *closing)
-{
-    if (closing != m_connection.get())
-        return;
-    const std::shared_ptr<RPCConnection> gone = std::exchange(m_connection, nullptr);
-    m_isThreadLoaded = false;
-    endStream(RuntimeError(RuntimeFailure::message(reason.value_or(QStringLiteral("Codex stopped unexpectedly.")))));
-    // Released later: this runs inside the connection's own close handling.
-    QMetaObject::invokeMethod(this, [gone]() {}, Qt::QueuedConnection);
-}
-
-void CodexAdapter::endStream(std::optional<RuntimeError> error)
-{
-    const auto open = std::exchange(m_openApprovals, {});
-    for (const OpenApproval &approval : open)
-        answer(approval.id, approval.method, approval.params, false);
-    m_channel.finish(std::move(error));
+    co_await RPCAdapter::shutdown();
 }
 
 void CodexAdapter::handleNotification(const QString &method, const JSONValue &params)
@@ -501,36 +421,17 @@ void CodexAdapter::handleRequest(const RPCConnection::Request &request)
         decision = request.params[QStringLiteral("_meta")].isObject()
             && str(request.params[QStringLiteral("_meta")], QStringLiteral("codex_approval_kind")) == QStringLiteral("mcp_tool_call");
     if (m_channel.isOpen() && request.method.endsWith(QStringLiteral("/requestApproval"))) {
-        const quint64 key = ++m_nextApproval;
-        m_openApprovals.insert(key, OpenApproval{request.id, request.method, request.params});
         const QString title = firstNonEmpty({str(request.params, QStringLiteral("command")), str(request.params, QStringLiteral("reason"))})
                                   .value_or(QStringLiteral("Use a tool"));
-        QPointer<CodexAdapter> self(this);
-        RuntimeApproval approval(str(request.params, QStringLiteral("itemId")), title, [self, key](bool allowed) {
-            if (!self)
-                return;
-            // Declined already when its turn ended.
-            const auto open = self->m_openApprovals.find(key);
-            if (open == self->m_openApprovals.end())
-                return;
-            const OpenApproval pending = *open;
-            self->m_openApprovals.erase(open);
-            self->answer(pending.id, pending.method, pending.params, allowed);
-        });
-        m_channel.deliver(RuntimeEvent::approvalRequested(std::move(approval)));
+        m_channel.deliver(RuntimeEvent::approvalRequested(holdApproval(request, str(request.params, QStringLiteral("itemId")), title)));
         return;
     }
-    answer(request.id, request.method, request.params, decision && m_channel.isOpen());
+    answerApproval(request.id, request.method, request.params, decision && m_channel.isOpen());
 }
 
-void CodexAdapter::answer(const JSONValue &id, const QString &method, const JSONValue &params, bool allowed)
+void CodexAdapter::answerApproval(const JSONValue &id, const QString &method, const JSONValue &params, bool allowed)
 {
-    if (!m_connection)
-        return;
-    JSONValue::Object message;
-    message.insert(QStringLiteral("id"), id);
-    message.insert(QStringLiteral("result"), approvalAnswer(method, params, allowed));
-    (void)m_connection->send(message);
+    reply(id, approvalAnswer(method, params, allowed));
 }
 
 JSONValue::Object CodexAdapter::approvalAnswer(const QString &method, const JSONValue &params, bool allowed)

@@ -1,8 +1,5 @@
 #include "localruntime/adapters/cursoradapter.h"
 
-#include "localruntime/adapters/workingfolder.h"
-#include "localruntime/streamprocess.h"
-
 #include "runtime/runtimehelpers.h"
 
 #include <QtCore/QDir>
@@ -71,73 +68,26 @@ std::optional<RuntimeError> stopFailure(const JSONValue &result)
 } // namespace
 
 CursorAdapter::CursorAdapter(RuntimeSettings settings, std::optional<QString> sessionId, AdapterHost &host, QObject *parent)
-    : HarnessAdapter(parent),
-      m_settings(std::move(settings)),
-      m_host(host),
-      m_workspace(host.agentDirectory(m_settings.agentId).value_or(QString())),
+    : RPCAdapter(settings, host, // copied, not moved: the child's arguments below read it too
+                 Child{RuntimeHarness::cursor,
+                       settings.asksBeforeActing ? QStringList{QStringLiteral("acp")}
+                                                 : QStringList{QStringLiteral("--force"), QStringLiteral("acp")},
+                       true, QStringLiteral("Cursor isn't running."), QStringLiteral("Cursor stopped unexpectedly.")},
+                 parent),
       m_sessionId(std::move(sessionId))
 {
 }
 
 CursorAdapter::~CursorAdapter() = default;
 
-QCoro::Task<CursorAdapter::Answer> CursorAdapter::ask(QString method, JSONValue::Object params, std::optional<std::chrono::milliseconds> timeout)
+void CursorAdapter::completeEnvironment(Environment &environment) const
 {
-    co_return co_await askConnection(m_connection, method, params, timeout, QStringLiteral("Cursor isn't running."));
+    environment.insert(QStringLiteral("NO_OPEN_BROWSER"), QStringLiteral("1"));
 }
 
-QCoro::Task<void> CursorAdapter::dropConnection(std::shared_ptr<RPCConnection> connection)
-{
-    if (connection)
-        co_await connection->close();
-}
-
-QCoro::Task<CursorAdapter::Result> CursorAdapter::launch()
+QCoro::Task<std::optional<RuntimeError>> CursorAdapter::greet(std::shared_ptr<RPCConnection>)
 {
     QPointer<CursorAdapter> self(this);
-    if (m_connection && m_connection->process().isRunning())
-        co_return Result{};
-    const std::optional<QString> executable = m_host.executablePath(RuntimeHarness::cursor);
-    if (!executable)
-        co_return std::unexpected(RuntimeError(RuntimeFailure::needsSetup(RuntimeHarness::cursor)));
-    if (m_workspace.isEmpty())
-        co_return std::unexpected(RuntimeError(RuntimeFailure::message(invalidAgentFolderText())));
-    std::optional<AdapterEndpoint> endpoint;
-    if (m_host.endpoint)
-        endpoint = co_await m_host.endpoint(m_settings.agentId);
-    if (!self)
-        co_return std::unexpected(RuntimeError::cancelled());
-    m_mcp = endpoint;
-    if (auto prepared = prepareAgentFolder(m_workspace, endpoint, m_settings.systemPrompt, m_settings.skills); !prepared)
-        co_return std::unexpected(toRuntimeError(prepared.error()));
-    Environment environment = m_host.cli.environment();
-    environment.insert(QStringLiteral("NO_OPEN_BROWSER"), QStringLiteral("1"));
-    const QStringList arguments = m_settings.asksBeforeActing ? QStringList{QStringLiteral("acp")}
-                                                              : QStringList{QStringLiteral("--force"), QStringLiteral("acp")};
-    auto process = std::make_shared<StreamProcess>(*executable, arguments, environment, m_workspace, *m_host.reaper);
-    auto connection = std::make_shared<RPCConnection>(process, true);
-    RPCConnection *raw = connection.get();
-    connection->onNotification = [self](const QString &method, const JSONValue &params) {
-        if (self)
-            self->handleNotification(method, params);
-    };
-    connection->onRequest = [self](const RPCConnection::Request &request) {
-        if (self)
-            self->handleRequest(request);
-    };
-    connection->onClose = [self, raw](const std::optional<QString> &diagnostic) {
-        if (self)
-            self->handleClose(diagnostic, raw);
-    };
-    if (auto started = connection->start(); !started) {
-        co_await process->stop();
-        co_return std::unexpected(toRuntimeError(started.error()));
-    }
-    const std::shared_ptr<RPCConnection> previous = std::exchange(m_connection, connection);
-    m_isSessionLoaded = false;
-    if (previous)
-        dropConnection(previous);
-
     JSONValue::Object fs;
     fs.insert(QStringLiteral("readTextFile"), false);
     fs.insert(QStringLiteral("writeTextFile"), false);
@@ -156,13 +106,15 @@ QCoro::Task<CursorAdapter::Result> CursorAdapter::launch()
     params.insert(QStringLiteral("clientInfo"), clientInfo);
     Answer initialized = co_await ask(QStringLiteral("initialize"), params, initializeTimeout);
     if (!self)
-        co_return std::unexpected(RuntimeError::cancelled());
-    if (initialized)
-        co_return Result{};
-    if (m_connection == connection)
-        m_connection.reset();
-    co_await dropConnection(connection);
-    co_return std::unexpected(toRuntimeError(*initialized.failure));
+        co_return RuntimeError::cancelled();
+    if (!initialized)
+        co_return toRuntimeError(*initialized.failure);
+    co_return std::nullopt;
+}
+
+void CursorAdapter::connectionDropped()
+{
+    m_isSessionLoaded = false;
 }
 
 JSONValue::Object CursorAdapter::sessionParameters() const
@@ -419,38 +371,7 @@ QCoro::Task<void> CursorAdapter::interrupt()
         params.insert(QStringLiteral("sessionId"), *m_sessionId);
         m_connection->notify(QStringLiteral("session/cancel"), params);
     }
-    const bool finished = co_await m_channel.waitUntilFinished(interruptGrace);
-    if (!self || finished)
-        co_return;
-    co_await shutdown();
-}
-
-QCoro::Task<void> CursorAdapter::shutdown()
-{
-    const std::shared_ptr<RPCConnection> connection = std::exchange(m_connection, nullptr);
-    m_isSessionLoaded = false;
-    // The stream ends before the child is waited for: a child that ignores SIGTERM takes seconds.
-    endStream(std::nullopt);
-    co_await dropConnection(connection);
-}
-
-void CursorAdapter::handleClose(const std::optional<QString> &diagnostic, RPCConnection *closing)
-{
-    if (closing != m_connection.get())
-        return;
-    const std::shared_ptr<RPCConnection> gone = std::exchange(m_connection, nullptr);
-    m_isSessionLoaded = false;
-    endStream(RuntimeError(RuntimeFailure::message(diagnostic.value_or(QStringLiteral("Cursor stopped unexpectedly.")))));
-    // Released later: this runs inside the connection's own close handling.
-    QMetaObject::invokeMethod(this, [gone]() {}, Qt::QueuedConnection);
-}
-
-void CursorAdapter::endStream(std::optional<RuntimeError> error)
-{
-    const auto open = std::exchange(m_openApprovals, {});
-    for (const OpenApproval &approval : open)
-        reply(approval.id, permissionResult(QStringLiteral("session/request_permission"), approval.params, false));
-    m_channel.finish(std::move(error));
+    co_await awaitInterruption();
 }
 
 void CursorAdapter::handleNotification(const QString &method, const JSONValue &params)
@@ -587,22 +508,9 @@ void CursorAdapter::handleRequest(const RPCConnection::Request &request)
         static const QStringList asked{QStringLiteral("execute"), QStringLiteral("edit"), QStringLiteral("delete"), QStringLiteral("move")};
         const std::optional<QString> kind = str(call, QStringLiteral("kind"));
         if (m_channel.isOpen() && hasMembers(call) && kind && asked.contains(*kind)) {
-            const quint64 key = ++m_nextApproval;
-            m_openApprovals.insert(key, OpenApproval{request.id, request.params});
-            QPointer<CursorAdapter> self(this);
-            RuntimeApproval approval(str(call, QStringLiteral("toolCallId")), str(call, QStringLiteral("title")).value_or(QStringLiteral("Use a tool")),
-                                     [self, key](bool allowed) {
-                                         if (!self)
-                                             return;
-                                         // Rejected already when its turn ended.
-                                         const auto open = self->m_openApprovals.find(key);
-                                         if (open == self->m_openApprovals.end())
-                                             return;
-                                         const OpenApproval pending = *open;
-                                         self->m_openApprovals.erase(open);
-                                         self->reply(pending.id, permissionResult(QStringLiteral("session/request_permission"), pending.params, allowed));
-                                     });
-            m_channel.deliver(RuntimeEvent::approvalRequested(std::move(approval)));
+            m_channel.deliver(RuntimeEvent::approvalRequested(
+                holdApproval(request, str(call, QStringLiteral("toolCallId")),
+                             str(call, QStringLiteral("title")).value_or(QStringLiteral("Use a tool")))));
             return;
         }
         reply(request.id, permissionResult(method, request.params, m_channel.isOpen()));
@@ -620,14 +528,9 @@ void CursorAdapter::handleRequest(const RPCConnection::Request &request)
     }
 }
 
-void CursorAdapter::reply(const JSONValue &id, const JSONValue::Object &result)
+void CursorAdapter::answerApproval(const JSONValue &id, const QString &method, const JSONValue &params, bool allowed)
 {
-    if (!m_connection)
-        return;
-    JSONValue::Object message;
-    message.insert(QStringLiteral("id"), id);
-    message.insert(QStringLiteral("result"), result);
-    (void)m_connection->send(message);
+    reply(id, permissionResult(method, params, allowed));
 }
 
 JSONValue::Object CursorAdapter::permissionResult(const QString &method, const JSONValue &params, bool allow)

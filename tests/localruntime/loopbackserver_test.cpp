@@ -5,10 +5,19 @@
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QScopeGuard>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 using LocalRuntime::LoopbackServer;
 using namespace LocalRuntimeTest;
@@ -259,6 +268,86 @@ TEST_F(LoopbackServerTest, APeerThatLeavesBeforeItsRequestIsCompleteGetsNoAnswer
     EXPECT_TRUE(requests.empty());
 }
 
+TEST_F(LoopbackServerTest, ABurstOfConnectionsIsHeldWhileTheServerIsBusyAndAllAreAnswered)
+{
+    // 200 peers connect at once while the server's event loop is busy elsewhere: the system
+    // completes every handshake and holds them until they are accepted. Over the listen queue a
+    // peer's handshake is dropped and waits for its retry (a second or more), so a connection
+    // still pending after the wait below was refused by a queue that was too short.
+    constexpr int burst = 200;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(server->port());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::vector<pollfd> peers;
+    for (int i = 0; i < burst; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        peers.push_back(pollfd{fd, POLLOUT, 0});
+        const int result = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+        ASSERT_TRUE(result == 0 || errno == EINPROGRESS) << errno;
+    }
+    const auto closePeers = qScopeGuard([&]() {
+        for (const pollfd &peer : peers)
+            ::close(peer.fd);
+    });
+    // Without running the event loop: only the system takes part in the handshakes.
+    QElapsedTimer waited;
+    waited.start();
+    int connected = 0;
+    std::vector<bool> done(burst, false);
+    while (connected < burst && waited.elapsed() < 10'000) {
+        for (pollfd &peer : peers)
+            peer.revents = 0;
+        if (::poll(peers.data(), peers.size(), 100) < 0)
+            break;
+        for (int i = 0; i < burst; ++i) {
+            if (done[i] || !(peers[i].revents & (POLLOUT | POLLERR | POLLHUP)))
+                continue;
+            int error = 0;
+            socklen_t length = sizeof error;
+            ::getsockopt(peers[i].fd, SOL_SOCKET, SO_ERROR, &error, &length);
+            EXPECT_EQ(error, 0);
+            done[i] = true;
+            ++connected;
+            peers[i].events = 0;
+        }
+    }
+    EXPECT_EQ(connected, burst);
+
+    const QByteArray sent = request("POST", "/burst", bearer, "{}");
+    for (const pollfd &peer : peers)
+        ASSERT_EQ(::write(peer.fd, sent.constData(), size_t(sent.size())), sent.size());
+    std::vector<QByteArray> answers(burst);
+    int closed = 0;
+    std::vector<bool> ended(burst, false);
+    EXPECT_TRUE(waitUntil([&]() {
+        for (int i = 0; i < burst; ++i) {
+            char buffer[4096];
+            for (;;) {
+                if (ended[i])
+                    break;
+                const ssize_t got = ::read(peers[i].fd, buffer, sizeof buffer);
+                if (got > 0) {
+                    answers[i].append(buffer, qsizetype(got));
+                    continue;
+                }
+                if (got == 0 || errno != EAGAIN) {
+                    ended[i] = true;
+                    ++closed;
+                }
+                break;
+            }
+        }
+        return closed == burst;
+    }));
+    int answered = 0;
+    for (const QByteArray &answer : answers)
+        answered += answer.startsWith("HTTP/1.1 200 OK") && answer.endsWith(R"({"ok":true})");
+    EXPECT_EQ(answered, burst);
+    EXPECT_EQ(requests.size(), size_t(burst));
+}
+
 TEST(LoopbackServerSlowPeer, APeerThatNeverFinishesItsRequestTimesOut)
 {
     Platform::ScopedManualClock clock;
@@ -295,6 +384,43 @@ TEST(LoopbackServerParse, RequestLinesAndLengths)
     ASSERT_TRUE(std::holds_alternative<Parsed>(whole));
     EXPECT_EQ(std::get<Parsed>(whole).request.body, QByteArray("abc"));
     EXPECT_EQ(std::get<Parsed>(whole).request.path, QStringLiteral("/a"));
+}
+
+TEST(LoopbackServerParse, HeadsAreReadLineByLine)
+{
+    using Parsed = LoopbackServer::Parsed;
+    using Headers = QMap<QString, QString>;
+    const struct
+    {
+        QByteArray bytes;
+        QString method;
+        QString path;
+        Headers headers;
+    } cases[] = {
+        {"get  /a%20b?c=d   HTTP/1.1\r\n\r\n", "GET", "/a%20b?c=d", {}},
+        {"post\t/x /y\r\n\r\n", "POST\t/X", "/y", {}},
+        {"GET /\r\nA:1\r\n\r\n", "GET", "/", {{"a", "1"}}},
+        {"GET / HTTP/1.1\r\n X-Name \t:\t value with  spaces \t\r\n\r\n", "GET", "/", {{"x-name", "value with  spaces"}}},
+        {"GET / HTTP/1.1\r\nNo-Colon\r\n: empty name\r\nEmpty:\r\n\r\n", "GET", "/", {{"", "empty name"}, {"empty", ""}}},
+        {"GET / HTTP/1.1\r\nA: 1\r\na: 2\r\nB: x:y: z\r\n\r\n", "GET", "/", {{"a", "2"}, {"b", "x:y: z"}}},
+        {"GET / HTTP/1.1\r\nX-\xc3\x84\xc3\x9f: \xc3\xa9\r\nBare\rCR: 1\nLF\r\n\r\n", "GET", "/",
+         {{QString::fromUtf8("x-\xc3\xa4\xc3\x9f"), QString::fromUtf8("\xc3\xa9")}, {"bare\rcr", "1\nLF"}}},
+        {"\xc3\xa9tat /\xc3\xa9 HTTP/1.1\r\n\r\n", QString::fromUtf8("\xc3\x89TAT"), QString::fromUtf8("/\xc3\xa9"), {}},
+        {"GET / HTTP/1.1\r\n\r\n\r\nA: 1\r\n\r\n", "GET", "/", {}},
+    };
+    for (const auto &c : cases) {
+        const auto result = LoopbackServer::parseRequest(c.bytes);
+        ASSERT_TRUE(std::holds_alternative<Parsed>(result)) << c.bytes.constData();
+        const Parsed &parsed = std::get<Parsed>(result);
+        EXPECT_EQ(parsed.request.method, c.method) << c.bytes.constData();
+        EXPECT_EQ(parsed.request.path, c.path) << c.bytes.constData();
+        EXPECT_EQ(parsed.request.headers, c.headers) << c.bytes.constData();
+        EXPECT_EQ(parsed.headBytes, c.bytes.indexOf("\r\n\r\n") + 4) << c.bytes.constData();
+    }
+    // A head that is no UTF-8, or whose first line has fewer than two words, is no request yet.
+    for (const QByteArray &bytes : {QByteArray("GET / HTTP/1.1\r\nA: \xff\r\n\r\n"), QByteArray(" GET \r\nA: b\r\n\r\n"),
+                                   QByteArray("\r\nGET / HTTP/1.1\r\n\r\n")})
+        EXPECT_TRUE(std::holds_alternative<LoopbackServer::Incomplete>(LoopbackServer::parseRequest(bytes))) << bytes.constData();
 }
 
 TEST(LoopbackServerStop, StopClosesListenerAndConnectionsAndCanRepeat)

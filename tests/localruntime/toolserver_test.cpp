@@ -1,3 +1,4 @@
+#include "localruntime/jsonvalue.h"
 #include "localruntime/toolserver.h"
 
 #include "waiting.h"
@@ -264,6 +265,123 @@ TEST_F(ToolServerTest, ListensOnlyWhileAnAgentNeedsIt)
     EXPECT_TRUE(server.isServing());
     EXPECT_NE(again.token, first.token);
     EXPECT_EQ(post(again.url, again.token.toUtf8(), call).first, 200);
+}
+
+namespace {
+
+// Answers the text its arguments give: {"text": ..., "end": bool} as a result, {"fail": ...}
+// as a failure.
+class EchoingToolbox final : public ToolServer::Toolbox
+{
+public:
+    QCoro::Task<QList<ToolServer::Tool>> listTools() override { co_return QList<ToolServer::Tool>{}; }
+    QCoro::Task<std::expected<ToolServer::Result, QString>> callTool(QString, QByteArray arguments,
+                                                                      std::optional<QString>) override
+    {
+        const QJsonObject given = QJsonDocument::fromJson(arguments).object();
+        if (given.contains("fail"))
+            co_return std::unexpected(given.value("fail").toString());
+        co_return ToolServer::Result{given.value("text").toString(), given.value("end").toBool()};
+    }
+};
+
+// The answer as Qt's JSON writer makes it from the parsed request.
+QByteArray documentAnswer(const QByteArray &body, const std::optional<ToolServer::Result> &result, const QString &failure)
+{
+    const auto message = LocalRuntime::JSONValue::parse(body);
+    const QString method = *(*message)["method"].string();
+    QJsonObject answer{{"jsonrpc", "2.0"}, {"id", (*message)["id"].toJson()}};
+    if (method == "initialize") {
+        const QString version = (*message)["params"]["protocolVersion"].string().value_or("2025-06-18");
+        answer.insert("result", QJsonObject{{"protocolVersion", version},
+                                            {"capabilities", QJsonObject{{"tools", QJsonObject{{"listChanged", false}}}}},
+                                            {"serverInfo", QJsonObject{{"name", "Vostrel"}, {"version", "1.0"}}}});
+    } else if (method == "ping") {
+        answer.insert("result", QJsonObject{});
+    } else if (method == "tools/call" && result) {
+        answer.insert("result", QJsonObject{{"content", QJsonArray{QJsonObject{{"type", "text"}, {"text", result->text}}}},
+                                            {"isError", false},
+                                            {"_meta", QJsonObject{{"claude/endTurn", result->endsTurn}}}});
+    } else if (method == "tools/call") {
+        answer.insert("result", QJsonObject{{"content", QJsonArray{QJsonObject{{"type", "text"}, {"text", failure}}}},
+                                            {"isError", true}});
+    } else {
+        answer.insert("error", QJsonObject{{"code", -32601}, {"message", QString("Method not found: " + method)}});
+    }
+    return QJsonDocument(answer).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+TEST(ToolServerAnswers, AreTheBytesOfTheCompactJsonDocument)
+{
+    ToolServer server(std::make_shared<EchoingToolbox>());
+    const QByteArray ids[] = {"1", "0", "-7", "42.5", "-0", "-0.0", "1e300", "9007199254740992", "9007199254740993",
+                              "12345678901234567890", "-9007199254740993", "\"abc\"", "\"\"", R"("q\"\\/\n\t\u0001\u001f\u007f é 😀")",
+                              "true", "false", R"({"b":[1,"x",null],"a":{}})", "[]"};
+    const QString texts[] = {
+        "ok", "", "quote\" backslash\\ slash/ newline\n tab\t cr\r bs\b ff\f",
+        QString("nul") + QChar(0) + QChar(0x1f) + QChar(0x7f) + QChar(0x80) + QChar(0x7ff) + QChar(0x800),
+        "é ß 中 😀 \u2028 \ufeff \uffff",
+        QString(QChar(0xd800)) + "a" + QChar(0xdc00) + QChar(0xdbff) + QChar(0xdfff) + QChar(0xd83d),
+        QString(QChar(0xdc00)), QString(QChar(0xd800)),
+    };
+    const auto check = [&](const QByteArray &body, const std::optional<ToolServer::Result> &result, const QString &failure) {
+        LoopbackServer::Request request;
+        request.method = "POST";
+        request.path = "/mcp/agent-1";
+        request.body = body;
+        auto task = server.respond(request);
+        ASSERT_TRUE(finishes(task, 5s));
+        const LoopbackServer::Response response = resultOf(task);
+        EXPECT_EQ(response.status, 200) << body.constData();
+        EXPECT_EQ(response.body, documentAnswer(body, result, failure)) << body.constData();
+    };
+    for (const QByteArray &id : ids) {
+        const QByteArray head = R"({"jsonrpc":"2.0","id":)" + id + ",";
+        check(head + R"("method":"ping"})", std::nullopt, {});
+        check(head + R"("method":"initialize","params":{"protocolVersion":"2025-03-26\n\"é"}})", std::nullopt, {});
+        check(head + R"("method":"initialize"})", std::nullopt, {});
+        check(head + R"("method":"no/such \"method\" é"})", std::nullopt, {});
+        for (const QString &text : texts) {
+            for (const bool end : {false, true}) {
+                const QJsonObject arguments{{"text", text}, {"end", end}};
+                const QByteArray call = head + R"("method":"tools/call","params":{"name":"echo","arguments":)"
+                                        + QJsonDocument(arguments).toJson(QJsonDocument::Compact) + "}}";
+                check(call, ToolServer::Result{text, end}, {});
+            }
+            const QByteArray failing = head + R"("method":"tools/call","params":{"name":"echo","arguments":)"
+                                       + QJsonDocument(QJsonObject{{"fail", text}}).toJson(QJsonDocument::Compact) + "}}";
+            check(failing, std::nullopt, text);
+        }
+    }
+}
+
+TEST_F(ToolServerTest, RepeatedMembersAndArgumentsReadAsTheJsonValueReadsThem)
+{
+    const QByteArray bodies[] = {
+        R"({"id":1,"id":"two","method":"nothing","method":"ping"})",
+        R"({"id":3,"method":"tools/call","params":{"name":"a","name":"create_task","arguments":{"x":1,"x":[2]}}})",
+        R"({"id":4,"method":"tools/call","params":{"name":"create_task","arguments":{"n":1000000000000000,"m":1.0,"k":-0,"big":12345678901234567890,"s":"\u00e9\/"}}})",
+        R"({"id":5,"method":"tools/call","params":{"name":"create_task","arguments":[]}})",
+        R"({"id":6,"method":"tools/call","params":{"name":"create_task","arguments":{}}})",
+        R"({"id":7,"method":"tools/call","params":{"name":"create_task","arguments":[{"b":null,"a":true},1e-7]}})",
+    };
+    for (const QByteArray &body : bodies) {
+        toolbox->calls.clear();
+        const auto message = LocalRuntime::JSONValue::parse(body);
+        ASSERT_TRUE(message.has_value());
+        QJsonObject expected{{"jsonrpc", "2.0"}, {"id", (*message)["id"].toJson()}};
+        const auto response = respond(body);
+        EXPECT_EQ(bodyOf(response).value("id"), expected.value("id")) << body.constData();
+        if (*(*message)["method"].string() == "ping") {
+            EXPECT_EQ(bodyOf(response).value("result"), QJsonValue(QJsonObject{})) << body.constData();
+            continue;
+        }
+        ASSERT_EQ(toolbox->calls.size(), 1u) << body.constData();
+        EXPECT_EQ(toolbox->calls[0].name, *(*message)["params"]["name"].string());
+        EXPECT_EQ(toolbox->calls[0].arguments, (*message)["params"]["arguments"].serialize()) << body.constData();
+    }
 }
 
 TEST(ToolServerConfiguration, McpServersDocumentNamesTheTokenVariableNeverTheToken)

@@ -551,6 +551,33 @@ TEST_F(ClaudeCodeAdapterTest, ToolUsesAndResultsBecomeItems)
     EXPECT_EQ(reader.all<RuntimeEvent::ContextCompacted>().size(), 1);
 }
 
+TEST_F(ClaudeCodeAdapterTest, TheResultOfAHiddenToolSearchIsHiddenWithItsCall)
+{
+    script(QJsonObject{{QStringLiteral("turns"), QJsonArray{QJsonArray{
+        out(obj(R"({"type":"assistant","message":{"id":"A","content":[
+            {"type":"tool_use","id":"look","name":"ToolSearch","input":{"query":"select:mcp__vostrel__create_task"}}]}})")),
+        out(obj(R"({"type":"user","message":{"content":[
+            {"type":"tool_result","tool_use_id":"look","content":[{"type":"tool_reference","tool_name":"mcp__vostrel__create_task"}]}]}})")),
+        out(obj(R"({"type":"assistant","parent_tool_use_id":"t9","message":{"id":"S","content":[
+            {"type":"tool_use","id":"sub-look","name":"ToolSearch","input":{}}]}})")),
+        out(obj(R"({"type":"user","parent_tool_use_id":"t9","message":{"content":[
+            {"type":"tool_result","tool_use_id":"sub-look","content":"No tools matched."}]}})")),
+        out(obj(R"({"type":"assistant","message":{"id":"B","content":[
+            {"type":"tool_use","id":"call","name":"mcp__vostrel__create_task","input":{"title":"Milk"}}]}})")),
+        out(obj(R"({"type":"user","message":{"content":[
+            {"type":"tool_result","tool_use_id":"call","content":"Created."}]}})")),
+        result()}}}});
+    make();
+    TurnReader reader = run(turn());
+    const auto started = reader.all<RuntimeEvent::ItemStarted>();
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0].item.id, QStringLiteral("call"));
+    const auto completed = reader.all<RuntimeEvent::ItemCompleted>();
+    ASSERT_EQ(completed.size(), 1);
+    EXPECT_EQ(completed[0].item.id, QStringLiteral("call"));
+    EXPECT_EQ(completed[0].item.output, QStringLiteral("Created."));
+}
+
 TEST_F(ClaudeCodeAdapterTest, NoExecutableMeansSetUpFirstAndAPlantedOneIsNeverRun)
 {
     QFile::remove(home.path(QStringLiteral(".local/bin/claude")));
