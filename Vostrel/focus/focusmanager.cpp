@@ -98,16 +98,22 @@ void FocusManager::endSessionIfFocusedOn(const QString &id)
         endSession();
 }
 
-void FocusManager::focus(Task &task, std::optional<std::chrono::seconds> duration)
+void FocusManager::focus(const FocusItem &item, std::optional<std::chrono::seconds> duration)
 {
     if (m_currentSession && !m_currentSession->segments().isEmpty() && !m_currentSession->isPaused()
         && !m_currentSession->focusedItem()) {
         FocusSegment *running = m_currentSession->segments().last();
-        running->setFocusedItemId(FocusItemId::task(task.id()));
-        running->setFocusedItem(FocusItem::task(&task));
+        running->setFocusedItemId(item.kind() == FocusItem::Kind::task ? FocusItemId::task(item.id())
+                                                                       : FocusItemId::list(item.id()));
+        running->setFocusedItem(item);
         return;
     }
-    Q_EMIT focusRequested(&task, duration);
+    Q_EMIT focusRequested(item, duration);
+}
+
+void FocusManager::focus(Task &task, std::optional<std::chrono::seconds> duration)
+{
+    focus(FocusItem::task(&task), duration);
 }
 
 void FocusManager::refreshSessionFocusedItem(FocusSession &session)
