@@ -139,10 +139,10 @@ TEST_F(SidebarContextMenuTest, EmptySpaceAndRowsWithoutAPageOfferToCustomizeTheS
         QMenu *menu = rightClick(at);
         ASSERT_TRUE(menu) << place;
         EXPECT_EQ(sidebarMenuRows(menu), QStringList{u"Customize Sidebar"_qs}) << place;
-        EXPECT_FALSE(sidebarMenuAction(menu, u"Customize Sidebar"_qs)->icon().isNull()) << place;
+        EXPECT_TRUE(sidebarMenuShowsIcon(menu, u"Customize Sidebar"_qs)) << place;
     }
     navigation->setPresentedSheet(std::nullopt);
-    sidebarMenuAction(rightClick(QPoint(100, lastRow.bottom() + 30)), u"Customize Sidebar"_qs)->trigger();
+    ASSERT_TRUE(sidebarTrigger(rightClick(QPoint(100, lastRow.bottom() + 30)), u"Customize Sidebar"_qs));
     EXPECT_EQ(navigation->presentedSheet(), PresentedSheet::settings(SettingsPage::sidebar));
 }
 
@@ -155,12 +155,12 @@ TEST_F(SidebarContextMenuTest, APageRowOpensInANewTabAtTheEndOrBesideTheCurrentP
     QMenu *menu = rightClickRow(QStringLiteral("page.analytics"));
     ASSERT_TRUE(menu);
     EXPECT_EQ(sidebarMenuRows(menu), (QStringList{u"Open in New Tab"_qs, u"Open in Split View"_qs}));
-    sidebarMenuAction(menu, u"Open in New Tab"_qs)->trigger();
+    ASSERT_TRUE(sidebarTrigger(menu, u"Open in New Tab"_qs));
     // After the last tab, not after the selected one.
     EXPECT_EQ(shownIds(), (QStringList{u"all"_qs, u"notes"_qs, u"analytics"_qs}));
 
     navigation->selectTab(navigation->tabs().first());
-    sidebarMenuAction(rightClickRow(QStringLiteral("page.calendar")), u"Open in Split View"_qs)->trigger();
+    ASSERT_TRUE(sidebarTrigger(rightClickRow(QStringLiteral("page.calendar")), u"Open in Split View"_qs));
     EXPECT_EQ(shownIds(), (QStringList{u"all|calendar"_qs, u"notes"_qs, u"analytics"_qs}));
 }
 
@@ -189,14 +189,15 @@ TEST_F(SidebarContextMenuTest, AListRowHasEditNewAndFocusRowsThatAskTheManagers)
                            u"1 hour"_qs, u"---"_qs, u"Custom..."_qs}));
     for (const QString &title : {u"Edit"_qs, u"New"_qs, u"Focus for"_qs, u"Archive"_qs, u"Delete"_qs,
                                  u"New Sublist"_qs, u"New Task"_qs})
-        EXPECT_FALSE(sidebarMenuAction(menu, title)->icon().isNull()) << title.toStdString();
+        EXPECT_TRUE(sidebarMenuShowsIcon(menu, title)) << title.toStdString();
+    ASSERT_TRUE(sidebarMenuAction(menu, u"Delete"_qs));
     EXPECT_TRUE(SidebarMenuItem::isDestructive(sidebarMenuAction(menu, u"Delete"_qs)));
 
-    sidebarMenuAction(menu, u"Edit"_qs)->trigger();
+    ASSERT_TRUE(sidebarTrigger(menu, u"Edit"_qs));
     EXPECT_EQ(tasks->listModalMode(), ListModalMode::edit(list));
-    sidebarMenuAction(rightClickRow(row), u"New Sublist"_qs)->trigger();
+    ASSERT_TRUE(sidebarTrigger(rightClickRow(row), u"New Sublist"_qs));
     EXPECT_EQ(tasks->listModalMode(), ListModalMode::create(list));
-    sidebarMenuAction(rightClickRow(row), u"New Task"_qs)->trigger();
+    ASSERT_TRUE(sidebarTrigger(rightClickRow(row), u"New Task"_qs));
     ASSERT_TRUE(tasks->taskModalMode());
     const auto *create = std::get_if<TaskModalMode::Create>(&tasks->taskModalMode()->value);
     ASSERT_TRUE(create);
@@ -210,23 +211,23 @@ TEST_F(SidebarContextMenuTest, AListRowHasEditNewAndFocusRowsThatAskTheManagers)
                      [&](const FocusItem &item, std::optional<std::chrono::seconds> duration) {
                          requested.append({item, duration});
                      });
-    sidebarMenuAction(rightClickRow(row), u"30 minutes"_qs)->trigger();
+    ASSERT_TRUE(sidebarTrigger(rightClickRow(row), u"30 minutes"_qs));
     ASSERT_EQ(requested.size(), 1);
     EXPECT_EQ(requested.at(0).first, FocusItem::list(list));
     EXPECT_EQ(requested.at(0).second, std::chrono::seconds(1800));
-    sidebarMenuAction(rightClickRow(row), u"Stopwatch"_qs)->trigger();
+    ASSERT_TRUE(sidebarTrigger(rightClickRow(row), u"Stopwatch"_qs));
     ASSERT_EQ(requested.size(), 2);
     EXPECT_EQ(requested.at(1).second, std::nullopt);
-    sidebarMenuAction(rightClickRow(row), u"Custom..."_qs)->trigger();
+    ASSERT_TRUE(sidebarTrigger(rightClickRow(row), u"Custom..."_qs));
     ASSERT_TRUE(picked);
     EXPECT_EQ(picked->first, PropertyPicker::duration);
     EXPECT_EQ(picked->second, PropertyPickerTarget::Kind::focusItem);
     EXPECT_EQ(pickedItemId, list->id());
     EXPECT_EQ(requested.size(), 2) << "the picker asks for the length; the menu starts nothing";
 
-    sidebarMenuAction(rightClickRow(row), u"Archive"_qs)->trigger();
+    ASSERT_TRUE(sidebarTrigger(rightClickRow(row), u"Archive"_qs));
     EXPECT_EQ(tasks->listToArchive(), list);
-    sidebarMenuAction(rightClickRow(row), u"Delete"_qs)->trigger();
+    ASSERT_TRUE(sidebarTrigger(rightClickRow(row), u"Delete"_qs));
     EXPECT_EQ(tasks->listToDelete(), list);
 }
 
@@ -245,17 +246,17 @@ TEST_F(SidebarContextMenuTest, AnAgentRowHasEditCallAndResetRows)
               (QStringList{u"Open in New Tab"_qs, u"Open in Split View"_qs, u"[New Agent]"_qs, u"Edit"_qs,
                            u"Call"_qs, u"Reset"_qs, u"Archive"_qs, u"Delete"_qs}));
 
-    sidebarMenuAction(rightClickRow(QStringLiteral("page.agent.a1")), u"Edit"_qs)->trigger();
+    ASSERT_TRUE(sidebarTrigger(rightClickRow(QStringLiteral("page.agent.a1")), u"Edit"_qs));
     EXPECT_EQ(agents.agentModalMode(), AgentModalMode::edit(main));
     QSignalSpy calls(&agents, &AgentsManager::voiceCallRequested);
-    sidebarMenuAction(rightClickRow(QStringLiteral("page.agent.a1")), u"Call"_qs)->trigger();
+    ASSERT_TRUE(sidebarTrigger(rightClickRow(QStringLiteral("page.agent.a1")), u"Call"_qs));
     ASSERT_EQ(calls.size(), 1);
     EXPECT_EQ(calls.at(0).at(0).toString(), u"a1");
-    sidebarMenuAction(rightClickRow(QStringLiteral("page.agent.a2")), u"Reset"_qs)->trigger();
+    ASSERT_TRUE(sidebarTrigger(rightClickRow(QStringLiteral("page.agent.a2")), u"Reset"_qs));
     EXPECT_EQ(agents.agentToReset(), helper);
-    sidebarMenuAction(rightClickRow(QStringLiteral("page.agent.a2")), u"Archive"_qs)->trigger();
+    ASSERT_TRUE(sidebarTrigger(rightClickRow(QStringLiteral("page.agent.a2")), u"Archive"_qs));
     EXPECT_EQ(agents.agentToArchive(), helper);
-    sidebarMenuAction(rightClickRow(QStringLiteral("page.agent.a2")), u"Delete"_qs)->trigger();
+    ASSERT_TRUE(sidebarTrigger(rightClickRow(QStringLiteral("page.agent.a2")), u"Delete"_qs));
     EXPECT_EQ(agents.agentToDelete(), helper);
 
     // While any call runs, no other call can start.
@@ -275,9 +276,9 @@ TEST_F(SidebarContextMenuTest, AGroupRowHasEditAndDelete)
     ASSERT_TRUE(menu);
     EXPECT_EQ(sidebarMenuRows(menu), (QStringList{u"Open in New Tab"_qs, u"Open in Split View"_qs,
                                                   u"[Team & Co]"_qs, u"Edit"_qs, u"Delete"_qs}));
-    sidebarMenuAction(menu, u"Edit"_qs)->trigger();
+    ASSERT_TRUE(sidebarTrigger(menu, u"Edit"_qs));
     EXPECT_EQ(agents.groupModalMode(), GroupModalMode::edit(group));
-    sidebarMenuAction(rightClickRow(QStringLiteral("page.group.g1")), u"Delete"_qs)->trigger();
+    ASSERT_TRUE(sidebarTrigger(rightClickRow(QStringLiteral("page.group.g1")), u"Delete"_qs));
     EXPECT_EQ(agents.groupToDelete(), group);
 }
 
@@ -364,7 +365,7 @@ TEST_F(SidebarContextMenuTest, ListRowsFollowTheHostTheFeaturesTheLayoutAndTheSe
     {
         QMenu menu;
         ListContextMenu::addTo(&menu, {tasks.get(), &features, &focus, {}}, list, true, false);
-        sidebarMenuAction(&menu, u"30 minutes"_qs)->trigger();
+        ASSERT_TRUE(sidebarTrigger(&menu, u"30 minutes"_qs));
     }
     EXPECT_EQ(requested, 0);
     ASSERT_TRUE(focus.currentSession()->focusedItem());
@@ -374,7 +375,7 @@ TEST_F(SidebarContextMenuTest, ListRowsFollowTheHostTheFeaturesTheLayoutAndTheSe
     {
         QMenu menu;
         ListContextMenu::addTo(&menu, {tasks.get(), &features, &focus, {}}, list, false, false);
-        sidebarMenuAction(&menu, u"Unfocus List"_qs)->trigger();
+        ASSERT_TRUE(sidebarTrigger(&menu, u"Unfocus List"_qs));
     }
     EXPECT_FALSE(focus.currentSession());
 

@@ -141,18 +141,19 @@ TEST_F(SidebarHeaderFooterTest, TheWorkspaceMenuListsWorkspacesThenNewWorkspaceA
     // In id order, not by name.
     EXPECT_EQ(sidebarMenuRows(open), (QStringList{u"[Workspaces]"_qs, u"Zed & Co"_qs, u"Home"_qs, u"Alpha"_qs,
                                                   u"New Workspace"_qs, u"---"_qs, u"Settings"_qs}));
+    ASSERT_TRUE(sidebarMenuAction(open, u"Home"_qs) && sidebarMenuAction(open, u"Alpha"_qs));
     EXPECT_TRUE(sidebarMenuAction(open, u"Home"_qs)->isChecked());
     EXPECT_FALSE(sidebarMenuAction(open, u"Alpha"_qs)->isChecked());
     for (const QString &title : {u"Zed & Co"_qs, u"New Workspace"_qs, u"Settings"_qs})
-        EXPECT_FALSE(sidebarMenuAction(open, title)->icon().isNull()) << title.toStdString();
-    sidebarMenuAction(open, u"New Workspace"_qs)->trigger();
+        EXPECT_TRUE(sidebarMenuShowsIcon(open, title)) << title.toStdString();
+    ASSERT_TRUE(sidebarTrigger(open, u"New Workspace"_qs));
     EXPECT_EQ(workspaces.workspaceModalMode(), WorkspaceModalMode::create);
     open->close();
 
     std::unique_ptr<QMenu> menu(Sidebar::buildWorkspaceMenu(nullptr, &workspaces, navigation.get()));
-    sidebarMenuAction(menu.get(), u"Settings"_qs)->trigger();
+    ASSERT_TRUE(sidebarTrigger(menu.get(), u"Settings"_qs));
     EXPECT_EQ(navigation->presentedSheet(), PresentedSheet::settings(SettingsPage::workspace));
-    sidebarMenuAction(menu.get(), u"Zed & Co"_qs)->trigger();
+    ASSERT_TRUE(sidebarTrigger(menu.get(), u"Zed & Co"_qs));
     EXPECT_EQ(workspaces.activeWorkspace(), zed);
 
     // Nine workspaces still offer a new one; ten do not.

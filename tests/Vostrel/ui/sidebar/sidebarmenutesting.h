@@ -52,3 +52,20 @@ inline QMenu *sidebarSubmenu(const QMenu *menu, const QString &title)
     QAction *action = sidebarMenuAction(menu, title);
     return action ? action->menu() : nullptr;
 }
+
+// Chooses the row titled `title`; false when the menu has no such row.
+inline bool sidebarTrigger(const QMenu *menu, const QString &title)
+{
+    QAction *action = sidebarMenuAction(menu, title);
+    if (!action)
+        return false;
+    action->trigger();
+    return true;
+}
+
+// Whether the row titled `title` shows a picture.
+inline bool sidebarMenuShowsIcon(const QMenu *menu, const QString &title)
+{
+    const QAction *action = sidebarMenuAction(menu, title);
+    return action && !action->icon().isNull() && action->isIconVisibleInMenu();
+}
