@@ -53,7 +53,8 @@ QAction *SidebarMenuItem::add(QMenu *menu, const QString &title, const QString &
 
 QAction *SidebarMenuItem::addSection(QMenu *menu, const QString &title)
 {
-    return menu->addSection(menuText(title));
+    // Section titles are drawn as plain text: no mnemonic to escape.
+    return menu->addSection(title);
 }
 
 QMenu *SidebarMenuItem::addSubmenu(QMenu *menu, const QString &title, const QString &symbol)

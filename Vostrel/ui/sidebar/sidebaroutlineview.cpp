@@ -440,6 +440,16 @@ void SidebarOutlineView::enterEvent(QEnterEvent *event)
     QTreeView::enterEvent(event);
 }
 
+void SidebarOutlineView::mousePressEvent(QMouseEvent *event)
+{
+    // A secondary click only opens the row's menu: it neither selects nor highlights the row.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTreeView::mousePressEvent(event);
+}
+
 void SidebarOutlineView::mouseReleaseEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());

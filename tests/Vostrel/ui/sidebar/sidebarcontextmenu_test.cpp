@@ -177,8 +177,10 @@ TEST_F(SidebarContextMenuTest, AListRowHasEditNewAndFocusRowsThatAskTheManagers)
                                   pickedItemId = target.item() ? std::optional(target.item()->id()) : std::nullopt;
                               })));
     const QString row = QStringLiteral("page.") + NavigationPage::items(ItemCollection::list(list)).id();
+    const QModelIndexList selected = view->selectionModel()->selectedIndexes();
     QMenu *menu = rightClickRow(row);
     ASSERT_TRUE(menu);
+    EXPECT_EQ(view->selectionModel()->selectedIndexes(), selected) << "a secondary click selects no row";
     EXPECT_EQ(sidebarMenuRows(menu), (QStringList{u"Open in New Tab"_qs, u"Open in Split View"_qs, u"[Work]"_qs,
                                                   u"Edit"_qs, u"New ▸"_qs, u"Focus for ▸"_qs, u"Archive"_qs,
                                                   u"Delete"_qs}));

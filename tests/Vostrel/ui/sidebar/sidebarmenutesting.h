@@ -17,9 +17,7 @@ inline QStringList sidebarMenuRows(const QMenu *menu)
         if (!action->isVisible())
             continue;
         if (action->isSeparator()) {
-            QString text = action->text();
-            rows.append(text.isEmpty() ? QStringLiteral("---")
-                                       : u'[' + text.replace(QStringLiteral("&&"), QStringLiteral("&")) + u']');
+            rows.append(action->text().isEmpty() ? QStringLiteral("---") : u'[' + action->text() + u']');
             continue;
         }
         QString row = Vostrel::SidebarMenuItem::title(action);
