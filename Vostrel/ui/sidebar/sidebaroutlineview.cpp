@@ -30,6 +30,7 @@
 #include <QtCore/QMimeData>
 #include <QtCore/QTimer>
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QCursor>
 #include <QtGui/QDrag>
 #include <QtGui/QDragMoveEvent>
 #include <QtGui/QPainter>
@@ -548,7 +549,22 @@ void SidebarOutlineView::popupMenu(QMenu *menu, const QPoint &globalPos)
     if (!menu)
         return;
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    // While the menu is open the pointer's moves go to it: the row under the pointer is read
+    // again once it closes, so no row keeps a hover it lost meanwhile.
+    connect(menu, &QMenu::aboutToHide, this, &SidebarOutlineView::refreshHoveredRow);
     menu->popup(globalPos);
+}
+
+void SidebarOutlineView::refreshHoveredRow()
+{
+    const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+    const bool inside = viewport()->rect().contains(pointer) && isVisible();
+    const QModelIndex index = inside ? indexAt(pointer) : QModelIndex();
+    if (index != m_hovered || inside != m_pointerInside) {
+        m_hovered = index;
+        m_pointerInside = inside;
+        viewport()->update();
+    }
 }
 
 void SidebarOutlineView::contextMenuEvent(QContextMenuEvent *event)

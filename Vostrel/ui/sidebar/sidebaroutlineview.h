@@ -39,6 +39,8 @@ public:
     std::optional<QLineF> insertionLine() const { return m_insertionLine; }
     const std::optional<SidebarResolvedDrop> &lastDrop() const { return m_lastDrop; }
     QString hoveredNodeId() const;
+    // Reads the row under the pointer again (after a menu had the pointer).
+    void refreshHoveredRow();
 
     // Follows the focused pane's page.
     void syncSelectionFromNavigation();

@@ -21,6 +21,7 @@
 #include "Vostrel/values/sectionmodalmode.h"
 #include "Vostrel/values/taskmodalmode.h"
 
+#include <QtGui/QCursor>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -86,6 +87,8 @@ protected:
     {
         for (QMenu *menu : openMenus())
             menu->close();
+        // The pointer comes to the place first, as a person's does.
+        QTest::mouseMove(view->windowHandle(), view->viewport()->mapTo(view.get(), at));
         QTest::mouseClick(view->windowHandle(), Qt::RightButton, {}, view->viewport()->mapTo(view.get(), at));
         const QList<QMenu *> menus = openMenus();
         return menus.isEmpty() ? nullptr : menus.last();
@@ -195,6 +198,14 @@ TEST_F(SidebarContextMenuTest, AListRowHasEditNewAndFocusRowsThatAskTheManagers)
     ASSERT_TRUE(sidebarMenuAction(menu, u"Delete"_qs));
     EXPECT_TRUE(SidebarMenuItem::isDestructive(sidebarMenuAction(menu, u"Delete"_qs)));
 
+    // The pointer's moves went to the menu; once it closes, the row under the pointer is the
+    // hovered one.
+    const QRect notes = view->visualRect(model->indexOfNode(QStringLiteral("page.notes")));
+    QCursor::setPos(view->viewport()->mapToGlobal(notes.center()));
+    menu->close();
+    EXPECT_EQ(view->hoveredNodeId(), u"page.notes");
+
+    menu = rightClickRow(row);
     ASSERT_TRUE(sidebarTrigger(menu, u"Edit"_qs));
     EXPECT_EQ(tasks->listModalMode(), ListModalMode::edit(list));
     ASSERT_TRUE(sidebarTrigger(rightClickRow(row), u"New Sublist"_qs));
