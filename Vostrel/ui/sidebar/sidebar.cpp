@@ -219,7 +219,8 @@ void Sidebar::updateHeader()
     const QString title = workspace ? workspace->name() : tr("Personal");
     auto *avatar = workspace ? new WorkspaceAvatar(workspace->imageURL(), color(workspace->color()),
                                                    SidebarText::workspaceInitial(workspace->name()), 17)
-                             : new WorkspaceAvatar(std::nullopt, std::nullopt, std::nullopt, 17);
+                             // No workspace, no initial (a missing one would draw "?").
+                             : new WorkspaceAvatar(std::nullopt, std::nullopt, QString(), 17);
     avatar->setObjectName(QStringLiteral("workspaceAvatar"));
     m_workspaceButton->setPicture(avatar);
     m_workspaceButton->setText(title);

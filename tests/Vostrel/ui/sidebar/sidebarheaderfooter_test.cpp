@@ -123,6 +123,10 @@ TEST_F(SidebarHeaderFooterTest, TheHeaderSearchesAndShowsTheWorkspaceWithItsInit
     // Without an active workspace the title reads "Personal".
     workspaces.setActiveWorkspace(nullptr);
     EXPECT_EQ(sidebar->workspaceButton()->text(), u"Personal");
+    WorkspaceAvatar none(std::nullopt, std::nullopt, QString(), 17);
+    WorkspaceAvatar questioned(std::nullopt, std::nullopt, std::nullopt, 17);
+    EXPECT_TRUE(drawSame(sidebar->workspaceAvatar(), none));
+    EXPECT_FALSE(drawSame(sidebar->workspaceAvatar(), questioned)) << "no initial, not a question mark";
 }
 
 TEST_F(SidebarHeaderFooterTest, TheWorkspaceMenuListsWorkspacesThenNewWorkspaceAndSettings)
