@@ -98,7 +98,19 @@ void FocusManager::endSessionIfFocusedOn(const QString &id)
         endSession();
 }
 
-void FocusManager::focus(const FocusItem &item, std::optional<std::chrono::seconds> duration)
+void FocusManager::focus(Task &task, std::optional<std::chrono::seconds> duration)
+{
+    if (m_currentSession && !m_currentSession->segments().isEmpty() && !m_currentSession->isPaused()
+        && !m_currentSession->focusedItem()) {
+        FocusSegment *running = m_currentSession->segments().last();
+        running->setFocusedItemId(FocusItemId::task(task.id()));
+        running->setFocusedItem(FocusItem::task(&task));
+        return;
+    }
+    Q_EMIT focusRequested(&task, duration);
+}
+
+void FocusManager::focus(const FocusItem &item, std::optional<double> duration)
 {
     if (m_currentSession && !m_currentSession->segments().isEmpty() && !m_currentSession->isPaused()
         && !m_currentSession->focusedItem()) {
@@ -108,12 +120,12 @@ void FocusManager::focus(const FocusItem &item, std::optional<std::chrono::secon
         running->setFocusedItem(item);
         return;
     }
-    Q_EMIT focusRequested(item, duration);
-}
-
-void FocusManager::focus(Task &task, std::optional<std::chrono::seconds> duration)
-{
-    focus(FocusItem::task(&task), duration);
+    if (!m_dataManager)
+        return;
+    endSession();
+    setCurrentSession(m_dataManager->makeFocusSession(duration, item));
+    m_dataManager->saveFocusSession(*m_currentSession);
+    startTimer();
 }
 
 void FocusManager::refreshSessionFocusedItem(FocusSession &session)

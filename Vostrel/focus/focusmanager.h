@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Vostrel/focus/focusitem.h"
 #include "platform/clock.h"
 
 #include <QtCore/QObject>
@@ -13,6 +12,7 @@
 namespace Vostrel {
 
 class DataManager;
+class FocusItem;
 class FocusSession;
 class Task;
 
@@ -43,11 +43,14 @@ public:
     // first), its focused time is saved through the data manager, the "focus_end" sound plays
     // when sound effects are on, and the session is cleared. Nothing without a session.
     void endSession();
-    // Focus on `item` (a task or a list): a running session without a focused item takes it on
-    // its running segment; otherwise a new session for the item is asked for (focusRequested),
-    // with `duration` as its length when given, a stopwatch without.
-    void focus(const FocusItem &item, std::optional<std::chrono::seconds> duration);
+    // Focus on `task`: a running session without a focused item takes it on its running
+    // segment; otherwise a new session for the task is asked for (focusRequested), with
+    // `duration` as its length when given.
     void focus(Task &task, std::optional<std::chrono::seconds> duration);
+    // Focus on `item`: a running session without a focused item takes it on its running
+    // segment; otherwise any session ends and a new one starts on the item, timed for
+    // `duration` seconds when given, a stopwatch without.
+    void focus(const FocusItem &item, std::optional<double> duration = std::nullopt);
     // endSession when the running session's focused item (that of its last segment) has this id.
     void endSessionIfFocusedOn(const QString &id);
 
@@ -62,8 +65,8 @@ Q_SIGNALS:
     void timerChanged();
     // Emitted by refreshSessionFocusedItem, with the session it refreshed.
     void sessionFocusedItemRefreshed(FocusSession *session);
-    // A session for `item` should start (the session starter listens).
-    void focusRequested(const Vostrel::FocusItem &item, std::optional<std::chrono::seconds> duration);
+    // A session for `task` should start (the session starter listens).
+    void focusRequested(Task *task, std::optional<std::chrono::seconds> duration);
     void sessionEnded();
 
 private:

@@ -119,7 +119,9 @@ void ListContextMenu::addTo(QMenu *menu, const Managers &managers, List *list, b
                 QObject::connect(SidebarMenuItem::add(focusFor, choices.at(i).title), &QAction::triggered, menu,
                                  [focus, guard, duration = choices.at(i).duration] {
                                      if (focus && guard)
-                                         focus->focus(FocusItem::list(guard), duration);
+                                         focus->focus(FocusItem::list(guard),
+                                                      duration ? std::optional<double>(double(duration->count()))
+                                                               : std::nullopt);
                                  });
             }
             focusFor->addSeparator();

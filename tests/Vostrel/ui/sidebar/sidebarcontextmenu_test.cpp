@@ -219,24 +219,23 @@ TEST_F(SidebarContextMenuTest, AListRowHasEditNewAndFocusRowsThatAskTheManagers)
     EXPECT_FALSE(create->priority);
     EXPECT_TRUE(tasks->selectedTasks().isEmpty());
 
-    QList<std::pair<FocusItem, std::optional<std::chrono::seconds>>> requested;
-    QObject::connect(&focus, &FocusManager::focusRequested, view.get(),
-                     [&](const FocusItem &item, std::optional<std::chrono::seconds> duration) {
-                         requested.append({item, duration});
-                     });
+    // A length starts a timed session on the list, the stopwatch an open-ended one.
     ASSERT_TRUE(sidebarTrigger(rightClickRow(row), u"30 minutes"_qs));
-    ASSERT_EQ(requested.size(), 1);
-    EXPECT_EQ(requested.at(0).first, FocusItem::list(list));
-    EXPECT_EQ(requested.at(0).second, std::chrono::seconds(1800));
+    ASSERT_TRUE(focus.currentSession());
+    EXPECT_EQ(focus.currentSession()->focusedItem(), FocusItem::list(list));
+    EXPECT_EQ(focus.currentSession()->timerSeconds(), 1800);
+    focus.clearSession();
     ASSERT_TRUE(sidebarTrigger(rightClickRow(row), u"Stopwatch"_qs));
-    ASSERT_EQ(requested.size(), 2);
-    EXPECT_EQ(requested.at(1).second, std::nullopt);
+    ASSERT_TRUE(focus.currentSession());
+    EXPECT_EQ(focus.currentSession()->focusedItem(), FocusItem::list(list));
+    EXPECT_FALSE(focus.currentSession()->timerSeconds());
+    focus.clearSession();
     ASSERT_TRUE(sidebarTrigger(rightClickRow(row), u"Custom..."_qs));
     ASSERT_TRUE(picked);
     EXPECT_EQ(picked->first, PropertyPicker::duration);
     EXPECT_EQ(picked->second, PropertyPickerTarget::Kind::focusItem);
     EXPECT_EQ(pickedItemId, list->id());
-    EXPECT_EQ(requested.size(), 2) << "the picker asks for the length; the menu starts nothing";
+    EXPECT_FALSE(focus.currentSession()) << "the picker asks for the length; the menu starts nothing";
 
     ASSERT_TRUE(sidebarTrigger(rightClickRow(row), u"Archive"_qs));
     EXPECT_EQ(tasks->listToArchive(), list);
@@ -373,14 +372,13 @@ TEST_F(SidebarContextMenuTest, ListRowsFollowTheHostTheFeaturesTheLayoutAndTheSe
 
     // A running session without an item takes the list and goes on.
     focus.setCurrentSession(data.makeFocusSession(std::nullopt, std::nullopt));
-    int requested = 0;
-    QObject::connect(&focus, &FocusManager::focusRequested, &focus, [&] { ++requested; });
+    FocusSession *running = focus.currentSession();
     {
         QMenu menu;
         ListContextMenu::addTo(&menu, {tasks.get(), &features, &focus, {}}, list, true, false);
         ASSERT_TRUE(sidebarTrigger(&menu, u"30 minutes"_qs));
     }
-    EXPECT_EQ(requested, 0);
+    EXPECT_EQ(focus.currentSession(), running) << "the session goes on";
     ASSERT_TRUE(focus.currentSession()->focusedItem());
     EXPECT_EQ(*focus.currentSession()->focusedItem(), FocusItem::list(list));
     // While it focuses this list, the menu ends it instead.
