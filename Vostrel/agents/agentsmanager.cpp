@@ -6,11 +6,13 @@
 #include "Vostrel/agents/agentmemories.h"
 #include "Vostrel/agents/agentsession.h"
 #include "Vostrel/agents/agentturn.h"
+#include "Vostrel/records/userprofile.h"
 #include "Vostrel/services/usermanager.h"
 #include "Vostrel/store/datamanager.h"
 #include "platform/settings.h"
 #include "platform/uuid.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace Vostrel {
@@ -301,6 +303,46 @@ void AgentsManager::setExpandedTable(const std::optional<AgentConversationViewTa
 {
     if (assignOptional(m_expandedTable, table, std::equal_to<>()))
         Q_EMIT expandedTableChanged();
+}
+
+// --- main agent and voice calls
+
+Agent *AgentsManager::mainAgent() const
+{
+    const DataManager *data = dataManager();
+    if (!data)
+        return nullptr;
+    const QList<Agent *> agents = data->agents();
+    const UserManager *users = userManager();
+    const UserProfile *profile = users && users->authUser() ? users->profile() : nullptr;
+    if (profile && profile->preferences().mainAgentId) {
+        const QString &chosen = *profile->preferences().mainAgentId;
+        for (Agent *agent : agents) {
+            if (agent->id() == chosen)
+                return agent;
+        }
+    }
+    const auto earliest = std::min_element(agents.begin(), agents.end(), [](const Agent *a, const Agent *b) {
+        if (a->createdAt() != b->createdAt())
+            return a->createdAt() < b->createdAt();
+        return a->id() < b->id();
+    });
+    return earliest == agents.end() ? nullptr : *earliest;
+}
+
+void AgentsManager::setVoiceSession(QObject *session)
+{
+    if (m_voiceSession == session)
+        return;
+    m_voiceSession = session;
+    Q_EMIT voiceSessionChanged();
+}
+
+void AgentsManager::startVoiceCall(Agent &agent)
+{
+    if (m_voiceSession)
+        return;
+    Q_EMIT voiceCallRequested(agent.id());
 }
 
 } // namespace Vostrel

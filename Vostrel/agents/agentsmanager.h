@@ -220,6 +220,25 @@ private:
     std::optional<AgentCall> m_agentCall;
     std::optional<AgentConversationViewTable> m_expandedTable;
 
+    // Main agent and voice calls
+public:
+    // The main agent: among the data manager's agents the one the signed-in user's preferences
+    // name, else the earliest created (then the smallest id); none without agents.
+    Agent *mainAgent() const;
+    // The running voice call, whichever agent it is with; null while none runs. Set by the
+    // voice call itself.
+    QObject *voiceSession() const { return m_voiceSession; }
+    void setVoiceSession(QObject *session);
+    // Asks for a voice call with `agent` (voiceCallRequested) unless one is running.
+    void startVoiceCall(Agent &agent);
+Q_SIGNALS:
+    void voiceSessionChanged();
+    // A voice call with the agent should start (the voice call listens).
+    void voiceCallRequested(const QString &agentId);
+
+private:
+    QPointer<QObject> m_voiceSession;
+
     // Agent page
 public:
     // Whether the agent page shows its details pane: read from the setting "showsAgentDetails"

@@ -110,6 +110,24 @@ void FocusManager::focus(Task &task, std::optional<std::chrono::seconds> duratio
     Q_EMIT focusRequested(&task, duration);
 }
 
+void FocusManager::focus(const FocusItem &item, std::optional<double> duration)
+{
+    if (m_currentSession && !m_currentSession->segments().isEmpty() && !m_currentSession->isPaused()
+        && !m_currentSession->focusedItem()) {
+        FocusSegment *running = m_currentSession->segments().last();
+        running->setFocusedItemId(item.kind() == FocusItem::Kind::task ? FocusItemId::task(item.id())
+                                                                       : FocusItemId::list(item.id()));
+        running->setFocusedItem(item);
+        return;
+    }
+    if (!m_dataManager)
+        return;
+    endSession();
+    setCurrentSession(m_dataManager->makeFocusSession(duration, item));
+    m_dataManager->saveFocusSession(*m_currentSession);
+    startTimer();
+}
+
 void FocusManager::refreshSessionFocusedItem(FocusSession &session)
 {
     const QList<FocusSegment *> segments = session.segments();

@@ -12,6 +12,7 @@
 namespace Vostrel {
 
 class DataManager;
+class FocusItem;
 class FocusSession;
 class Task;
 
@@ -46,6 +47,10 @@ public:
     // segment; otherwise a new session for the task is asked for (focusRequested), with
     // `duration` as its length when given.
     void focus(Task &task, std::optional<std::chrono::seconds> duration);
+    // Focus on `item`: a running session without a focused item takes it on its running
+    // segment; otherwise any session ends and a new one starts on the item, timed for
+    // `duration` seconds when given, a stopwatch without.
+    void focus(const FocusItem &item, std::optional<double> duration = std::nullopt);
     // endSession when the running session's focused item (that of its last segment) has this id.
     void endSessionIfFocusedOn(const QString &id);
 

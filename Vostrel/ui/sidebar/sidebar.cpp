@@ -3,76 +3,72 @@
 #include "Vostrel/agents/agentharnesssetup.h"
 #include "localruntime/runtimehost.h"
 
+#include "Vostrel/focus/focusmanager.h"
 #include "Vostrel/navigation/navigationmanager.h"
-#include "Vostrel/records/workspace.h"
 #include "Vostrel/records/userprofile.h"
-#include "Vostrel/services/usermanager.h"
-#include "Vostrel/services/workspacemanager.h"
-#include "Vostrel/ui/presentation/helptooltip.h"
-#include "Vostrel/ui/design/appfont.h"
-#include "Vostrel/ui/design/glyphbutton.h"
-#include "Vostrel/values/theme.h"
+#include "Vostrel/records/workspace.h"
 #include "Vostrel/services/changelogmanager.h"
 #include "Vostrel/services/featuremanager.h"
+#include "Vostrel/services/usermanager.h"
+#include "Vostrel/services/workspacemanager.h"
+#include "Vostrel/store/datamanager.h"
+#include "Vostrel/ui/design/avatarview.h"
 #include "Vostrel/ui/design/environment.h"
+#include "Vostrel/ui/design/glyphbutton.h"
+#include "Vostrel/ui/design/workspaceavatar.h"
 #include "Vostrel/ui/sidebar/sidebaraccountmenu.h"
+#include "Vostrel/ui/sidebar/sidebarfocusbutton.h"
+#include "Vostrel/ui/sidebar/sidebaritembutton.h"
+#include "Vostrel/ui/sidebar/sidebarmenuitem.h"
 #include "Vostrel/ui/sidebar/sidebaroutlinemodel.h"
-#include "Vostrel/ui/sidebar/sidebarusagepopover.h"
 #include "Vostrel/ui/sidebar/sidebaroutlineview.h"
 #include "Vostrel/ui/sidebar/sidebartext.h"
-#include "Vostrel/ui/window/windowrules.h"
+#include "Vostrel/ui/sidebar/sidebarusagepopover.h"
+#include "Vostrel/values/colorasset.h"
+#include "Vostrel/values/theme.h"
 
+#include <QtGui/QAction>
 #include <QtGui/QKeySequence>
+#include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
-#include <QtGui/QPainter>
-#include <QtGui/QPainterPath>
-#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 namespace Vostrel {
 
 namespace {
 
-// A text button of the sidebar's header and footer: the label on a rounded highlight that
-// shows while hovered or pressed, in the colours of the current scheme.
-class SidebarLabelButton : public QAbstractButton
+// The icon buttons of the header and footer: 27 points square on a circular highlight.
+GlyphButton *sidebarIconButton(GlyphButton *button, const QString &name, const QString &tooltip,
+                               const QString &shortcut = QString())
 {
-public:
-    SidebarLabelButton(qreal points, QFont::Weight weight, QWidget *parent) : QAbstractButton(parent)
-    {
-        setFont(AppFont::system(points, weight));
-        setAttribute(Qt::WA_Hover);
-        setCursor(Qt::ArrowCursor);
-        // A pointer control: the space bar belongs to the window's new-item shortcut.
-        setFocusPolicy(Qt::NoFocus);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
+    button->setObjectName(name);
+    button->setButtonSize(27);
+    button->setHelp(tooltip, shortcut);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
 
-    QSize sizeHint() const override
-    {
-        return QSize(QFontMetrics(font()).horizontalAdvance(text()) + 16, QFontMetrics(font()).height() + 12);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
+// A workspace's avatar tile for its menu row: its colour and initial, 18 points, rounded.
+QIcon workspaceIcon(const Workspace &workspace, ColorScheme scheme)
+{
+    QIcon icon;
+    for (const int edge : {18, 36}) {
+        QPixmap pixmap(edge, edge);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
-        const ColorScheme scheme = Theme::scheme(this);
-        if (underMouse() || isDown()) {
-            QColor fill = Theme::primary(scheme);
-            fill.setAlphaF(isDown() ? 0.09 : 0.05);
-            QPainterPath path;
-            path.addRoundedRect(QRectF(rect()), 9, 9);
-            painter.fillPath(path, fill);
-        }
-        painter.setPen(Theme::primary(scheme));
-        painter.setFont(font());
-        painter.drawText(QRectF(rect()).adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetrics(font()).elidedText(text(), Qt::ElideRight, width() - 16));
+        painter.scale(edge / 18.0, edge / 18.0);
+        AvatarView::paintTile(painter, QRectF(0, 0, 18, 18), AvatarShape::rounded,
+                              WorkspaceAvatar::tileColor(color(workspace.color()), scheme),
+                              SidebarText::workspaceInitial(workspace.name()));
+        painter.end();
+        icon.addPixmap(pixmap);
     }
-};
+    return icon;
+}
 
 } // namespace
 
@@ -86,40 +82,63 @@ Sidebar::Sidebar(DataManager *data, NavigationManager *navigation, TaskManager *
     m_model->reload();
 
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 8);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
+    // Header: 9 points around it, 1.5 on top.
     auto *header = new QHBoxLayout;
-    header->setContentsMargins(10, 0, 10, 6);
-    m_workspaceButton = new SidebarLabelButton(13, QFont::DemiBold, this);
+    header->setContentsMargins(9, 2, 9, 9);
+    header->setSpacing(8);
+    m_workspaceButton = new SidebarItemButton(13, QFont::Medium, this);
     m_workspaceButton->setObjectName(QStringLiteral("workspaceButton"));
+    m_workspaceButton->setTrailingSymbol(QStringLiteral("ryx.chevron.up.down"), 8);
+    m_workspaceButton->setTooltip(tr("Workspace"));
+    m_workspaceButton->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     connect(m_workspaceButton, &QAbstractButton::clicked, this, &Sidebar::showWorkspaceMenu);
-    header->addWidget(m_workspaceButton, 1);
+    header->addWidget(m_workspaceButton);
+    header->addStretch(1);
+    m_searchButton = sidebarIconButton(new GlyphButton(QStringLiteral("ryx.magnifyingglass"), this),
+                                       QStringLiteral("searchButton"), tr("Search"),
+                                       QKeySequence(Qt::CTRL | Qt::Key_O).toString(QKeySequence::NativeText));
+    connect(m_searchButton, &GlyphButton::clicked, this, [this] { present(PresentedSheet::quickSearch()); });
+    header->addWidget(m_searchButton);
     column->addLayout(header);
 
     m_outline = new SidebarOutlineView(m_model, this);
     column->addWidget(m_outline, 1);
 
+    // Footer: 9 points around it; the account button takes the width the icon buttons leave.
     auto *footer = new QHBoxLayout;
-    footer->setContentsMargins(12, 6, 12, 0);
+    footer->setContentsMargins(9, 9, 9, 9);
     footer->setSpacing(8);
-    m_accountButton = new SidebarLabelButton(12, QFont::Normal, this);
+    m_accountButton = new SidebarItemButton(12, QFont::Normal, this);
     m_accountButton->setObjectName(QStringLiteral("accountButton"));
+    m_accountButton->setExpandsWidth(true);
+    m_accountButton->setTooltip(tr("Account"));
     connect(m_accountButton, &QAbstractButton::clicked, this, &Sidebar::showAccountMenu);
     footer->addWidget(m_accountButton, 1);
-    auto *settings = new GlyphButton(QStringLiteral("ryx.gearshape.fill"), this);
-    settings->setObjectName(QStringLiteral("settingsButton"));
-    settings->setButtonSize(27);
-    settings->setHelp(tr("Settings"));
-    connect(settings, &GlyphButton::clicked, this, [this] {
-        if (m_navigation)
-            m_navigation->setPresentedSheet(PresentedSheet::settings(SettingsPage::general));
-    });
-    footer->addWidget(settings);
+    auto *cluster = new QHBoxLayout;
+    cluster->setSpacing(2);
+    m_focusButton = new SidebarFocusButton(data ? data->focusManager() : nullptr, this);
+    sidebarIconButton(m_focusButton, QStringLiteral("focusButton"), tr("Focus"));
+    connect(m_focusButton, &GlyphButton::clicked, this, [this] { present(PresentedSheet::focus()); });
+    cluster->addWidget(m_focusButton);
+    m_pluginsButton = sidebarIconButton(new GlyphButton(QStringLiteral("ryx.plugins.fill"), this),
+                                        QStringLiteral("pluginsButton"), tr("Plugins"));
+    connect(m_pluginsButton, &GlyphButton::clicked, this, [this] { present(PresentedSheet::plugins()); });
+    cluster->addWidget(m_pluginsButton);
+    m_settingsButton = sidebarIconButton(new GlyphButton(QStringLiteral("ryx.gearshape.fill"), this),
+                                         QStringLiteral("settingsButton"), tr("Settings"),
+                                         QKeySequence(Qt::CTRL | Qt::Key_Comma).toString(QKeySequence::NativeText));
+    connect(m_settingsButton, &GlyphButton::clicked, this, [this] { present(PresentedSheet::settings()); });
+    cluster->addWidget(m_settingsButton);
+    footer->addLayout(cluster);
     column->addLayout(footer);
 
-    if (m_workspaces)
+    if (m_workspaces) {
         connect(m_workspaces, &WorkspaceManager::activeWorkspaceChanged, this, &Sidebar::updateHeader);
+        connect(m_workspaces, &WorkspaceManager::workspacesChanged, this, &Sidebar::updateHeader);
+    }
     if (m_navigation)
         connect(m_navigation, &NavigationManager::isSidebarMorePresentedChanged, this, [this] {
             if (m_navigation && m_navigation->isSidebarMorePresented())
@@ -127,53 +146,136 @@ Sidebar::Sidebar(DataManager *data, NavigationManager *navigation, TaskManager *
         });
     if (m_users)
         connect(m_users, &UserManager::profileChanged, this, &Sidebar::updateAccount);
+    if (m_features)
+        connect(m_features, &FeatureManager::featuresChanged, this, &Sidebar::updateFooterButtons);
     updateHeader();
     updateAccount();
+    updateFooterButtons();
+}
+
+QAbstractButton *Sidebar::workspaceButton() const
+{
+    return m_workspaceButton;
+}
+
+QAbstractButton *Sidebar::accountButton() const
+{
+    return m_accountButton;
+}
+
+AvatarView *Sidebar::workspaceAvatar() const
+{
+    return qobject_cast<AvatarView *>(m_workspaceButton->picture());
+}
+
+AvatarView *Sidebar::accountAvatar() const
+{
+    return qobject_cast<AvatarView *>(m_accountButton->picture());
+}
+
+void Sidebar::present(const PresentedSheet &sheet)
+{
+    if (m_navigation)
+        m_navigation->setPresentedSheet(sheet);
+}
+
+void Sidebar::updateFooterButtons()
+{
+    const auto isOn = [this](Feature feature) { return !m_features || m_features->isEnabled(feature); };
+    m_focusButton->setVisible(isOn(Feature::timeTracking));
+    // One slot: the plug-ins with agents, the settings without.
+    m_pluginsButton->setVisible(isOn(Feature::agents));
+    m_settingsButton->setVisible(!isOn(Feature::agents));
 }
 
 void Sidebar::updateAccount()
 {
     const UserProfile *profile = m_users ? m_users->profile() : nullptr;
-    const QString fullName = profile ? profile->fullName().trimmed() : QString();
-    const QString name = fullName.isEmpty() ? tr("Account") : fullName;
-    QString initial;
+    const QString fullName = profile ? profile->fullName() : QString();
+    const QString name = fullName.trimmed().isEmpty() ? tr("Account") : fullName;
+    // No initial (nor picture) without a profile.
+    std::optional<QString> initial;
     if (profile) {
         const QString first = profile->firstName().value_or(QString());
         initial = first.trimmed().isEmpty() ? QStringLiteral("A") : SidebarText::initials(first);
     }
-    // Names are shown as written, never as markup.
-    m_accountButton->setText(initial.isEmpty() ? name : initial + QStringLiteral("   ") + name);
+    auto *avatar = new AvatarView(15, AvatarShape::circle);
+    avatar->setObjectName(QStringLiteral("accountAvatar"));
+    avatar->setImageUrl(profile ? profile->photoURL() : std::nullopt);
+    avatar->setInitial(initial);
+    m_accountButton->setPicture(avatar);
+    m_accountButton->setText(name);
     m_accountButton->setAccessibleName(name);
-    HelpTooltip::install(m_accountButton, HelpTooltipContent{tr("Account"), std::nullopt});
+    if (profile) {
+        for (auto changed : {&UserProfile::firstNameChanged, &UserProfile::lastNameChanged, &UserProfile::photoURLChanged})
+            connect(profile, changed, this, &Sidebar::updateAccount, Qt::UniqueConnection);
+    }
 }
 
 void Sidebar::updateHeader()
 {
     const Workspace *workspace = m_workspaces ? m_workspaces->activeWorkspace() : nullptr;
-    const QString name = workspace ? workspace->name() : tr("Personal");
-    m_workspaceButton->setText(QStringLiteral("%1   %2").arg(SidebarText::initials(name), name));
-    m_workspaceButton->setAccessibleName(name);
+    // The title is the name as stored; only the initial is taken from the trimmed name.
+    const QString title = workspace ? workspace->name() : tr("Personal");
+    auto *avatar = workspace ? new WorkspaceAvatar(workspace->imageURL(), color(workspace->color()),
+                                                   SidebarText::workspaceInitial(workspace->name()), 17)
+                             // No workspace, no initial (a missing one would draw "?").
+                             : new WorkspaceAvatar(std::nullopt, std::nullopt, QString(), 17);
+    avatar->setObjectName(QStringLiteral("workspaceAvatar"));
+    m_workspaceButton->setPicture(avatar);
+    m_workspaceButton->setText(title);
+    m_workspaceButton->setAccessibleName(title);
+    if (workspace) {
+        for (auto changed : {&Workspace::nameChanged, &Workspace::imageURLChanged, &Workspace::colorChanged})
+            connect(workspace, changed, this, &Sidebar::updateHeader, Qt::UniqueConnection);
+    }
+}
+
+QMenu *Sidebar::buildWorkspaceMenu(QWidget *parent, WorkspaceManager *workspaces, NavigationManager *navigation)
+{
+    auto *menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("workspaceMenu"));
+    menu->setMinimumWidth(205);
+    const QPointer<WorkspaceManager> manager(workspaces);
+    const QPointer<NavigationManager> guard(navigation);
+    SidebarMenuItem::addSection(menu, tr("Workspaces"));
+    QList<Workspace *> sorted = workspaces ? workspaces->workspaces() : QList<Workspace *>();
+    std::sort(sorted.begin(), sorted.end(), [](const Workspace *a, const Workspace *b) { return a->id() < b->id(); });
+    const Workspace *active = workspaces ? workspaces->activeWorkspace() : nullptr;
+    const ColorScheme scheme = Theme::scheme(parent);
+    for (Workspace *workspace : sorted) {
+        QString text = workspace->name();
+        QAction *action = menu->addAction(workspaceIcon(*workspace, scheme), text.replace(u'&', QStringLiteral("&&")));
+        action->setObjectName(QStringLiteral("workspace:") + workspace->id());
+        action->setCheckable(true);
+        action->setChecked(active && active->id() == workspace->id());
+        QObject::connect(action, &QAction::triggered, menu, [manager, workspace = QPointer<Workspace>(workspace)] {
+            // Also for the active one: choosing it again reloads it.
+            if (manager && workspace)
+                manager->setActiveWorkspace(workspace);
+        });
+    }
+    if (sorted.size() < 10) {
+        QObject::connect(SidebarMenuItem::add(menu, tr("New Workspace"), QStringLiteral("ryx.plus.fill")),
+                         &QAction::triggered, menu, [manager] {
+                             if (manager && manager->workspaceModalMode() != WorkspaceModalMode::create)
+                                 manager->setWorkspaceModalMode(WorkspaceModalMode::create);
+                         });
+    }
+    menu->addSeparator();
+    QObject::connect(SidebarMenuItem::add(menu, tr("Settings"), QStringLiteral("ryx.gearshape.fill")),
+                     &QAction::triggered, menu, [guard] {
+                         if (guard)
+                             guard->setPresentedSheet(PresentedSheet::settings(SettingsPage::workspace));
+                     });
+    return menu;
 }
 
 void Sidebar::showWorkspaceMenu()
 {
-    if (!m_workspaces)
-        return;
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("workspaceMenu"));
-    menu.setMinimumWidth(205);
-    const Workspace *active = m_workspaces->activeWorkspace();
-    for (Workspace *workspace : m_workspaces->workspaces()) {
-        QAction *action = menu.addAction(workspace->name(), this, [this, workspace = QPointer<Workspace>(workspace)] {
-            if (m_workspaces && workspace)
-                m_workspaces->setActiveWorkspace(workspace);
-        });
-        action->setCheckable(true);
-        action->setChecked(workspace == active);
-    }
-    if (menu.isEmpty())
-        menu.addAction(tr("No other workspaces"))->setEnabled(false);
-    menu.exec(m_workspaceButton->mapToGlobal(QPoint(0, m_workspaceButton->height() + 4)));
+    QMenu *menu = buildWorkspaceMenu(this, m_workspaces, m_navigation);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(m_workspaceButton->mapToGlobal(QPoint(0, m_workspaceButton->height() + 11)));
 }
 
 void Sidebar::showMoreMenu()
@@ -195,26 +297,29 @@ void Sidebar::showMoreMenu()
     m_navigation->setIsSidebarMorePresented(false);
 }
 
-void Sidebar::showAccountMenu()
+QMenu *Sidebar::buildAccountMenu(QWidget *parent)
 {
     const std::optional<AuthUser> user = m_users ? m_users->authUser() : std::nullopt;
     const bool agents = !m_features || m_features->isEnabled(Feature::agents);
-    QMenu *menu = SidebarAccountMenu::build(
-        this, user ? user->email : std::nullopt, agents,
-        [this](const PresentedSheet &sheet) {
-            if (m_navigation)
-                m_navigation->setPresentedSheet(sheet);
-        },
+    return SidebarAccountMenu::build(
+        parent, user ? user->email : std::nullopt, agents, [this](const PresentedSheet &sheet) { present(sheet); },
         [this] { showUsage(); },
         [this] {
             // Asking again while the changelog is asked for leaves it asked for.
             if (auto *changelog = qobject_cast<ChangelogManager *>(Environment::manager(this, "ChangelogManager")))
                 changelog->setShowsModal(true);
         });
+}
+
+void Sidebar::showAccountMenu()
+{
+    QMenu *menu = buildAccountMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    // Above the account button.
+    m_accountButton->setActive(true);
+    connect(menu, &QMenu::aboutToHide, m_accountButton, [button = m_accountButton] { button->setActive(false); });
+    // Above the account button, aligned to its leading edge.
     const QSize size = menu->sizeHint();
-    menu->popup(m_accountButton->mapToGlobal(QPoint(0, -size.height() - 4)));
+    menu->popup(m_accountButton->mapToGlobal(QPoint(0, -size.height() - 11)));
 }
 
 void Sidebar::setHarnesses(AgentHarnessSetup *setup, LocalRuntime::RuntimeHost *host)
@@ -228,7 +333,9 @@ void Sidebar::showUsage()
     auto *popover = new SidebarUsagePopover(m_users, this);
     if (m_harnessSetup)
         popover->setHarnesses(m_harnessSetup, SidebarUsagePopover::runtimeFetch(m_runtimeHost));
-    popover->move(m_accountButton->mapToGlobal(QPoint(0, -popover->height() - 4)));
+    popover->move(m_accountButton->mapToGlobal(QPoint(0, -popover->height() - 11)));
+    m_accountButton->setActive(true);
+    connect(popover, &QObject::destroyed, m_accountButton, [button = m_accountButton] { button->setActive(false); });
     popover->show();
 }
 

@@ -4,6 +4,7 @@
 #include <QtWidgets/QWidget>
 
 class QAbstractButton;
+class QMenu;
 
 namespace LocalRuntime {
 class RuntimeHost;
@@ -12,10 +13,15 @@ class RuntimeHost;
 namespace Vostrel {
 
 class AgentHarnessSetup;
+class AvatarView;
 class DataManager;
 class FeatureManager;
+class FocusManager;
 class GlyphButton;
 class NavigationManager;
+class PresentedSheet;
+class SidebarFocusButton;
+class SidebarItemButton;
 class SidebarOutlineModel;
 class SidebarOutlineView;
 class TaskManager;
@@ -23,8 +29,9 @@ class ToastManager;
 class UserManager;
 class WorkspaceManager;
 
-// The sidebar column: the workspace header, the outline and the footer, below the toolbar's
-// 52 points.
+// The sidebar column, below the toolbar's 52 points: the header (the workspace button and the
+// search button), the outline, and the footer (the account button, then the focus button and
+// the plug-ins or settings button).
 class Sidebar : public QWidget
 {
     Q_OBJECT
@@ -35,8 +42,22 @@ public:
 
     SidebarOutlineModel *model() const { return m_model; }
     SidebarOutlineView *outline() const { return m_outline; }
-    QAbstractButton *workspaceButton() const { return m_workspaceButton; }
-    QAbstractButton *accountButton() const { return m_accountButton; }
+    QAbstractButton *workspaceButton() const;
+    QAbstractButton *accountButton() const;
+    GlyphButton *searchButton() const { return m_searchButton; }
+    SidebarFocusButton *focusButton() const { return m_focusButton; }
+    GlyphButton *pluginsButton() const { return m_pluginsButton; }
+    GlyphButton *settingsButton() const { return m_settingsButton; }
+    // The avatars of the workspace and account buttons.
+    AvatarView *workspaceAvatar() const;
+    AvatarView *accountAvatar() const;
+
+    // The workspace button's menu: the workspaces in id order with the active one ticked, "New
+    // Workspace" (fewer than ten workspaces) and "Settings". Owned by `parent`.
+    static QMenu *buildWorkspaceMenu(QWidget *parent, WorkspaceManager *workspaces, NavigationManager *navigation);
+    // The account button's menu, as it would open now. Owned by `parent`.
+    QMenu *buildAccountMenu(QWidget *parent);
+
     // Opens the usage popover above the account button.
     void showUsage();
     // Where the usage popover finds the local harnesses (neither owned).
@@ -45,9 +66,11 @@ public:
 private:
     void updateHeader();
     void updateAccount();
+    void updateFooterButtons();
     void showWorkspaceMenu();
     void showMoreMenu();
     void showAccountMenu();
+    void present(const PresentedSheet &sheet);
 
     QPointer<NavigationManager> m_navigation;
     QPointer<WorkspaceManager> m_workspaces;
@@ -57,8 +80,12 @@ private:
     QPointer<LocalRuntime::RuntimeHost> m_runtimeHost;
     SidebarOutlineModel *m_model;
     SidebarOutlineView *m_outline;
-    QAbstractButton *m_workspaceButton;
-    QAbstractButton *m_accountButton;
+    SidebarItemButton *m_workspaceButton;
+    GlyphButton *m_searchButton;
+    SidebarItemButton *m_accountButton;
+    SidebarFocusButton *m_focusButton;
+    GlyphButton *m_pluginsButton;
+    GlyphButton *m_settingsButton;
 };
 
 } // namespace Vostrel

@@ -23,6 +23,8 @@ public:
         Entry entry;
         QString title;
         QString image;
+        // The keys shown beside the title; the menu binds none of them.
+        QString shortcutLabel;
         // The sheet the row opens; none for What's New, which asks for the changelog, and for
         // Usage, which opens the usage popover.
         std::optional<PresentedSheet> sheet;

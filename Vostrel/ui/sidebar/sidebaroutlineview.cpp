@@ -11,9 +11,16 @@
 #include "Vostrel/ui/design/iconsize.h"
 #include "Vostrel/ui/design/iconview.h"
 #include "Vostrel/values/theme.h"
+#include "Vostrel/ui/presentation/propertypickerstate.h"
+#include "Vostrel/ui/sidebar/agentcontextmenu.h"
+#include "Vostrel/ui/sidebar/emojitext.h"
+#include "Vostrel/ui/sidebar/groupcontextmenu.h"
+#include "Vostrel/ui/sidebar/listcontextmenu.h"
 #include "Vostrel/ui/sidebar/sidebaroutlinemodel.h"
 #include "Vostrel/ui/sidebar/sidebaragentstatus.h"
+#include "Vostrel/ui/sidebar/sidebarnodecontextmenu.h"
 #include "Vostrel/ui/sidebar/sidebartext.h"
+#include "Vostrel/focus/focusmanager.h"
 #include "Vostrel/values/listmodalmode.h"
 #include "Vostrel/navigation/presentedsheet.h"
 #include "Vostrel/services/usermanager.h"
@@ -22,6 +29,8 @@
 
 #include <QtCore/QMimeData>
 #include <QtCore/QTimer>
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QCursor>
 #include <QtGui/QDrag>
 #include <QtGui/QDragMoveEvent>
 #include <QtGui/QPainter>
@@ -53,11 +62,14 @@ public:
     {
         const auto node = m_view->outlineModel()->node(index);
         if (!node)
-            return QSize(0, 33);
+            return QSize(0, SidebarOutlineView::pageRowHeight);
         switch (node->kind) {
-        case SidebarNode::Kind::header: return QSize(0, 34);
-        case SidebarNode::Kind::emptyState: return QSize(0, 46);
-        default: return QSize(0, 30);
+        case SidebarNode::Kind::header:
+            // The first header has no section above it to keep apart from.
+            return QSize(0, index.row() == 0 && !index.parent().isValid() ? SidebarOutlineView::firstHeaderHeight
+                                                                          : SidebarOutlineView::headerHeight);
+        case SidebarNode::Kind::emptyState: return QSize(0, m_view->emptyStateHeight());
+        default: return QSize(0, SidebarOutlineView::pageRowHeight);
         }
     }
 
@@ -81,11 +93,13 @@ public:
         switch (node->kind) {
         case SidebarNode::Kind::header: {
             painter->setPen(secondary);
-            painter->setFont(AppFont::system(11, QFont::DemiBold));
+            painter->setFont(AppFont::system(11, QFont::Medium));
             const bool collapsed = m_view->outlineModel()->inputs().collapsedSections.contains(node->section);
             QString title = index.data(Qt::DisplayRole).toString();
-            painter->drawText(row.adjusted(17, 10, -17, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                              collapsed ? title + QStringLiteral("  ›") : title);
+            // The header's 27 points sit on the bottom edge of a taller row.
+            const QRectF band(row.left() + 9 + 7.5, row.bottom() - SidebarOutlineView::firstHeaderHeight,
+                              row.width() - 9 - 7.5 - 9, SidebarOutlineView::firstHeaderHeight);
+            painter->drawText(band, Qt::AlignLeft | Qt::AlignVCenter, collapsed ? title + QStringLiteral("  ›") : title);
             if (const auto plus = m_view->headerAddRect(index); plus && m_view->isPointerInside()) {
                 const QPointF c = plus->center();
                 painter->setPen(QPen(secondary, 1.5, Qt::SolidLine, Qt::RoundCap));
@@ -96,9 +110,9 @@ public:
         }
         case SidebarNode::Kind::emptyState: {
             painter->setPen(secondary);
-            painter->setFont(AppFont::style(AppFont::TextStyle::callout));
-            painter->drawText(row.adjusted(17, 0, -17, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
-                              SidebarText::listsEmptyState(m_view->outlineModel()->inputs().tasksEnabled));
+            EmojiText::drawWrapped(*painter, SidebarOutlineView::emptyStateTextRect(row),
+                                   SidebarText::listsEmptyState(m_view->outlineModel()->inputs().tasksEnabled),
+                                   SidebarOutlineView::emptyStateFont(), Qt::AlignLeft | Qt::AlignVCenter);
             break;
         }
         case SidebarNode::Kind::more:
@@ -129,9 +143,13 @@ public:
                                             ? QPolygonF{c + QPointF(-4, -2), c + QPointF(0, 2), c + QPointF(4, -2)}
                                             : QPolygonF{c + QPointF(-2, -4), c + QPointF(2, 0), c + QPointF(-2, 4)};
                     painter->drawPolyline(chevron);
+                } else if (const Icon pageIcon = node->page->icon(); pageIcon.kind() == Icon::Kind::emoji) {
+                    // In the colour emoji font, also where the text font has a plain glyph.
+                    painter->setPen(selected ? accent : secondary);
+                    EmojiText::drawWrapped(*painter, icon.adjusted(-16, -16, 16, 16), pageIcon.text(),
+                                           IconSize::fixed(16).metrics().emojiFont, Qt::AlignCenter);
                 } else {
-                    IconView::paint(*painter, icon, node->page->icon(), IconSize::fixed(16),
-                                    selected ? accent : secondary, scheme);
+                    IconView::paint(*painter, icon, pageIcon, IconSize::fixed(16), selected ? accent : secondary, scheme);
                 }
             } else {
                 painter->setPen(secondary);
@@ -249,6 +267,19 @@ void SidebarOutlineView::afterReload()
     };
     expand(QModelIndex());
     m_syncing = false;
+    // The first header's height depends on its being first: every height is asked for again
+    // when the first row changes.
+    const QString firstId = m_model->tree().rootNodes.isEmpty() ? QString() : m_model->tree().rootNodes.first().id;
+    const bool opensWithHeader =
+        !m_model->tree().rootNodes.isEmpty() && m_model->tree().rootNodes.first().kind == SidebarNode::Kind::header;
+    if (const int top = opensWithHeader ? topInsetBeforeHeader : topInset; top != m_topInset) {
+        m_topInset = top;
+        updateGeometries();
+    }
+    if (firstId != m_firstRootId) {
+        m_firstRootId = firstId;
+        scheduleDelayedItemsLayout();
+    }
     syncSelectionFromNavigation();
 }
 
@@ -410,6 +441,16 @@ void SidebarOutlineView::enterEvent(QEnterEvent *event)
     QTreeView::enterEvent(event);
 }
 
+void SidebarOutlineView::mousePressEvent(QMouseEvent *event)
+{
+    // A secondary click only opens the row's menu: it neither selects nor highlights the row.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTreeView::mousePressEvent(event);
+}
+
 void SidebarOutlineView::mouseReleaseEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
@@ -473,49 +514,108 @@ void SidebarOutlineView::leaveEvent(QEvent *event)
 
 QMenu *SidebarOutlineView::menuForRow(const QModelIndex &index)
 {
-    const auto node = m_model->node(index);
     NavigationManager *navigation = m_model->navigationManager();
-    if (!node || !node->page || !navigation)
+    if (!navigation)
         return nullptr;
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("sidebarRowMenu"));
-    const NavigationPage page = *node->page;
-    QAction *title = menu->addSection(page.title());
-    title->setEnabled(false);
-    menu->addAction(tr("Open in New Tab"), this, [navigation, page] {
-        navigation->openInNewTab(page, NavigationManager::NewTabPlacement::afterSelected);
-    });
-    menu->addAction(tr("Open in Split View"), this, [navigation, page] {
-        if (NavigationTab *tab = navigation->selectedTab()) {
-            navigation->detachOtherPanes(tab);
-            navigation->addSplitPane(TabPane::make(page), tab, true);
-        } else {
-            navigation->openInNewTab(page, NavigationManager::NewTabPlacement::end);
+    const auto node = m_model->node(index);
+    const std::optional<NavigationPage> page =
+        node && node->kind == SidebarNode::Kind::page ? node->page : std::optional<NavigationPage>();
+    DataManager *data = m_model->dataManager();
+    return SidebarNodeContextMenu::build(this, navigation, page, [this, node, navigation, data](QMenu *menu) {
+        if (!node || !node->page)
+            return;
+        if (List *list = node->list()) {
+            ListContextMenu::Managers managers;
+            managers.tasks = m_model->taskManager();
+            managers.features = navigation->featureManager();
+            managers.focus = data ? data->focusManager() : nullptr;
+            managers.openPropertyPicker = [view = QPointer<SidebarOutlineView>(this)](
+                                              PropertyPicker picker, const PropertyPickerTarget &target) {
+                if (view)
+                    PropertyPickerState::openPropertyPickerModal(view, picker, target);
+            };
+            ListContextMenu::addTo(menu, managers, list, true, false);
+        } else if (Agent *agent = node->page->agentObject()) {
+            AgentContextMenu::addTo(menu, data ? data->agentsManager() : nullptr, data ? data->userManager() : nullptr,
+                                    agent);
+        } else if (AgentConversation *group = node->page->groupObject()) {
+            GroupContextMenu::addTo(menu, data ? data->agentsManager() : nullptr, group);
         }
     });
-    if (List *list = node->list()) {
-        // Both ask first; the window's confirmation answers.
-        menu->addSeparator();
-        TaskManager *tasks = m_model->taskManager();
-        menu->addAction(tr("Archive"), this, [tasks, list] {
-            if (tasks)
-                tasks->setListToArchive(list);
-        });
-        menu->addAction(tr("Delete"), this, [tasks, list] {
-            if (tasks)
-                tasks->setListToDelete(list);
-        });
+}
+
+void SidebarOutlineView::popupMenu(QMenu *menu, const QPoint &globalPos)
+{
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // While the menu is open the pointer's moves go to it: the row under the pointer is read
+    // again once it closes, so no row keeps a hover it lost meanwhile.
+    connect(menu, &QMenu::aboutToHide, this, &SidebarOutlineView::refreshHoveredRow);
+    menu->popup(globalPos);
+}
+
+void SidebarOutlineView::refreshHoveredRow()
+{
+    const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+    const bool inside = viewport()->rect().contains(pointer) && isVisible();
+    const QModelIndex index = inside ? indexAt(pointer) : QModelIndex();
+    if (index != m_hovered || inside != m_pointerInside) {
+        m_hovered = index;
+        m_pointerInside = inside;
+        viewport()->update();
     }
-    return menu;
 }
 
 void SidebarOutlineView::contextMenuEvent(QContextMenuEvent *event)
 {
-    QMenu *menu = menuForRow(indexAt(event->pos()));
-    if (!menu)
-        return;
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    popupMenu(menuForRow(indexAt(event->pos())), event->globalPos());
+}
+
+bool SidebarOutlineView::event(QEvent *event)
+{
+    // The strips above the first row and below the last are empty sidebar space too; a click
+    // on the rows arrives through the viewport instead.
+    if (event->type() == QEvent::ContextMenu
+        && static_cast<QContextMenuEvent *>(event)->reason() != QContextMenuEvent::Keyboard) {
+        popupMenu(menuForRow(QModelIndex()), static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    }
+    return QTreeView::event(event);
+}
+
+QFont SidebarOutlineView::emptyStateFont()
+{
+    return AppFont::style(AppFont::TextStyle::subheadline, QFont::Normal);
+}
+
+QRectF SidebarOutlineView::emptyStateTextRect(const QRectF &row)
+{
+    // The row's inset of 9, then the hint's own 7.5 on either side.
+    return row.adjusted(9 + 7.5, 0, -7.5, 0);
+}
+
+int SidebarOutlineView::emptyStateHeight() const
+{
+    const int width = viewport()->width() > 0 ? viewport()->width() : 230;
+    const QRectF text = emptyStateTextRect(QRectF(0, 0, width, 0));
+    return int(std::ceil(EmojiText::wrappedHeight(SidebarText::listsEmptyState(m_model->inputs().tasksEnabled),
+                                                  emptyStateFont(), text.width())));
+}
+
+void SidebarOutlineView::updateGeometries()
+{
+    QTreeView::updateGeometries();
+    // The tree view sets its margins for its (hidden) header; the outline keeps its own.
+    setViewportMargins(0, m_topInset, 0, bottomInset);
+}
+
+void SidebarOutlineView::resizeEvent(QResizeEvent *event)
+{
+    QTreeView::resizeEvent(event);
+    // The hint wraps anew at another width.
+    if (m_model->indexOfNode(QStringLiteral("emptyState.lists")).isValid())
+        scheduleDelayedItemsLayout();
 }
 
 void SidebarOutlineView::startDrag(Qt::DropActions)

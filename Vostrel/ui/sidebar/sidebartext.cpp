@@ -19,6 +19,11 @@ QString initials(const QString &name)
     return trimmed.left(end > 0 ? end : trimmed.size()).toUpper();
 }
 
+QString workspaceInitial(const QString &name)
+{
+    return name.trimmed().isEmpty() ? QStringLiteral("W") : initials(name);
+}
+
 int percent(std::int64_t part, std::int64_t whole)
 {
     if (whole <= 0)

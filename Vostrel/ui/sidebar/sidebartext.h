@@ -12,6 +12,9 @@ namespace SidebarText {
 // The first character as the reader sees it (a whole emoji or accented letter), upper-cased;
 // "?" for an empty or blank name.
 QString initials(const QString &name);
+// A workspace's initial: the first character of the trimmed name, upper-cased; "W" for an empty
+// or blank name.
+QString workspaceInitial(const QString &name);
 // The whole percentage `part` makes of `whole`, rounded down, in 0 to 100, computed on
 // integers so that 29 of 100 is 29; 0 when `whole` is not positive.
 int percent(std::int64_t part, std::int64_t whole);

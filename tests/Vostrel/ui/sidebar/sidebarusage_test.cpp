@@ -5,10 +5,12 @@
 #include "Vostrel/ui/design/segmentedcontrol.h"
 #include "Vostrel/values/theme.h"
 #include "Vostrel/ui/sidebar/sidebaraccountmenu.h"
+#include "Vostrel/ui/sidebar/sidebarmenuitem.h"
 #include "Vostrel/ui/sidebar/sidebarusagepopover.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTimeZone>
+#include <QtGui/QKeySequence>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QProgressBar>
@@ -122,7 +124,33 @@ TEST(SidebarAccountMenuTest, RowsFollowTheAgentsFeatureAndTheHeaderIsTheEmail)
     EXPECT_EQ(presented, PresentedSheet::feedback());
 
     std::unique_ptr<QMenu> signedOut(SidebarAccountMenu::build(nullptr, std::nullopt, false, {}, {}));
-    EXPECT_EQ(signedOut->actions().first()->text(), u"Settings");
+    EXPECT_EQ(SidebarMenuItem::title(signedOut->actions().first()), u"Settings");
+}
+
+TEST(SidebarAccountMenuTest, RowsShowTheirImagesAndShortcutLabels)
+{
+    const auto keys = [](QKeyCombination combination) {
+        return QKeySequence(combination).toString(QKeySequence::NativeText);
+    };
+    const QList<std::pair<QString, QString>> expected{
+        {u"Settings"_qs, keys(Qt::CTRL | Qt::Key_Comma)},
+        {u"Shortcuts"_qs, keys(Qt::CTRL | Qt::Key_Period)},
+        {u"Feedback"_qs, keys(Qt::CTRL | Qt::ALT | Qt::Key_F)},
+        {u"What's New"_qs, QString()},
+        {u"Usage"_qs, QString()},
+    };
+    std::unique_ptr<QMenu> menu(SidebarAccountMenu::build(nullptr, std::nullopt, true, {}, {}));
+    QList<std::pair<QString, QString>> shown;
+    for (const QAction *action : menu->actions()) {
+        shown.append({SidebarMenuItem::title(action), SidebarMenuItem::shortcutLabel(action)});
+        EXPECT_FALSE(action->icon().isNull()) << SidebarMenuItem::title(action).toStdString();
+        EXPECT_TRUE(action->isIconVisibleInMenu()) << SidebarMenuItem::title(action).toStdString();
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(keys(Qt::CTRL | Qt::Key_Comma), u"Ctrl+,");
+    // The labels only show the keys; the menu binds none of them.
+    for (const QAction *action : menu->actions())
+        EXPECT_TRUE(action->shortcut().isEmpty()) << SidebarMenuItem::title(action).toStdString();
 }
 
 // The local harnesses' set-up as the settings would show it, without a runtime behind it.
