@@ -1,16 +1,21 @@
 #include "Vostrel/ui/window/mainnavigationview.h"
 
 #include "Vostrel/agents/agentsmanager.h"
+#include "Vostrel/focus/focusmanager.h"
 #include "Vostrel/app/application.h"
 #include "Vostrel/navigation/navigationmanager.h"
 #include "Vostrel/navigation/navigationtab.h"
 #include "Vostrel/store/datamanager.h"
 #include "Vostrel/values/theme.h"
+#include "Vostrel/ui/presentation/propertypickerstate.h"
+#include "Vostrel/ui/sidebar/agentcontextmenu.h"
+#include "Vostrel/ui/sidebar/listcontextmenu.h"
 #include "Vostrel/ui/sidebar/sidebar.h"
 #include "Vostrel/ui/window/navigationsplitcontainer.h"
 #include "Vostrel/ui/window/pagesplitcontainer.h"
 #include "Vostrel/ui/window/pageview.h"
 #include "Vostrel/ui/window/toolbar.h"
+#include "Vostrel/ui/window/toolbartabstrip.h"
 #include "Vostrel/ui/window/windowrules.h"
 
 #include <QtGui/QPainter>
@@ -54,6 +59,24 @@ MainNavigationView::MainNavigationView(Application &application, QWidget *parent
                              data ? data->agentsManager() : nullptr, application.toastManager()},
                             this);
     column->addWidget(m_toolbar);
+    // A tab showing an agent or a list ends its menu with that page's own sidebar menu.
+    m_toolbar->tabStrip()->setPageMenus(
+        {[data](QMenu *menu, Agent *agent) {
+             AgentContextMenu::addTo(menu, data ? data->agentsManager() : nullptr,
+                                     data ? data->userManager() : nullptr, agent);
+         },
+         [this, &application, data](QMenu *menu, List *list, bool showAllOptions, bool showsNewSection) {
+             ListContextMenu::Managers managers;
+             managers.tasks = application.taskManager();
+             managers.features = data ? data->featureManager() : nullptr;
+             managers.focus = data ? data->focusManager() : nullptr;
+             managers.openPropertyPicker = [view = QPointer<MainNavigationView>(this)](
+                                               PropertyPicker picker, const PropertyPickerTarget &target) {
+                 if (view)
+                     PropertyPickerState::openPropertyPickerModal(view, picker, target);
+             };
+             ListContextMenu::addTo(menu, managers, list, showAllOptions, showsNewSection);
+         }});
 
     m_sidebar = new Sidebar(data, m_navigation, application.taskManager(), data ? data->featureManager() : nullptr,
                             application.toastManager(), application.workspaceManager(), application.userManager());

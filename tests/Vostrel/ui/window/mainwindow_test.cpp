@@ -14,6 +14,9 @@
 #include "Vostrel/ui/window/pagesplitcontainer.h"
 #include "Vostrel/ui/window/pageview.h"
 #include "Vostrel/ui/window/toolbar.h"
+#include "Vostrel/ui/window/toolbartabstrip.h"
+#include "Vostrel/navigation/itemcollection.h"
+#include "Vostrel/navigation/navigationpage.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -22,6 +25,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 
 #include <gtest/gtest.h>
@@ -196,6 +200,29 @@ TEST_F(MainWindowTest, ArchivingAListFromTheSidebarAsksFirst)
         EXPECT_EQ(tasks->listToArchive(), nullptr);
         EXPECT_EQ(list->archivedAt().has_value(), confirm);
     }
+}
+
+TEST_F(MainWindowTest, AListTabsMenuEndsWithTheListsOwnMenu)
+{
+    List *list = application.dataManager()->allLists().value(QStringLiteral("list-1"));
+    ASSERT_TRUE(list);
+    navigation->openInNewTab(NavigationPage::items(ItemCollection::list(list)), NavigationManager::NewTabPlacement::end);
+    QApplication::processEvents();
+    ToolbarTabStrip *strip = window->navigationView()->toolbar()->tabStrip();
+    const int last = int(navigation->tabs().size()) - 1;
+    ASSERT_GT(strip->tabRects().size(), last);
+    const QRectF rect = strip->tabRects().at(last);
+    std::unique_ptr<QMenu> menu(strip->buildTabMenu(rect.topLeft() + QPointF(12, 12), nullptr));
+    ASSERT_TRUE(menu);
+    QStringList titles;
+    for (QAction *action : menu->actions())
+        titles.append(action->isSeparator() ? QStringLiteral("|") : action->text());
+    ASSERT_FALSE(titles.isEmpty());
+    EXPECT_EQ(titles.first(), QStringLiteral("Close Tab"));
+    const qsizetype divider = titles.indexOf(QStringLiteral("|"));
+    ASSERT_GT(divider, 0) << titles.join(u", ").toStdString();
+    EXPECT_TRUE(titles.mid(divider).contains(QStringLiteral("Edit"))) << titles.join(u", ").toStdString();
+    EXPECT_TRUE(titles.mid(divider).contains(QStringLiteral("Archive"))) << titles.join(u", ").toStdString();
 }
 
 } // namespace
