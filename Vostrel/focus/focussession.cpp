@@ -4,6 +4,8 @@
 #include "platform/try.h"
 #include "platform/uuid.h"
 
+#include <algorithm>
+
 namespace Vostrel {
 
 namespace {
@@ -97,6 +99,33 @@ std::optional<FocusItem> FocusSession::focusedItem() const
     if (all.isEmpty())
         return std::nullopt;
     return all.last()->focusedItem();
+}
+
+void FocusSession::setTick(int tick)
+{
+    assign(this, m_tick, tick, &FocusSession::tickChanged);
+}
+
+qint64 FocusSession::focusedSeconds(const Platform::Date &now) const
+{
+    qint64 total = 0;
+    for (const FocusSegment *segment : segments())
+        total += segment->durationInSeconds(now);
+    return total;
+}
+
+Platform::Date FocusSession::timerEndDate(const FocusSegment &segment, const Platform::Date &now) const
+{
+    if (!m_timerSeconds)
+        return now;
+    qint64 used = 0;
+    for (const FocusSegment *other : segments()) {
+        if (other->id() != segment.id() && other->completedAt())
+            used += other->durationInSeconds(now);
+    }
+    const qint64 remaining = std::max<qint64>(0, *m_timerSeconds - used);
+    const Platform::Date reached = segment.createdAt().addingSeconds(double(remaining));
+    return reached < now ? reached : now;
 }
 
 std::expected<std::unique_ptr<FocusSession>, Platform::RowError> FocusSession::fromRow(const Platform::RowCursor &row)
