@@ -8,7 +8,23 @@ QList<FocusSegment *> AnalyticsManager::periodSegments() const
 {
     if (!m_dataManager)
         return {};
-    return m_dataManager->focusSegmentsInPeriod(m_selectedFrequency, m_selectedDate, nullptr);
+    return m_dataManager->focusSegmentsInPeriod(m_selectedFrequency, m_selectedDate, m_selectedList.selectedList());
+}
+
+QList<FocusSegment *> AnalyticsManager::previousPeriodSegments() const
+{
+    if (!m_dataManager)
+        return {};
+    return m_dataManager->focusSegmentsInPeriod(m_selectedFrequency, steppedDate(m_selectedFrequency, m_selectedDate, -1),
+                                                m_selectedList.selectedList());
+}
+
+AnalyticsStatistics AnalyticsManager::statistics(const QList<FocusSegment *> &segments, const Platform::Date &now) const
+{
+    const std::optional<QString> listId =
+        m_selectedList.isAll() ? std::nullopt : std::optional<QString>(m_selectedList.listId());
+    return AnalyticsStatistics::compute(segments, m_dataManager ? m_dataManager->allTasks() : QHash<QString, Task *>(),
+                                        m_selectedFrequency, m_selectedDate, listId, now);
 }
 
 std::expected<std::optional<QString>, AnalyticsExportError> AnalyticsManager::exportFocusReport(AnalyticsExport::Format format)
