@@ -124,6 +124,9 @@ void FocusSegment::setFocusedItem(const std::optional<FocusItem> &focusedItem)
 {
     if (store(m_focusedItem, focusedItem))
         Q_EMIT focusedItemChanged();
+    // Also when equal: the stored title picks up a renamed record.
+    setFocusedItemId(focusedItem ? std::optional(focusedItem->itemId()) : std::nullopt);
+    setFocusedTitle(focusedItem ? std::optional(focusedItem->title()) : std::nullopt);
 }
 
 void FocusSegment::setFocusedTitle(const std::optional<QString> &focusedTitle)

@@ -45,7 +45,8 @@ public:
     // The stored task or list id the segment is about.
     std::optional<FocusItemId> focusedItemId() const { return m_focusedItemId; }
     void setFocusedItemId(const std::optional<FocusItemId> &focusedItemId);
-    // The resolved live task or list; never stored.
+    // The resolved live task or list; never stored. Setting it (also to an equal item) sets
+    // the stored id and title from it, or clears both.
     std::optional<FocusItem> focusedItem() const { return m_focusedItem; }
     void setFocusedItem(const std::optional<FocusItem> &focusedItem);
     // The focused item's title as last stored; kept when the item cannot be resolved.
