@@ -4,10 +4,13 @@
 #include "Vostrel/focus/focusitemid.h"
 #include "Vostrel/store/rowwrite.h"
 #include "platform/date.h"
+#include "platform/jsoncoder.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
+#include <expected>
+#include <memory>
 #include <optional>
 
 namespace Vostrel {
@@ -63,6 +66,22 @@ public:
     // the start; the focused item id goes to "focused_task_id" or "focused_list_id", the
     // other one is cleared).
     RowWrite rowValues() const;
+
+    // The JSON form: "id", "createdAt", "completedAt", "focusedItem" ({"type", "id", "title"}),
+    // "createdBy", "userId", "workspaceId", "sessionId" (each left out when absent) and
+    // "deletedAt" (null when absent). Dates as `coder` writes them. The resolved item is not
+    // written.
+    QJsonValue toJson(const Platform::JsonCoder &coder = {}) const;
+    // Reads that form: "createdAt" is required; a missing "id" gives a new upper-case UUID; a
+    // focused item of another type than "task" or "list" gives no item id but keeps its title.
+    static std::expected<std::unique_ptr<FocusSegment>, Platform::JsonError> fromJson(const QJsonValue &value,
+                                                                                      const Platform::JsonCoder &coder = {});
+
+    // The type of a dragged or copied segment; its data is the JSON form with dates as seconds
+    // since 2001.
+    static const QString transferTypeIdentifier; // "com.brenvik.Vostrel.FocusSegment"
+    QByteArray transferData() const;
+    static std::expected<std::unique_ptr<FocusSegment>, Platform::JsonError> fromTransferData(const QByteArray &data);
 
     // Whole seconds from the start to the end, or to `now` while the segment runs; 0 when
     // that is below one second (also for an end before the start).

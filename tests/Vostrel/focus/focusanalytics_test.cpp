@@ -232,3 +232,42 @@ TEST_F(AnalyticsStateTest, StatisticsAreComputedInOnePassOverTheSelectedPeriod)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FocusSegmentJson, RoundTripsAndReadsTolerantlyWhatTheFormAllows)
+{
+    FocusSegment segment(kStart, QStringLiteral("seg-1"));
+    segment.setFocusedItemId(FocusItemId::list(QStringLiteral("l1")));
+    segment.setFocusedTitle(QStringLiteral("Reading"));
+    segment.setSessionId(QStringLiteral("s1"));
+    const QJsonObject json = segment.toJson().toObject();
+    EXPECT_TRUE(json.value(QStringLiteral("deletedAt")).isNull()) << "deletedAt is written as null";
+    EXPECT_FALSE(json.contains(QStringLiteral("completedAt"))) << "a running segment has no end";
+    EXPECT_FALSE(json.contains(QStringLiteral("userId")));
+
+    auto back = FocusSegment::fromTransferData(segment.transferData());
+    ASSERT_TRUE(back.has_value());
+    EXPECT_TRUE((*back)->isEqual(segment));
+    EXPECT_EQ((*back)->focusedTitle(), QStringLiteral("Reading"));
+    EXPECT_EQ((*back)->sessionId(), QStringLiteral("s1"));
+    EXPECT_FALSE((*back)->focusedItem());
+
+    QJsonObject note = json;
+    note.insert(QStringLiteral("focusedItem"),
+                QJsonObject{{QStringLiteral("type"), QStringLiteral("note")}, {QStringLiteral("id"), QStringLiteral("n")},
+                            {QStringLiteral("title"), QStringLiteral("Kept")}});
+    note.remove(QStringLiteral("id"));
+    auto other = FocusSegment::fromJson(note);
+    ASSERT_TRUE(other.has_value());
+    EXPECT_FALSE((*other)->focusedItemId());
+    EXPECT_EQ((*other)->focusedTitle(), QStringLiteral("Kept"));
+    EXPECT_EQ((*other)->id(), (*other)->id().toUpper());
+    EXPECT_EQ((*other)->id().size(), 36);
+
+    QJsonObject undated = json;
+    undated.remove(QStringLiteral("createdAt"));
+    EXPECT_FALSE(FocusSegment::fromJson(undated).has_value());
+}
+
+} // namespace
