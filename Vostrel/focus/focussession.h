@@ -2,6 +2,7 @@
 
 #include "Vostrel/focus/focusitem.h"
 #include "platform/date.h"
+#include "platform/jsoncoder.h"
 #include "platform/rowcursor.h"
 
 #include <QtCore/QList>
@@ -66,6 +67,13 @@ public:
     // the segment's start plus what the other, completed segments left of the timer (at least
     // nothing). A segment that ran past the timer (a late tick, a sleeping computer) ends there.
     Platform::Date timerEndDate(const FocusSegment &segment, const Platform::Date &now) const;
+
+    // The JSON form: "id", "createdAt", and "timerSeconds", "createdBy", "workspaceId",
+    // "createdByDevice" when present; segments and the tick are not coded.
+    QJsonValue toJson(const Platform::JsonCoder &coder = {}) const;
+    // Every key is optional: no "id" gives a new upper-case UUID, no "createdAt" now.
+    static std::expected<std::unique_ptr<FocusSession>, Platform::JsonError> fromJson(const QJsonValue &value,
+                                                                                      const Platform::JsonCoder &coder = {});
 
     // A row of "focus_sessions". A missing or unreadable id or a malformed date or number
     // fails with the column's error.

@@ -271,3 +271,29 @@ TEST(FocusSegmentJson, RoundTripsAndReadsTolerantlyWhatTheFormAllows)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FocusSessionJson, CodesItsRowFieldsAndReadsAnEmptyObject)
+{
+    Platform::ScopedManualClock clock(kStart);
+    FocusSession session(QStringLiteral("s1"));
+    session.setStartedAt(kStart);
+    session.setTimerSeconds(1500);
+    session.setUserId(QStringLiteral("u1"));
+    auto back = FocusSession::fromJson(session.toJson());
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ((*back)->id(), QStringLiteral("s1"));
+    EXPECT_EQ((*back)->startedAt(), kStart);
+    EXPECT_EQ((*back)->timerSeconds(), 1500);
+    EXPECT_EQ((*back)->userId(), QStringLiteral("u1"));
+    EXPECT_FALSE((*back)->workspaceId());
+
+    auto empty = FocusSession::fromJson(QJsonObject());
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_EQ((*empty)->id(), (*empty)->id().toUpper());
+    EXPECT_EQ((*empty)->startedAt(), kStart);
+    EXPECT_TRUE((*empty)->segments().isEmpty());
+}
+
+} // namespace
