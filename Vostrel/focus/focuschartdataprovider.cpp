@@ -6,6 +6,8 @@
 #include <QtCore/QHash>
 #include <QtCore/QRandomGenerator>
 
+#include <algorithm>
+
 namespace Vostrel {
 
 namespace {
@@ -39,59 +41,82 @@ Platform::Date FocusChartDataProvider::weekStart(const Platform::Date &date) con
     return m_calendar->startOfWeek(date);
 }
 
-QMap<int, qint64> FocusChartDataProvider::secondsPerBucket(const QList<FocusSegment *> &segments,
-                                                           const Platform::Date &now) const
+QList<qint64> FocusChartDataProvider::bucketStarts() const
 {
-    // Group by the bucket key of each segment's start.
-    QHash<qint64, qint64> groups;
-    for (const FocusSegment *segment : segments) {
-        if (!segment)
-            continue;
-        const Platform::Date start = segment->createdAt();
-        qint64 key = 0;
-        switch (m_frequency) {
-        case Frequency::daily:
-        case Frequency::weekly:
-            key = m_calendar->startOfDay(start).microsecondsSinceEpoch();
-            break;
-        case Frequency::monthly:
-            key = weekStart(start).microsecondsSinceEpoch();
-            break;
-        case Frequency::yearly:
-            key = m_calendar->localDate(start).month() - 1;
-            break;
-        }
-        groups[key] += segment->durationInSeconds(now);
-    }
-
-    QMap<int, qint64> result;
+    QList<qint64> starts;
+    Platform::Date walking = m_interval.start;
+    Platform::Date last = walking;
     switch (m_frequency) {
     case Frequency::daily:
-    case Frequency::weekly: {
-        Platform::Date walking = m_interval.start;
-        for (int index = 0; !(m_interval.end < walking); ++index) {
-            result.insert(index, groups.value(m_calendar->startOfDay(walking).microsecondsSinceEpoch()));
-            if (index == weeklyBuckets - 1)
-                break;
+    case Frequency::weekly:
+        for (int index = 0; index < weeklyBuckets && !(m_interval.end < walking); ++index) {
+            starts.append(m_calendar->startOfDay(walking).microsecondsSinceEpoch());
+            last = walking;
             walking = m_calendar->addingDays(walking, 1);
         }
+        if (!starts.isEmpty())
+            starts.append(m_calendar->startOfDay(m_calendar->addingDays(last, 1)).microsecondsSinceEpoch());
         break;
-    }
-    case Frequency::monthly: {
-        Platform::Date walking = m_interval.start;
+    case Frequency::monthly:
         for (int index = 0; index < mostWeeks; ++index) {
             const Platform::Date week = weekStart(walking);
             if (m_interval.end < week)
                 break;
-            result.insert(index, groups.value(week.microsecondsSinceEpoch()));
+            starts.append(week.microsecondsSinceEpoch());
+            last = walking;
             walking = m_calendar->addingDays(walking, 7);
+        }
+        if (!starts.isEmpty())
+            starts.append(weekStart(m_calendar->addingDays(last, 7)).microsecondsSinceEpoch());
+        break;
+    case Frequency::yearly: {
+        const int year = m_calendar->localDate(m_interval.start).year();
+        for (int month = 1; month <= 13; ++month) {
+            const QDate first = month <= 12 ? QDate(year, month, 1) : QDate(year + 1, 1, 1);
+            starts.append(m_calendar->startOfDay(first).microsecondsSinceEpoch());
         }
         break;
     }
-    case Frequency::yearly:
-        for (auto it = groups.cbegin(); it != groups.cend(); ++it)
-            result.insert(int(it.key()), it.value());
-        break;
+    }
+    // A bucket that the calendar could not move past (no later start) closes the list there.
+    for (qsizetype i = 1; i < starts.size(); ++i) {
+        if (starts.at(i) <= starts.at(i - 1)) {
+            starts.resize(i);
+            break;
+        }
+    }
+    return starts.size() >= 2 ? starts : QList<qint64>();
+}
+
+std::optional<int> FocusChartDataProvider::bucketAmong(const QList<qint64> &starts, const Platform::Date &date)
+{
+    const qint64 at = date.microsecondsSinceEpoch();
+    if (starts.isEmpty() || at < starts.first() || at >= starts.last())
+        return std::nullopt;
+    return int(std::upper_bound(starts.cbegin(), starts.cend(), at) - starts.cbegin() - 1);
+}
+
+QMap<int, qint64> FocusChartDataProvider::secondsPerBucket(const QList<FocusSegment *> &segments,
+                                                           const Platform::Date &now) const
+{
+    const QList<qint64> starts = bucketStarts();
+    QMap<int, qint64> result;
+    if (m_frequency != Frequency::yearly) {
+        // Every walked day or week has an entry, also without focus.
+        for (int index = 0; index + 1 < starts.size(); ++index)
+            result.insert(index, 0);
+    }
+    for (const FocusSegment *segment : segments) {
+        if (!segment)
+            continue;
+        std::optional<int> index = bucketAmong(starts, segment->createdAt());
+        if (!index && m_frequency == Frequency::yearly) {
+            // A month of another year still counts by its month number.
+            if (const QDate day = m_calendar->localDate(segment->createdAt()); day.isValid())
+                index = day.month() - 1;
+        }
+        if (index)
+            result[*index] += segment->durationInSeconds(now);
     }
     return result;
 }
@@ -219,9 +244,15 @@ QList<std::optional<QString>> FocusChartDataProvider::monthLabels() const
 FocusBucketBreakdown FocusChartDataProvider::bucketBreakdown(int index, const QList<FocusSegment *> &segments,
                                                              const Platform::Date &now) const
 {
+    const QList<qint64> starts = bucketStarts();
     QList<FocusSegment *> inBucket;
     for (FocusSegment *segment : segments) {
-        if (segment && bucketIndex(segment->createdAt()) == index)
+        if (!segment)
+            continue;
+        std::optional<int> bucket = bucketAmong(starts, segment->createdAt());
+        if (!bucket && m_frequency == Frequency::yearly)
+            bucket = bucketIndex(segment->createdAt());
+        if (bucket == index)
             inBucket.append(segment);
     }
     QList<BreakdownSectionItem> entries = FocusBreakdown::items(inBucket, now, 0);

@@ -88,6 +88,12 @@ public:
 private:
     // The week (start of the first day) holding `date`.
     Platform::Date weekStart(const Platform::Date &date) const;
+    // The first instants of the walked buckets and, last, the end of the last one: bucket i
+    // holds the instants from starts[i] up to starts[i + 1]. Worked out once per call, so
+    // each segment is placed by comparing instants instead of asking the calendar.
+    QList<qint64> bucketStarts() const;
+    // The bucket of `date` among `starts`; none outside them.
+    static std::optional<int> bucketAmong(const QList<qint64> &starts, const Platform::Date &date);
 
     Frequency m_frequency;
     PeriodBounds m_interval;
