@@ -6,6 +6,7 @@
 #include "Vostrel/records/status.h"
 #include "Vostrel/records/task.h"
 #include "Vostrel/services/featuremanager.h"
+#include "Vostrel/services/notificationmanager.h"
 #include "Vostrel/services/soundmanager.h"
 #include "Vostrel/store/batchsavemanager.h"
 #include "Vostrel/store/datamanager.h"
@@ -243,6 +244,9 @@ std::expected<void, FocusError> FocusManager::startSession(Duration duration, co
         if (std::expected<void, FocusError> stored = storeSegment(*segments.last()); !stored && result)
             result = stored;
     }
+    // A timer ends with a notification: ask for permission now; the answer is not needed.
+    if (session->timerSeconds())
+        NotificationManager::shared().authorizationStatus(this, [](bool) {});
     Platform::Analytics::shared().record(
         QStringLiteral("Focus Session Started"),
         {{QStringLiteral("mode"), session->timerSeconds() ? QStringLiteral("timer") : QStringLiteral("stopwatch")},

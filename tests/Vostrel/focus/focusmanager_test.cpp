@@ -5,6 +5,7 @@
 #include "Vostrel/focus/focussession.h"
 #include "Vostrel/records/list.h"
 #include "Vostrel/records/task.h"
+#include "Vostrel/services/notificationmanager.h"
 #include "platform/uuid.h"
 
 #include <QtTest/QSignalSpy>
@@ -142,9 +143,24 @@ TEST_F(FocusManagerTest, TheMinuteRuleSumsWholeSecondsOfEachSegment)
     }
 }
 
+class AskedNotifications : public NotificationManager
+{
+public:
+    void authorizationStatus(QObject *, Answer answer) override
+    {
+        ++asked;
+        answer(true);
+    }
+    int asked = 0;
+};
+
 TEST_F(FocusManagerTest, TimerEndsOnTheTickThatUsesUpItsTime)
 {
+    AskedNotifications notifications;
+    NotificationManager::setShared(&notifications);
     ASSERT_TRUE(focus->startSession(1500.7));
+    NotificationManager::setShared(nullptr);
+    EXPECT_EQ(notifications.asked, 1) << "a timer asks for notification permission";
     FocusSession *session = focus->currentSession();
     ASSERT_EQ(session->timerSeconds(), 1500);
     EXPECT_EQ(focus->previousDurationInSeconds(), 1500);
@@ -179,7 +195,11 @@ TEST_F(FocusManagerTest, StartingAgainEndsTheRunningSessionFirstAndHalfASecondIs
     ASSERT_TRUE(focus->startSession());
     const QString first = focus->currentSession()->id();
     clock->advance(90s);
+    AskedNotifications notifications;
+    NotificationManager::setShared(&notifications);
     ASSERT_TRUE(focus->startSession(0.5));
+    NotificationManager::setShared(nullptr);
+    EXPECT_EQ(notifications.asked, 0) << "a stopwatch does not ask";
     ASSERT_TRUE(focus->currentSession());
     EXPECT_NE(focus->currentSession()->id(), first);
     EXPECT_FALSE(focus->currentSession()->timerSeconds());
