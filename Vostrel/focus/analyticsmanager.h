@@ -80,6 +80,8 @@ Q_SIGNALS:
     void selectedListChanged();
 
 private:
+    QList<FocusSegment *> segmentsOfPeriod(const Platform::Date &date) const;
+
     QPointer<DataManager> m_dataManager;
     std::optional<FocusSegmentModalMode> m_focusSegmentModalMode;
     Platform::Settings *m_settings = nullptr;

@@ -180,8 +180,15 @@ TEST_F(AnalyticsStateTest, ListSelectionNarrowsBothPeriodsAndNotifiesOnlyForAnot
     sameId.setAutoSaveEnabled(false);
     analytics->setSelectedList(AnalyticsListSelection::list(&sameId));
     EXPECT_EQ(changed.count(), 1);
-    analytics->setSelectedList(AnalyticsListSelection::all());
+    {
+        List gone(List::Init{.id = QStringLiteral("not-cached"), .title = QStringLiteral("Gone")});
+        gone.setAutoSaveEnabled(false);
+        analytics->setSelectedList(AnalyticsListSelection::list(&gone));
+    } // the record is gone, the selection still names it
     EXPECT_EQ(changed.count(), 2);
+    EXPECT_TRUE(analytics->periodSegments().isEmpty()) << "a list that is not cached shows nothing, not everything";
+    analytics->setSelectedList(AnalyticsListSelection::all());
+    EXPECT_EQ(changed.count(), 3);
 }
 
 TEST_F(AnalyticsStateTest, StatisticsAreComputedInOnePassOverTheSelectedPeriod)
