@@ -131,6 +131,10 @@ void Application::wireManagers()
     m_dataManager->setWorkspaceManager(m_workspaceManager.get());
     m_dataManager->setFocusManager(m_focusManager.get());
     m_dataManager->setFeatureManager(m_featureManager.get());
+    m_focusManager->setDataManager(m_dataManager.get());
+    m_focusManager->setFeatureManager(m_featureManager.get());
+    // A session left running while time tracking is off ends now; switching it off ends one.
+    m_focusManager->observeTimeTracking();
     m_dataManager->setToastManager(m_toastManager.get());
     // Backend functions (task parsing among them) go through the signed-in account's client.
     m_userManager->setBackendClient(m_backendClient.get());

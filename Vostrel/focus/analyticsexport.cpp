@@ -129,6 +129,11 @@ QList<BreakdownItem> breakdownItems(const QList<FocusSegment *> &segments, const
             break;
         }
     }
+    // Lists of equal time come by name, then id, the same order on every export.
+    std::sort(items.begin(), items.end(), [](const BreakdownItem &a, const BreakdownItem &b) {
+        const int byName = categoryName(a).compare(categoryName(b));
+        return byName != 0 ? byName < 0 : a.id < b.id;
+    });
     if (inbox > 0)
         items.append({QStringLiteral("inbox"), BreakdownItem::Type::inbox, nullptr, inbox});
     if (unassigned > 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Vostrel/focus/breakdownsectionitem.h"
 #include "Vostrel/values/frequency.h"
 #include "platform/date.h"
 
@@ -36,14 +37,7 @@ namespace AnalyticsExport {
 enum class Format { pdf, csv };
 
 // The time of one category: a list (by id), Inbox or Unassigned.
-struct BreakdownItem
-{
-    enum class Type { list, inbox, unassigned };
-    QString id;
-    Type type = Type::unassigned;
-    List *list = nullptr;
-    qint64 timeInSeconds = 0;
-};
+using BreakdownItem = BreakdownSectionItem;
 
 // One exported segment.
 struct SegmentRow

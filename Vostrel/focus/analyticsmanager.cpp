@@ -1,6 +1,7 @@
 #include "Vostrel/focus/analyticsmanager.h"
 
 #include "Vostrel/focus/focussegment.h"
+#include "Vostrel/records/list.h"
 #include "Vostrel/store/datamanager.h"
 #include "platform/settings.h"
 
@@ -17,6 +18,21 @@ bool FocusSegmentModalMode::Edit::operator==(const Edit &other) const
         return true;
     // Two loads of one segment are one segment.
     return segment && other.segment && segment->id() == other.segment->id();
+}
+
+AnalyticsListSelection AnalyticsListSelection::list(List *list)
+{
+    AnalyticsListSelection selection;
+    selection.m_list = list;
+    selection.m_listId = list ? list->id() : QString();
+    return selection;
+}
+
+size_t qHash(const AnalyticsListSelection &selection, size_t seed) noexcept
+{
+    QtPrivate::QHashCombine combine;
+    seed = combine(seed, selection.isAll() ? 0 : 1);
+    return selection.isAll() ? seed : combine(seed, selection.listId());
 }
 
 namespace {
@@ -68,6 +84,14 @@ DataManager *AnalyticsManager::dataManager() const
 void AnalyticsManager::setDataManager(DataManager *manager)
 {
     m_dataManager = manager;
+}
+
+void AnalyticsManager::setSelectedList(const AnalyticsListSelection &selection)
+{
+    const bool changed = !(m_selectedList == selection);
+    m_selectedList = selection;
+    if (changed)
+        Q_EMIT selectedListChanged();
 }
 
 void AnalyticsManager::setFocusSegmentModalMode(const std::optional<FocusSegmentModalMode> &mode)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Vostrel/focus/analyticsexport.h"
+#include "Vostrel/focus/analyticslistselection.h"
+#include "Vostrel/focus/analyticsstatistics.h"
 #include "Vostrel/focus/focussegmentmodalmode.h"
 #include "Vostrel/values/frequency.h"
 #include "platform/date.h"
@@ -19,7 +21,11 @@ namespace Vostrel {
 class DataManager;
 class FocusSegment;
 
-// The shared state of the analytics page.
+// The shared state of the analytics page: the period shown (a date and a length), the list
+// it is narrowed to and the focus-segment sheet that is open; the segments of the period and
+// of the one before; the statistics of the period; the export of the focus report. Nothing is
+// cached: each read derives its answer from the data manager's caches, so a view reads what
+// it needs once per drawing and hands the result on. Main thread only.
 class AnalyticsManager : public QObject
 {
     Q_OBJECT
@@ -46,11 +52,20 @@ public:
     void setSelectedFrequency(Frequency frequency);
     // Whether the selected date and now lie in one period of the selected frequency.
     bool isShowingCurrentPeriod() const;
+    // The list the page is narrowed to; a selection of the same list id (also another object)
+    // does not notify.
+    const AnalyticsListSelection &selectedList() const { return m_selectedList; }
+    void setSelectedList(const AnalyticsListSelection &selection);
 
     // Focus report export
     // The segments the page shows for its period and list filter (deleted ones left out),
     // newest first; none without a data manager.
     QList<FocusSegment *> periodSegments() const;
+    // The same for the period before (one day, week, month or year earlier).
+    QList<FocusSegment *> previousPeriodSegments() const;
+    // The statistic cards of the period for these segments (periodSegments(), read once by
+    // the caller) at `now`; computed in one pass. Without a data manager no task counts.
+    AnalyticsStatistics statistics(const QList<FocusSegment *> &segments, const Platform::Date &now) const;
     // Builds the report of the selected period, asks where to save it as "Vostrel Focus - "
     // and the period's label, and writes it. The path written, none when the user cancelled,
     // or why nothing was saved.
@@ -62,13 +77,17 @@ Q_SIGNALS:
     void focusSegmentModalModeChanged();
     void selectedDateChanged();
     void selectedFrequencyChanged();
+    void selectedListChanged();
 
 private:
+    QList<FocusSegment *> segmentsOfPeriod(const Platform::Date &date) const;
+
     QPointer<DataManager> m_dataManager;
     std::optional<FocusSegmentModalMode> m_focusSegmentModalMode;
     Platform::Settings *m_settings = nullptr;
     Platform::Date m_selectedDate = Platform::Date::now();
     Frequency m_selectedFrequency = Frequency::daily;
+    AnalyticsListSelection m_selectedList;
     AnalyticsExport::SaveLocationChooser m_saveLocationChooser;
 };
 

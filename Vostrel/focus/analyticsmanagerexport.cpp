@@ -1,5 +1,6 @@
 #include "Vostrel/focus/analyticsmanager.h"
 
+#include "Vostrel/records/list.h"
 #include "Vostrel/store/datamanager.h"
 
 namespace Vostrel {
@@ -8,7 +9,35 @@ QList<FocusSegment *> AnalyticsManager::periodSegments() const
 {
     if (!m_dataManager)
         return {};
-    return m_dataManager->focusSegmentsInPeriod(m_selectedFrequency, m_selectedDate, nullptr);
+    return segmentsOfPeriod(m_selectedDate);
+}
+
+QList<FocusSegment *> AnalyticsManager::segmentsOfPeriod(const Platform::Date &date) const
+{
+    if (m_selectedList.isAll())
+        return m_dataManager->focusSegmentsInPeriod(m_selectedFrequency, date, nullptr);
+    // A selected list that is no longer cached has no time to show; it never widens to all.
+    const List *list = m_dataManager->list(m_selectedList.listId());
+    if (!list)
+        list = m_selectedList.selectedList();
+    if (!list)
+        return {};
+    return m_dataManager->focusSegmentsInPeriod(m_selectedFrequency, date, list);
+}
+
+QList<FocusSegment *> AnalyticsManager::previousPeriodSegments() const
+{
+    if (!m_dataManager)
+        return {};
+    return segmentsOfPeriod(steppedDate(m_selectedFrequency, m_selectedDate, -1));
+}
+
+AnalyticsStatistics AnalyticsManager::statistics(const QList<FocusSegment *> &segments, const Platform::Date &now) const
+{
+    const std::optional<QString> listId =
+        m_selectedList.isAll() ? std::nullopt : std::optional<QString>(m_selectedList.listId());
+    return AnalyticsStatistics::compute(segments, m_dataManager ? m_dataManager->allTasks() : QHash<QString, Task *>(),
+                                        m_selectedFrequency, m_selectedDate, listId, now);
 }
 
 std::expected<std::optional<QString>, AnalyticsExportError> AnalyticsManager::exportFocusReport(AnalyticsExport::Format format)

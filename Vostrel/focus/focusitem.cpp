@@ -45,6 +45,11 @@ QString FocusItem::title() const
     return {};
 }
 
+FocusItemId FocusItem::itemId() const
+{
+    return m_kind == Kind::task ? FocusItemId::task(id()) : FocusItemId::list(id());
+}
+
 bool FocusItem::operator==(const FocusItem &other) const
 {
     return m_kind == other.m_kind && id() == other.id();

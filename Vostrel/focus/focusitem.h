@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vostrel/focus/focusitemid.h"
+
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 
@@ -28,6 +30,8 @@ public:
     // The record's display title ("New Task" or "New List" when untitled), read at each call;
     // empty once the record is gone.
     QString title() const;
+    // The stored identity: the kind and the record id.
+    FocusItemId itemId() const;
 
     // The same kind and the same record id; a task and a list never compare equal.
     bool operator==(const FocusItem &other) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 
 #include <optional>
@@ -18,6 +19,15 @@ public:
     Kind kind() const { return m_kind; }
     QString id() const { return m_id; }
 
+    // "task" or "list".
+    static QString typeName(Kind kind);
+
+    // {"type":"list","id":"abc"}: "type" first, then "id".
+    QByteArray toJson() const;
+    // Both keys are required and must be strings; a "type" other than "task" or "list", or
+    // text that is not such an object, gives none.
+    static std::optional<FocusItemId> fromJson(const QByteArray &json);
+
     bool operator==(const FocusItemId &other) const = default;
 
 private:
@@ -26,5 +36,7 @@ private:
     Kind m_kind;
     QString m_id;
 };
+
+size_t qHash(const FocusItemId &itemId, size_t seed = 0) noexcept;
 
 } // namespace Vostrel

@@ -4,10 +4,13 @@
 #include "Vostrel/focus/focusitemid.h"
 #include "Vostrel/store/rowwrite.h"
 #include "platform/date.h"
+#include "platform/jsoncoder.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
+#include <expected>
+#include <memory>
 #include <optional>
 
 namespace Vostrel {
@@ -45,7 +48,8 @@ public:
     // The stored task or list id the segment is about.
     std::optional<FocusItemId> focusedItemId() const { return m_focusedItemId; }
     void setFocusedItemId(const std::optional<FocusItemId> &focusedItemId);
-    // The resolved live task or list; never stored.
+    // The resolved live task or list; never stored. Setting it (also to an equal item) sets
+    // the stored id and title from it, or clears both.
     std::optional<FocusItem> focusedItem() const { return m_focusedItem; }
     void setFocusedItem(const std::optional<FocusItem> &focusedItem);
     // The focused item's title as last stored; kept when the item cannot be resolved.
@@ -62,6 +66,22 @@ public:
     // the start; the focused item id goes to "focused_task_id" or "focused_list_id", the
     // other one is cleared).
     RowWrite rowValues() const;
+
+    // The JSON form: "id", "createdAt", "completedAt", "focusedItem" ({"type", "id", "title"}),
+    // "createdBy", "userId", "workspaceId", "sessionId" (each left out when absent) and
+    // "deletedAt" (null when absent). Dates as `coder` writes them. The resolved item is not
+    // written.
+    QJsonValue toJson(const Platform::JsonCoder &coder = {}) const;
+    // Reads that form: "createdAt" is required; a missing "id" gives a new upper-case UUID; a
+    // focused item of another type than "task" or "list" gives no item id but keeps its title.
+    static std::expected<std::unique_ptr<FocusSegment>, Platform::JsonError> fromJson(const QJsonValue &value,
+                                                                                      const Platform::JsonCoder &coder = {});
+
+    // The type of a dragged or copied segment; its data is the JSON form with dates as seconds
+    // since 2001.
+    static const QString transferTypeIdentifier; // "com.brenvik.Vostrel.FocusSegment"
+    QByteArray transferData() const;
+    static std::expected<std::unique_ptr<FocusSegment>, Platform::JsonError> fromTransferData(const QByteArray &data);
 
     // Whole seconds from the start to the end, or to `now` while the segment runs; 0 when
     // that is below one second (also for an end before the start).

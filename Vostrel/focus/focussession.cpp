@@ -4,6 +4,11 @@
 #include "platform/try.h"
 #include "platform/uuid.h"
 
+#include <QtCore/QJsonObject>
+#include <QtCore/QUuid>
+
+#include <algorithm>
+
 namespace Vostrel {
 
 namespace {
@@ -97,6 +102,77 @@ std::optional<FocusItem> FocusSession::focusedItem() const
     if (all.isEmpty())
         return std::nullopt;
     return all.last()->focusedItem();
+}
+
+void FocusSession::setTick(int tick)
+{
+    assign(this, m_tick, tick, &FocusSession::tickChanged);
+}
+
+qint64 FocusSession::focusedSeconds(const Platform::Date &now) const
+{
+    qint64 total = 0;
+    for (const FocusSegment *segment : segments())
+        total += segment->durationInSeconds(now);
+    return total;
+}
+
+Platform::Date FocusSession::timerEndDate(const FocusSegment &segment, const Platform::Date &now) const
+{
+    if (!m_timerSeconds)
+        return now;
+    qint64 used = 0;
+    for (const FocusSegment *other : segments()) {
+        if (other->id() != segment.id() && other->completedAt())
+            used += other->durationInSeconds(now);
+    }
+    const qint64 remaining = std::max<qint64>(0, *m_timerSeconds - used);
+    const Platform::Date reached = segment.createdAt().addingSeconds(double(remaining));
+    return reached < now ? reached : now;
+}
+
+QJsonValue FocusSession::toJson(const Platform::JsonCoder &coder) const
+{
+    QJsonObject object{{QStringLiteral("id"), m_id},
+                       {QStringLiteral("createdAt"), coder.encodeDate(m_startedAt.value_or(m_createdAt.value_or(Platform::Date::now())))}};
+    if (m_timerSeconds)
+        object.insert(QStringLiteral("timerSeconds"), double(*m_timerSeconds));
+    if (m_userId)
+        object.insert(QStringLiteral("createdBy"), *m_userId);
+    if (m_workspaceId)
+        object.insert(QStringLiteral("workspaceId"), *m_workspaceId);
+    if (m_startedByDevice)
+        object.insert(QStringLiteral("createdByDevice"), *m_startedByDevice);
+    return object;
+}
+
+std::expected<std::unique_ptr<FocusSession>, Platform::JsonError> FocusSession::fromJson(const QJsonValue &value,
+                                                                                         const Platform::JsonCoder &coder)
+{
+    if (!value.isObject())
+        return std::unexpected(Platform::JsonError{QStringLiteral("A focus session is a JSON object.")});
+    const QJsonObject object = value.toObject();
+    const QJsonValue id = object.value(QStringLiteral("id"));
+    auto session = std::make_unique<FocusSession>(
+        id.isString() ? id.toString() : QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    Platform::Date createdAt = Platform::Date::now();
+    if (const QJsonValue date = object.value(QStringLiteral("createdAt")); !date.isUndefined() && !date.isNull()) {
+        const std::expected<Platform::Date, Platform::JsonError> decoded = coder.decodeDate(date);
+        if (!decoded)
+            return std::unexpected(decoded.error());
+        createdAt = *decoded;
+    }
+    session->m_createdAt = createdAt;
+    session->m_startedAt = createdAt;
+    if (const QJsonValue timer = object.value(QStringLiteral("timerSeconds")); timer.isDouble())
+        session->m_timerSeconds = qint64(timer.toDouble());
+    if (const QJsonValue user = object.value(QStringLiteral("createdBy")); user.isString())
+        session->m_userId = user.toString();
+    if (const QJsonValue workspace = object.value(QStringLiteral("workspaceId")); workspace.isString())
+        session->m_workspaceId = workspace.toString();
+    if (const QJsonValue device = object.value(QStringLiteral("createdByDevice")); device.isString())
+        session->m_startedByDevice = device.toString();
+    return session;
 }
 
 std::expected<std::unique_ptr<FocusSession>, Platform::RowError> FocusSession::fromRow(const Platform::RowCursor &row)

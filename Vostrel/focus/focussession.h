@@ -2,6 +2,7 @@
 
 #include "Vostrel/focus/focusitem.h"
 #include "platform/date.h"
+#include "platform/jsoncoder.h"
 #include "platform/rowcursor.h"
 
 #include <QtCore/QList>
@@ -53,6 +54,27 @@ public:
     // The focused item of the last segment.
     std::optional<FocusItem> focusedItem() const;
 
+    // Raised by one on each tick of the focus manager while the session runs, so that views of
+    // the elapsed time refresh; never stored.
+    int tick() const { return m_tick; }
+    void setTick(int tick);
+
+    // Whole seconds summed over the segments, each counted as FocusSegment::durationInSeconds
+    // (0 below one second), a running one up to `now`.
+    qint64 focusedSeconds(const Platform::Date &now) const;
+    // The end to record for `segment` when it is closed at `now`: `now` for an open-ended
+    // session; for a timed one the earlier of `now` and the moment the timer ran out, that is
+    // the segment's start plus what the other, completed segments left of the timer (at least
+    // nothing). A segment that ran past the timer (a late tick, a sleeping computer) ends there.
+    Platform::Date timerEndDate(const FocusSegment &segment, const Platform::Date &now) const;
+
+    // The JSON form: "id", "createdAt", and "timerSeconds", "createdBy", "workspaceId",
+    // "createdByDevice" when present; segments and the tick are not coded.
+    QJsonValue toJson(const Platform::JsonCoder &coder = {}) const;
+    // Every key is optional: no "id" gives a new upper-case UUID, no "createdAt" now.
+    static std::expected<std::unique_ptr<FocusSession>, Platform::JsonError> fromJson(const QJsonValue &value,
+                                                                                      const Platform::JsonCoder &coder = {});
+
     // A row of "focus_sessions". A missing or unreadable id or a malformed date or number
     // fails with the column's error.
     static std::expected<std::unique_ptr<FocusSession>, Platform::RowError> fromRow(const Platform::RowCursor &row);
@@ -66,6 +88,7 @@ Q_SIGNALS:
     void startedAtChanged();
     void timerSecondsChanged();
     void startedByDeviceChanged();
+    void tickChanged();
 
 private:
     QString m_id;
@@ -77,6 +100,7 @@ private:
     std::optional<qint64> m_timerSeconds;
     std::optional<QString> m_startedByDevice;
     QList<QPointer<FocusSegment>> m_segments;
+    int m_tick = 0;
 };
 
 } // namespace Vostrel

@@ -107,6 +107,11 @@ void SyncManager::watchSessionSegments(const QString &sessionId, bool loadsFirst
     replaceTask(m_activeSessionSegmentsTask, watchLoaders(loadsFirst, {loader}));
 }
 
+void SyncManager::stopSessionSegmentsWatcher()
+{
+    replaceTask(m_activeSessionSegmentsTask, nullptr);
+}
+
 void SyncManager::applySessionSegments(std::vector<std::unique_ptr<FocusSegment>> records, const QSet<QString> &)
 {
     DataManager *dm = m_dataManager;

@@ -279,20 +279,10 @@ void DataManager::saveEndedFocusSession(FocusSession &session)
 {
     const Platform::Date now = Platform::Date::now();
     const QList<FocusSegment *> segments = session.segments();
-    if (!segments.isEmpty() && !segments.last()->completedAt()) {
-        FocusSegment *last = segments.last();
-        Platform::Date end = now;
-        if (const std::optional<qint64> timer = session.timerSeconds()) {
-            qint64 used = 0;
-            for (const FocusSegment *other : segments) {
-                if (other != last && other->completedAt())
-                    used += other->durationInSeconds(now);
-            }
-            const Platform::Date reached = last->createdAt().addingSeconds(double(std::max<qint64>(0, *timer - used)));
-            end = std::min(now, reached);
-        }
-        last->setCompletedAt(end);
-    }
+    if (!segments.isEmpty() && !segments.last()->completedAt())
+        segments.last()->setCompletedAt(session.timerEndDate(*segments.last(), now));
+    // Whole seconds per segment, as analytics counts them: a session is kept exactly when its
+    // segments show at least a minute there (59.5 s and 0.9 s make 59 s and are not kept).
     qint64 total = 0;
     for (const FocusSegment *segment : segments)
         total += segment->durationInSeconds(now);

@@ -123,6 +123,8 @@ public:
     bool isStoreReady() const;
     // Stops the focus session watcher and the segments watcher.
     void stopActiveSessionWatchers();
+    // Stops the watch of the current session's segments (the session ended here).
+    void stopSessionSegmentsWatcher();
 
     void watchUser(const QString &userId);
     void watchWorkspace(const QString &workspaceId);

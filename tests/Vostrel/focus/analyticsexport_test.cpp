@@ -132,6 +132,24 @@ TEST_F(AnalyticsExportTest, BreakdownCountsRunningAndShortSegmentsAndKeepsListsA
     // Equal titles stay two categories; zero-second Inbox and Unassigned time makes no line.
     EXPECT_EQ(lines, (QStringList{QStringLiteral("Work=4000"), QStringLiteral("New List=60"), QStringLiteral("Work=0")}));
 
+    // Lists of equal time come by name, then id, whichever segment came first.
+    List zulu(List::Init{.id = QStringLiteral("b-id"), .title = QStringLiteral("Zulu")});
+    List alphaLate(List::Init{.id = QStringLiteral("z-id"), .title = QStringLiteral("Alpha")});
+    List alphaEarly(List::Init{.id = QStringLiteral("a-id"), .title = QStringLiteral("Alpha")});
+    QList<FocusSegment *> ties;
+    std::vector<std::unique_ptr<FocusSegment>> tied;
+    for (List *list : {&zulu, &alphaLate, &alphaEarly}) {
+        list->setAutoSaveEnabled(false);
+        tied.push_back(std::make_unique<FocusSegment>(start));
+        tied.back()->setCompletedAt(start.addingSeconds(300));
+        tied.back()->setFocusedItem(FocusItem::list(list));
+        ties.append(tied.back().get());
+    }
+    QStringList order;
+    for (const auto &item : AnalyticsExport::breakdownItems(ties, now))
+        order << item.id;
+    EXPECT_EQ(order, (QStringList{QStringLiteral("a-id"), QStringLiteral("z-id"), QStringLiteral("b-id")}));
+
     const QList<AnalyticsExport::SegmentRow> rows = AnalyticsExport::segmentRows(all(), now);
     ASSERT_EQ(rows.size(), 5);
     EXPECT_EQ(rows.at(2).category, u"Unassigned");

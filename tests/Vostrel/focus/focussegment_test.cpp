@@ -93,7 +93,10 @@ TEST_F(FocusTest, SettersNotifyOnlyRealChanges)
     EXPECT_EQ(created.count(), 0);
     EXPECT_EQ(completed.count(), 2);
     EXPECT_EQ(deleted.count(), 0);
-    EXPECT_EQ(title.count(), 1);
+    // The item brings its own title ("New Task" for an untitled task) and id along.
+    EXPECT_EQ(title.count(), 2);
+    EXPECT_EQ(segment.focusedTitle(), u"New Task"_qs);
+    EXPECT_EQ(segment.focusedItemId(), FocusItemId::task(task.id()));
     EXPECT_EQ(item.count(), 1);
     EXPECT_FALSE(segment.completedAt().has_value());
 }
