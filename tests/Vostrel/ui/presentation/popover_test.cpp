@@ -4,8 +4,10 @@
 #include "Vostrel/ui/presentation/keyablepanel.h"
 #include "Vostrel/ui/presentation/popovercard.h"
 #include "Vostrel/ui/presentation/popoverpanelcontroller.h"
+#include "support/windowactivation.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QPointer>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -155,9 +157,7 @@ protected:
         window.setGeometry(100, 100, 600, 400);
         button = new QWidget(&window);
         button->setGeometry(200, 100, 80, 24);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(TestSupport::showActive(&window));
     }
     void settle(int frames = 40)
     {
@@ -244,13 +244,10 @@ TEST_F(PopoverTest, PassivePopoverClosesOnEscapeOnlyWhileItsWindowIsActive)
     settle();
     QWidget other;
     other.setGeometry(700, 100, 100, 100);
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(TestSupport::showActive(&other));
     QTest::keyClick(other.windowHandle(), Qt::Key_Escape);
     EXPECT_FALSE(popover->isDismissing());
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    TestSupport::activate(&window);
     QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
     EXPECT_TRUE(popover->isDismissing());
 }
@@ -351,12 +348,13 @@ TEST_F(CustomPopoverTest, ClearingTheBindingClosesThePopover)
     set(QStringLiteral("a"));
     ASSERT_TRUE(presenter->controller());
     settle();
-    KeyablePanel *panel = presenter->controller()->panel();
+    // The presenter releases the closed controller, and the panel with it.
+    const QPointer<KeyablePanel> panel = presenter->controller()->panel();
     set(std::nullopt);
     settle();
     QApplication::processEvents();
     EXPECT_FALSE(presenter->controller());
-    EXPECT_FALSE(panel && panel->isVisible());
+    EXPECT_FALSE(panel);
     EXPECT_FALSE(item);
 }
 
