@@ -1,6 +1,5 @@
 #include "localruntime/streamprocess.h"
 
-#include "localruntime/clocksleep.h"
 #include "localruntime/spawnvectors.h"
 
 #include "platform/clock.h"
@@ -9,15 +8,19 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <coroutine>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <iterator>
 #include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace LocalRuntime {
 
@@ -159,6 +162,70 @@ QString errorText(int number)
 }
 
 } // namespace
+
+// The stages of `stop()`: end of input, then SIGTERM, then SIGKILL (to the child's group when it
+// leads one), each with its grace, checking every 50 ms whether the child has gone; then the
+// messages end. Every wait is a job on the clock that holds the run, so a job the clock drops
+// unrun (a test's clock going away) releases the run instead of leaving a waiter behind.
+struct StreamProcess::StopRun
+{
+    struct Stage
+    {
+        int signal;
+        std::chrono::milliseconds grace;
+    };
+    static constexpr Stage stages[] = {{0, std::chrono::milliseconds(1500)},
+                                       {SIGTERM, std::chrono::milliseconds(1500)},
+                                       {SIGKILL, std::chrono::milliseconds(5000)}};
+    static constexpr std::chrono::milliseconds poll{50};
+
+    std::shared_ptr<Shared> state;
+    std::function<void()> ended;
+    std::size_t stage = 0;
+    std::chrono::nanoseconds deadline{0};
+
+    static void begin(std::shared_ptr<Shared> state, std::function<void()> ended)
+    {
+        state->closeInput();
+        auto run = std::make_shared<StopRun>(StopRun{std::move(state), std::move(ended)});
+        enterStage(run);
+    }
+
+    bool running() const
+    {
+        std::lock_guard lock(state->processLock);
+        return state->started && !state->exited;
+    }
+
+    static void enterStage(const std::shared_ptr<StopRun> &run)
+    {
+        const Stage &stage = stages[run->stage];
+        if (stage.signal != 0 && run->running())
+            run->state->signal(stage.signal);
+        run->deadline = Platform::Clock::current().monotonic() + stage.grace;
+        check(run);
+    }
+
+    static void check(const std::shared_ptr<StopRun> &run)
+    {
+        if (!run->running())
+            return finish(run);
+        if (Platform::Clock::current().monotonic() < run->deadline) {
+            Platform::Clock::current().schedule(poll, nullptr, [run]() { check(run); });
+            return;
+        }
+        if (++run->stage == std::size(stages))
+            return finish(run);
+        enterStage(run);
+    }
+
+    static void finish(const std::shared_ptr<StopRun> &run)
+    {
+        run->state->messages.finish();
+        if (const auto ended = std::exchange(run->ended, nullptr))
+            ended();
+    }
+};
 
 StreamProcess::StreamProcess(QString executable, QStringList arguments, Environment environment, QString directory,
                              ProcessReaper &reaper)
@@ -343,30 +410,38 @@ std::expected<void, Failure> StreamProcess::start()
 
 QCoro::Task<void> StreamProcess::stop()
 {
-    const std::shared_ptr<Shared> state = m_shared;
-    state->closeInput();
-    struct Stage
+    // Resumes the caller once the stages have run; with no child running they end at once.
+    struct Stopped
     {
-        int signal;
-        std::chrono::milliseconds grace;
+        std::shared_ptr<Shared> state;
+        bool await_ready() const noexcept { return false; }
+        bool await_suspend(std::coroutine_handle<> handle)
+        {
+            struct Waiter
+            {
+                std::coroutine_handle<> handle;
+                bool suspended = false;
+                bool ended = false;
+            };
+            auto waiter = std::make_shared<Waiter>(Waiter{handle});
+            StopRun::begin(std::move(state), [waiter]() {
+                waiter->ended = true;
+                if (waiter->suspended)
+                    waiter->handle.resume();
+            });
+            waiter->suspended = !waiter->ended;
+            return waiter->suspended;
+        }
+        void await_resume() const noexcept {}
     };
-    static constexpr Stage stages[] = {{0, std::chrono::milliseconds(1500)},
-                                       {SIGTERM, std::chrono::milliseconds(1500)},
-                                       {SIGKILL, std::chrono::milliseconds(5000)}};
-    const auto running = [&state]() {
-        std::lock_guard lock(state->processLock);
-        return state->started && !state->exited;
-    };
-    for (const Stage &stage : stages) {
-        if (stage.signal != 0 && running())
-            state->signal(stage.signal);
-        const auto deadline = Platform::Clock::current().monotonic() + stage.grace;
-        while (running() && Platform::Clock::current().monotonic() < deadline)
-            co_await sleepOnClock(std::chrono::milliseconds(50));
-        if (!running())
-            break;
-    }
-    state->messages.finish();
+    // A named awaiter: g++ 12 destroys a braced temporary in co_await twice.
+    Stopped stopped{m_shared};
+    co_await stopped;
+}
+
+void StreamProcess::stopInBackground()
+{
+    StopRun::begin(m_shared, nullptr);
 }
 
 std::expected<void, Failure> StreamProcess::writeLine(const JSONValue &object)

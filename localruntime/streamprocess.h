@@ -39,6 +39,9 @@ public:
     // Ends the child: end of input and 1.5 s, SIGTERM and 1.5 s, SIGKILL and 5 s (signals go to
     // the child's group when it leads one), then ends `messages()`. Any thread with an event loop.
     QCoro::Task<void> stop();
+    // Ends the child as `stop()` does, with nobody waiting for it: what is left to do is held by
+    // the clock's jobs alone, so nothing outlives them.
+    void stopInBackground();
 
     AsyncQueue<JSONValue> messages() const;
     std::optional<QString> diagnostic() const;
@@ -58,6 +61,8 @@ public:
     struct Shared;
 
 private:
+    struct StopRun;
+
     std::shared_ptr<Shared> m_shared;
 };
 

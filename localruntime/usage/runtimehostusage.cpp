@@ -28,12 +28,6 @@ QString unavailableText(RuntimeHarness harness)
     return harnessDisplayName(harness) + QStringLiteral(" is unavailable. Check its installation and sign-in.");
 }
 
-QCoro::Task<void> stopLater(std::shared_ptr<StreamProcess> child)
-{
-    auto stopping = child->stop();
-    co_await stopping;
-}
-
 QCoro::Task<void> closeLater(std::shared_ptr<RPCConnection> connection)
 {
     auto closing = connection->close();
@@ -127,7 +121,7 @@ QCoro::Task<std::expected<HarnessUsage, Failure>> RuntimeHost::claudeUsageExchan
                                 QStringLiteral("{\"mcpServers\":{}}"), QStringLiteral("--tools"), QString()};
     auto child = std::make_shared<StreamProcess>(program, arguments, m_cli.environment(), QDir::homePath(), m_reaper);
     if (!child->start()) {
-        stopLater(child);
+        child->stopInBackground();
         co_return couldNotLoad;
     }
     auto pending = std::make_shared<PendingReplies>();
@@ -141,14 +135,14 @@ QCoro::Task<std::expected<HarnessUsage, Failure>> RuntimeHost::claudeUsageExchan
         auto waiting = pending->wait(subtype, std::chrono::seconds(20), [child, request]() { return child->writeLine(request); });
         const PendingReplies::Result result = co_await waiting;
         if (!result) {
-            stopLater(child);
+            child->stopInBackground();
             if (result.error().kind == Failure::Kind::cancelled)
                 co_return std::unexpected(result.error());
             co_return couldNotLoad;
         }
         reply = *result;
     }
-    stopLater(child);
+    child->stopInBackground();
     const JSONValue &response = reply[QStringLiteral("response")];
     if (reply[QStringLiteral("subtype")].string() != QStringLiteral("success") || !response.isObject())
         co_return HarnessUsage{plan, {}, QStringLiteral("Update Claude Code to read usage here.")};

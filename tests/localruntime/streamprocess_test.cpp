@@ -167,6 +167,27 @@ TEST_F(StreamProcessTest, AGroupLeaderIsSignalledWithItsGroup)
     EXPECT_TRUE(waitUntil([&]() { return !alive(grandchild); }, std::chrono::seconds(10)));
 }
 
+TEST_F(StreamProcessTest, StoppingInTheBackgroundRunsTheSameStagesWithNobodyHoldingTheProcess)
+{
+    Platform::ScopedManualClock clock;
+    const QString marker = path("terminated");
+    auto process = shell(
+        QStringLiteral("trap 'touch %1' TERM; echo '{\"ready\":1}'; exec 0<&-; while :; do sleep 0.05; done").arg(marker));
+    ASSERT_TRUE(process->start().has_value());
+    const pid_t pid = process->processId();
+    const auto messages = process->messages();
+    auto ready = messages.next(); // the trap is set
+    ASSERT_TRUE(finishes(ready));
+    process->stopInBackground();
+    process.reset();
+    clock->advance(std::chrono::milliseconds(1600)); // end of input was not enough: SIGTERM
+    ASSERT_TRUE(waitUntil([&]() { return QFile::exists(marker); }));
+    EXPECT_TRUE(alive(pid));
+    clock->advance(std::chrono::milliseconds(1500)); // SIGTERM was not enough: SIGKILL
+    EXPECT_TRUE(waitUntil([&]() { return !alive(pid); }));
+    EXPECT_TRUE(advanceUntil(clock.clock(), [&]() { return messages.isFinished(); }));
+}
+
 TEST_F(StreamProcessTest, StoppingAChildThatNeverStartedReturnsAtOnce)
 {
     auto process = shell(QStringLiteral("true"));

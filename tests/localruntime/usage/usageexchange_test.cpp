@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/types.h>
+
 using namespace LocalRuntime;
 using namespace LocalRuntimeTest;
 using AgentRuntime::RuntimeHarness;
@@ -211,6 +214,34 @@ TEST_F(UsageExchangeTest, AClaudeCodeThatNeverAnswersTheUsageRequestTimesOutWith
     ASSERT_TRUE(task.isReady());
     EXPECT_EQ(resultOf(task), (HarnessUsage{"Claude Pro", {}, QStringLiteral("Couldn\u2019t load Claude Code usage. Check its sign-in and version.")}));
     EXPECT_TRUE(read("home/requests").contains(R"("request_id":"get_usage")"));
+}
+
+// The answer does not wait for the child to end, and ending it leaves nothing behind even when
+// the clock that times its stages goes away first (under LeakSanitizer a stranded stop shows).
+TEST_F(UsageExchangeTest, TheChildEndsAfterTheAnswerEvenWhenItsClockGoesAwayFirst)
+{
+    // After its input ends the child writes its process id, then stays until told to leave.
+    fake("claude", "STATUS_JSON='{\"loggedIn\":true,\"subscriptionType\":\"pro\"}'\nUSAGE_JSON='{\"type\":\"control_response\","
+                   "\"response\":{\"request_id\":\"get_usage\",\"subtype\":\"error\"}}'\n"
+                   + claudeBody + "\necho $$ > \"$HOME/input-ended\"\nwhile [ ! -e \"$HOME/leave\" ]; do sleep 0.05; done");
+    pid_t child = 0;
+    {
+        Platform::ScopedManualClock clock;
+        auto task = host->usage(RuntimeHarness::claudeCode);
+        // Real time for the programs to run; the clock creeps, far from any time-out.
+        for (int i = 0; i < 6000 && !task.isReady(); ++i) {
+            spin(10);
+            clock->advance(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(task.isReady());
+        EXPECT_EQ(resultOf(task), (HarnessUsage{"Claude Pro", {}, QStringLiteral("Update Claude Code to read usage here.")}));
+        ASSERT_TRUE(waitUntil([&]() { return read("home/input-ended").endsWith('\n'); }));
+        child = pid_t(read("home/input-ended").trimmed().toInt());
+        ASSERT_GT(child, 0);
+        EXPECT_EQ(::kill(child, 0), 0) << "the answer came while the child was still there";
+    }
+    QFile(path("home/leave")).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(waitUntil([&]() { return ::kill(child, 0) != 0; }));
 }
 
 TEST_F(UsageExchangeTest, CursorSendsTheStoredTokenOnlyInItsRequestHeader)
