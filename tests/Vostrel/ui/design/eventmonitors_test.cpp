@@ -5,6 +5,7 @@
 #include "Vostrel/ui/presentation/keydownmonitor.h"
 #include "Vostrel/ui/presentation/rightclickcatcher.h"
 #include "Vostrel/ui/presentation/spacepressmonitor.h"
+#include "support/windowactivation.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QShortcut>
@@ -31,9 +32,7 @@ struct Window
         top.resize(300, 200);
         area->setGeometry(50, 50, 100, 60);
         area->setFocusPolicy(Qt::StrongFocus);
-        top.show();
-        top.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&top));
+        EXPECT_TRUE(TestSupport::showActive(&top));
         area->setFocus();
     }
     QWindow *handle() { return top.windowHandle(); }
@@ -239,8 +238,7 @@ TEST(DateNavigationKeyboardShortcuts, CtrlArrowsStepOnceOutsideText)
     EXPECT_EQ(next, 1);
 
     keys.setActions([&] { previous += 10; }, [&] { next += 10; });
-    window.top.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.top));
+    TestSupport::activate(&window.top);
     QTest::keyClick(window.handle(), Qt::Key_Left, Qt::ControlModifier);
     EXPECT_EQ(previous, 11);
 }

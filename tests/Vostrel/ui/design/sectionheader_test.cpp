@@ -4,6 +4,7 @@
 #include "Vostrel/ui/design/sectionheader.h"
 #include "Vostrel/ui/design/sectionheadertitletextfield.h"
 #include "Vostrel/values/theme.h"
+#include "support/windowactivation.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtTest/QTest>
@@ -165,9 +166,7 @@ TEST(SectionHeaderTitleTextField, EditsInPlaceAndHandsTheKeyboardBack)
     auto *header = new SectionHeader(fields);
     layout->addWidget(header);
     layout->addStretch(1);
-    list.show();
-    list.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    ASSERT_TRUE(TestSupport::showActive(&list));
     SectionHeaderTitleTextField *field = header->titleField();
 
     field->beginEditing();

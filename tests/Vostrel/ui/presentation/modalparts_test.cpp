@@ -12,6 +12,7 @@
 #include "Vostrel/ui/presentation/modaltextsection.h"
 #include "Vostrel/ui/presentation/modalvaluerow.h"
 #include "Vostrel/ui/presentation/presentationeffect.h"
+#include "support/windowactivation.h"
 
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
@@ -34,9 +35,7 @@ protected:
     {
         window.setObjectName(QString::fromLatin1(CustomSheet::mainWindowName));
         window.setGeometry(100, 100, 800, 600);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(TestSupport::showActive(&window));
     }
     void settle(int frames = 50)
     {

@@ -15,6 +15,7 @@
 #include "Vostrel/ui/presentation/presentedsheetrouter.h"
 #include "Vostrel/ui/presentation/propertypickerstate.h"
 #include "platform/settings.h"
+#include "support/windowactivation.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -55,9 +56,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         window.setObjectName(QString::fromLatin1(CustomSheet::mainWindowName));
         window.setGeometry(100, 100, 800, 600);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(TestSupport::showActive(&window));
         settings = std::make_unique<Platform::Settings>(folder.filePath(QStringLiteral("settings.json")));
         tasks = new TaskManager(*settings, &window);
         workspaces = new WorkspaceManager(&window);

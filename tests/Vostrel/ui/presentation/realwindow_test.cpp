@@ -3,6 +3,7 @@
 #include "Vostrel/ui/design/glyphbutton.h"
 #include "Vostrel/ui/presentation/helptooltipwindow.h"
 #include "support/expectsoon.h"
+#include "support/windowactivation.h"
 
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
@@ -25,7 +26,7 @@ TEST(RealWindow, TooltipAppearsBelowItsViewAndAboveAtTheScreenBottom)
     button->setGeometry(40, 40, 28, 28);
     button->setHelp(QStringLiteral("Add task"));
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, TestSupport::windowSystemWait));
 
     QCursor::setPos(button->mapToGlobal(QPoint(14, 14)));
     EXPECT_SOON_EQ(HelpTooltipWindow::shared().trackingView(), button);
@@ -34,7 +35,7 @@ TEST(RealWindow, TooltipAppearsBelowItsViewAndAboveAtTheScreenBottom)
         clock->advance(16ms);
     HelpTooltipWindow &tip = HelpTooltipWindow::shared();
     ASSERT_TRUE(tip.isVisible());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tip));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tip, TestSupport::windowSystemWait));
     const QRect anchor(button->mapToGlobal(QPoint(0, 0)), button->size());
     // Where the window system put it.
     EXPECT_SOON_EQ(tip.windowHandle()->geometry().top(), anchor.bottom() + 1 + 4);

@@ -9,6 +9,7 @@
 #include "Vostrel/ui/presentation/popovercard.h"
 #include "Vostrel/ui/presentation/popoverpanelcontroller.h"
 #include "Vostrel/values/theme.h"
+#include "support/windowactivation.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QGuiApplication>
@@ -40,9 +41,7 @@ bool realWindows()
 template<typename Condition>
 bool waitUntil(Condition done)
 {
-    for (int i = 0; i < 100 && !done(); ++i)
-        QTest::qWait(50);
-    return done();
+    return QTest::qWaitFor(done, TestSupport::windowSystemWait);
 }
 
 // What the X server shows in `area` (global coordinates): every window, as a person sees it.
@@ -82,7 +81,7 @@ TEST(RealWindowPanels, PopoverWindowAppearsBelowItsAnchorAndClosesOnEscape)
     QWidget window;
     window.setGeometry(100, 100, 600, 400);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, TestSupport::windowSystemWait));
     auto *content = new QLineEdit;
     content->setFixedSize(160, 30);
     int closed = 0;
@@ -91,7 +90,7 @@ TEST(RealWindowPanels, PopoverWindowAppearsBelowItsAnchorAndClosesOnEscape)
     for (int i = 0; i < 30; ++i)
         clock->advance(16ms);
     KeyablePanel *panel = popover.panel();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel, TestSupport::windowSystemWait));
     const QPoint anchor = window.mapToGlobal(QPoint(200, 100));
     // Where the window system put it: the card 11 below the anchor, centred on it.
     EXPECT_TRUE(waitUntil([&] { return panel->windowHandle()->geometry().top() + 46 == anchor.y() + 24 + 11; }))
@@ -111,10 +110,7 @@ TEST(RealWindowPanels, SheetCardSitsAtTheWindowCentreAndStaysWhenTheWindowMoves)
     Platform::ScopedManualClock clock;
     QWidget window;
     window.setGeometry(100, 100, 700, 500);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(TestSupport::showActive(&window));
     auto *content = new QLineEdit;
     content->setFixedSize(300, 40);
     int closed = 0;
@@ -187,7 +183,7 @@ TEST(RealWindowPanels, WithoutACompositorAPopoverIsAnOpaqueRoundedCardWithNoBlac
         Theme::setScheme(&window, scheme);
         paintBehind(window, behind);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, TestSupport::windowSystemWait));
         auto *content = new QLabel(QStringLiteral("Today\nTomorrow\nNext week"));
         content->setContentsMargins(14, 10, 14, 10);
         QPalette palette = content->palette();
@@ -199,7 +195,7 @@ TEST(RealWindowPanels, WithoutACompositorAPopoverIsAnOpaqueRoundedCardWithNoBlac
         for (int i = 0; i < 40; ++i)
             clock->advance(16ms);
         KeyablePanel *panel = popover.panel();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel, TestSupport::windowSystemWait));
         EXPECT_FALSE(panel->testAttribute(Qt::WA_TranslucentBackground));
         const QRect frame = popover.panelFrame(popover.card()->cardSize()).toAlignedRect();
         ASSERT_TRUE(waitUntil([&] { return panel->windowHandle()->geometry() == frame; }));
@@ -249,7 +245,7 @@ TEST(RealWindowPanels, WithoutACompositorASheetDimsItsWindowWithNoBlackFrame)
         Theme::setScheme(&window, scheme);
         paintBehind(window, behind);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, TestSupport::windowSystemWait));
         auto *content = new QLineEdit;
         content->setFixedSize(300, 40);
         ModalPanel *sheet = ModalPanel::present(content, &window, &window, [] {});

@@ -12,6 +12,7 @@
 #include "Vostrel/ui/presentation/popoverpanelcontroller.h"
 #include "Vostrel/ui/presentation/presentedsheetrouter.h"
 #include "platform/settings.h"
+#include "support/windowactivation.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QRandomGenerator>
@@ -68,9 +69,7 @@ protected:
         window.setGeometry(100, 100, 800, 600);
         behind = new QLineEdit(&window);
         behind->setGeometry(10, 10, 200, 24);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(TestSupport::showActive(&window));
         behind->setFocus();
         presenter = new CustomSheet(&window, PresentationBinding([this] { return item; }, [this] { item.reset(); }),
                                     [this](const QString &id) -> QWidget * {
@@ -430,9 +429,7 @@ TEST(SheetSoak, BindingAndSheetAgreeAfterEveryRandomSequence)
     QWidget window;
     window.setObjectName(QString::fromLatin1(CustomSheet::mainWindowName));
     window.setGeometry(100, 100, 800, 600);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(TestSupport::showActive(&window));
     std::optional<QString> item;
     bool contentFails = false;
     auto *presenter = new CustomSheet(&window, PresentationBinding([&] { return item; }, [&] { item.reset(); }),

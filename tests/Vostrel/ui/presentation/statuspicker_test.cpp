@@ -10,6 +10,7 @@
 #include "Vostrel/ui/presentation/popovercard.h"
 #include "Vostrel/ui/presentation/popoverpanelcontroller.h"
 #include "Vostrel/ui/presentation/statuspicker.h"
+#include "support/windowactivation.h"
 
 #include <QtCore/QDir>
 #include <QtTest/QSignalSpy>
@@ -35,9 +36,7 @@ protected:
         window.setGeometry(100, 100, 400, 300);
         button = new TaskCompletionButton(&manager, task, 17, false, &window);
         button->move(50, 40);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(TestSupport::showActive(&window));
     }
     void TearDown() override
     {

@@ -26,6 +26,7 @@
 #include "Vostrel/ui/window/toolbardotsbutton.h"
 #include "Vostrel/ui/window/toolbarpagesection.h"
 #include "platform/clock.h"
+#include "support/windowactivation.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -65,9 +66,7 @@ protected:
         Q_EMIT data->allListsChanged();
         window = std::make_unique<MainNavigationWindow>(application);
         window->resize(1280, 800);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(TestSupport::showActive(window.get()));
         // The space bar waits for the store's first load, which a signed-out start finishes
         // once the session check answers.
         ASSERT_TRUE(QTest::qWaitFor([data] { return data->hasCompletedFirstLoad(); }, 10000));
@@ -173,8 +172,7 @@ protected:
                  t.navigation->setCurrentPage(NavigationPage::items(ItemCollection::list(t.garden)));
                  QApplication::processEvents();
                  // Window shortcuts need the window active again after the menus.
-                 t.window->activateWindow();
-                 ASSERT_TRUE(QTest::qWaitForWindowActive(t.window.get()));
+                 TestSupport::activate(t.window.get());
                  QTest::keyClick(t.window->windowHandle(), Qt::Key_N, Qt::ControlModifier);
              },
              modal(M::task), [](T &t) { return t.application.taskManager()->taskModalMode().has_value(); }},

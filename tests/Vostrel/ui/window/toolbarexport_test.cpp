@@ -24,6 +24,7 @@
 #include "Vostrel/ui/window/toolbarexportbutton.h"
 #include "Vostrel/ui/window/toolbarpagesection.h"
 #include "platform/settings.h"
+#include "support/windowactivation.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -57,9 +58,7 @@ protected:
         application.workspaceManager()->setActiveWorkspace(workspace);
         window = std::make_unique<MainNavigationWindow>(application);
         window->resize(1280, 800);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        window->activateWindow();
+        ASSERT_TRUE(TestSupport::showActive(window.get()));
     }
 
     void TearDown() override

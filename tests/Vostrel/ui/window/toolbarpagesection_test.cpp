@@ -32,6 +32,7 @@
 #include "Vostrel/ui/window/toolbarpagesection.h"
 #include "Vostrel/ui/window/toolbartabstrip.h"
 #include "Vostrel/ui/window/toolbarnewtabbutton.h"
+#include "support/windowactivation.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -349,7 +350,7 @@ TEST_F(ToolbarPageSectionTest, TheNotesPageSwitchesBetweenListAndGalleryFromTheT
     EXPECT_EQ(stored[workspace->id()][ItemCollection::notes().id()][u"layout"].toString(), u"gallery");
 
     // The first segment's key brings the list back; a change made elsewhere moves the selection.
-    window->activateWindow();
+    TestSupport::activate(window.get());
     QTest::keyClick(window.get(), Qt::Key_1, Qt::AltModifier);
     EXPECT_EQ(tasks->collectionDisplay(ItemCollection::notes()).layout, UILayout::default_);
     ItemCollectionDisplay gallery = tasks->collectionDisplay(ItemCollection::notes());
@@ -448,8 +449,7 @@ TEST_F(ToolbarPageSectionTest, NewMenuOffersTheTaskModalAndTheListsSection)
 TEST_F(ToolbarPageSectionTest, SpaceBarCreatesATaskOnlyWhenNothingElseWantsIt)
 {
     TaskManager *tasks = application.taskManager();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    TestSupport::activate(window.get());
     QWindow *handle = window->windowHandle();
     show(NavigationPage::items(ItemCollection::notes()));
     QTest::keyClick(handle, Qt::Key_Space);
@@ -501,7 +501,7 @@ TEST_F(ToolbarPageSectionTest, MeetButtonOpensThePreferredProviderByClickKeyAndM
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.last(), calendar->newMeetingLink(MeetingProvider::zoom));
 
-    window->activateWindow();
+    TestSupport::activate(window.get());
     QTest::keyClick(window.get(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened.last(), calendar->newMeetingLink(MeetingProvider::zoom));
@@ -546,8 +546,7 @@ TEST_F(ToolbarPageSectionTest, CalendarControlsStepTheLayoutsPeriodAndCountTheSh
     EXPECT_FALSE(dates->todayButton()->isEnabled());
 
     const qint64 start = CalendarManager::dayIndex(calendar->selectedDate());
-    window->activateWindow();
-    QTRY_VERIFY_WITH_TIMEOUT(window->isActiveWindow(), 5000);
+    TestSupport::activate(window.get());
     QTest::keyClick(window->windowHandle(), Qt::Key_Right, Qt::ControlModifier);
     EXPECT_EQ(CalendarManager::dayIndex(calendar->selectedDate()), start + 7);
     EXPECT_TRUE(section()->dateNavigation()->todayButton()->isEnabled());
