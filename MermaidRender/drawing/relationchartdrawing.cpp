@@ -109,7 +109,7 @@ void DiagramRenderer::drawRequirementDiagram(const RequirementLayout &layout, co
     }
     // Labels cover what lies under them but leave box borders showing.
     for (const auto &edge : layout.edges) {
-        const QPointF p = ZuvedovIdovev::pointAlong(edge.points, 0.5);
+        const QPointF p = edge.labelPoint;
         const QSizeF size = measure(edge.label, 10.5 * t, regular);
         fill(painter,
              labelPlate(QRectF(p - QPointF(size.width() / 2 + 3, size.height() / 2 + 3),

@@ -167,7 +167,7 @@ RenderScene buildRequirementScene(const RequirementLayout &layout, const RenderT
     }
     for (const auto &edge : layout.edges)
         if (!edge.label.isEmpty() && edge.points.size() >= 2)
-            elements.append(text(edge.label, pointAlong(edge.points, 0.5), 10.5, Weight::regular, theme.secondaryText,
+            elements.append(text(edge.label, edge.labelPoint, 10.5, Weight::regular, theme.secondaryText,
                                  theme.canvas));
     return finish(elements, layout.size, theme, measure);
 }

@@ -267,7 +267,7 @@ DiagramScene DiagramScene::fromRequirementLayout(const RequirementLayout &layout
         const auto &edge = layout.edges[i];
         if (edge.label.isEmpty())
             continue;
-        const QPointF c = pointAlong(edge.points);
+        const QPointF c = edge.labelPoint;
         const double w = widthOf(measure, edge.label);
         const double x = std::max(0.0, std::min(W - w, c.x() - w / 2));
         const double y = std::max(0.0, std::min(H - 14, c.y() - 7));

@@ -1151,7 +1151,7 @@ TEST(KindDrawing, RequirementLabelsAndSankeyRibbons)
     ZuvedovIdovev::RequirementLayout layout;
     layout.size = QSizeF(200, 160);
     layout.boxes.append({QRectF(20.5, 80.5, 160, 70), u"<<requirement>>"_qs, u"r"_qs, {}, false, 0});
-    layout.edges.append({{QPointF(100, 20), QPointF(100, 141)}, u"wwwwww"_qs});
+    layout.edges.append({{QPointF(100, 20), QPointF(100, 141)}, u"wwwwww"_qs, QPointF(100, 80.5)});
     const DiagramTheme theme = pinned(false);
     const QImage image = drawn(QSize(200, 160), [&](QPainter &p) { DiagramRenderer::drawRequirementDiagram(layout, theme, p); });
     const double w = DiagramRenderer::measure(u"wwwwww"_qs, 10.5, 0).width();

@@ -1,7 +1,11 @@
 #include "ZuvedovIdovev/layout/charts/c4layout.h"
 
+#include "ZuvedovIdovev/layout/rowchannelrouting.h"
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
 
@@ -211,9 +215,15 @@ C4Pass layoutC4Pass(const std::optional<QString> &title, const QList<C4Diagram::
     if (title)
         baseWidth = std::max(baseWidth, measure(*title, 12.5).width() + 32);
 
-    QList<QRectF> frames(n);
     QList<qsizetype> rowOf(n, 0);
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        for (const qsizetype element : rows[r])
+            rowOf[element] = r;
+    // A gap holding many relation runs grows so that each run keeps its own track.
+    const QList<qsizetype> loads = c4ChannelLoads(relations, aliases, rowOf, rows.size());
+    QList<QRectF> frames(n);
     double y = titleBand;
+    double lastBottom = titleBand;
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const QList<qsizetype> &row = rows[r];
         const double k = double(row.size());
@@ -221,14 +231,14 @@ C4Pass layoutC4Pass(const std::optional<QString> &title, const QList<C4Diagram::
         double rowHeight = 0;
         for (const qsizetype element : row) {
             frames[element] = QRectF(x, y, boxWidth, contents[element].height);
-            rowOf[element] = r;
             rowHeight = std::max(rowHeight, contents[element].height);
             x += boxWidth + columnGap;
         }
-        y += rowHeight + rowGap;
+        lastBottom = y + rowHeight;
+        y += rowHeight + std::max(rowGap, double(loads.value(r) + 1) * c4TrackSpacing());
     }
 
-    const C4Routing routing = routeC4Relations(relations, aliases, frames, rowOf, rows, baseWidth, s);
+    const C4Routing routing = routeC4Relations(relations, aliases, frames, rowOf, rows, baseWidth, s, measure);
     C4Pass pass;
     pass.layout.title = title;
     for (qsizetype i = 0; i < n; ++i) {
@@ -238,7 +248,7 @@ C4Pass layoutC4Pass(const std::optional<QString> &title, const QList<C4Diagram::
                                   content.colorIndex});
     }
     pass.layout.edges = routing.edges;
-    pass.naturalHeight = y - rowGap + 16;
+    pass.naturalHeight = std::max(lastBottom + 16, routing.bottom);
     const double width = baseWidth + routing.leftMargin + routing.rightMargin;
     pass.layout.size = {std::clamp(width, 1.0, 3999.0), std::clamp(pass.naturalHeight, 1.0, 3999.0)};
     return pass;
@@ -257,35 +267,25 @@ C4Layout layoutC4(const std::optional<QString> &title, const QList<C4Diagram::El
     return pass.layout;
 }
 
-double c4ChannelAbove(qsizetype row, const QList<double> &rowBottoms,
-                      const QList<double> &rowTops, double rowGap)
-{
-    if (row > 0)
-        return (rowBottoms[row - 1] + rowTops[row]) / 2;
-    return rowTops[row] - rowGap / 2;
-}
+namespace {
 
-C4Routing routeC4Relations(const QList<C4Diagram::Relation> &relations,
-                           const QHash<QString, qsizetype> &aliases, const QList<QRectF> &frames,
-                           const QList<qsizetype> &rowOf, const QList<QList<qsizetype>> &rows,
-                           double baseWidth, double s)
+struct C4Plan
 {
-    struct Plan
-    {
-        qsizetype f = 0;
-        qsizetype t = 0;
-        qsizetype rf = 0;
-        qsizetype rt = 0;
-        std::optional<QString> label;
-    };
-    const double rowGap = 62 * s;
-    const double halfGap = rowGap / 2;
+    qsizetype f = 0;
+    qsizetype t = 0;
+    qsizetype rf = 0;
+    qsizetype rt = 0;
+    std::optional<QString> label;
+};
 
-    QList<Plan> plans;
+QList<C4Plan> c4Plans(const QList<C4Diagram::Relation> &relations, const QHash<QString, qsizetype> &aliases,
+                    const QList<qsizetype> &rowOf)
+{
+    QList<C4Plan> plans;
     for (const C4Diagram::Relation &relation : relations) {
         const qsizetype from = aliases.value(relation.from, -1);
         const qsizetype to = aliases.value(relation.to, -1);
-        if (from < 0 || to < 0 || from == to)
+        if (from < 0 || to < 0 || from == to || from >= rowOf.size() || to >= rowOf.size())
             continue;
         QString label = relation.label;
         if (relation.technology) {
@@ -297,6 +297,33 @@ C4Routing routeC4Relations(const QList<C4Diagram::Relation> &relations,
         plans.append({from, to, rowOf[from], rowOf[to],
                       label.isEmpty() ? std::nullopt : std::optional<QString>(label)});
     }
+    return plans;
+}
+
+bool isLongC4Plan(const C4Plan &plan) { return std::abs(plan.rf - plan.rt) > 1; }
+
+} // namespace
+
+double c4TrackSpacing() { return 20 * effectiveTextScale(); }
+
+QList<qsizetype> c4ChannelLoads(const QList<C4Diagram::Relation> &relations,
+                                const QHash<QString, qsizetype> &aliases, const QList<qsizetype> &rowOf,
+                                qsizetype rowCount)
+{
+    QList<qsizetype> loads(std::max<qsizetype>(rowCount, 0), 0);
+    for (const C4Plan &plan : c4Plans(relations, aliases, rowOf))
+        for (const qsizetype channel : rowChannels(plan.rf, plan.rt))
+            if (channel >= 0 && channel < loads.size())
+                ++loads[channel];
+    return loads;
+}
+
+C4Routing routeC4Relations(const QList<C4Diagram::Relation> &relations,
+                           const QHash<QString, qsizetype> &aliases, const QList<QRectF> &frames,
+                           const QList<qsizetype> &rowOf, const QList<QList<qsizetype>> &rows,
+                           double baseWidth, double s, const TextMeasure &measure)
+{
+    const QList<C4Plan> plans = c4Plans(relations, aliases, rowOf);
 
     // Long plans take side lanes, numbered per side in plan order.
     QList<int> side(plans.size(), 0); // -1 left, 1 right, 0 short
@@ -304,8 +331,8 @@ C4Routing routeC4Relations(const QList<C4Diagram::Relation> &relations,
     qsizetype leftLanes = 0;
     qsizetype rightLanes = 0;
     for (qsizetype i = 0; i < plans.size(); ++i) {
-        const Plan &plan = plans[i];
-        if (std::abs(plan.rf - plan.rt) <= 1)
+        const C4Plan &plan = plans[i];
+        if (!isLongC4Plan(plan))
             continue;
         const double mean = (frames[plan.f].center().x() + frames[plan.t].center().x()) / 2;
         if (baseWidth / 2 > mean) {
@@ -325,94 +352,24 @@ C4Routing routeC4Relations(const QList<C4Diagram::Relation> &relations,
             frame.translate(routing.leftMargin, 0);
     }
     const double finalWidth = baseWidth + routing.leftMargin + routing.rightMargin;
-
-    QList<double> tops(rows.size(), 0);
-    QList<double> bottoms(rows.size(), 0);
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        bool first = true;
-        for (const qsizetype element : rows[r]) {
-            const QRectF &frame = routing.frames[element];
-            tops[r] = first ? frame.top() : std::min(tops[r], frame.top());
-            bottoms[r] = first ? frame.bottom() : std::max(bottoms[r], frame.bottom());
-            first = false;
-        }
-    }
-    const auto below = [&](qsizetype r) {
-        return r + 1 < rows.size() ? (bottoms[r] + tops[r + 1]) / 2 : bottoms[r] + halfGap;
+    const auto laneX = [&](qsizetype i) {
+        return side[i] < 0 ? 10 + 16 * double(lane[i]) : finalWidth - 10 - 16 * double(lane[i]);
     };
-    const auto above = [&](qsizetype r) { return c4ChannelAbove(r, bottoms, tops, rowGap); };
 
+    QList<RowRelation> routed;
+    for (qsizetype i = 0; i < plans.size(); ++i)
+        routed.append({plans[i].f, plans[i].t, side[i] != 0 ? std::optional<double>(laneX(i)) : std::nullopt,
+                       plans[i].label});
+    RowRoutingStyle style;
+    style.portStep = 28 * s;
+    style.trackSpacing = c4TrackSpacing();
+    const RowRouting rowRouting
+        = routeRowRelations(routing.frames, rowOf, rows.size(), routed, finalWidth, style, measure);
     for (qsizetype i = 0; i < plans.size(); ++i) {
-        const Plan &plan = plans[i];
-        const QRectF &from = routing.frames[plan.f];
-        const QRectF &to = routing.frames[plan.t];
-        const double fx = from.center().x();
-        const double tx = to.center().x();
-        C4Layout::Edge edge;
-        edge.label = plan.label;
-        if (side[i] == 0) {
-            double y = 0;
-            if (plan.rf == plan.rt) {
-                if (plan.rf + 1 < rows.size()) {
-                    y = below(plan.rf);
-                    edge.points = {{fx, from.bottom()}, {fx, y}, {tx, y}, {tx, to.bottom()}};
-                } else {
-                    y = above(plan.rf);
-                    edge.points = {{fx, from.top()}, {fx, y}, {tx, y}, {tx, to.top()}};
-                }
-            } else if (plan.rt == plan.rf + 1) {
-                y = below(plan.rf);
-                edge.points = {{fx, from.bottom()}, {fx, y}, {tx, y}, {tx, to.top()}};
-            } else {
-                y = above(plan.rf);
-                edge.points = {{fx, from.top()}, {fx, y}, {tx, y}, {tx, to.bottom()}};
-            }
-            edge.labelPoint = {(fx + tx) / 2, y};
-        } else {
-            const double lx = side[i] < 0 ? 10 + 16 * double(lane[i])
-                                          : finalWidth - 10 - 16 * double(lane[i]);
-            if (plan.rt > plan.rf) {
-                const double y1 = below(plan.rf);
-                const double y2 = above(plan.rt);
-                edge.points = {{fx, from.bottom()}, {fx, y1}, {lx, y1},
-                               {lx, y2},            {tx, y2}, {tx, to.top()}};
-                edge.labelPoint = {(lx + tx) / 2, y2};
-            } else {
-                const double y1 = above(plan.rf);
-                const double y2 = below(plan.rt);
-                edge.points = {{fx, from.top()}, {fx, y1}, {lx, y1},
-                               {lx, y2},         {tx, y2}, {tx, to.bottom()}};
-                edge.labelPoint = {(lx + tx) / 2, y2};
-            }
-        }
-        routing.edges.append(edge);
+        const RowRoute &route = rowRouting.routes[i];
+        routing.edges.append({route.points, plans[i].label, route.labelPoint});
     }
-
-    // Labels on one height fan out vertically, left to right.
-    QHash<double, QList<qsizetype>> groups;
-    QList<double> groupOrder;
-    for (qsizetype i = 0; i < routing.edges.size(); ++i) {
-        if (!routing.edges[i].label)
-            continue;
-        const double key = std::round(routing.edges[i].labelPoint.y());
-        if (!groups.contains(key))
-            groupOrder.append(key);
-        groups[key].append(i);
-    }
-    for (const double key : groupOrder) {
-        QList<qsizetype> group = groups.value(key);
-        if (group.size() < 2)
-            continue;
-        std::stable_sort(group.begin(), group.end(), [&](qsizetype a, qsizetype b) {
-            return routing.edges[a].labelPoint.x() < routing.edges[b].labelPoint.x();
-        });
-        const double k = double(group.size());
-        const double spread = std::min(15 * s * (k - 1), 2 * (halfGap - 8));
-        const double step = spread / (k - 1);
-        const double base = routing.edges[group.first()].labelPoint.y();
-        for (qsizetype i = 0; i < group.size(); ++i)
-            routing.edges[group[i]].labelPoint.setY(base - spread / 2 + double(i) * step);
-    }
+    routing.bottom = rowRouting.bottom;
     return routing;
 }
 

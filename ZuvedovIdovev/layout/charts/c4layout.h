@@ -86,14 +86,24 @@ struct C4Routing
     double rightMargin = 0;
     QList<QRectF> frames;
     QList<C4Layout::Edge> edges;
+    // The lowest point the runs below the last row need, their room included.
+    double bottom = 0;
 };
+// Routes every relation between two placed elements: each end on its own port of its box side,
+// each horizontal run on its own track in the gap below a row (below the last row for the
+// relations within it), relations that skip rows out along side lanes; the label on the run
+// into the target, clear of the other lines where the run is long enough.
 C4Routing routeC4Relations(const QList<C4Diagram::Relation> &relations,
                            const QHash<QString, qsizetype> &aliases, const QList<QRectF> &frames,
                            const QList<qsizetype> &rowOf, const QList<QList<qsizetype>> &rows,
-                           double baseWidth, double s);
+                           double baseWidth, double s, const TextMeasure &measure);
 
-double c4ChannelAbove(qsizetype row, const QList<double> &rowBottoms,
-                      const QList<double> &rowTops, double rowGap);
+// The number of relation runs in the gap below each row.
+QList<qsizetype> c4ChannelLoads(const QList<C4Diagram::Relation> &relations,
+                                const QHash<QString, qsizetype> &aliases, const QList<qsizetype> &rowOf,
+                                qsizetype rowCount);
+// The least distance between two runs in one gap (and from a run to the boxes).
+double c4TrackSpacing();
 
 } // namespace DiagramLayoutEngine
 

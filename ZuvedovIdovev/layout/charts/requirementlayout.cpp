@@ -1,8 +1,13 @@
 #include "ZuvedovIdovev/layout/charts/requirementlayout.h"
 
+#include "ZuvedovIdovev/layout/channeltracks.h"
+#include "ZuvedovIdovev/layout/rowchannelrouting.h"
+
 #include <QtCore/QHash>
 
 #include <algorithm>
+#include <numeric>
+#include <tuple>
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
 
@@ -47,13 +52,6 @@ struct Content
     QList<QString> details;
     bool isElement = false;
     int colorIndex = 0;
-};
-
-struct Slot
-{
-    qsizetype row = 0;
-    qsizetype col = 0;
-    QRectF frame;
 };
 
 } // namespace
@@ -104,81 +102,110 @@ RequirementLayout layoutRequirement(const RequirementDiagram &diagram, const Tex
         return 11 + heights.stereotype + heights.name + 8
                + heights.detail * double(content.details.size()) + 11;
     };
-    const auto columnX = [&](qsizetype k) { return 16 + double(k) * (boxWidth + columnGap); };
+    // Boxes fill rows of `columns` in content order; the relations are known before the gaps
+    // are sized, so that a gap holding many runs grows to give each its own track.
+    QList<std::pair<qsizetype, qsizetype>> cells(n); // (row, column) of each box
+    for (qsizetype i = 0; i < n; ++i)
+        cells[i] = {i / columns, i % columns};
+    const qsizetype rowCount = n == 0 ? 0 : (n - 1) / columns + 1;
+    QHash<QString, qsizetype> byName;
+    for (qsizetype i = 0; i < n; ++i)
+        byName.insert(contents[i].name, i);
+    QList<std::tuple<qsizetype, qsizetype, QString>> linked; // (source box, target box, label)
+    for (const RequirementDiagram::Relation &relation : diagram.relations) {
+        const auto source = byName.constFind(relation.source);
+        const auto target = byName.constFind(relation.dest);
+        if (source != byName.cend() && target != byName.cend())
+            linked.append({*source, *target, RequirementDiagram::relationKindText(relation.kind)});
+    }
+    // A relation that skips rows runs down the gap right of the left one of its two columns
+    // (right of a shared column, or left of the last one).
+    const auto laneGap = [&](qsizetype c1, qsizetype c2) -> qsizetype {
+        if (c1 != c2)
+            return std::min(c1, c2);
+        return c1 < columns - 1 ? c1 : c1 - 1;
+    };
+    const double trackSpacing = 20 * s;
+    const double laneSpacing = 10 * s;
+    QList<qsizetype> rowLoads(rowCount, 0);
+    QList<QList<qsizetype>> gapLanes(std::max<qsizetype>(columns - 1, 0)); // relation indices per column gap
+    for (qsizetype i = 0; i < linked.size(); ++i) {
+        const auto [a, b, label] = linked[i];
+        const auto [r1, c1] = cells[a];
+        const auto [r2, c2] = cells[b];
+        for (const qsizetype channel : rowChannels(r1, r2))
+            if (channel >= 0 && channel < rowCount)
+                ++rowLoads[channel];
+        const qsizetype gap = laneGap(c1, c2);
+        if (std::abs(r1 - r2) > 1 && gap >= 0 && gap < gapLanes.size())
+            gapLanes[gap].append(i);
+    }
+    QList<double> columnXs;
+    double x = 16;
+    for (qsizetype k = 0; k < columns; ++k) {
+        columnXs.append(x);
+        const double gap = k < gapLanes.size() ? std::max(columnGap, double(gapLanes[k].size() + 1) * laneSpacing)
+                                               : columnGap;
+        x += boxWidth + gap;
+    }
 
     RequirementLayout layout;
-    QHash<QString, Slot> slots;
-    QList<double> rowTops;
+    QList<QRectF> frames;
+    QList<qsizetype> rowOf;
     QList<double> rowHeights;
     double y = 16;
-    for (qsizetype start = 0; start < n; start += columns) {
+    for (qsizetype row = 0; row < rowCount; ++row) {
+        const qsizetype start = row * columns;
         const qsizetype end = std::min(start + columns, n);
         double rowHeight = 0;
         for (qsizetype i = start; i < end; ++i)
             rowHeight = std::max(rowHeight, boxHeight(contents[i]));
-        const qsizetype row = rowTops.size();
         for (qsizetype i = start; i < end; ++i) {
             const Content &content = contents[i];
-            const QRectF frame(columnX(i - start), y, boxWidth, rowHeight);
+            const QRectF frame(columnXs[i - start], y, boxWidth, rowHeight);
             layout.boxes.append({frame, content.stereotype, content.name, content.details,
                                  content.isElement, content.colorIndex});
-            slots.insert(content.name, {row, i - start, frame});
+            frames.append(frame);
+            rowOf.append(row);
         }
-        rowTops.append(y);
         rowHeights.append(rowHeight);
-        y += rowHeight + rowGap;
+        y += rowHeight + std::max(rowGap, double(rowLoads[row] + 1) * trackSpacing);
     }
 
-    const auto laneAbove = [&](qsizetype row) {
-        return row == 0 ? 8.0 : rowTops[row - 1] + rowHeights[row - 1] + 22 * s;
-    };
-    const auto laneBelow = [&](qsizetype row) { return rowTops[row] + rowHeights[row] + 22 * s; };
-    const auto gapRightOf = [&](qsizetype k) { return columnX(k) + boxWidth + 20 * s; };
-
-    for (const RequirementDiagram::Relation &relation : diagram.relations) {
-        const auto source = slots.constFind(relation.source);
-        const auto target = slots.constFind(relation.dest);
-        if (source == slots.cend() || target == slots.cend())
-            continue;
-        const QRectF &f1 = source->frame;
-        const QRectF &f2 = target->frame;
-        const qsizetype r1 = source->row;
-        const qsizetype r2 = target->row;
-        QList<QPointF> points;
-        if (r1 == r2) {
-            const double lane = laneAbove(r1);
-            points = {{f1.center().x(), f1.top()}, {f1.center().x(), lane},
-                      {f2.center().x(), lane}, {f2.center().x(), f2.top()}};
-        } else if (source->col == target->col && std::abs(r1 - r2) == 1) {
-            if (r1 < r2)
-                points = {{f1.center().x(), f1.bottom()}, {f2.center().x(), f2.top()}};
-            else
-                points = {{f1.center().x(), f1.top()}, {f2.center().x(), f2.bottom()}};
-        } else {
-            const bool down = r1 < r2;
-            const double startY = down ? f1.bottom() : f1.top();
-            const double y1 = down ? laneBelow(r1) : laneAbove(r1);
-            const double y2 = down ? laneAbove(r2) : laneBelow(r2);
-            const double endY = down ? f2.top() : f2.bottom();
-            double x = 0;
-            if (source->col != target->col)
-                x = gapRightOf(std::min(source->col, target->col));
-            else if (source->col < columns - 1)
-                x = gapRightOf(source->col);
-            else
-                x = gapRightOf(source->col - 1);
-            points = {{f1.center().x(), startY}, {f1.center().x(), y1}, {x, y1},
-                      {x, y2}, {f2.center().x(), y2}, {f2.center().x(), endY}};
-        }
-        layout.edges.append({points, RequirementDiagram::relationKindText(relation.kind)});
+    QList<RowRelation> relations;
+    QHash<qsizetype, double> laneOf;
+    for (qsizetype k = 0; k < gapLanes.size(); ++k) {
+        const QList<double> xs
+            = spreadTracks(gapLanes[k].size(), columnXs[k] + boxWidth, columnXs[k + 1]);
+        for (qsizetype l = 0; l < gapLanes[k].size(); ++l)
+            laneOf.insert(gapLanes[k][l], xs[l]);
+    }
+    for (qsizetype i = 0; i < linked.size(); ++i) {
+        const auto &[a, b, label] = linked[i];
+        std::optional<double> lane;
+        if (std::abs(cells[a].first - cells[b].first) > 1)
+            lane = laneOf.value(i, frames[a].right() + columnGap / 2);
+        relations.append({a, b, lane, label});
+    }
+    const qsizetype shown = n < 2 ? 1 : std::min(n, columns);
+    const double drawnWidth = columnXs[shown - 1] + boxWidth + 16;
+    RowRoutingStyle style;
+    style.portStep = 28 * s;
+    style.trackSpacing = trackSpacing;
+    const RowRouting routing = routeRowRelations(frames, rowOf, rowCount, relations, drawnWidth, style, measure);
+    for (qsizetype i = 0; i < relations.size(); ++i) {
+        QList<QPointF> points = routing.routes[i].points;
+        // Ends that line up make one straight line.
+        if (points.size() == 4 && std::abs(points[1].x() - points[2].x()) < 0.5)
+            points = {points.first(), points.last()};
+        layout.edges.append({points, relations[i].label.value_or(QString()), routing.routes[i].labelPoint});
     }
 
-    const double k = n < 2 ? 1 : double(std::min(n, columns));
-    double height = 16 + 16;
-    for (qsizetype i = 0; i < rowHeights.size(); ++i)
-        height += rowHeights[i] + (i > 0 ? rowGap : 0);
-    layout.size = {std::min(16 + k * boxWidth + (k - 1) * columnGap + 16, 3990.0),
-                   std::min(std::max(height, 33.0), 3990.0)};
+    double height = 16 + std::accumulate(rowHeights.cbegin(), rowHeights.cend(), 0.0);
+    for (qsizetype i = 0; i + 1 < rowCount; ++i)
+        height += std::max(rowGap, double(rowLoads[i] + 1) * trackSpacing);
+    height = std::max(height + 16, routing.bottom);
+    layout.size = {std::min(drawnWidth, 3990.0), std::min(std::max(height, 33.0), 3990.0)};
     return layout;
 }
 

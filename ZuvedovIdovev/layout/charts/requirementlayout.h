@@ -29,6 +29,8 @@ struct RequirementLayout
         // 2, 4 or 6 points.
         QList<QPointF> points;
         QString label;
+        // The centre of the label, on the relation's run into its target.
+        QPointF labelPoint;
     };
 
     QSizeF size;

@@ -72,8 +72,11 @@ public:
     {
         m_y = startY;
         if (!m_diagram.events.isEmpty()) {
-            for (const Diagram::Event &event : m_diagram.events)
-                visit(event);
+            m_destroyedBy = destroyingMessages();
+            for (qsizetype i = 0; i < m_diagram.events.size(); ++i) {
+                m_event = i;
+                visit(m_diagram.events[i]);
+            }
         } else {
             for (const Diagram::Event &event : derivedEvents())
                 visit(event);
@@ -116,6 +119,48 @@ private:
         while (nextNote < order.size())
             events.append({Diagram::Event::Note{order[nextNote++]}});
         return events;
+    }
+
+    // For each destroy event, the event of the next message that its participant sends or
+    // receives before the participant is created or destroyed again: the destroy is drawn there.
+    QHash<qsizetype, qsizetype> destroyingMessages() const
+    {
+        QHash<qsizetype, qsizetype> out;
+        QHash<qsizetype, qsizetype> nextMessage; // participant position -> event index
+        for (qsizetype i = m_diagram.events.size() - 1; i >= 0; --i) {
+            const auto &value = m_diagram.events[i].value;
+            if (const auto *event = std::get_if<Diagram::Event::Message>(&value)) {
+                if (event->index < 0 || event->index >= m_diagram.messages.size())
+                    continue;
+                const Diagram::Message &message = m_diagram.messages[event->index];
+                const auto from = resolve(message.from);
+                const auto to = resolve(message.to);
+                if (!from || !to)
+                    continue;
+                nextMessage.insert(*from, i);
+                nextMessage.insert(*to, i);
+            } else if (const auto *destroy = std::get_if<Diagram::Event::Destroy>(&value)) {
+                if (const auto position = resolve(destroy->id)) {
+                    if (const auto found = nextMessage.constFind(*position); found != nextMessage.cend())
+                        out.insert(i, *found);
+                    nextMessage.remove(*position);
+                }
+            } else if (const auto *create = std::get_if<Diagram::Event::Create>(&value)) {
+                if (const auto position = resolve(create->id))
+                    nextMessage.remove(*position);
+            }
+        }
+        return out;
+    }
+
+    // Ends a destroyed participant's lifeline at `y` with its cross, closing its open bar there.
+    void endLifeline(qsizetype position, const QString &id, double y)
+    {
+        SequenceLayout::Head &head = m_layout.heads[position];
+        head.lifelineEndY = y;
+        head.showsDestroyCross = true;
+        if (const auto entry = pop(id))
+            m_layout.bars.append({head.frame.center().x(), entry->depth, entry->startY, y});
     }
 
     std::optional<qsizetype> resolve(const QString &id) const
@@ -166,6 +211,15 @@ private:
         arrow.number = message.number;
         m_layout.arrows.append(arrow);
         extendOpenFrames(std::min(fromX, toX), std::max(fromX, toX));
+        // A participant destroyed by this message loses its lifeline where the arrow meets it.
+        for (const QString &id : {message.from, message.to}) {
+            const auto pending = m_pendingDestroys.find(id);
+            if (pending != m_pendingDestroys.end() && *pending == m_event) {
+                m_pendingDestroys.erase(pending);
+                if (const auto position = resolve(id))
+                    endLifeline(*position, id, arrow.y);
+            }
+        }
         if (message.activatesTarget)
             push(message.to, arrow.y);
         if (message.deactivatesSender) {
@@ -300,14 +354,14 @@ private:
 
     void handle(const Diagram::Event::Destroy &event)
     {
-        if (const auto position = resolve(event.id)) {
-            SequenceLayout::Head &head = m_layout.heads[*position];
-            head.lifelineEndY = m_y + 10;
-            head.showsDestroyCross = true;
-            if (const auto entry = pop(event.id))
-                m_layout.bars.append({head.frame.center().x(), entry->depth, entry->startY,
-                                      m_y + 10});
+        // Written before the message that destroys the participant, the cross waits for that
+        // message; without one it is drawn here.
+        if (const auto message = m_destroyedBy.constFind(m_event); message != m_destroyedBy.cend()) {
+            m_pendingDestroys.insert(event.id, *message);
+            return;
         }
+        if (const auto position = resolve(event.id))
+            endLifeline(*position, event.id, m_y + 10);
         m_y += 18;
     }
 
@@ -335,6 +389,9 @@ private:
     QList<OpenFrame> m_open;
     QList<SequenceLayout::Frame> m_closed;
     QHash<QString, QList<Activation>> m_activations;
+    qsizetype m_event = -1;
+    QHash<qsizetype, qsizetype> m_destroyedBy;     // destroy event -> message event
+    QHash<QString, qsizetype> m_pendingDestroys;  // participant id -> message event
 };
 
 } // namespace

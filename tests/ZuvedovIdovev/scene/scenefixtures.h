@@ -333,7 +333,9 @@ inline RequirementLayout requirement()
     l.size = {400, 300};
     l.boxes = {{{10, 10, 150, 100}, u"<<Requirement>>"_qs, u"R1"_qs, {u"Id: 1"_qs, u"Risk: low"_qs}, false, 0},
                {{200, 10, 150, 60}, u"<<Element>>"_qs, u"E"_qs, {}, true, 1}};
-    l.edges = {{{{160, 40}, {200, 40}}, u"satisfies"_qs}, {{{1, 1}}, u"lone"_qs}, {{{160, 60}, {200, 60}}, QString()}};
+    l.edges = {{{{160, 40}, {200, 40}}, u"satisfies"_qs, {180, 40}},
+               {{{1, 1}}, u"lone"_qs, {1, 1}},
+               {{{160, 60}, {200, 60}}, QString(), {180, 60}}};
     return l;
 }
 

@@ -149,12 +149,16 @@ TEST(C4Layout, RelationRoutesUseChannelsAndSideLanes)
     ASSERT_EQ(layout.edges.size(), 6);
     const QRectF a = layout.boxes[0].frame;
     const QRectF b = layout.boxes[1].frame;
-    const QRectF c = layout.boxes[2].frame;
     const QRectF e = layout.boxes[4].frame;
-    const double channel = (a.bottom() + b.top()) / 2;
-    EXPECT_EQ(layout.edges[0].points,
-              (QList<QPointF>{{a.center().x(), a.bottom()}, {a.center().x(), channel},
-                              {b.center().x(), channel}, {b.center().x(), b.top()}}));
+    // From a's bottom side across the gap below a's row to b's top side.
+    const auto &ab = layout.edges[0].points;
+    ASSERT_EQ(ab.size(), 4);
+    EXPECT_DOUBLE_EQ(ab[0].y(), a.bottom());
+    EXPECT_DOUBLE_EQ(ab[3].y(), b.top());
+    EXPECT_GT(ab[1].y(), a.bottom());
+    EXPECT_LT(ab[1].y(), b.top());
+    EXPECT_GT(ab[0].x(), a.left());
+    EXPECT_LT(ab[0].x(), a.right());
     // Two long relations between centred boxes take the right side, lanes 0 and 1.
     ASSERT_EQ(layout.edges[4].points.size(), 6);
     EXPECT_DOUBLE_EQ(layout.edges[4].points[2].x(), layout.size.width() - 10);
@@ -163,31 +167,35 @@ TEST(C4Layout, RelationRoutesUseChannelsAndSideLanes)
     EXPECT_EQ(layout.edges[5].label, u"[]"_qs);
     EXPECT_DOUBLE_EQ(layout.size.width(), 2 * 176 + 26 + 32 + 2 * 16 + 12);
     EXPECT_FALSE(layout.edges[0].label);
+    // The label of a long relation rides its run from the lane into the target.
     EXPECT_DOUBLE_EQ(layout.edges[4].labelPoint.y(), layout.edges[4].points[4].y());
-    EXPECT_DOUBLE_EQ(layout.edges[4].labelPoint.x(),
-                     (layout.size.width() - 10 + e.center().x()) / 2);
-    (void)c;
+    EXPECT_LE(layout.edges[4].labelPoint.x(), layout.size.width() - 10);
+    EXPECT_GE(layout.edges[4].labelPoint.x(), e.left());
 }
 
-TEST(C4Layout, SameRowRelationsDipIntoTheChannelBelowOrRiseAbove)
+TEST(C4Layout, SameRowRelationsRunBelowTheirRow)
 {
     // Two boxes in row 0 and one in row 1, placed as the layout places them.
     const QList<QRectF> frames{{22, 28, 176, 60}, {224, 28, 176, 50}, {123, 150, 176, 40}};
     const QList<QList<qsizetype>> rows{{0, 1}, {2}};
     const QHash<QString, qsizetype> aliases{{u"x"_qs, 0}, {u"y"_qs, 1}, {u"z"_qs, 2}};
     const C4Routing twoRows = routeC4Relations({relation(u"x"_qs, u"y"_qs, u"l"_qs)}, aliases,
-                                               frames, {0, 0, 1}, rows, 420, 1);
+                                               frames, {0, 0, 1}, rows, 420, 1, fakeMeasure());
     const double below = (88 + 150) / 2.0;
     EXPECT_EQ(twoRows.edges[0].points,
               (QList<QPointF>{{110, 88}, {110, below}, {312, below}, {312, 78}}));
     expectPoint(twoRows.edges[0].labelPoint, 211, below);
     EXPECT_EQ(twoRows.leftMargin + twoRows.rightMargin, 0);
 
+    // With no row below, the run stays inside the drawing under the row, which grows for it.
     const C4Routing oneRow = routeC4Relations({relation(u"x"_qs, u"y"_qs)}, aliases,
-                                              frames.mid(0, 2), {0, 0}, {{0, 1}}, 420, 1);
+                                              frames.mid(0, 2), {0, 0}, {{0, 1}}, 420, 1, fakeMeasure());
     EXPECT_EQ(oneRow.edges[0].points,
-              (QList<QPointF>{{110, 28}, {110, -3}, {312, -3}, {312, 28}}));
+              (QList<QPointF>{{110, 88}, {110, 108}, {312, 108}, {312, 78}}));
     EXPECT_FALSE(oneRow.edges[0].label);
+    EXPECT_DOUBLE_EQ(oneRow.bottom, 128);
+    const C4Layout layout = layoutC4(std::nullopt, {element(u"x"_qs), element(u"y"_qs)}, {}, fakeMeasure());
+    EXPECT_DOUBLE_EQ(layout.size.height(), 28 + layout.boxes[0].frame.height() + 16);
 }
 
 TEST(C4Layout, LongRelationsOnTheLeftShiftEveryBox)
@@ -198,7 +206,7 @@ TEST(C4Layout, LongRelationsOnTheLeftShiftEveryBox)
     const QHash<QString, qsizetype> aliases{{u"a"_qs, 0}, {u"b"_qs, 1}, {u"c"_qs, 2}, {u"d"_qs, 3}};
     const C4Routing routing = routeC4Relations(
         {relation(u"a"_qs, u"c"_qs), relation(u"c"_qs, u"a"_qs), relation(u"a"_qs, u"d"_qs)},
-        aliases, frames, {0, 1, 2, 3}, rows, 400, 1);
+        aliases, frames, {0, 1, 2, 3}, rows, 400, 1, fakeMeasure());
     EXPECT_EQ(routing.leftMargin, 16 * 3 + 12);
     EXPECT_DOUBLE_EQ(routing.frames[0].left(), 70);
     EXPECT_DOUBLE_EQ(routing.edges[0].points[2].x(), 10);
@@ -206,20 +214,86 @@ TEST(C4Layout, LongRelationsOnTheLeftShiftEveryBox)
     EXPECT_DOUBLE_EQ(routing.edges[2].points[2].x(), 42);
 }
 
-TEST(C4Layout, LabelsOnOneHeightFanOut)
+// Relations whose ends meet one box side, or which cross between the same rows, keep their own
+// ports, runs and arrowheads: no route can be taken for another.
+TEST(C4Layout, EveryRelationKeepsItsOwnLineAndArrowhead)
+{
+    const auto elements = [](const QList<const char16_t *> &aliases) {
+        QList<C4Diagram::Element> out;
+        for (const char16_t *alias : aliases)
+            out.append(element(QString::fromUtf16(alias)));
+        return out;
+    };
+    struct Case
+    {
+        const char *name;
+        QList<C4Diagram::Element> elements;
+        QList<C4Diagram::Relation> relations;
+    };
+    const QList<Case> cases{
+        {"crossing pairs", elements({u"a", u"b", u"c", u"d"}),
+         {relation(u"a"_qs, u"c"_qs), relation(u"a"_qs, u"d"_qs), relation(u"b"_qs, u"c"_qs), relation(u"b"_qs, u"d"_qs)}},
+        {"both ways", elements({u"a", u"b"}),
+         {relation(u"a"_qs, u"b"_qs, u"calls"_qs), relation(u"b"_qs, u"a"_qs, u"answers"_qs),
+          relation(u"a"_qs, u"b"_qs, u"notifies"_qs)}},
+        {"one box fed by many", elements({u"a", u"b", u"c", u"d", u"e"}),
+         {relation(u"a"_qs, u"e"_qs), relation(u"b"_qs, u"e"_qs), relation(u"c"_qs, u"e"_qs), relation(u"d"_qs, u"e"_qs),
+          relation(u"e"_qs, u"a"_qs), relation(u"a"_qs, u"e"_qs)}},
+        {"context", elements({u"customer", u"bank", u"mail", u"core"}),
+         {relation(u"customer"_qs, u"bank"_qs, u"Uses"_qs), relation(u"bank"_qs, u"mail"_qs, u"Sends e-mail using"_qs),
+          relation(u"bank"_qs, u"core"_qs, u"Gets account data from"_qs),
+          relation(u"mail"_qs, u"customer"_qs, u"Sends e-mails to"_qs),
+          relation(u"customer"_qs, u"core"_qs, u"Visits branch"_qs)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const double scale : {1.0, 2.0}) {
+            DiagramTextScale::Binding binding(scale);
+            const C4Layout layout = layoutC4(std::nullopt, c.elements, c.relations, fakeMeasure());
+            ASSERT_EQ(layout.edges.size(), c.relations.size());
+            QList<QList<QPointF>> routes;
+            for (const auto &edge : layout.edges) {
+                EXPECT_TRUE(orthogonal(edge.points));
+                routes.append(edge.points);
+                // No route runs through a box: only its first and last points touch boxes.
+                for (const auto &box : layout.boxes)
+                    for (qsizetype k = 0; k + 1 < edge.points.size(); ++k) {
+                        const QRectF inner = box.frame.adjusted(1, 1, -1, -1);
+                        const QRectF run = QRectF(edge.points[k], edge.points[k + 1]).normalized();
+                        EXPECT_FALSE(run.width() > 0 ? inner.intersects(run.adjusted(0, -0.1, 0, 0.1))
+                                                     : inner.intersects(run.adjusted(-0.1, 0, 0.1, 0)))
+                            << "segment " << k << " through a box";
+                    }
+            }
+            EXPECT_EQ(sharedLines(routes), QStringList());
+        }
+    }
+}
+
+// A label sits on its own relation's run into the target; labels that share a gap sit on
+// different runs and do not cover each other.
+TEST(C4Layout, LabelsStayOnTheirLines)
 {
     const QList<C4Diagram::Element> elements{element(u"a"_qs), element(u"b"_qs), element(u"c"_qs),
                                              element(u"d"_qs)};
-    // a above b c d; three labelled relations share the channel below a.
+    // a above b c d; three labelled relations share the gap below a, one comes back.
     const C4Layout layout = layoutC4(std::nullopt, elements,
-                                     {relation(u"a"_qs, u"d"_qs, u"3"_qs),
-                                      relation(u"a"_qs, u"b"_qs, u"1"_qs),
-                                      relation(u"a"_qs, u"c"_qs, u"2"_qs)},
+                                     {relation(u"a"_qs, u"d"_qs, u"third"_qs),
+                                      relation(u"a"_qs, u"b"_qs, u"first"_qs),
+                                      relation(u"a"_qs, u"c"_qs, u"second"_qs),
+                                      relation(u"c"_qs, u"a"_qs, u"back"_qs)},
                                      fakeMeasure());
-    const double base = layout.edges[1].points[1].y();
-    EXPECT_DOUBLE_EQ(layout.edges[1].labelPoint.y(), base - 15);
-    EXPECT_DOUBLE_EQ(layout.edges[2].labelPoint.y(), base);
-    EXPECT_DOUBLE_EQ(layout.edges[0].labelPoint.y(), base + 15);
+    QList<QRectF> plates;
+    for (const auto &edge : layout.edges) {
+        ASSERT_TRUE(edge.label);
+        const qsizetype at = edge.points.size() - 3;
+        EXPECT_LT(distanceToPolyline(edge.labelPoint, edge.points.mid(at, 2)), 1e-9) << edge.label->toStdString();
+        const QSizeF size = fakeMeasure()(*edge.label, 10.5);
+        plates.append(QRectF(edge.labelPoint - QPointF(size.width() / 2, size.height() / 2), size));
+    }
+    for (qsizetype i = 0; i < plates.size(); ++i)
+        for (qsizetype j = i + 1; j < plates.size(); ++j)
+            EXPECT_FALSE(plates[i].intersects(plates[j])) << i << " and " << j;
 }
 
 } // namespace c4layout_test

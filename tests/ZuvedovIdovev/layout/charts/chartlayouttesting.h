@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZuvedovIdovev/layout/overlapseparation.h"
 #include "ZuvedovIdovev/scene/diagramtextscale.h"
 #include "ZuvedovIdovev/scene/textmeasure.h"
 
@@ -8,9 +9,11 @@
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -90,6 +93,53 @@ inline void expectSize(const QSizeF &actual, double width, double height)
 {
     EXPECT_NEAR(actual.width(), width, 1e-9);
     EXPECT_NEAR(actual.height(), height, 1e-9);
+}
+
+// Distance from a point to a polyline (to its only point when it has one).
+inline double distanceToPolyline(const QPointF &point, const QList<QPointF> &line)
+{
+    double best = line.isEmpty() ? HUGE_VAL : std::hypot(point.x() - line.first().x(), point.y() - line.first().y());
+    for (qsizetype k = 0; k + 1 < line.size(); ++k) {
+        const QPointF d = line[k + 1] - line[k];
+        const double length = QPointF::dotProduct(d, d);
+        const double t = length > 0 ? std::clamp(QPointF::dotProduct(point - line[k], d) / length, 0.0, 1.0) : 0.0;
+        const QPointF nearest = line[k] + d * t;
+        best = std::min(best, std::hypot(point.x() - nearest.x(), point.y() - nearest.y()));
+    }
+    return best;
+}
+
+// The places where two routes could be taken for one: ends within a point of each other (one
+// line, one arrowhead for two relations) and collinear runs of two routes on top of each other,
+// measured as the layout checks measure doubled connectors.
+inline QStringList sharedLines(const QList<QList<QPointF>> &routes)
+{
+    QStringList found;
+    for (qsizetype i = 0; i < routes.size(); ++i)
+        for (qsizetype j = i + 1; j < routes.size(); ++j) {
+            const auto &a = routes[i];
+            const auto &b = routes[j];
+            if (a.isEmpty() || b.isEmpty())
+                continue;
+            for (const QPointF &p : {a.first(), a.last()})
+                for (const QPointF &q : {b.first(), b.last()})
+                    if (std::hypot(p.x() - q.x(), p.y() - q.y()) < 1)
+                        found.append(QStringLiteral("routes %1 and %2 share an end").arg(i).arg(j));
+            for (qsizetype k = 0; k + 1 < a.size(); ++k)
+                for (qsizetype l = 0; l + 1 < b.size(); ++l)
+                    if (ZuvedovIdovev::DiagramLayoutEngine::parallelOverlap(a[k], a[k + 1], b[l], b[l + 1]) > 0.5)
+                        found.append(QStringLiteral("routes %1 and %2 share a run").arg(i).arg(j));
+        }
+    return found;
+}
+
+// Every segment runs along x or along y.
+inline bool orthogonal(const QList<QPointF> &route)
+{
+    for (qsizetype k = 0; k + 1 < route.size(); ++k)
+        if (std::abs(route[k].x() - route[k + 1].x()) > 1e-9 && std::abs(route[k].y() - route[k + 1].y()) > 1e-9)
+            return false;
+    return true;
 }
 
 } // namespace ChartLayoutTesting

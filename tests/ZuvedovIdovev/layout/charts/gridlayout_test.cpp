@@ -153,22 +153,98 @@ TEST(RequirementLayout, RelationsRunThroughTheGaps)
                          {u"d"_qs, u"e"_qs, Kind::satisfies}};
     const RequirementLayout layout = layoutRequirement(diagram, fakeMeasure());
     ASSERT_EQ(layout.edges.size(), 4);
+    const QRectF a = layout.boxes[0].frame;
+    const QRectF b = layout.boxes[1].frame;
+    const QRectF d = layout.boxes[3].frame;
+    const QRectF g = layout.boxes[6].frame;
     const double height = 64;
-    const double row1 = 16 + height + 44;
-    // Same row: up into the lane above the first row, y = 8.
-    EXPECT_EQ(layout.edges[0].points,
-              (QList<QPointF>{{118, 16}, {118, 8}, {362, 8}, {362, 16}}));
+    // The gap below the first row holds three runs, the one below the second row two: each
+    // grows to give every run a track 20 apart.
+    EXPECT_DOUBLE_EQ(d.top(), 16 + height + 80);
+    EXPECT_DOUBLE_EQ(g.top(), d.bottom() + 60);
+    // Same row: down into the gap below the row and back up into the other box.
+    const auto &traces = layout.edges[0].points;
+    ASSERT_EQ(traces.size(), 4);
+    EXPECT_DOUBLE_EQ(traces[0].y(), a.bottom());
+    EXPECT_DOUBLE_EQ(traces[3].y(), b.bottom());
+    EXPECT_GT(traces[1].y(), a.bottom());
+    EXPECT_LT(traces[1].y(), d.top());
     EXPECT_EQ(layout.edges[0].label, u"traces"_qs);
-    EXPECT_EQ(layout.edges[1].points, (QList<QPointF>{{118, 16 + height}, {118, row1}}));
+    // Neighbouring rows of one column: one straight line.
+    ASSERT_EQ(layout.edges[1].points.size(), 2);
+    EXPECT_DOUBLE_EQ(layout.edges[1].points[0].y(), a.bottom());
+    EXPECT_DOUBLE_EQ(layout.edges[1].points[1].y(), d.top());
+    EXPECT_DOUBLE_EQ(layout.edges[1].points[0].x(), layout.edges[1].points[1].x());
     EXPECT_EQ(layout.edges[1].label, u"derives"_qs);
-    // Up two rows from the first column to the second: the gap right of the first column.
-    const double row2 = row1 + height + 44;
-    EXPECT_EQ(layout.edges[2].points,
-              (QList<QPointF>{{118, row2}, {118, row2 - 22}, {240, row2 - 22}, {240, 16 + height + 22},
-                              {362, 16 + height + 22}, {362, 16 + height}}));
+    // Up two rows from the first column to the second: a lane in the gap between them.
+    const auto &verifies = layout.edges[2].points;
+    ASSERT_EQ(verifies.size(), 6);
+    EXPECT_DOUBLE_EQ(verifies[0].y(), g.top());
+    EXPECT_DOUBLE_EQ(verifies[2].x(), (a.right() + b.left()) / 2);
+    EXPECT_DOUBLE_EQ(verifies[5].y(), b.bottom());
     EXPECT_EQ(layout.edges[2].label, u"verifies"_qs);
     EXPECT_EQ(layout.edges[3].points.size(), 4);
-    expectSize(layout.size, 16 + 3 * 204 + 2 * 40 + 16, 16 + 3 * height + 2 * 44 + 16);
+    expectSize(layout.size, 16 + 3 * 204 + 2 * 40 + 16, g.bottom() + 16);
+}
+
+// Relations meeting one box keep their own ports, runs and arrowheads, and their labels sit on
+// their own runs without covering each other.
+TEST(RequirementLayout, EveryRelationKeepsItsOwnLineAndLabel)
+{
+    using Kind = RequirementDiagram::RelationKind;
+    struct Case
+    {
+        const char *name;
+        int requirements;
+        QList<RequirementDiagram::Relation> relations;
+    };
+    const QList<Case> cases{
+        {"two elements, two requirements", 4,
+         {{u"r2"_qs, u"r0"_qs, Kind::satisfies}, {u"r2"_qs, u"r1"_qs, Kind::verifies},
+          {u"r3"_qs, u"r0"_qs, Kind::satisfies}, {u"r3"_qs, u"r1"_qs, Kind::traces},
+          {u"r0"_qs, u"r1"_qs, Kind::contains}}},
+        {"both ways and twice", 2,
+         {{u"r0"_qs, u"r1"_qs, Kind::derives}, {u"r1"_qs, u"r0"_qs, Kind::refines},
+          {u"r0"_qs, u"r1"_qs, Kind::copies}}},
+        {"across rows", 7,
+         {{u"r6"_qs, u"r1"_qs, Kind::verifies}, {u"r6"_qs, u"r2"_qs, Kind::verifies},
+          {u"r4"_qs, u"r0"_qs, Kind::traces}, {u"r0"_qs, u"r6"_qs, Kind::derives},
+          {u"r3"_qs, u"r1"_qs, Kind::satisfies}, {u"r5"_qs, u"r0"_qs, Kind::satisfies}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const double scale : {1.0, 2.0}) {
+            DiagramTextScale::Binding binding(scale);
+            RequirementDiagram diagram;
+            for (int i = 0; i < c.requirements; ++i)
+                diagram.requirements.append(requirement(u"r%1"_qs.arg(i)));
+            diagram.relations = c.relations;
+            const RequirementLayout layout = layoutRequirement(diagram, fakeMeasure());
+            ASSERT_EQ(layout.edges.size(), c.relations.size());
+            QList<QList<QPointF>> routes;
+            QList<QRectF> plates;
+            for (const auto &edge : layout.edges) {
+                EXPECT_TRUE(orthogonal(edge.points));
+                routes.append(edge.points);
+                for (const auto &box : layout.boxes)
+                    for (qsizetype k = 0; k + 1 < edge.points.size(); ++k) {
+                        const QRectF run = QRectF(edge.points[k], edge.points[k + 1]).normalized();
+                        EXPECT_FALSE(box.frame.adjusted(1, 1, -1, -1).intersects(run.adjusted(-0.1, -0.1, 0.1, 0.1)))
+                            << "segment " << k << " through a box";
+                    }
+                // On its own line: the run into the target (or the one straight line).
+                const QList<QPointF> run = edge.points.size() == 2 ? edge.points : edge.points.mid(edge.points.size() - 3, 2);
+                EXPECT_LT(distanceToPolyline(edge.labelPoint, run), 1e-9) << edge.label.toStdString();
+                EXPECT_TRUE(inside(layout.size, edge.labelPoint));
+                const QSizeF size = fakeMeasure()(edge.label, 10.5);
+                plates.append(QRectF(edge.labelPoint - QPointF(size.width() / 2, size.height() / 2), size));
+            }
+            EXPECT_EQ(sharedLines(routes), QStringList());
+            for (qsizetype i = 0; i < plates.size(); ++i)
+                for (qsizetype j = i + 1; j < plates.size(); ++j)
+                    EXPECT_FALSE(plates[i].intersects(plates[j])) << i << " and " << j;
+        }
+    }
 }
 
 } // namespace gridlayout_test

@@ -159,6 +159,70 @@ TEST(SequenceLayout, ActivationsNestAndOpenOnesFollowParticipantOrder)
     EXPECT_DOUBLE_EQ(layout.bars[4].bottom, layout.lifelineBottom + 4);
 }
 
+// A destroy is written before the message that destroys its participant; the cross and the end
+// of the lifeline follow that message, whichever end of it the participant is.
+TEST(SequenceLayout, DestroyCrossFollowsItsMessage)
+{
+    struct Case
+    {
+        const char *name;
+        QList<Event> events;
+        qsizetype destroyed;
+        std::optional<qsizetype> arrow; // the arrow the cross sits on; absent: no such message
+    };
+    const QList<Case> cases{
+        {"received", {{Event::Message{0}}, {Event::Destroy{u"C"_qs}}, {Event::Message{1}}, {Event::Message{2}}}, 2, 1},
+        {"sent", {{Event::Destroy{u"B"_qs}}, {Event::Message{2}}, {Event::Message{1}}}, 1, 0},
+        {"after notes and fragments",
+         {{Event::Destroy{u"C"_qs}}, {Event::Note{0}}, {Event::Message{0}}, {Event::Message{1}}}, 2, 1},
+        {"no later message", {{Event::Message{0}}, {Event::Message{1}}, {Event::Destroy{u"C"_qs}}}, 2, std::nullopt},
+        {"created again first",
+         {{Event::Destroy{u"C"_qs}}, {Event::Create{u"C"_qs}}, {Event::Message{1}}}, 2, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Diagram diagram = threePeople();
+        diagram.messages = {message(u"A"_qs, u"B"_qs), message(u"A"_qs, u"C"_qs), message(u"B"_qs, u"A"_qs)};
+        Diagram::Note note;
+        note.ids = {u"A"_qs};
+        note.text = u"n"_qs;
+        diagram.notes = {note};
+        diagram.events = c.events;
+        const SequenceLayout layout = layoutSequence(diagram, fakeMeasure());
+        const SequenceLayout::Head &head = layout.heads[c.destroyed];
+        EXPECT_TRUE(head.showsDestroyCross);
+        ASSERT_TRUE(head.lifelineEndY);
+        if (c.arrow) {
+            ASSERT_LT(*c.arrow, layout.arrows.size());
+            const SequenceLayout::Arrow &arrow = layout.arrows[*c.arrow];
+            EXPECT_DOUBLE_EQ(*head.lifelineEndY, arrow.y);
+            const double x = head.frame.center().x();
+            EXPECT_TRUE(arrow.fromX == x || arrow.toX == x);
+        } else {
+            // Drawn where it is written, below every arrow before it.
+            for (const auto &arrow : layout.arrows) {
+                if (arrow.y < *head.lifelineEndY) {
+                    EXPECT_LT(arrow.y + 10, *head.lifelineEndY);
+                }
+            }
+        }
+    }
+}
+
+// An open activation of a participant destroyed by a message ends with its lifeline.
+TEST(SequenceLayout, DestroyedParticipantsBarEndsAtTheMessage)
+{
+    Diagram diagram = threePeople();
+    diagram.messages = {message(u"A"_qs, u"B"_qs), message(u"A"_qs, u"B"_qs)};
+    diagram.events = {{Event::Activate{u"B"_qs}}, {Event::Message{0}}, {Event::Destroy{u"B"_qs}},
+                      {Event::Message{1}}};
+    const SequenceLayout layout = layoutSequence(diagram, fakeMeasure());
+    ASSERT_EQ(layout.bars.size(), 1);
+    ASSERT_EQ(layout.arrows.size(), 2);
+    EXPECT_DOUBLE_EQ(layout.bars[0].bottom, layout.arrows[1].y);
+    EXPECT_DOUBLE_EQ(*layout.heads[1].lifelineEndY, layout.arrows[1].y);
+}
+
 TEST(SequenceLayout, ActivationsLeftOpenComeOutInParticipantOrder)
 {
     Diagram diagram;
