@@ -17,7 +17,7 @@ public:
 
     bool isAll() const { return m_listId.isEmpty(); }
     // The selected list; null for "all" (or once the record is gone).
-    List *selectedList() const { return m_list; }
+    List *selectedList() const;
     // The selected list's id; empty for "all".
     QString listId() const { return m_listId; }
 

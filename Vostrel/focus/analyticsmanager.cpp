@@ -28,6 +28,11 @@ AnalyticsListSelection AnalyticsListSelection::list(List *list)
     return selection;
 }
 
+List *AnalyticsListSelection::selectedList() const
+{
+    return m_list;
+}
+
 size_t qHash(const AnalyticsListSelection &selection, size_t seed) noexcept
 {
     QtPrivate::QHashCombine combine;

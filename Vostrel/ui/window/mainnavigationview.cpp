@@ -5,6 +5,8 @@
 #include "Vostrel/app/application.h"
 #include "Vostrel/navigation/navigationmanager.h"
 #include "Vostrel/navigation/navigationtab.h"
+#include "Vostrel/navigation/taskmanager.h"
+#include "Vostrel/services/featuremanager.h"
 #include "Vostrel/store/datamanager.h"
 #include "Vostrel/values/theme.h"
 #include "Vostrel/ui/presentation/propertypickerstate.h"

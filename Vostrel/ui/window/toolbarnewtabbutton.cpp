@@ -1,6 +1,8 @@
 #include "Vostrel/ui/window/toolbarnewtabbutton.h"
 
 #include "Vostrel/navigation/navigationmanager.h"
+#include "Vostrel/services/featuremanager.h"
+#include "Vostrel/store/datamanager.h"
 #include "Vostrel/ui/presentation/custompopover.h"
 #include "Vostrel/ui/window/toolbarnewtabpopover.h"
 
