@@ -25,6 +25,7 @@
 #include "Vostrel/ui/window/toolbarpagesection.h"
 #include "platform/settings.h"
 #include "support/windowactivation.h"
+#include "support/expectsoon.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -381,7 +382,7 @@ TEST_F(ToolbarExportTest, CalendarsButtonOrdersDotsBySourceAndSpinsWhileRefreshi
     calendars->refreshCalendars();
     EXPECT_TRUE(calendars->isRefreshing());
     EXPECT_TRUE(button->isBusy());
-    QTRY_VERIFY_WITH_TIMEOUT(!calendars->isRefreshing(), 5000);
+    EXPECT_SOON(!calendars->isRefreshing());
     EXPECT_EQ(changes.size(), 2);
     EXPECT_FALSE(button->isBusy());
 }

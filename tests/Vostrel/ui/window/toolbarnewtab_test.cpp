@@ -10,6 +10,7 @@
 #include "Vostrel/ui/window/toolbarnewtabpopover.h"
 
 #include "Vostrel/values/theme.h"
+#include "support/expectsoon.h"
 
 #include <QtCore/QDir>
 #include <QtTest/QSignalSpy>
@@ -207,7 +208,7 @@ TEST_F(ToolbarNewTabTest, TheButtonAsksForANewTabAtTheEndAndThePickedPageOpensTh
     EXPECT_TRUE(button->isHighlighted());
 
     // The picker hangs below the button while the placement is pending.
-    QTRY_VERIFY(button->popover()->controller());
+    EXPECT_SOON(button->popover()->controller());
     ASSERT_TRUE(button->popover()->controller()->panel());
     auto *picker = button->popover()->controller()->panel()->findChild<ToolbarNewTabPopover *>();
     ASSERT_TRUE(picker);
@@ -218,7 +219,7 @@ TEST_F(ToolbarNewTabTest, TheButtonAsksForANewTabAtTheEndAndThePickedPageOpensTh
     EXPECT_EQ(shownIds().last(), garden->id());
     EXPECT_EQ(navigation->selectedTab(), navigation->tabs().last());
     // Picking closes the picker, which clears the placement once it has gone.
-    QTRY_VERIFY(!navigation->hasNewTabPlacement());
+    EXPECT_SOON(!navigation->hasNewTabPlacement());
     EXPECT_FALSE(button->isHighlighted());
     EXPECT_FALSE(button->popover()->controller());
 }

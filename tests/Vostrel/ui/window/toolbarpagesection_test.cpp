@@ -33,6 +33,7 @@
 #include "Vostrel/ui/window/toolbartabstrip.h"
 #include "Vostrel/ui/window/toolbarnewtabbutton.h"
 #include "support/windowactivation.h"
+#include "support/expectsoon.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -285,7 +286,7 @@ TEST_F(ToolbarPageSectionTest, LayoutMenuWritesEachChoiceAtOnceAndResetReturnsTo
     EXPECT_TRUE(ToolbarLayoutMenu::isAtDefault(tasks->collectionDisplay(ItemCollection::list(list))));
     EXPECT_EQ(menuButton->glyphColor(), quiet);
     // Reset leaves the menu open: it comes back at once, without its Reset row.
-    QTRY_VERIFY_WITH_TIMEOUT(menuButton->isMenuOpen(), 5000);
+    EXPECT_SOON(menuButton->isMenuOpen());
     auto *reopened = window->findChild<QMenu *>(QStringLiteral("layoutMenuPopover"));
     ASSERT_TRUE(reopened);
     EXPECT_FALSE(find(reopened, QStringLiteral("Reset")));

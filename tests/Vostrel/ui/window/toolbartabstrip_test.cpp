@@ -9,6 +9,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
 #include "Vostrel/navigation/navigationtab.h"
+#include "support/expectsoon.h"
 
 using namespace Vostrel;
 
@@ -78,7 +79,7 @@ TEST_F(ToolbarTabStripTest, TheFocusedSegmentOpensAPagePickerThatReplacesItsPage
 
     send(QEvent::MouseButtonPress, at, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, at, Qt::NoButton);
-    QTRY_VERIFY(strip->pagePicker());
+    EXPECT_SOON(strip->pagePicker());
     ToolbarNewTabPopover *picker = strip->pagePicker();
     // The same picker as the new-tab button's: lists are offered too.
     const NavigationPage groceries = NavigationPage::items(ItemCollection::list(list));
@@ -86,7 +87,7 @@ TEST_F(ToolbarTabStripTest, TheFocusedSegmentOpensAPagePickerThatReplacesItsPage
     picker->pick(groceries);
     EXPECT_EQ(first->panes().at(0).page, groceries);
     EXPECT_EQ(navigation->tabs().size(), 3);
-    QTRY_VERIFY(!strip->pagePicker());
+    EXPECT_SOON(!strip->pagePicker());
 
     // A pane that went away while the picker was open is left alone.
     const QUuid paneId = first->panes().at(0).id;
