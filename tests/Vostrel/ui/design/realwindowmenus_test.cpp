@@ -10,6 +10,7 @@
 #include "Vostrel/ui/presentation/helptooltipwindow.h"
 #include "Vostrel/values/theme.h"
 #include "support/expectsoon.h"
+#include "support/screenprobe.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 using namespace Vostrel;
+using namespace TestSupport;
 using namespace std::chrono_literals;
 
 namespace {
@@ -44,31 +46,6 @@ bool xdotool(const QStringList &arguments)
 bool movePointer(const QPoint &global)
 {
     return xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())});
-}
-
-QImage screenPixels(const QRect &area)
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
-}
-
-bool near(const QColor &a, const QColor &b, int tolerance = 3)
-{
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
-           && qAbs(a.blue() - b.blue()) <= tolerance;
-}
-
-QString pictureName(const char *what, ColorScheme scheme)
-{
-    return QDir(qEnvironmentVariable("VOSTREL_TEST_PNG_DIR", QDir::tempPath()))
-        .filePath(QStringLiteral("%1_%2.png").arg(QLatin1String(what), scheme == ColorScheme::dark ? u"dark" : u"light"));
-}
-
-void paintBehind(QWidget &window, const QColor &color)
-{
-    QPalette palette = window.palette();
-    palette.setColor(QPalette::Window, color);
-    window.setPalette(palette);
-    window.setAutoFillBackground(true);
 }
 
 // A text button that shows a highlight while the pointer is over it and opens its menu below

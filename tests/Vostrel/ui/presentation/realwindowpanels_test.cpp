@@ -10,6 +10,7 @@
 #include "Vostrel/ui/presentation/popoverpanelcontroller.h"
 #include "Vostrel/values/theme.h"
 #include "support/windowactivation.h"
+#include "support/screenprobe.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QGuiApplication>
@@ -28,6 +29,7 @@
 #include <cstdlib>
 
 using namespace Vostrel;
+using namespace TestSupport;
 using namespace std::chrono_literals;
 
 namespace {
@@ -42,33 +44,6 @@ template<typename Condition>
 bool waitUntil(Condition done)
 {
     return QTest::qWaitFor(done, TestSupport::windowSystemWait);
-}
-
-// What the X server shows in `area` (global coordinates): every window, as a person sees it.
-QImage screenPixels(const QRect &area)
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
-}
-
-bool near(const QColor &a, const QColor &b, int tolerance = 3)
-{
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
-           && qAbs(a.blue() - b.blue()) <= tolerance;
-}
-
-QString pictureName(const char *what, ColorScheme scheme)
-{
-    return QDir(qEnvironmentVariable("VOSTREL_TEST_PNG_DIR", QDir::tempPath()))
-        .filePath(QStringLiteral("%1_%2.png").arg(QLatin1String(what), scheme == ColorScheme::dark ? u"dark" : u"light"));
-}
-
-// A window filled with a colour of its own, so that what shows through is known.
-void paintBehind(QWidget &window, const QColor &color)
-{
-    QPalette palette = window.palette();
-    palette.setColor(QPalette::Window, color);
-    window.setPalette(palette);
-    window.setAutoFillBackground(true);
 }
 
 } // namespace
