@@ -8,6 +8,7 @@
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
 
+#include <functional>
 #include <optional>
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
@@ -32,5 +33,9 @@ BoxGraphResult layoutBoxGraph(const QList<QString> &nodes, const QHash<QString, 
 QPointF boxPort(bool bottom, const QRectF &box, double x);
 bool segmentCrossesBox(const QList<QRectF> &boxes, double y, double x0, double x1);
 bool bandIsClear(const QList<QRectF> &boxes, double y, double half, double x0, double x1);
+// Route ends that meet one top or bottom side of a box spread along it, at most 16 apart, in the
+// order of where the routes head, each end's first run staying upright; a straight route whose
+// end moves becomes a step halfway. Loops (`isLoop`) keep their ends.
+void spreadBoxPorts(QList<Route> &routes, const QList<QRectF> &boxes, const std::function<bool(qsizetype)> &isLoop);
 
 } // namespace ZuvedovIdovev::DiagramLayoutEngine

@@ -10,6 +10,7 @@
 #include "ZuvedovIdovev/layout/layerassignment.h"
 #include "ZuvedovIdovev/layout/layoutentries.h"
 #include "ZuvedovIdovev/layout/layouthelpers.h"
+#include "ZuvedovIdovev/layout/routeaxes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -249,7 +250,8 @@ QList<FlowchartLayout::PlacedNode> placedNodes(const QList<Flowchart::Node> &nod
 QList<FlowchartLayout::PlacedEdge> placeFlowchartLabels(const QList<FlowchartLayout::PlacedEdge> &edges,
                                                         const QList<QRectF> &nodeRects,
                                                         const TextMeasure &measure,
-                                                        const QList<std::optional<qsizetype>> &preferredSegments)
+                                                        const QList<std::optional<qsizetype>> &preferredSegments,
+                                                        QList<int> *faults)
 {
     QList<QList<QPointF>> polylines;
     QList<std::optional<QSizeF>> sizes;
@@ -261,12 +263,105 @@ QList<FlowchartLayout::PlacedEdge> placeFlowchartLabels(const QList<FlowchartLay
         startInsets.append(edge.backArrow ? 11.5 : 0);
         polylines.append(edge.invisible ? QList<QPointF>{} : edge.points);
     }
-    const auto points = placeEdgeLabels(polylines, sizes, nodeRects, endInsets, startInsets, preferredSegments);
+    const auto points = placeEdgeLabels(polylines, sizes, nodeRects, endInsets, startInsets, preferredSegments, faults);
     QList<FlowchartLayout::PlacedEdge> out = edges;
     for (qsizetype i = 0; i < out.size() && i < points.size(); ++i)
         if (points[i])
             out[i].labelPoint = points[i];
     return out;
+}
+
+std::optional<std::pair<double, double>> labelRoomCut(const FlowchartLayout::PlacedEdge &edge,
+                                                     const QList<std::pair<double, double>> &channels,
+                                                     bool horizontal, const TextMeasure &measure)
+{
+    // The longest stretch of a run along the main axis that lies in one channel, cut next to
+    // its start so that the label gets the opened room with its stubs.
+    const QSizeF text = measure(*edge.label, labelFontSize);
+    const double depth = horizontal ? text.width() + 6 : std::max(text.height(), 14.0);
+    std::optional<std::pair<double, double>> best;
+    double bestLength = 0;
+    const auto &points = edge.points;
+    for (qsizetype k = 0; k + 1 < points.size(); ++k) {
+        if (std::abs(crossOf(points[k], horizontal) - crossOf(points[k + 1], horizontal)) >= 0.5)
+            continue;
+        const double lo = std::min(mainOf(points[k], horizontal), mainOf(points[k + 1], horizontal));
+        const double hi = std::max(mainOf(points[k], horizontal), mainOf(points[k + 1], horizontal));
+        for (const auto &[first, second] : channels) {
+            const double a = std::max(lo, first);
+            const double b = std::min(hi, second);
+            if (b - a > bestLength + 0.5) {
+                bestLength = b - a;
+                best = std::pair{a + std::min(1.0, (b - a) / 2), depth + 2 * 12.5};
+            }
+        }
+    }
+    return best;
+}
+
+void openMainAxis(double at, double room, bool horizontal, QHash<QString, QRectF> &frames,
+                  QList<FlowchartLayout::PlacedEdge> &edges, QList<FlowchartLayout::Container> &containers,
+                  QList<std::pair<double, double>> &channels, const std::function<bool(qsizetype)> &isLoop)
+{
+    const auto movePoint = [&](QPointF &p) {
+        if (mainOf(p, horizontal) > at)
+            setMain(p, horizontal, mainOf(p, horizontal) + room);
+    };
+    const auto moveFrame = [&](QRectF &frame) {
+        const double lo = horizontal ? frame.left() : frame.top();
+        const double hi = horizontal ? frame.right() : frame.bottom();
+        if (lo > at)
+            frame.translate(horizontal ? room : 0, horizontal ? 0 : room);
+        else if (hi > at)
+            (horizontal ? frame.setRight(frame.right() + room) : frame.setBottom(frame.bottom() + room));
+    };
+    for (QRectF &frame : frames)
+        moveFrame(frame);
+    for (auto &container : containers)
+        moveFrame(container.frame);
+    for (qsizetype i = 0; i < edges.size(); ++i) {
+        auto &edge = edges[i];
+        if (isLoop && isLoop(i)) {
+            // A loop moves whole with what it hangs on.
+            if (mainOf(edge.start, horizontal) > at) {
+                const QPointF d = horizontal ? QPointF(room, 0) : QPointF(0, room);
+                for (QPointF &p : edge.points)
+                    p += d;
+                edge.start += d;
+                edge.end += d;
+            }
+            continue;
+        }
+        for (QPointF &p : edge.points)
+            movePoint(p);
+        movePoint(edge.start);
+        movePoint(edge.end);
+    }
+    for (auto &[first, second] : channels) {
+        if (first > at)
+            first += room;
+        if (second > at)
+            second += room;
+    }
+}
+
+FlowchartLayout translatedLayout(FlowchartLayout layout, double dx, double dy)
+{
+    const QPointF d(dx, dy);
+    for (auto &node : layout.nodes)
+        node.frame.translate(d);
+    for (auto &container : layout.containers)
+        container.frame.translate(d);
+    for (auto &edge : layout.edges) {
+        for (QPointF &p : edge.points)
+            p += d;
+        edge.start += d;
+        edge.end += d;
+        if (edge.labelPoint)
+            *edge.labelPoint += d;
+    }
+    layout.size += QSizeF(dx, dy);
+    return layout;
 }
 
 QList<double> blockTitleWidths(const QList<FlowBlock> &blocks, bool horizontal, const TextMeasure &measure)
@@ -746,14 +841,48 @@ FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList
         preferred.append(i >= edges.size() ? std::optional<qsizetype>(1)
                          : selfLoops.count(i)  ? std::optional<qsizetype>(2)
                                                : std::nullopt);
-    const auto labelled = placeFlowchartLabels(drawn, nodeFrames(nodes, placed.frames), measure, preferred);
+    QHash<QString, QRectF> frames = placed.frames;
+    double mainExtent = placed.mainExtent;
+    QList<int> faults;
+    QList<FlowchartLayout::PlacedEdge> labelled
+        = placeFlowchartLabels(drawn, nodeFrames(nodes, frames), measure, preferred, &faults);
+    // A label with no clean spot on its edge gets room: the drawing opens between two layers,
+    // across a run of that edge, and the labels are placed again.
+    for (int round = 0; round < 3; ++round) {
+        QList<std::pair<double, double>> cuts; // (main coordinate, room)
+        for (qsizetype i = 0; i < labelled.size() && i < faults.size(); ++i) {
+            if (faults[i] == 0 || preferred.value(i) || !hasText(labelled[i].label))
+                continue;
+            if (const auto cut = labelRoomCut(labelled[i], channels, horizontal, measure))
+                cuts.append(*cut);
+        }
+        if (cuts.isEmpty())
+            break;
+        std::sort(cuts.begin(), cuts.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        // From the far end back, so that each cut's coordinate still holds when it is made; one
+        // cut per channel.
+        double lastChannel = std::numeric_limits<double>::quiet_NaN();
+        for (const auto &[at, room] : std::as_const(cuts)) {
+            qsizetype channel = -1;
+            for (qsizetype c = 0; c < channels.size(); ++c)
+                if (channels[c].first < at && at < channels[c].second)
+                    channel = c;
+            if (channel < 0 || channels[channel].first == lastChannel)
+                continue;
+            lastChannel = channels[channel].first;
+            openMainAxis(at, room, horizontal, frames, drawn, containers, channels,
+                         [&preferred](qsizetype i) { return preferred.value(i).has_value(); });
+            mainExtent += room;
+        }
+        labelled = placeFlowchartLabels(drawn, nodeFrames(nodes, frames), measure, preferred, &faults);
+    }
 
     FlowchartLayout layout;
-    layout.nodes = placedNodes(nodes, placed.frames);
+    layout.nodes = placedNodes(nodes, frames);
     layout.edges = labelled;
     layout.containers = containers;
     const double crossSize = routed.routeExtent + spacing.margin().value_or(12 * spacing.scale());
-    QSizeF size = horizontal ? QSizeF(placed.mainExtent, crossSize) : QSizeF(crossSize, placed.mainExtent);
+    QSizeF size = horizontal ? QSizeF(mainExtent, crossSize) : QSizeF(crossSize, mainExtent);
     const double m = spacing.margin().value_or(12 * spacing.scale());
     for (const auto &edge : labelled) {
         if (!hasText(edge.label) || !edge.labelPoint)
@@ -778,6 +907,19 @@ FlowchartLayout layoutFlowchartScope(Flowchart::Direction direction, const QList
             size.setHeight(std::max(size.height(), p.y() + m));
         }
     layout.size = size;
+    // Labels stay on their runs, so one on a run near the left or top edge may reach past it:
+    // the drawing then moves over to hold it.
+    double left = 0;
+    double top = 0;
+    for (const auto &edge : labelled) {
+        if (!hasText(edge.label) || !edge.labelPoint)
+            continue;
+        const QSizeF s = measure(*edge.label, labelFontSize);
+        left = std::min(left, edge.labelPoint->x() - s.width() / 2 - 3);
+        top = std::min(top, edge.labelPoint->y() - std::max(s.height(), 14.0) / 2 - 1);
+    }
+    if (left < 0 || top < 0)
+        layout = translatedLayout(layout, -left, -top);
     return layout;
 }
 

@@ -12,6 +12,7 @@
 #include <QtCore/QSet>
 
 #include <map>
+#include <functional>
 #include <optional>
 
 namespace ZuvedovIdovev::DiagramLayoutEngine {
@@ -100,9 +101,25 @@ RoutedEdges routeFlowchartEdges(const QList<Flowchart::Node> &nodes,
 
 QList<FlowchartLayout::PlacedNode> placedNodes(const QList<Flowchart::Node> &nodes,
                                                const QHash<QString, QRectF> &frames);
+// `faults`, when given, receives per edge the faults of its label's spot (see placeEdgeLabels).
 QList<FlowchartLayout::PlacedEdge> placeFlowchartLabels(
     const QList<FlowchartLayout::PlacedEdge> &edges, const QList<QRectF> &nodeRects,
-    const TextMeasure &measure, const QList<std::optional<qsizetype>> &preferredSegments);
+    const TextMeasure &measure, const QList<std::optional<qsizetype>> &preferredSegments,
+    QList<int> *faults = nullptr);
+// Where the drawing opens along the main axis, and by how much, to give an edge's label a clean
+// stretch of its own run: next to the start of the run's longest part within one channel
+// (between two layers); none for an edge without such a run.
+std::optional<std::pair<double, double>> labelRoomCut(const FlowchartLayout::PlacedEdge &edge,
+                                                     const QList<std::pair<double, double>> &channels,
+                                                     bool horizontal, const TextMeasure &measure);
+// The layout moved by (dx, dy), its size grown by as much.
+FlowchartLayout translatedLayout(FlowchartLayout layout, double dx, double dy);
+// Opens the drawing at main coordinate `at` by `room`: everything beyond moves on, frames and
+// runs that span the cut grow, and so do the channels; a loop (`isLoop`) moves whole or not at
+// all, with the point it starts from.
+void openMainAxis(double at, double room, bool horizontal, QHash<QString, QRectF> &frames,
+                  QList<FlowchartLayout::PlacedEdge> &edges, QList<FlowchartLayout::Container> &containers,
+                  QList<std::pair<double, double>> &channels, const std::function<bool(qsizetype)> &isLoop = {});
 QList<Flowchart::Node> decisionNodes(const QList<Flowchart::Node> &nodes);
 QList<QRectF> nodeFrames(const QList<Flowchart::Node> &nodes, const QHash<QString, QRectF> &frames);
 QList<QPointF> chainCenters(const QList<QString> &chain, const QHash<QString, QRectF> &frames);

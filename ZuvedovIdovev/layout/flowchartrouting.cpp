@@ -4,6 +4,7 @@
 #include "ZuvedovIdovev/layout/routeaxes.h"
 #include "ZuvedovIdovev/layout/overlapseparation.h"
 #include "ZuvedovIdovev/layout/routefinishing.h"
+#include "ZuvedovIdovev/layout/sharedrunrepair.h"
 
 #include <algorithm>
 #include <cmath>
@@ -864,6 +865,9 @@ RoutedEdges routeFlowchartEdges(const QList<Flowchart::Node> &nodes, const QList
         if (geos[k].selfLoop)
             routes[k] = selfLoopRoute(k, geos[k], *geos[k].selfLoop, horizontal, frames, shapes, ports);
     separateOverlappingSegments(routes, loopEdges, invisible, allFrames, diamonds, 10, 19.5);
+    // What the separation leaves on one line (two edges crossing between the same layers, whose
+    // jogs and arms fall on each other) moves apart with combined moves.
+    repairSharedRuns(routes, loopEdges, invisible, allFrames, diamonds);
 
     RoutedEdges out;
     out.routeExtent = crossExtent + 12;

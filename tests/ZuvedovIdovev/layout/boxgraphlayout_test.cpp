@@ -110,6 +110,57 @@ TEST(BoxGraphLayout, LabelsSelfLoopsAndDetours)
     EXPECT_EQ(unknown.routes[1].size(), 2);
 }
 
+// A box's second loop runs out of its other side, a third one outside the first; the row keeps
+// room for the loops and their labels, so no loop runs through a neighbour.
+TEST(BoxGraphLayout, LoopsOfOneBoxTakeBothSidesAndKeepTheirRoom)
+{
+    const QList<QString> ids{"A", "B", "C"};
+    const auto sizes = uniform(ids, QSizeF(80, 30));
+    const QList<IdPair> layering{{"A", "C"}, {"B", "C"}};
+    const QList<IdPair> edges{{"A", "A"}, {"A", "A"}, {"A", "A"}, {"A", "C"}, {"B", "C"}};
+    const auto result = layoutBoxGraph(ids, sizes, layering, edges,
+                                       {QSizeF(30, 12), QSizeF(30, 12), std::nullopt, std::nullopt, std::nullopt}, 40, 20, 10);
+    const QRectF a = result.frames.value(QStringLiteral("A"));
+    const QRectF b = result.frames.value(QStringLiteral("B"));
+    ASSERT_EQ(result.routes[0].size(), 4);
+    EXPECT_EQ(result.routes[0][0].x(), G::maxX(a));
+    EXPECT_GT(result.routes[0][1].x(), G::maxX(a));
+    EXPECT_EQ(result.routes[1][0].x(), G::minX(a));
+    EXPECT_LT(result.routes[1][1].x(), G::minX(a));
+    // The third nests outside the first, reaching further and spanning more.
+    EXPECT_GT(result.routes[2][1].x(), result.routes[0][1].x());
+    EXPECT_LT(result.routes[2][0].y(), result.routes[0][0].y());
+    // Loops and their labels stay clear of the neighbour in the row.
+    for (qsizetype i = 0; i < 3; ++i)
+        for (const QPointF &p : result.routes[i])
+            EXPECT_FALSE(b.contains(p)) << i;
+    for (qsizetype i = 0; i < 2; ++i) {
+        ASSERT_TRUE(result.labelPoints[i]);
+        EXPECT_FALSE(QRectF(*result.labelPoints[i] - QPointF(18, 7), QSizeF(36, 14)).intersects(b)) << i;
+    }
+}
+
+// Ends that meet on one box side move apart along it; ends already apart stay.
+TEST(BoxGraphLayout, EndsOnOneSideMoveApart)
+{
+    const QList<QRectF> boxes{{0, 0, 100, 30}, {0, 100, 100, 30}, {200, 100, 60, 30}};
+    QList<Route> routes{{{50, 30}, {50, 100}},
+                        {{96, 30}, {96, 65}, {230, 65}, {230, 100}},
+                        {{96, 30}, {96, 70}, {220, 70}, {220, 100}},
+                        {{10, 130}, {10, 160}}};
+    const QList<Route> before = routes;
+    spreadBoxPorts(routes, boxes, [](qsizetype) { return false; });
+    EXPECT_EQ(routes[0], before[0]);
+    EXPECT_EQ(routes[3], before[3]);
+    // The two that left one point now leave 12 apart, each still straight down first.
+    EXPECT_DOUBLE_EQ(std::abs(routes[1][0].x() - routes[2][0].x()), 12);
+    for (const qsizetype i : {1, 2}) {
+        EXPECT_DOUBLE_EQ(routes[i][0].y(), 30);
+        EXPECT_DOUBLE_EQ(routes[i][0].x(), routes[i][1].x());
+        EXPECT_LE(routes[i][0].x(), 96);
+    }
+}
+
 TEST(BoxGraphLayout, LongLabelledEdgeWidensItsMiddleDummy)
 {
     // a -> b -> c -> d makes four rows; a -> d crosses rows 1 and 2 with dummies.

@@ -198,6 +198,37 @@ TEST(FlowchartLayout, EmptyChartsAndUnknownEnds)
     EXPECT_EQ(dangling.edges[1].points, (QList<QPointF>{{0, 0}, {0, 0}}));
 }
 
+// Opening the drawing between two layers moves what lies beyond, stretches what spans the cut
+// and leaves the rest; a loop moves whole with its node or not at all.
+TEST(FlowchartLayout, OpeningRoomBetweenLayers)
+{
+    QHash<QString, QRectF> frames{{u"a"_qs, QRectF(0, 0, 50, 30)}, {u"b"_qs, QRectF(0, 100, 50, 30)}};
+    QList<FlowchartLayout::PlacedEdge> edges{
+        FlowchartLayout::PlacedEdge({25, 30}, {25, 100}, QList<QPointF>{{25, 30}, {25, 100}}, u"l"_qs, false, true,
+                                    false, Flowchart::Edge::Head::arrow, false, false, std::nullopt),
+        FlowchartLayout::PlacedEdge({50, 110}, {50, 120}, QList<QPointF>{{50, 110}, {70, 110}, {70, 120}, {50, 120}},
+                                    std::nullopt, false, true, false, Flowchart::Edge::Head::arrow, false, false,
+                                    std::nullopt)};
+    QList<FlowchartLayout::Container> containers{{u"c"_qs, u"C"_qs, QRectF(-5, -5, 60, 140), 0}};
+    QList<std::pair<double, double>> channels{{30, 100}};
+    const auto cut = labelRoomCut(edges[0], channels, false, [](const QString &, double) { return QSizeF(20, 12); });
+    ASSERT_TRUE(cut);
+    EXPECT_DOUBLE_EQ(cut->first, 31);
+    EXPECT_DOUBLE_EQ(cut->second, 14 + 25);
+    openMainAxis(cut->first, cut->second, false, frames, edges, containers, channels,
+                 [](qsizetype i) { return i == 1; });
+    EXPECT_EQ(frames.value(u"a"_qs), QRectF(0, 0, 50, 30));
+    EXPECT_EQ(frames.value(u"b"_qs), QRectF(0, 139, 50, 30));
+    EXPECT_EQ(edges[0].points, (QList<QPointF>{{25, 30}, {25, 139}}));
+    EXPECT_EQ(edges[0].end, QPointF(25, 139));
+    EXPECT_EQ(edges[1].points, (QList<QPointF>{{50, 149}, {70, 149}, {70, 159}, {50, 159}}));
+    EXPECT_EQ(containers[0].frame, QRectF(-5, -5, 60, 179));
+    EXPECT_EQ(channels[0], (std::pair<double, double>{30, 139}));
+    // Room along x in a horizontal chart.
+    const auto across = labelRoomCut(edges[0], channels, true, [](const QString &, double) { return QSizeF(20, 12); });
+    EXPECT_FALSE(across);
+}
+
 TEST(FlowchartLayout, RandomChartInvariants)
 {
     QRandomGenerator random(99);

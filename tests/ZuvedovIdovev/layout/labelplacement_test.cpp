@@ -129,3 +129,28 @@ TEST(PlaceEdgeLabels, Examples)
     EXPECT_FALSE(QRectF(197, 177, 106, 46).intersects(
         QRectF(avoided[0]->x() - 30, avoided[0]->y() - 6, 60, 12)));
 }
+
+// A label stays on its line even where a spot beside the line would be free, and reports a
+// spot the layout checks would find fault with; a loop's label, held to one run, may sit beside.
+TEST(PlaceEdgeLabels, LabelsStayOnTheirLinesAndReportFaults)
+{
+    // A vertical edge with another edge's bend in the middle of its run: no spot beside it.
+    QList<int> faults;
+    const auto onLine = placeEdgeLabels({{{100, 0}, {100, 200}}, {{60, 0}, {60, 100}, {130, 100}, {130, 200}}},
+                                        {QSizeF(40, 12), std::nullopt}, {}, {}, {}, {}, &faults);
+    ASSERT_TRUE(onLine[0]);
+    EXPECT_DOUBLE_EQ(onLine[0]->x(), 100);
+    EXPECT_EQ(faults, (QList<int>{0, 0}));
+    // Clear of the bend at (130, 100) with the checks' margin.
+    EXPECT_FALSE(QRectF(*onLine[0] - QPointF(21, 8), QSizeF(42, 16)).contains(QPointF(130, 100)));
+    // A run too short for the label on it: the spot has a fault.
+    placeEdgeLabels({{{0, 50}, {30, 50}}}, {QSizeF(60, 12)}, {}, {}, {}, {}, &faults);
+    EXPECT_EQ(faults.size(), 1);
+    EXPECT_GT(faults[0], 0);
+    // A loop too short for its label on its outer run: beside the run, off the loop and its node.
+    const QList<QPointF> loop{{100, 90}, {124, 90}, {124, 110}, {100, 110}};
+    const auto beside = placeEdgeLabels({loop}, {QSizeF(30, 12)}, {QRectF(20, 85, 80, 30)}, {}, {}, {qsizetype(1)}, &faults);
+    ASSERT_TRUE(beside[0]);
+    EXPECT_GT(beside[0]->x() - 15, 124);
+    EXPECT_EQ(faults, QList<int>{0});
+}

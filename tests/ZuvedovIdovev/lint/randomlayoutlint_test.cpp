@@ -3,7 +3,6 @@
 #include "ZuvedovIdovev/scene/diagramtextscale.h"
 
 #include <QtCore/QRandomGenerator>
-#include <QtCore/QSet>
 
 #include <gtest/gtest.h>
 
@@ -18,21 +17,11 @@ QSizeF measure(const QString &text, double fontSize)
     return QSizeF(0.6 * fontSize * double(text.size()), 1.2 * fontSize);
 }
 
-// Random diagram sources of one seed: small graphs, repeated ids, empty and long labels.
+// Random diagram sources of one seed: small graphs, repeated ids and edges, empty and long labels.
 class SourceMaker
 {
 public:
     explicit SourceMaker(quint32 seed) : m_random(seed) {}
-
-    // Each pair of nodes joined once: the flowchart and state layouts route a repeated edge, or
-    // an edge and its reverse, along one line (a layout gap the linter rightly reports).
-    bool fresh(const QString &from, const QString &to)
-    {
-        if (m_seen.contains({from, to}) || m_seen.contains({to, from}))
-            return false;
-        m_seen.insert({from, to});
-        return true;
-    }
 
     int below(int n) { return int(m_random.bounded(quint32(n))); }
     QString id() { return u"n%1"_qs.arg(below(8)); }
@@ -45,10 +34,10 @@ public:
     QString flowchart()
     {
         QString text = below(2) ? u"flowchart TD\n"_qs : u"flowchart LR\n"_qs;
+        // Repeated edges and edges both ways between one pair included.
         for (int i = below(10) + 1; i > 0; --i) {
             const QString from = id(), to = id();
-            if (fresh(from, to))
-                text += u"  "_qs + from + (below(3) ? u" --> "_qs : u" -->|"_qs + word() + u"| ") + to + u'\n';
+            text += u"  "_qs + from + (below(3) ? u" --> "_qs : u" -->|"_qs + word() + u"| ") + to + u'\n';
         }
         return text;
     }
@@ -81,8 +70,7 @@ public:
         QString text = u"stateDiagram-v2\n  [*] --> S0\n"_qs;
         for (int i = below(8) + 1; i > 0; --i) {
             const QString from = u"S"_qs + QString::number(below(5)), to = u"S"_qs + QString::number(below(5));
-            if (fresh(from, to))
-                text += u"  "_qs + from + u" --> " + to + u'\n';
+            text += u"  "_qs + from + u" --> " + to + (below(3) ? QString() : u" : "_qs + word()) + u'\n';
         }
         return text;
     }
@@ -296,7 +284,7 @@ public:
             text += u"subgraph L"_qs + QString::number(lane) + u" [\"" + word() + u"\"]\n";
             for (int i = below(3) + 1; i > 0; --i) {
                 const QString from = id(), to = id();
-                if (from != to && fresh(from, to))
+                if (from != to)
                     text += from + (below(3) ? u" --> "_qs : u" -->|"_qs + word() + u"| ") + to + u'\n';
                 else
                     text += from + u'[' + word() + u"]\n";
@@ -336,7 +324,7 @@ public:
                 + u"\", \"" + word() + u"\")\n";
         for (int i = below(4); i > 0; --i) {
             const QString from = u"e"_qs + QString::number(below(count)), to = u"e"_qs + QString::number(below(count));
-            if (from != to && fresh(from, to))
+            if (from != to)
                 text += u"  Rel("_qs + from + u", " + to + u", \"" + word() + u"\")\n";
         }
         return text;
@@ -351,7 +339,7 @@ public:
                 + (below(2) ? u" in cloud"_qs : QString()) + u'\n';
         for (int i = below(4); i > 0; --i) {
             const QString from = u"s"_qs + QString::number(below(count)), to = u"s"_qs + QString::number(below(count));
-            if (from != to && fresh(from, to))
+            if (from != to)
                 text += u"  "_qs + from + u':' + QString::fromLatin1(sides[below(4)]) + u" --> "
                     + QString::fromLatin1(sides[below(4)]) + u':' + to + u'\n';
         }
@@ -366,7 +354,7 @@ public:
         text += u'\n';
         for (int i = below(3); i > 0; --i) {
             const QString from = u"b"_qs + QString::number(below(count)), to = u"b"_qs + QString::number(below(count));
-            if (from != to && fresh(from, to))
+            if (from != to)
                 text += u"  "_qs + from + u" --> " + to + u'\n';
         }
         return text;
@@ -374,23 +362,7 @@ public:
 
 private:
     QRandomGenerator m_random;
-    QSet<std::pair<QString, QString>> m_seen;
 };
-
-// Known gaps of the layered flowchart, state and ER layouts, which the linter rightly reports and
-// which are tracked with those layouts: an edge label placed on its route without the 11.5-point
-// arrow clearance; routes of different edges sharing a run of one line; an edge label on a bend,
-// on another label or cut by its own route; an ER self-relation looping through a neighbouring
-// box, and a self-relation label past the canvas edge.
-bool knownLayoutGap(const char *kind, const QString &rule)
-{
-    static const QSet<std::pair<QString, QString>> gaps{
-        {u"flowchart"_qs, u"label-crowds-edge"_qs}, {u"flowchart"_qs, u"edges-doubled"_qs},
-        {u"flowchart"_qs, u"label-on-fixture"_qs},  {u"flowchart"_qs, u"label-cut-by-own-edge"_qs},
-        {u"state"_qs, u"edges-doubled"_qs},         {u"er"_qs, u"edge-occludes-node"_qs},
-        {u"er"_qs, u"off-canvas"_qs}};
-    return gaps.contains({QString::fromLatin1(kind), rule});
-}
 
 } // namespace
 
@@ -429,7 +401,7 @@ TEST(RandomLayoutLint, CorrectLayoutsGiveNoErrors)
                     << source.toStdString();
                 QStringList errors;
                 for (const auto &v : DiagramLayoutLinter::lint(scene))
-                    if (v.severity == LayoutViolation::Severity::error && !knownLayoutGap(name, v.kind))
+                    if (v.severity == LayoutViolation::Severity::error)
                         errors.append(v.kind + u": " + v.detail);
                 EXPECT_TRUE(errors.isEmpty()) << name << " seed " << seed << " scale " << scale << "\n"
                                               << source.toStdString() << "\n"
