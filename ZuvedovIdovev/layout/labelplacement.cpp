@@ -41,27 +41,7 @@ double insideLength(const QPointF &a, const QPointF &b, const QRectF &r)
 {
     if (r.width() <= 0 || r.height() <= 0)
         return 0;
-    double t0 = 0;
-    double t1 = 1;
-    const double dx = b.x() - a.x();
-    const double dy = b.y() - a.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return 0;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return 0;
-    }
-    return (t1 - t0) * std::hypot(dx, dy);
+    return DiagramGeometry::clippedSegmentLength(a, b, r);
 }
 
 QRectF grown(const QRectF &r, double by) { return DiagramGeometry::standardized(r).adjusted(-by, -by, by, by); }
